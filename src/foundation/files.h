@@ -1,0 +1,80 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <expected>
+#include <optional>
+#include <vector>
+
+// File access with errors that say what went wrong. Built on POSIX calls because Qt's file
+// classes hide errno, and "missing" must stay distinguishable from "unreadable".
+namespace orvane::files {
+
+struct FileError {
+  enum class Kind {
+    missing,        // the file (or a folder on its way) does not exist
+    alreadyExists,  // exclusive creation found something there
+    unreadable,     // exists but cannot be read (permissions, a folder, I/O error)
+    invalidUtf8,    // read fine, but the bytes are not UTF-8
+    notADirectory,  // a file stands where a folder is needed
+    writeFailed,    // creating, writing, syncing or renaming failed
+    other,
+  };
+  Kind kind = Kind::other;
+  int sysErrno = 0;  // 0 when the failure has no errno (invalidUtf8, trash)
+  QString path;
+  QString detail;  // used instead of strerror when sysErrno is 0
+
+  // The path and what went wrong, e.g. "/a/b: Permission denied".
+  QString message() const;
+  bool operator==(const FileError&) const = default;
+};
+
+// The whole file. A folder reads as unreadable (EISDIR).
+std::expected<QByteArray, FileError> readAll(const QString& path);
+
+// The file as strictly checked UTF-8 (overlongs, surrogates and truncated sequences are
+// invalidUtf8); a leading UTF-8 byte order mark is dropped.
+std::expected<QString, FileError> readText(const QString& path);
+
+// True when `bytes` are well-formed UTF-8.
+bool isValidUtf8(const QByteArray& bytes);
+
+// Replaces `path` in one step: a temporary file in the same folder (created exclusively, with
+// `mode`) gets all bytes and an fsync, is renamed over `path`, and the folder is synced. Without
+// `mode`, a replaced file keeps its permissions and a new one gets 0666 minus the umask. On any
+// failure the temporary file is removed and `path` is left as it was.
+std::expected<void, FileError> writeAtomic(const QString& path, const QByteArray& bytes,
+                                           std::optional<mode_t> mode = {});
+
+// Creates `path` only if nothing is there (alreadyExists otherwise), writes and syncs it. A
+// partly written file is removed again on failure.
+std::expected<void, FileError> createExclusive(const QString& path, const QByteArray& bytes,
+                                               std::optional<mode_t> mode = {});
+
+// mkdir -p. `mode` applies exactly (not reduced by the umask) to the folders this call creates;
+// existing folders keep theirs. A file in the way gives notADirectory. The error names the
+// path at which creation stopped.
+std::expected<void, FileError> makeDirectories(const QString& path,
+                                               std::optional<mode_t> mode = {});
+
+struct DirEntry {
+  QString name;
+  QString path;
+  bool isDirectory = false;  // symbolic links are followed
+  QDateTime modified;        // UTC
+  qint64 size = 0;
+  bool operator==(const DirEntry&) const = default;
+};
+
+// The entries of a folder, without "." and "..", sorted by name. `skipHidden` leaves out
+// names that begin with ".".
+std::expected<std::vector<DirEntry>, FileError> listDirectory(const QString& path, bool skipHidden);
+
+// Moves a file or folder to the freedesktop Trash.
+std::expected<void, FileError> moveToTrash(const QString& path);
+
+}  // namespace orvane::files
