@@ -1,0 +1,121 @@
+#include "model/company_bank_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+#include "model/text/ui_text_company.h"
+#include "support/temp_dir.h"
+
+namespace orvane {
+namespace {
+
+TEST(CompanyBankMarkdownTest, SectionsForFilledTextsOnly) {
+  EXPECT_EQ(
+      CompanyBankFile::initialMarkdown("  Python, 3 years \n", "Remote OK", "Ask about visas"),
+      QString::fromUtf16(u"## 招聘要求\n\nPython, 3 years\n\n## 说明会记录\n\nRemote OK\n\n"
+                         u"## 备注\n\nAsk about visas\n"));
+  EXPECT_EQ(CompanyBankFile::initialMarkdown(" ", "", "\n 面接は二回 \n"),
+            QString::fromUtf16(u"## 备注\n\n面接は二回\n"));
+  EXPECT_EQ(CompanyBankFile::initialMarkdown("需要日语N2", "\t", "备注内容"),
+            QString::fromUtf16(u"## 招聘要求\n\n需要日语N2\n\n## 备注\n\n备注内容\n"));
+  EXPECT_EQ(CompanyBankFile::initialMarkdown("", " \n", ""), "\n");
+}
+
+TEST(CompanyBankFilePathTest, OnlyForUsableNames) {
+  EXPECT_EQ(CompanyBankFile::fileFor("/bank", " A/B "), QString::fromUtf16(u"/bank/题库/A／B.md"));
+  EXPECT_EQ(CompanyBankFile::fileFor("/bank", "x/../../etc/passwd"),
+            QString::fromUtf16(u"/bank/题库/x／..／..／etc／passwd.md"));
+  EXPECT_EQ(CompanyBankFile::fileFor("/bank", "../etc/passwd"), std::nullopt);
+  EXPECT_EQ(CompanyBankFile::fileFor("/bank", ".."), std::nullopt);
+  EXPECT_EQ(CompanyBankFile::fileFor("/bank", ""), std::nullopt);
+}
+
+class CompanyBankFileTest : public test::TempDirTest {
+ protected:
+  QString bankFolder() const { return path("InterviewBank"); }
+  QString bankFile(const QString& component) const {
+    return bankFolder() + QString::fromUtf16(u"/题库/") + component + ".md";
+  }
+};
+
+TEST_F(CompanyBankFileTest, NewCompanyGetsSeededMarkdown) {
+  const auto created =
+      CompanyBankFile::create("  Acme KK ", "Python", "", "Bring a portfolio", bankFolder());
+  ASSERT_TRUE(created) << created.error().localizedDescription().toStdString();
+  EXPECT_EQ(*created, "Acme KK");
+  EXPECT_EQ(
+      readFile(QString::fromUtf16(u"InterviewBank/题库/Acme KK.md")),
+      QString::fromUtf16(u"## 招聘要求\n\nPython\n\n## 备注\n\nBring a portfolio\n").toUtf8());
+}
+
+TEST_F(CompanyBankFileTest, ExistingFileIsNeverOverwritten) {
+  const QByteArray own = QString::fromUtf16(u"# 自分のメモ\n\n大事な内容\n").toUtf8();
+  writeFile(QString::fromUtf16(u"InterviewBank/题库/Acme.md"), own);
+  const auto created = CompanyBankFile::create("Acme", "new requirements", "x", "y", bankFolder());
+  ASSERT_TRUE(created);
+  EXPECT_EQ(*created, "Acme");
+  EXPECT_EQ(readFile(QString::fromUtf16(u"InterviewBank/题库/Acme.md")), own);
+}
+
+TEST_F(CompanyBankFileTest, NamesThatSanitiseAlikeShareOneFile) {
+  ASSERT_TRUE(CompanyBankFile::create("A/B:C", "first", "", "", bankFolder()));
+  const QString component = QString::fromUtf16(u"A／B：C");
+  EXPECT_TRUE(QFileInfo(bankFile(component)).isFile());
+  EXPECT_FALSE(QFileInfo::exists(bankFolder() + QString::fromUtf16(u"/题库/A")));
+
+  const auto second = CompanyBankFile::create(component, "second", "", "", bankFolder());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(*second, component);
+  EXPECT_TRUE(readFile(QString::fromUtf16(u"InterviewBank/题库/A／B：C.md")).contains("first"));
+}
+
+TEST_F(CompanyBankFileTest, UnusableNameWritesNothingAndAsksForAName) {
+  for (const QString& name :
+       {QString("   "), QString(".."), QString(".hidden"), QString("Acme\nCorp")}) {
+    const auto created = CompanyBankFile::create(name, "x", "y", "z", bankFolder());
+    ASSERT_FALSE(created) << name.toStdString();
+    EXPECT_EQ(created.error().kind, CompanyBankFileError::Kind::invalidName);
+    EXPECT_EQ(created.error().localizedDescription(), UIText::enterCompanyNameFirst());
+  }
+  EXPECT_FALSE(QFileInfo::exists(bankFolder()));
+}
+
+TEST_F(CompanyBankFileTest, FolderFailureReportsTheFileSystemError) {
+  writeFile("InterviewBank", "a file where the bank folder should be");
+  const auto created = CompanyBankFile::create("Acme", "x", "", "", bankFolder());
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error().kind, CompanyBankFileError::Kind::fileSystem);
+  EXPECT_EQ(created.error().fileError.kind, files::FileError::Kind::notADirectory);
+  EXPECT_EQ(created.error().localizedDescription(), created.error().fileError.message());
+  EXPECT_NE(created.error().localizedDescription(), UIText::enterCompanyNameFirst());
+  EXPECT_EQ(readFile("InterviewBank"), "a file where the bank folder should be");
+}
+
+TEST_F(CompanyBankFileTest, WriteFailureReportsTheFileSystemErrorAndReplacesNothing) {
+  // A dangling link at the file's place: nothing "exists" there, yet creating the file must
+  // not follow or replace it.
+  ASSERT_TRUE(QDir().mkpath(bankFolder() + QString::fromUtf16(u"/题库")));
+  ASSERT_TRUE(QFile::link(path("nowhere"), bankFile("Acme")));
+  const auto created = CompanyBankFile::create("Acme", "x", "", "", bankFolder());
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error().kind, CompanyBankFileError::Kind::fileSystem);
+  EXPECT_EQ(created.error().fileError.sysErrno, EEXIST);
+  EXPECT_EQ(created.error().localizedDescription(), created.error().fileError.message());
+  EXPECT_TRUE(QFileInfo(bankFile("Acme")).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(path("nowhere")));
+}
+
+TEST_F(CompanyBankFileTest, LongNameUsesItsFirst80Characters) {
+  const QString name = QString("N").repeated(100);
+  const auto created = CompanyBankFile::create(name, "", "", "", bankFolder());
+  ASSERT_TRUE(created);
+  EXPECT_EQ(*created, QString(80, 'N'));
+  EXPECT_EQ(readFile(QString::fromUtf16(u"InterviewBank/题库/") + QString(80, 'N') + ".md"), "\n");
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,71 @@
+#include "model/intelligence_model.h"
+
+#include "model/text/ui_text_support.h"
+
+namespace orvane {
+namespace {
+
+ui_text::Variants titleVariants(IntelligenceModel model) {
+  switch (model) {
+    case IntelligenceModel::appleSystem:
+      return {.en = "Live Transcription + Translation",
+              .ko = "실시간 전사 + 번역",
+              .ja = "リアルタイム文字起こし + 翻訳",
+              .zh = "实时转写 + 翻译"};
+    case IntelligenceModel::appleOnDevice:
+      return {.en = "Translation Language Pack",
+              .ko = "번역 언어팩",
+              .ja = "翻訳言語パック",
+              .zh = "翻译语言包"};
+    case IntelligenceModel::appleSpeechOnly:
+      return {.en = "Transcribe Only", .ko = "전사만", .ja = "文字起こしのみ", .zh = "仅转写"};
+  }
+  return {};
+}
+
+}  // namespace
+
+QList<IntelligenceModel> offeredIntelligenceModels() {
+  return {IntelligenceModel::appleSystem, IntelligenceModel::appleSpeechOnly};
+}
+
+QString toRaw(IntelligenceModel model) {
+  switch (model) {
+    case IntelligenceModel::appleSystem:
+      return QStringLiteral("apple-system");
+    case IntelligenceModel::appleOnDevice:
+      return QStringLiteral("apple-on-device");
+    case IntelligenceModel::appleSpeechOnly:
+      return QStringLiteral("apple-speech-only");
+  }
+  return QStringLiteral("apple-system");
+}
+
+std::optional<IntelligenceModel> intelligenceModelFromRaw(const QString& raw) {
+  for (IntelligenceModel model : {IntelligenceModel::appleSystem, IntelligenceModel::appleOnDevice,
+                                  IntelligenceModel::appleSpeechOnly}) {
+    if (toRaw(model) == raw) return model;
+  }
+  return std::nullopt;
+}
+
+IntelligenceModel restoredIntelligenceModel(const std::optional<QString>& storedId) {
+  if (!storedId) return kDefaultIntelligenceModel;
+  const auto model = intelligenceModelFromRaw(*storedId);
+  if (!model || *model == IntelligenceModel::appleOnDevice) return kDefaultIntelligenceModel;
+  return *model;
+}
+
+QString intelligenceModelTitle(IntelligenceModel model) {
+  return ui_text::pick(titleVariants(model));
+}
+
+QString intelligenceModelCheckingAssetsDetail(IntelligenceModel model) {
+  const ui_text::Variants title = titleVariants(model);
+  return ui_text::pick({.en = "Checking local assets for " + title.en + "...",
+                        .ko = title.ko + " 로컬 자산을 확인하는 중입니다...",
+                        .ja = title.ja.value_or(title.en) + " のローカルアセットを確認中...",
+                        .zh = "正在检查 " + title.zh + " 的本地资源..."});
+}
+
+}  // namespace orvane

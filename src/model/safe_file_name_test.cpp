@@ -1,0 +1,82 @@
+#include "model/safe_file_name.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/text.h"
+
+namespace orvane {
+namespace {
+
+TEST(CompanyFileComponentTest, NameTable) {
+  const QString a80(80, 'a');
+  const struct {
+    const char* name;
+    QString input;
+    std::optional<QString> component;
+  } cases[] = {
+      {"plain", "Acme", QString("Acme")},
+      {"trimmed", "  Acme KK \n", QString("Acme KK")},
+      {"slash and colon become full-width", "A/B:C", QString::fromUtf16(u"A／B：C")},
+      {"only a slash", "/", QString::fromUtf16(u"／")},
+      {"spaces only", "   ", std::nullopt},
+      {"empty", "", std::nullopt},
+      {"one dot", ".", std::nullopt},
+      {"two dots", "..", std::nullopt},
+      {"leading dot would hide the file", ".NET Corp", std::nullopt},
+      {"letter and two dots", "A..", QString("A..")},
+      {"dot after a slash", "/.", QString::fromUtf16(u"／.")},
+      {"80 characters kept", a80, a80},
+      {"81 characters cut to 80", a80 + "b", a80},
+      {"100 characters cut to 80", QString(100, 'x'), QString(80, 'x')},
+      {"emoji name", QString::fromUtf16(u"🍣寿司🍣"), QString::fromUtf16(u"🍣寿司🍣")},
+      {"Japanese name", QString::fromUtf16(u"株式会社テスト"),
+       QString::fromUtf16(u"株式会社テスト")},
+      {"inner line break", "Acme\nCorp", std::nullopt},
+      {"carriage return", "Acme\rCorp", std::nullopt},
+      {"tab", "Acme\tCorp", std::nullopt},
+      {"NUL", QString("Acme") + QChar(0) + "Corp", std::nullopt},
+      {"line separator", QString::fromUtf16(u"Acme\u2028Corp"), std::nullopt},
+      {"escape", QString::fromUtf16(u"Acme\u001BCorp"), std::nullopt},
+      {"lone surrogate", QString("Acme") + QChar(0xD800), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(companyFileComponent(c.input), c.component) << c.name;
+    // Stored names are looked up again through the same function: it must be idempotent.
+    if (c.component) {
+      EXPECT_EQ(companyFileComponent(*c.component), c.component) << c.name;
+    }
+  }
+}
+
+TEST(CompanyFileComponentTest, LongUtf8NamesStayWellUnderTheFileNameLimit) {
+  // 80 characters of 3 bytes each would be 240 bytes: cut to whole characters within the limit.
+  const QString kanji(80, QChar(0x682A));
+  const auto cut = companyFileComponent(kanji);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(*cut, QString(kMaxCompanyComponentUtf8Bytes / 3, QChar(0x682A)));
+
+  // A family emoji is one character of 18 bytes; never split one.
+  const QString family = QString::fromUtf16(u"👨‍👩‍👧");
+  const auto emoji = companyFileComponent(family.repeated(80));
+  ASSERT_TRUE(emoji);
+  EXPECT_EQ(*emoji, family.repeated(kMaxCompanyComponentUtf8Bytes / 18));
+
+  // With the ".md" ending and the longest backup suffix the name still fits in 255 bytes.
+  for (const QString& name : {kanji, family.repeated(80), QString(300, 'a')}) {
+    const auto component = companyFileComponent(name);
+    ASSERT_TRUE(component);
+    EXPECT_LE(text::utf8Count(*component + " 2025-01-31 235959 99.md"), 255);
+  }
+}
+
+TEST(CompanyFileComponentTest, RecognisesItsOwnForm) {
+  EXPECT_TRUE(isCompanyFileComponent(QString::fromUtf16(u"A／B")));
+  EXPECT_TRUE(isCompanyFileComponent("Acme"));
+  EXPECT_FALSE(isCompanyFileComponent("A/B"));
+  EXPECT_FALSE(isCompanyFileComponent("Acme "));
+  EXPECT_FALSE(isCompanyFileComponent(".."));
+  EXPECT_FALSE(isCompanyFileComponent(QString(81, 'a')));
+}
+
+}  // namespace
+}  // namespace orvane

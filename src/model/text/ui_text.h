@@ -1,0 +1,12 @@
+#pragma once
+
+// Every interface text of the model library, one function per text in namespace
+// orvane::UIText, worded in the current interface language.
+
+#include "model/text/ui_text_account.h"
+#include "model/text/ui_text_bank.h"
+#include "model/text/ui_text_capture.h"
+#include "model/text/ui_text_company.h"
+#include "model/text/ui_text_data_folder.h"
+#include "model/text/ui_text_display.h"
+#include "model/text/ui_text_support.h"

@@ -1,0 +1,411 @@
+#include "model/text/ui_text_bank.h"
+
+#include <algorithm>
+
+#include "model/text/traditional_chinese.h"
+#include "model/text/ui_text_support.h"
+
+namespace orvane::UIText {
+
+using ui_text::number;
+using ui_text::pick;
+using ui_text::Variants;
+
+namespace {
+
+// A fixed label per language directly followed by the value.
+QString labelled(const Variants& label, const QString& value) {
+  return pick({.en = label.en + value,
+               .ko = label.ko + value,
+               .ja = label.ja ? std::optional<QString>(*label.ja + value) : std::nullopt,
+               .zh = label.zh + value});
+}
+
+Variants confidenceLevelVariants(int level) {
+  switch (std::clamp(level, 0, 2)) {
+    case 0:
+      return {.en = "Low", .ko = "낮음", .ja = "低", .zh = "低"};
+    case 1:
+      return {.en = "Medium", .ko = "보통", .ja = "中", .zh = "中"};
+    default:
+      return {.en = "High", .ko = "높음", .ja = "高", .zh = "高"};
+  }
+}
+
+}  // namespace
+
+// Missed-question drafts and notes.
+
+QString companyBankName(const QString& company) {
+  return pick({.en = company + " bank",
+               .ko = company + " 질문집",
+               .ja = company + "の質問集",
+               .zh = company + "题库"});
+}
+
+QString followUpContinues(const QString& question) {
+  return pick({.en = "Follow-up · continues 「" + question + "」",
+               .ko = "꼬리질문 · 앞 질문 「" + question + "」에 이어서",
+               .ja = "深掘り · 前の質問「" + question + "」の続き",
+               .zh = "追问 · 接上一题「" + question + "」"});
+}
+
+QString fromLabel(const QString& value) {
+  return labelled({.en = "From: ", .ko = "출처: ", .ja = "出典：", .zh = "来自："}, value);
+}
+
+QString twoPartQuestion(const QString& first, const QString& second) {
+  return pick({.en = "Two-part question: " + first + " + " + second + ", answer both",
+               .ko = "두 가지 질문: " + first + " + " + second + ", 둘 다 답하기",
+               .ja = "二つの質問：" + first + "＋" + second + "、両方に答えます",
+               .zh = "一题两问：" + first + " ＋ " + second + "，两段都答"});
+}
+
+QString confidenceLevelName(int level) { return pick(confidenceLevelVariants(level)); }
+
+QString confidenceLabel(int level) {
+  const Variants name = confidenceLevelVariants(level);
+  return pick({.en = "Confidence " + name.en,
+               .ko = "확신도 " + name.ko,
+               .ja = "確度 " + *name.ja,
+               .zh = "把握度 " + name.zh});
+}
+
+QString mayNotBeSameQuestion() {
+  return pick({.en = "May not be the same question",
+               .ko = "같은 질문이 아닐 수 있습니다",
+               .ja = "同じ質問ではないかもしれません",
+               .zh = "可能不是同一个问题"});
+}
+
+// Missed-questions panel.
+
+QString questionsNotReadyFor() {
+  return pick({.en = "Questions you weren't ready for",
+               .ko = "준비하지 못한 질문",
+               .ja = "準備していなかった質問",
+               .zh = "这次没准备到的问题"});
+}
+
+QString unpreparedQuestions() {
+  return pick({.en = "Unprepared questions",
+               .ko = "미준비 질문",
+               .ja = "未準備の質問",
+               .zh = "没准备到的题"});
+}
+
+QString questionCount(qint64 count) {
+  const QString n = number(count);
+  return pick({.en = n, .ko = n + "개", .ja = n + " 問", .zh = n + " 题"});
+}
+
+QString missedQuestionsExplanation() {
+  return pick(
+      {.en = "Interviewer questions that matched nothing in your bank, kept on this "
+             "computer only. Pick some, draft answers, and add them to this company's "
+             "bank after you confirm.",
+       .ko = "질문집의 어떤 항목과도 맞지 않은 면접관 질문으로, 이 컴퓨터에만 "
+             "보관됩니다. 몇 개를 골라 답변 초안을 만들고, 확인한 뒤 이 회사의 질문집에 "
+             "추가하세요.",
+       .ja = "質問集のどれにも当てはまらなかった面接官の質問です。このコンピューターにだけ"
+             "保存されます。いくつか選んで回答を下書きし、確認してからこの企業の質問集に"
+             "追加できます。",
+       .zh = "面试官问到、但你的题库里没有对应的问题，只保存在这台电脑上。挑几道生成回答草稿，"
+             "确认后加入这家公司的题库。"});
+}
+
+QString allQuestionsInBank() {
+  return pick({.en = "Every question this time was in your bank.",
+               .ko = "이번 질문은 모두 질문집에 있었습니다.",
+               .ja = "今回の質問はすべて質問集にありました。",
+               .zh = "这次的问题题库里都有。"});
+}
+
+QString draftAnswers() {
+  return pick({.en = "Draft answers",
+               .ko = "답변 초안 만들기",
+               .ja = "回答を下書き",
+               .zh = "生成回答草稿"});
+}
+
+QString drafting() {
+  return pick({.en = "Drafting…", .ko = "초안 작성 중…", .ja = "下書き中…", .zh = "正在生成草稿…"});
+}
+
+QString draftAnswersNote() {
+  return pick({.en = "Drafts are written by this interview's AI, up to 5 questions at a time.",
+               .ko = "이번 면접의 AI가 초안을 작성하며, 한 번에 최대 5개 질문까지 가능합니다.",
+               .ja = "下書きはこの面接の AI が作成します。一度に最大 5 問までです。",
+               .zh = "草稿由本场面试的 AI 生成，每次最多 5 题。"});
+}
+
+QString earlierInterviewDraftsNote() {
+  return pick({.en = "These are from an earlier interview; AI drafts are only available right "
+                     "after that interview. Copy the prompt to your own AI, then merge the result "
+                     "with Import.",
+               .ko = "이전 면접의 질문입니다. AI 초안은 그 면접 직후에만 만들 수 있습니다. "
+                     "프롬프트를 복사해 사용하는 AI에 넣은 뒤, 결과를 가져오기로 합치세요.",
+               .ja = "これは以前の面接の質問です。AI の下書きはその面接の直後にしか使えません。"
+                     "プロンプトをコピーしてご自身の AI に渡し、結果を「インポート」で統合して"
+                     "ください。",
+               .zh =
+                   "这些来自之前的面试；AI 草稿只在那场面试刚结束时可用。请把提示词复制给你自己的 "
+                   "AI，再用「导入」合并结果。"});
+}
+
+QString copyPromptForYourAI() {
+  return pick({.en = "Copy prompt for your AI",
+               .ko = "내 AI용 프롬프트 복사",
+               .ja = "自分の AI 用にプロンプトをコピー",
+               .zh = "复制提示词给你的 AI"});
+}
+
+QString promptCopiedMergeWithImport() {
+  return pick({.en = "Copied. Merge the AI's result with Import on the bank page.",
+               .ko = "복사했습니다. AI의 결과는 질문집 페이지의 가져오기로 합치세요.",
+               .ja = "コピーしました。AI の結果は質問集ページの「インポート」で統合してください。",
+               .zh = "已复制。请在题库页用「导入」合并 AI 的结果。"});
+}
+
+QString chooseCompanyFirstForDrafts() {
+  return pick({.en = "Choose a company first: drafts go into a company bank.",
+               .ko = "먼저 회사를 선택하세요. 초안은 회사 질문집에 들어갑니다.",
+               .ja = "先に企業を選んでください。下書きは企業の質問集に入ります。",
+               .zh = "请先选择公司：草稿会放进公司题库。"});
+}
+
+QString previewAndAdd() {
+  return pick({.en = "Preview and add…",
+               .ko = "미리 보고 추가…",
+               .ja = "プレビューして追加…",
+               .zh = "预览并添加…"});
+}
+
+QString previewBeforeSaving() {
+  return pick({.en = "Preview before saving",
+               .ko = "저장 전 미리 보기",
+               .ja = "保存前のプレビュー",
+               .zh = "保存前预览"});
+}
+
+// Saving into a company's bank file.
+
+QString targetFile(const QString& name) {
+  return pick({.en = "File: " + name,
+               .ko = "파일: " + name,
+               .ja = "保存先：" + name,
+               .zh = "目标文件：" + name});
+}
+
+QString bankBackupNote() {
+  // The real folder name on disk, so it is never converted to Traditional characters.
+  const QString folder = QStringLiteral("题库/备份/");
+  const QString zhBefore = QStringLiteral("会先把当前文件备份到 ");
+  const QString zhAfter = QStringLiteral("。");
+  const AppLanguage language = currentAppLanguage();
+  if (language == AppLanguage::traditionalChinese) {
+    return convertToTraditionalChinese(zhBefore) + folder + convertToTraditionalChinese(zhAfter);
+  }
+  return pick(language, {.en = "The current file is backed up to " + folder + " first.",
+                         .ko = "현재 파일은 먼저 " + folder + "에 백업됩니다.",
+                         .ja = "現在のファイルは先に " + folder + " にバックアップされます。",
+                         .zh = zhBefore + folder + zhAfter});
+}
+
+QString noCompanyBankFileYet() {
+  return pick({.en = "No bank file for this company yet; a new one will be created.",
+               .ko = "이 회사의 질문집 파일이 아직 없어 새로 만듭니다.",
+               .ja = "この企業の質問集ファイルはまだないため、新しく作成します。",
+               .zh = "这家公司还没有题库文件，会新建一个。"});
+}
+
+QString savedTo(const QString& path) {
+  return pick({.en = "Saved to " + path,
+               .ko = path + "에 저장했어요",
+               .ja = path + " に保存しました",
+               .zh = "已写入 " + path});
+}
+
+QString notSaved(const QString& detail) {
+  return pick({.en = "Not saved: " + detail,
+               .ko = "저장 안 됨: " + detail,
+               .ja = "保存できませんでした：" + detail,
+               .zh = "没有写入：" + detail});
+}
+
+QString questionsAddedOrUpdated(qint64 count) {
+  const QString n = number(count);
+  return pick({.en = n + " questions added or updated",
+               .ko = n + "개 추가·업데이트",
+               .ja = n + " 問を追加・更新",
+               .zh = "新增 / 更新 " + n + " 题"});
+}
+
+// Merging minutes into a company card.
+
+QString mergeIntoCompanyCard() {
+  return pick({.en = "Merge into company card",
+               .ko = "회사 카드에 합치기",
+               .ja = "会社メモに統合",
+               .zh = "并进公司速查卡"});
+}
+
+QString mergeMinutesInto(const QString& company) {
+  return pick({.en = "Merge minutes into 「" + company + "」's company card",
+               .ko = "회의록을 「" + company + "」 회사 카드에 합치기",
+               .ja = "議事録を「" + company + "」の会社メモに統合",
+               .zh = "把纪要并进「" + company + "」的公司速查卡"});
+}
+
+QString mergeIntoCardExplanation() {
+  return pick({.en = "Adds only what the minutes have and the card doesn't. When they disagree "
+                     "both lines are kept, each marked with its source and date. Untick lines you "
+                     "don't want.",
+               .ko = "회의록에는 있고 카드에는 없는 내용만 추가합니다. 서로 다르면 두 줄을 모두 "
+                     "남기고 각각 출처와 날짜를 표시합니다. 원하지 않는 줄은 체크를 해제하세요.",
+               .ja = "議事録にあって会社メモにない内容だけを追加します。食い違う場合は両方の行を"
+                     "残し、それぞれに出典と日付を付けます。不要な行はチェックを外してください。",
+               .zh = "只补充纪要里有、速查卡里没有的内容。两边不一致时两行都保留，并各自标注来源和"
+                     "日期。不需要的行可以取消勾选。"});
+}
+
+QString cardAlreadyHasEverything() {
+  return pick({.en = "The card already has everything in these minutes.",
+               .ko = "이 회의록의 내용은 이미 모두 카드에 있습니다.",
+               .ja = "この議事録の内容はすべて会社メモにあります。",
+               .zh = "速查卡里已经有这份纪要的全部内容。"});
+}
+
+QString differsFromCardBothKept() {
+  return pick({.en = "Differs from card · both kept",
+               .ko = "카드와 다름 · 둘 다 유지",
+               .ja = "会社メモと相違 · 両方残す",
+               .zh = "与速查卡不同 · 两条都保留"});
+}
+
+QString cardLabel(const QString& value) {
+  return labelled({.en = "Card: ", .ko = "기존: ", .ja = "既存：", .zh = "原有："}, value);
+}
+
+QString businessSection() {
+  return pick({.en = "Business", .ko = "사업 내용", .ja = "事業内容", .zh = "事业内容"});
+}
+
+// Delete-company page and companies list.
+
+QString deleteCompanyEllipsis() {
+  return pick(
+      {.en = "Delete Company…", .ko = "회사 삭제…", .ja = "企業を削除…", .zh = "删除公司…"});
+}
+
+QString deleteCompanyQuestion(const QString& company) {
+  return pick({.en = "Delete 「" + company + "」?",
+               .ko = "「" + company + "」을(를) 삭제할까요?",
+               .ja = "「" + company + "」を削除しますか？",
+               .zh = "删除「" + company + "」？"});
+}
+
+QString movedToTrashList() {
+  return pick({.en = "These move to the Trash. You can get them back from the Trash:",
+               .ko = "다음 항목이 휴지통으로 이동합니다. 휴지통에서 되살릴 수 있습니다:",
+               .ja = "以下はゴミ箱に移動します。ゴミ箱から元に戻せます：",
+               .zh = "以下内容会移到回收站，可以从回收站找回："});
+}
+
+QString bankFileSummary(qint64 questionCount) {
+  const QString n = number(questionCount);
+  return pick({.en = "Question bank: 1 file, " + n + " questions",
+               .ko = "질문집: 파일 1개, " + n + "문항",
+               .ja = "質問集：1 ファイル、" + n + " 問",
+               .zh = "题库：1 个文件，" + n + " 题"});
+}
+
+QString briefingRecordsSummary(qint64 count) {
+  const QString n = number(count);
+  return pick({.en = "Info sessions: " + n + " (transcripts and minutes)",
+               .ko = "설명회 기록: " + n + "건(전사와 회의록)",
+               .ja = "説明会の記録：" + n + " 件（文字起こしと議事録）",
+               .zh = "说明会记录：" + n + " 场（转写和纪要）"});
+}
+
+QString tailoredDraftSummary() {
+  return pick({.en = "Tailored interview draft: 1",
+               .ko = "맞춤 면접 초안: 1",
+               .ja = "企業別の面接下書き：1",
+               .zh = "定制面试稿：1"});
+}
+
+QString unpreparedQuestionsSummary(qint64 count) {
+  const QString n = number(count);
+  return pick({.en = "Unprepared questions: " + n,
+               .ko = "미준비 질문: " + n + "개",
+               .ja = "未準備の質問：" + n + " 問",
+               .zh = "没准备到的题：" + n + " 题"});
+}
+
+QString debriefReportsSummary(qint64 count) {
+  const QString n = number(count);
+  return pick({.en = "Interview debriefs: " + n,
+               .ko = "면접 복기 보고서: " + n + "개",
+               .ja = "面接の振り返り：" + n + " 件",
+               .zh = "面试复盘报告：" + n + " 份"});
+}
+
+QString prepareSelectionResets() {
+  return pick({.en = "If the prepare page has this company selected, it goes back to General.",
+               .ko = "준비 페이지에서 이 회사가 선택되어 있으면 일반으로 돌아갑니다.",
+               .ja = "準備ページでこの企業を選んでいる場合は、汎用に戻ります。",
+               .zh = "如果准备页选的是这家公司，会改回通用。"});
+}
+
+QString companyOnlyInGeneralBank() {
+  return pick({.en = "This company only appears in the general bank's company notes and has no "
+                     "files of its own. Edit the general bank to remove it.",
+               .ko = "이 회사는 공통 질문집의 회사 메모에만 있고 자체 파일은 없습니다. 삭제하려면 "
+                     "공통 질문집을 편집하세요.",
+               .ja = "この企業は共通の質問集の企業メモにだけあり、専用のファイルはありません。"
+                     "削除するには共通の質問集を編集してください。",
+               .zh = "这家公司只出现在通用题库的公司备注里，没有自己的文件。要删除它，请编辑通用"
+                     "题库。"});
+}
+
+QString movedToTrash(const QString& company) {
+  return pick({.en = "Moved 「" + company + "」 to the Trash.",
+               .ko = "「" + company + "」을(를) 휴지통으로 옮겼어요.",
+               .ja = "「" + company + "」をゴミ箱に移しました。",
+               .zh = "已把「" + company + "」移到回收站。"});
+}
+
+// Other notices.
+
+QString rewriteEffortHelp() {
+  return pick({.en = "Quick: revised right away. Deep: thinks first and uses all your material "
+                     "(persona, company notes, briefing minutes, past interview records); more "
+                     "careful but slower.",
+               .ko = "빠르게: 바로 다듬습니다. 깊게: 먼저 생각하고 모든 자료(페르소나, 회사 메모, "
+                     "설명회 회의록, 지난 면접 기록)를 씁니다. 더 꼼꼼하지만 느립니다.",
+               .ja = "クイック：すぐに書き直します。じっくり：先に考えてから、すべての資料（ペルソ"
+                     "ナ、企業メモ、説明会の議事録、過去の面接記録）を使います。丁寧ですが時間が"
+                     "かかります。",
+               .zh =
+                   "快速：马上改写。深度：先思考，并用上你的全部资料（人设、公司笔记、说明会纪要、"
+                   "以往面试记录）；更仔细，但更慢。"});
+}
+
+QString protectedTermKeptOriginal() {
+  return pick({.en = "A term on your keep-as-is list would have changed, so that part stays in "
+                     "the original language.",
+               .ko = "그대로 둘 용어 목록의 단어가 바뀔 뻔해서 그 부분은 원래 언어로 "
+                     "남겼습니다.",
+               .ja = "そのまま残す用語が変わってしまうため、その部分は元の言語のままにしました。",
+               .zh = "保留原文列表里的词会被改动，所以这部分保持原语言。"});
+}
+
+QString cloudSessionExpiredRestarted() {
+  return pick({.en = "That session expired, so a new one was started.",
+               .ko = "세션이 만료되어 새 세션을 시작했습니다.",
+               .ja = "セッションの有効期限が切れたため、新しいセッションを開始しました。",
+               .zh = "该会话已过期，已开始新的会话。"});
+}
+
+}  // namespace orvane::UIText

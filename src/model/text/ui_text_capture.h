@@ -1,0 +1,105 @@
+#pragma once
+
+// Texts of live capture and transcription: session status and start failures, the caption board,
+// console and menu titles, transcript settings and library, typo fixing, speech assets and the
+// capture and recogniser errors.
+
+#include <QString>
+
+#include "model/audio_input_source.h"
+
+namespace orvane::UIText {
+
+// Live session status, start and typo fixing.
+QString chooseDifferentLanguages();
+QString translationOffInTranscribeOnly();
+QString couldNotSaveTranscriptLibrary(const QString& detail);
+QString translationCancelled();
+QString checkingMicrophonePermission();
+QString checkingScreenRecordingPermission();
+QString checkingSpeechPermission();
+QString stillCheckingLanguageAssets();
+QString downloadRequiredAssetsFirst();
+QString requiredAssetsUnavailable(const QString& detail);
+QString listeningWaitingForSpeech(AudioInputSource source);
+QString startingCapture(AudioInputSource source);
+QString startFailed(const QString& detail);
+QString speechServiceDisconnected();
+QString appleMode();
+QString languagePair(const QString& first, const QString& second);
+QString transcribeLanguage(const QString& language);
+QString receivingAudioWaiting(qint64 samples, AudioInputSource source);
+QString receivingQuietAudio(qint64 samples, qint64 decibels, AudioInputSource source);
+QString receivingAudioTranscribing(qint64 samples, qint64 decibels, AudioInputSource source);
+QString translationSkippedTooSlow();
+QString fixingTypos();
+QString typosFixed();
+QString couldNotFixTypos(const QString& detail);
+
+// Caption board and main panel.
+QString readyToListen();
+QString preparingToListen();
+QString jumpToLatestCaptions();
+QString jumpToLatestCaptionsHelp();
+QString permissionRequired();
+QString captionsWillAppearHere();
+QString captionsEmptyHint();
+QString speakerLabel(const QString& name);
+QString copyItem(const QString& name);
+QString newInputLanguageDetected();
+QString startNewSession();
+QString keepCurrentSession();
+QString languageChangeDetected(const QString& current, const QString& target,
+                               const QString& detected);
+QString configureTranslationSettings();
+QString openPrivacySettings();
+QString dismissStartFailure();
+
+// Console, menus and windows.
+QString lockedDuringSession();
+QString turnVoiceOutputOn();
+QString turnVoiceOutputOff();
+QString autoDetectInput();
+QString openMainWindow();
+QString floatingCaptionResizeHandle();
+QString manageSavedTranscripts();
+
+// Transcript settings and library.
+QString speechRecognitionPack();
+QString transcriptWordLint();
+QString transcriptWordLintHelp();
+QString savedTranscripts();
+QString saveTranscriptFiles();
+QString saveTranscriptFilesHelp();
+QString openSaveFolder();
+QString savedTranscriptsEmpty();
+QString selectSavedTranscript();
+QString deleteAllTranscriptsConfirm();
+QString deleteAllTranscriptsHelp();
+QString deleteTranscriptConfirm();
+// Worded once, at the first call, in the language of that moment; later calls return the same
+// text even after the interface language changed.
+QString fixTyposButtonTitle();
+QString fixTyposHelp();
+
+// On-device transcript cleanup availability.
+QString fixTyposUnavailableInVersion();
+QString fixTyposUnavailable(const QString& detail);
+
+// Speech assets and models.
+QString sourceAssetStatus(const QString& language, const QString& status);
+QString pairAssetStatus(const QString& source, const QString& target, const QString& status);
+QString speechAndTranslationModels(const QString& speech, const QString& translation);
+
+// Translation.
+QString ultraUnsupportedPair(const QString& source, const QString& target);
+
+// Capture and speech recognition errors.
+QString speechPermissionNotGranted();
+QString speechRecognizerUnavailable();
+QString screenRecordingNotRecognized();
+QString microphoneNotRecognized();
+QString microphoneInputFailed();
+QString noActiveDisplayForSystemAudio();
+
+}  // namespace orvane::UIText

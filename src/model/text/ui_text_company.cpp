@@ -1,0 +1,169 @@
+#include "model/text/ui_text_company.h"
+
+#include "model/text/ui_text_support.h"
+
+namespace orvane::UIText {
+
+using ui_text::number;
+using ui_text::pick;
+
+// New-company form and companies page.
+
+QString companyNameRequired() {
+  return pick({.en = "Company name (required)",
+               .ko = "회사명(필수)",
+               .ja = "企業名（必須）",
+               .zh = "公司名（必填）"});
+}
+
+QString jobRequirementsOptional() {
+  return pick({.en = "Job requirements (optional)",
+               .ko = "직무 요건(선택)",
+               .ja = "募集要項（任意）",
+               .zh = "岗位要求（选填）"});
+}
+
+QString briefingNotesOptional() {
+  return pick({.en = "Briefing notes (optional)",
+               .ko = "설명회 메모(선택)",
+               .ja = "説明会メモ（任意）",
+               .zh = "说明会笔记（选填）"});
+}
+
+QString notesOptional() {
+  return pick(
+      {.en = "Notes (optional)", .ko = "메모(선택)", .ja = "メモ（任意）", .zh = "备注（选填）"});
+}
+
+QString enterCompanyNameFirst() {
+  return pick({.en = "Enter a company name first.",
+               .ko = "먼저 회사명을 입력하세요.",
+               .ja = "先に企業名を入力してください。",
+               .zh = "请先输入公司名。"});
+}
+
+QString noCompaniesYet() {
+  return pick({.en = "No companies yet",
+               .ko = "아직 회사가 없습니다",
+               .ja = "まだ企業がありません",
+               .zh = "还没有公司"});
+}
+
+QString noCompaniesHint() {
+  return pick({.en = "Add a company, or hold a briefing: it is saved here by company.",
+               .ko = "회사를 추가하거나 설명회를 진행하세요. 회사별로 여기에 저장됩니다.",
+               .ja = "企業を追加するか、説明会を行ってください。企業ごとにここに保存されます。",
+               .zh = "添加一家公司，或参加一场说明会：会按公司保存在这里。"});
+}
+
+QString prepareWithCompany() {
+  return pick({.en = "Prepare with this company",
+               .ko = "이 회사로 준비하기",
+               .ja = "この企業で準備する",
+               .zh = "用这家公司准备"});
+}
+
+QString questionsAndNotes() {
+  return pick(
+      {.en = "Questions & notes", .ko = "질문과 메모", .ja = "質問とメモ", .zh = "题目和笔记"});
+}
+
+QString generateMinutesFirst() {
+  return pick({.en = "Generate minutes for a briefing first",
+               .ko = "먼저 설명회 회의록을 만드세요",
+               .ja = "先に説明会の議事録を作成してください",
+               .zh = "请先为说明会生成纪要"});
+}
+
+QString noBriefingsYet() {
+  return pick({.en = "No briefings yet.",
+               .ko = "아직 설명회가 없습니다.",
+               .ja = "まだ説明会がありません。",
+               .zh = "还没有说明会。"});
+}
+
+QString briefingCountLine(qint64 count, const QString& lastActivity) {
+  const QString n = number(count);
+  return pick({.en = n + " briefing(s) · " + lastActivity,
+               .ko = "설명회 " + n + "회 · " + lastActivity,
+               .ja = "説明会 " + n + " 回 · " + lastActivity,
+               .zh = n + " 场说明会 · " + lastActivity});
+}
+
+// Quick-start page, prompter and top bar.
+
+QString readyWhenYouAre() {
+  return pick({.en = "Ready when you are",
+               .ko = "준비되면 시작하세요",
+               .ja = "準備ができたら始めましょう",
+               .zh = "准备好就开始吧"});
+}
+
+QString pickCompanyAndProfile() {
+  return pick({.en = "Pick a company and a profile; answers follow them.",
+               .ko = "회사와 프로필을 고르세요. 답변은 그에 맞춰 만들어집니다.",
+               .ja = "企業とプロフィールを選んでください。回答はそれに沿って作られます。",
+               .zh = "选好公司和个人资料，回答会按它们来。"});
+}
+
+QString generalNoCompany() {
+  return pick({.en = "General (no company)",
+               .ko = "일반(회사 미지정)",
+               .ja = "汎用（企業指定なし）",
+               .zh = "通用（不指定公司）"});
+}
+
+QString briefingNeedsCompanyName() {
+  return pick({.en = "A briefing needs a company name first",
+               .ko = "설명회에는 먼저 회사명이 필요합니다",
+               .ja = "説明会には先に企業名が必要です",
+               .zh = "说明会需要先填写公司名"});
+}
+
+QString sessionStatusTitle(bool isBriefing, bool isPaused, bool isStarting) {
+  if (isStarting) {
+    return pick(
+        {.en = "Starting…", .ko = "시작하는 중…", .ja = "開始しています…", .zh = "正在开始…"});
+  }
+  if (isPaused) {
+    return pick({.en = "Paused", .ko = "일시 정지됨", .ja = "一時停止中", .zh = "已暂停"});
+  }
+  if (isBriefing) {
+    return pick({.en = "Briefing in progress",
+                 .ko = "설명회 진행 중",
+                 .ja = "説明会中",
+                 .zh = "说明会进行中"});
+  }
+  return pick(
+      {.en = "Interview in progress", .ko = "면접 진행 중", .ja = "面接中", .zh = "面试进行中"});
+}
+
+QString answersShowIn(const QString& place) {
+  return pick({.en = "Answers show in the " + place + "; you can close this panel.",
+               .ko = "답변은 " + place + "에 표시됩니다. 이 패널은 닫아도 됩니다.",
+               .ja = "回答は" + place + "に表示されます。このパネルは閉じて構いません。",
+               .zh = "答案显示在" + place + "，这个面板可以收起。"});
+}
+
+// Review page.
+
+QString noSavedReviews() {
+  return pick({.en = "No saved reviews yet.",
+               .ko = "아직 저장된 복기가 없습니다.",
+               .ja = "保存した振り返りはまだありません。",
+               .zh = "还没有保存的复盘。"});
+}
+
+QString allTranscripts() {
+  return pick(
+      {.en = "All transcripts", .ko = "전체 전사", .ja = "すべての文字起こし", .zh = "全部转写"});
+}
+
+QString showInFinder() {
+  return pick({.en = "Show in File Manager",
+               .ko = "파일 관리자에서 보기",
+               .ja = "ファイルマネージャで表示",
+               .zh = "在文件管理器中显示"});
+}
+
+}  // namespace orvane::UIText

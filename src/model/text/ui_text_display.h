@@ -1,0 +1,20 @@
+#pragma once
+
+// Texts of the prompter's display settings: the display forms, the panel modules and the screen
+// choice. Written in Chinese only, converted for a Traditional Chinese interface.
+
+#include <QString>
+
+#include "model/answer_display_mode.h"
+#include "model/display_preferences.h"
+#include "model/prompter_layout.h"
+
+namespace orvane::UIText {
+
+QString answerDisplayModeTitle(AnswerDisplayMode mode);
+QString prompterModuleTitle(PrompterModule module);
+// The module's hint line in the layout editor.
+QString prompterModuleHint(PrompterModule module);
+QString displayScreenChoiceTitle(DisplayScreenChoice choice);
+
+}  // namespace orvane::UIText

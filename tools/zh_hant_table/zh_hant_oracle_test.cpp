@@ -1,0 +1,108 @@
+// The phrase table against OpenCC: every Simplified piece of the source code must come out of
+// convertToTraditionalChinese as OpenCC's Taiwan conversion writes it, except where a person has
+// reviewed the row. A text added without its table row fails here; run the zh_hant_table tool.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "foundation/text.h"
+#include "han_literals.h"
+#include "model/text/traditional_chinese.h"
+#include "model/text/zh_hant_table.h"
+#include "simplified_pieces.h"
+
+namespace orvane::zh_hant_tool {
+namespace {
+
+class ZhHantOracleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    auto s2twp = OpenccConverter::open("s2twp.json");
+    auto s2t = OpenccConverter::open("s2t.json");
+    auto t2s = OpenccConverter::open("t2s.json");
+    ASSERT_TRUE(s2twp) << qPrintable(s2twp.error());
+    ASSERT_TRUE(s2t && t2s);
+    s2twp_ = new OpenccConverter(*s2twp);
+    const auto literals = hanLiteralsInTree(QStringLiteral(ORVANE_SOURCE_DIR "/src"));
+    ASSERT_TRUE(literals) << qPrintable(literals.error());
+    pieces_ = new std::vector<SourceLiteral>(SimplifiedPieceFilter(*s2t, *t2s).pieces(*literals));
+  }
+  static void TearDownTestSuite() {
+    delete s2twp_;
+    delete pieces_;
+    s2twp_ = nullptr;
+    pieces_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(s2twp_ && pieces_); }
+
+  static const ZhHantTable& table() { return builtInZhHantTable(); }
+
+  static inline OpenccConverter* s2twp_ = nullptr;
+  static inline std::vector<SourceLiteral>* pieces_ = nullptr;
+};
+
+TEST_F(ZhHantOracleTest, TableParsesCleanly) {
+  EXPECT_TRUE(table().errors.isEmpty()) << qPrintable(table().errors.join(u'\n'));
+  EXPECT_FALSE(table().rows.empty());
+}
+
+TEST_F(ZhHantOracleTest, NoRowMapsAKeyToItselfOrContradictsAnother) {
+  QHash<QString, QString> seen;
+  for (const ZhHantRow& row : table().rows) {
+    EXPECT_NE(row.simplified, row.traditional) << qPrintable(row.simplified);
+    const QString key = text::nfc(row.simplified);
+    if (seen.contains(key)) {
+      EXPECT_EQ(seen.value(key), row.traditional) << "key given twice: " << qPrintable(key);
+    }
+    seen.insert(key, row.traditional);
+  }
+}
+
+TEST_F(ZhHantOracleTest, UnreviewedRowsAreOpenccConversions) {
+  for (const ZhHantRow& row : table().rows) {
+    if (row.reviewed) continue;
+    EXPECT_EQ(row.traditional, s2twp_->convert(row.simplified))
+        << "row " << qPrintable(row.simplified)
+        << " differs from OpenCC; mark it \"reviewed\" if that is meant";
+  }
+}
+
+TEST_F(ZhHantOracleTest, ReviewedRowsConvertToTheirReviewedForm) {
+  for (const ZhHantRow& row : table().rows) {
+    if (!row.reviewed) continue;
+    EXPECT_EQ(convertToTraditionalChinese(row.simplified), row.traditional);
+  }
+}
+
+TEST_F(ZhHantOracleTest, TheSourceTreeIsScanned) {
+  // A known piece must be found, or an extractor fault would pass everything below.
+  const bool found = std::any_of(pieces_->begin(), pieces_->end(), [](const SourceLiteral& p) {
+    return p.text == QStringLiteral("没考过 / 不确定");
+  });
+  EXPECT_TRUE(found);
+  EXPECT_GT(pieces_->size(), 10u);
+}
+
+TEST_F(ZhHantOracleTest, EverySimplifiedPieceConvertsAsOpenccDoes) {
+  QSet<QString> reviewed;
+  for (const ZhHantRow& row : table().rows) {
+    if (row.reviewed) reviewed.insert(text::nfc(row.simplified));
+  }
+  int missing = 0;
+  for (const SourceLiteral& piece : *pieces_) {
+    if (reviewed.contains(text::nfc(piece.text))) continue;
+    const QString expected = s2twp_->convert(piece.text);
+    const QString actual = convertToTraditionalChinese(piece.text);
+    if (actual != expected) {
+      ++missing;
+      ADD_FAILURE() << qPrintable(piece.file) << ":" << piece.line << ": " << qPrintable(piece.text)
+                    << "\n  table gives:  " << qPrintable(actual)
+                    << "\n  OpenCC gives: " << qPrintable(expected);
+    }
+  }
+  EXPECT_EQ(missing, 0) << "run the zh_hant_table tool to propose the missing rows";
+}
+
+}  // namespace
+}  // namespace orvane::zh_hant_tool
