@@ -3,6 +3,13 @@
 
 set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror=return-type)
 
+# One ctest entry per test executable: starting a sanitised Qt process per test case costs
+# far more than the cases themselves.
+function(orvane_add_test_executable target)
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
 # orvane_library(<name> [SUBDIRS <dirs>...] [LINKS <targets>...] [TEST_LINKS <targets>...])
 # Builds every non-test .cpp in the calling folder (and the named sub-folders) into
 # orvane_<name>, and every *_test.cpp into orvane_<name>_tests.
@@ -35,7 +42,6 @@ function(orvane_library name)
     add_executable(${target}_tests ${test_sources})
     target_link_libraries(${target}_tests PRIVATE ${target} orvane_test_support ${ARG_TEST_LINKS})
     target_compile_options(${target}_tests PRIVATE ${ORVANE_WARNINGS})
-    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    orvane_add_test_executable(${target}_tests)
   endif()
 endfunction()
