@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSet>
 
 #include "foundation/app_info.h"
 #include "foundation/env.h"
@@ -121,12 +122,45 @@ TEST(DataLayoutItemsTest, TableInOrder) {
   EXPECT_EQ(items[1].title, QString::fromUtf16(u"面试稿（题库）"));
   EXPECT_EQ(items[5].title, kRecords);
 
+  EXPECT_EQ(items[0].detail, QString::fromUtf16(u"职种母版、标签、默认档案、公司绑定"));
+
   const DataLayout layout{"/data/Orvane", "/docs/Orvane"};
   EXPECT_EQ(items[3].path(layout), "/data/Orvane/Transcripts");
   EXPECT_EQ(items[5].path(layout), "/docs/Orvane");
-  // Chinese in every interface language but Traditional Chinese.
-  EXPECT_EQ(DataLayout::makeItems(AppLanguage::english), items);
-  EXPECT_EQ(DataLayout::makeItems(AppLanguage::japanese), items);
+}
+
+// Titles and details are worded in each interface language; paths and order never change.
+TEST(DataLayoutItemsTest, WordedPerLanguage) {
+  const auto simplified = DataLayout::makeItems(AppLanguage::simplifiedChinese);
+  const std::vector<std::pair<AppLanguage, const char*>> languages = {
+      {AppLanguage::english, "en"}, {AppLanguage::korean, "ko"}, {AppLanguage::japanese, "ja"}};
+  for (const auto& [language, name] : languages) {
+    const auto items = DataLayout::makeItems(language);
+    ASSERT_EQ(items.size(), simplified.size()) << name;
+    QSet<QString> titles;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].id(), simplified[i].id()) << name;
+      EXPECT_EQ(items[i].inRecordsRoot, simplified[i].inRecordsRoot) << name;
+      EXPECT_NE(items[i].title, simplified[i].title) << name << " " << i;
+      EXPECT_NE(items[i].detail, simplified[i].detail) << name << " " << i;
+      EXPECT_FALSE(items[i].detail.isEmpty()) << name << " " << i;
+      titles.insert(items[i].title);
+    }
+    EXPECT_EQ(titles.size(), items.size()) << name;
+  }
+
+  const auto english = DataLayout::makeItems(AppLanguage::english);
+  EXPECT_EQ(english[0].title, "Profiles");
+  EXPECT_EQ(english[1].title, "Interview drafts (question bank)");
+  EXPECT_EQ(english[4].detail,
+            "Work background, job-search background, references, rescue phrases");
+  EXPECT_EQ(english[5].title, "Interview records");
+  const auto korean = DataLayout::makeItems(AppLanguage::korean);
+  EXPECT_EQ(korean[3].title, QString::fromUtf16(u"실시간 전사"));
+  EXPECT_EQ(korean[5].detail, QString::fromUtf16(u"회의 기록, 회의록, 면접 복기"));
+  const auto japanese = DataLayout::makeItems(AppLanguage::japanese);
+  EXPECT_EQ(japanese[1].detail, QString::fromUtf16(u"共通の質問集と企業ごとの質問集"));
+  EXPECT_EQ(japanese[5].title, QString::fromUtf16(u"面接記録"));
 }
 
 TEST(DataLayoutItemsTest, TraditionalChineseConverted) {
@@ -139,6 +173,8 @@ TEST(DataLayoutItemsTest, TraditionalChineseConverted) {
     EXPECT_EQ(traditional[i].id(), simplified[i].id());
   }
   EXPECT_NE(traditional[5].title, kRecords);
+  EXPECT_EQ(traditional[3].title, QString::fromUtf16(u"即時轉錄"));
+  EXPECT_EQ(traditional[0].detail, QString::fromUtf16(u"職種母版、標籤、預設檔案、公司綁定"));
 }
 
 }  // namespace

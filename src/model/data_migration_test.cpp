@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include "foundation/env.h"
 #include "support/temp_dir.h"
 
 namespace orvane {
@@ -56,6 +57,7 @@ TEST_F(DataMigrationTest, RefusesTheSameLocation) {
                                                {path("alias") + "/", path("old/./") + kRecords});
   ASSERT_FALSE(viaLink);
   EXPECT_EQ(viaLink.error().kind, DataLocationFailure::Kind::sameLocation);
+  env::ScopedOverride language("LANGUAGE", QStringLiteral("zh_CN"));
   EXPECT_EQ(same.error().localizedDescription(), QString::fromUtf16(u"新位置和现在的位置相同。"));
 }
 
@@ -145,6 +147,7 @@ TEST_F(DataMigrationTest, TargetThatCannotBeCreatedIsACopyFailure) {
   const auto failed = DataMigration::relocate(defaultLayout("old"), customLayout("blocked/new"));
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().kind, DataLocationFailure::Kind::copyFailed);
+  env::ScopedOverride language("LANGUAGE", QStringLiteral("zh_CN"));
   EXPECT_TRUE(failed.error().localizedDescription().startsWith(
       QString::fromUtf16(u"复制失败，已恢复原样：")));
 }

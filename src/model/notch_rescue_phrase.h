@@ -10,12 +10,12 @@ namespace orvane {
 struct DataLayout;
 
 // A short polite Japanese sentence that buys time or asks for a repeat, with its reading and a
-// Chinese gloss; the prompter's rescue row shows it when tapped.
+// gloss; the prompter's rescue row shows it when tapped.
 struct NotchRescuePhrase {
-  QString label;  // short button label (Chinese); identifies the phrase within a list
+  QString label;  // short button label; identifies the phrase within a list
   QString ja;     // the sentence to say
   QString kana;   // its reading
-  QString zh;     // gloss for the user
+  QString zh;     // gloss for the user (stored under "zh"; the built-in ones are localised)
 
   bool operator==(const NotchRescuePhrase&) const = default;
 
@@ -23,7 +23,8 @@ struct NotchRescuePhrase {
 
   // The four built-in phrases, made once in the interface language of the first call.
   static const QList<NotchRescuePhrase>& builtIn();
-  // The built-in phrases for `language` (label and gloss converted for Traditional Chinese).
+  // The built-in phrases for `language`: label and gloss in that language, the sentence and its
+  // reading always Japanese.
   static QList<NotchRescuePhrase> makeBuiltIn(AppLanguage language);
 
   // The user's phrase file in the support root of the data folder.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include "model/data_layout.h"
 #include "model/text/traditional_chinese.h"
@@ -23,9 +24,38 @@ TEST(RescuePhraseTest, FourBuiltInPhrasesInOrder) {
   EXPECT_EQ(phrases[3].kana, "けつろんからもうしあげますと、〜");
   EXPECT_EQ(phrases[3].zh, "先说结论的话，……");
   EXPECT_EQ(phrases[1].zh, "谢谢。可以让我稍微整理一下再回答吗？");
-  // The same in every language but Traditional Chinese.
-  EXPECT_EQ(NotchRescuePhrase::makeBuiltIn(AppLanguage::english), phrases);
-  EXPECT_EQ(NotchRescuePhrase::makeBuiltIn(AppLanguage::japanese), phrases);
+}
+
+// Label and gloss follow the interface language; the sentence and its reading stay Japanese.
+TEST(RescuePhraseTest, LabelAndGlossPerLanguage) {
+  const auto simplified = NotchRescuePhrase::makeBuiltIn(AppLanguage::simplifiedChinese);
+  for (AppLanguage language : {AppLanguage::english, AppLanguage::korean, AppLanguage::japanese}) {
+    const auto phrases = NotchRescuePhrase::makeBuiltIn(language);
+    ASSERT_EQ(phrases.size(), simplified.size());
+    QSet<QString> labels;
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+      EXPECT_EQ(phrases[i].ja, simplified[i].ja);
+      EXPECT_EQ(phrases[i].kana, simplified[i].kana);
+      EXPECT_NE(phrases[i].label, simplified[i].label);
+      EXPECT_NE(phrases[i].zh, simplified[i].zh);
+      EXPECT_FALSE(phrases[i].zh.isEmpty());
+      labels.insert(phrases[i].label);
+    }
+    EXPECT_EQ(labels.size(), phrases.size());  // labels identify the phrases
+  }
+
+  const auto english = NotchRescuePhrase::makeBuiltIn(AppLanguage::english);
+  EXPECT_EQ(english[0].label, "Didn't catch that");
+  EXPECT_EQ(english[1].label, "3 sec to think");
+  EXPECT_EQ(english[3].zh, "To start with the conclusion, …");
+  const auto korean = NotchRescuePhrase::makeBuiltIn(AppLanguage::korean);
+  EXPECT_EQ(korean[2].label, QString::fromUtf16(u"의도 확인"));
+  EXPECT_EQ(korean[1].zh,
+            QString::fromUtf16(u"감사합니다. 잠깐 생각을 정리한 뒤 답변해도 될까요?"));
+  const auto japanese = NotchRescuePhrase::makeBuiltIn(AppLanguage::japanese);
+  EXPECT_EQ(japanese[3].label, QString::fromUtf16(u"角度を変える"));
+  EXPECT_EQ(japanese[2].zh,
+            QString::fromUtf16(u"確認ですが、〇〇についての質問で合っていますか？"));
 }
 
 TEST(RescuePhraseTest, TraditionalChineseConvertsLabelAndGlossOnly) {
@@ -38,6 +68,8 @@ TEST(RescuePhraseTest, TraditionalChineseConvertsLabelAndGlossOnly) {
     EXPECT_EQ(traditional[i].ja, simplified[i].ja);
     EXPECT_EQ(traditional[i].kana, simplified[i].kana);
   }
+  EXPECT_EQ(traditional[0].label, QString::fromUtf16(u"沒聽清"));
+  EXPECT_EQ(traditional[1].zh, QString::fromUtf16(u"謝謝。可以讓我稍微整理一下再回答嗎？"));
 }
 
 TEST(RescuePhraseTest, FileLivesInTheSupportRoot) {

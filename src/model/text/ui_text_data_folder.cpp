@@ -4,21 +4,47 @@
 
 namespace orvane::UIText {
 
-using ui_text::chineseOnly;
 using ui_text::pick;
 
+namespace {
+
+// The detail is a real path or the file system's own message: converting it to Traditional
+// characters would name a folder that does not exist.
+QString withDetail(const ui_text::Variants& lead, const QString& detail) {
+  return pick(lead) + detail;
+}
+
+}  // namespace
+
 QString dataFolderNotWritable(const QString& path) {
-  return chineseOnly(QStringLiteral("没法写入这个文件夹：") + path);
+  return withDetail({.en = "Can't write to this folder: ",
+                     .ko = "이 폴더에 쓸 수 없습니다: ",
+                     .ja = "このフォルダに書き込めません：",
+                     .zh = "没法写入这个文件夹："},
+                    path);
 }
 
 QString dataFolderCopyFailed(const QString& description) {
-  return chineseOnly(QStringLiteral("复制失败，已恢复原样：") + description);
+  return withDetail({.en = "Copy failed; everything was put back as it was: ",
+                     .ko = "복사에 실패해 원래대로 되돌렸습니다: ",
+                     .ja = "コピーに失敗したため、元に戻しました：",
+                     .zh = "复制失败，已恢复原样："},
+                    description);
 }
 
-QString dataFolderSameLocation() { return chineseOnly(QStringLiteral("新位置和现在的位置相同。")); }
+QString dataFolderSameLocation() {
+  return pick({.en = "The new location is the same as the current one.",
+               .ko = "새 위치가 현재 위치와 같습니다.",
+               .ja = "新しい場所が現在の場所と同じです。",
+               .zh = "新位置和现在的位置相同。"});
+}
 
 QString dataFolderNested() {
-  return chineseOnly(QStringLiteral("新位置不能在现在的数据文件夹里面（或反过来包含它）。"));
+  return pick(
+      {.en = "The new location can't be inside the current data folder (or contain it).",
+       .ko = "새 위치는 현재 데이터 폴더 안에 있거나 그 폴더를 포함할 수 없습니다.",
+       .ja = "新しい場所は、現在のデータフォルダの中（またはそれを含む場所）にはできません。",
+       .zh = "新位置不能在现在的数据文件夹里面（或反过来包含它）。"});
 }
 
 QString intelligenceModelDetail(IntelligenceModel model) {

@@ -9,7 +9,8 @@
 
 namespace orvane::UIText {
 
-// Data folder relocation failures; Chinese in every UI language.
+// Data folder relocation failures. The argument (a path, an error message) is shown as given,
+// also in Traditional Chinese.
 QString dataFolderNotWritable(const QString& path);
 QString dataFolderCopyFailed(const QString& description);
 QString dataFolderSameLocation();

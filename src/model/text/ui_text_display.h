@@ -1,7 +1,7 @@
 #pragma once
 
 // Texts of the prompter's display settings: the display forms, the panel modules and the screen
-// choice. Written in Chinese only, converted for a Traditional Chinese interface.
+// choice.
 
 #include <QString>
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QSet>
 #include <functional>
 
 #include "foundation/env.h"
@@ -9,6 +11,12 @@
 
 namespace orvane {
 namespace {
+
+constexpr const char* kEnglish = "en-US";
+constexpr const char* kKorean = "ko-KR";
+constexpr const char* kJapanese = "ja-JP";
+constexpr const char* kSimplified = "zh-CN";
+constexpr const char* kTraditional = "zh-TW";
 
 QString in(const char* tag, const std::function<QString()>& text) {
   env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
@@ -31,34 +39,133 @@ std::vector<std::function<QString()>> allTexts() {
   return texts;
 }
 
-TEST(UITextDisplayTest, ChineseInEveryLanguageConvertedForTraditional) {
+TEST(UITextDisplayTest, EachLanguageHasItsOwnWordingAndTraditionalIsConverted) {
   for (const auto& text : allTexts()) {
-    const QString simplified = in("zh-CN", text);
-    EXPECT_FALSE(simplified.isEmpty());
-    for (const char* tag : {"en-US", "ko-KR", "ja-JP"}) {
-      EXPECT_EQ(in(tag, text), simplified) << tag;
+    const QString en = in(kEnglish, text);
+    const QString ko = in(kKorean, text);
+    const QString ja = in(kJapanese, text);
+    const QString zh = in(kSimplified, text);
+    SCOPED_TRACE(zh.toStdString());
+    EXPECT_FALSE(en.isEmpty());
+    EXPECT_NE(ko, en);
+    EXPECT_NE(ja, en);
+    EXPECT_NE(ja, zh);
+    EXPECT_NE(zh, en);
+    EXPECT_EQ(in(kTraditional, text), convertToTraditionalChinese(zh));
+  }
+}
+
+// Titles of one kind name different things, so no two may read alike in any language.
+TEST(UITextDisplayTest, TitlesOfOneKindDifferInEveryLanguage) {
+  for (const char* tag : {kEnglish, kKorean, kJapanese, kSimplified, kTraditional}) {
+    QSet<QString> modes, modules, hints, screens;
+    for (AnswerDisplayMode mode : allAnswerDisplayModes()) {
+      modes.insert(in(tag, [mode] { return UIText::answerDisplayModeTitle(mode); }));
     }
-    EXPECT_EQ(in("zh-TW", text), convertToTraditionalChinese(simplified));
+    for (PrompterModule module : allPrompterModules()) {
+      modules.insert(in(tag, [module] { return UIText::prompterModuleTitle(module); }));
+      hints.insert(in(tag, [module] { return UIText::prompterModuleHint(module); }));
+    }
+    for (DisplayScreenChoice choice : allDisplayScreenChoices()) {
+      screens.insert(in(tag, [choice] { return UIText::displayScreenChoiceTitle(choice); }));
+    }
+    EXPECT_EQ(modes.size(), allAnswerDisplayModes().size()) << tag;
+    EXPECT_EQ(modules.size(), allPrompterModules().size()) << tag;
+    EXPECT_EQ(hints.size(), allPrompterModules().size()) << tag;
+    EXPECT_EQ(screens.size(), allDisplayScreenChoices().size()) << tag;
   }
 }
 
-TEST(UITextDisplayTest, Titles) {
-  EXPECT_EQ(in("en-US", [] { return UIText::answerDisplayModeTitle(AnswerDisplayMode::notch); }),
-            "顶部刘海");
-  EXPECT_EQ(in("en-US", [] { return UIText::prompterModuleTitle(PrompterModule::transcript); }),
-            "字幕（原文 + 译文）");
-  EXPECT_EQ(
-      in("en-US", [] { return UIText::displayScreenChoiceTitle(DisplayScreenChoice::notched); }),
-      "有刘海的屏幕（没有则主屏幕）");
+struct Expected {
+  const char* tag;
+  std::function<QString()> text;
+  const char* expected;
+};
+
+TEST(UITextDisplayTest, WordingPerLanguage) {
+  const auto notch = [] { return UIText::answerDisplayModeTitle(AnswerDisplayMode::notch); };
+  const auto captionBar = [] {
+    return UIText::answerDisplayModeTitle(AnswerDisplayMode::captionBar);
+  };
+  const auto transcript = [] { return UIText::prompterModuleTitle(PrompterModule::transcript); };
+  const auto rescue = [] { return UIText::prompterModuleTitle(PrompterModule::rescue); };
+  const auto statusHint = [] { return UIText::prompterModuleHint(PrompterModule::status); };
+  const auto notched = [] {
+    return UIText::displayScreenChoiceTitle(DisplayScreenChoice::notched);
+  };
+  const auto mainScreen = [] {
+    return UIText::displayScreenChoiceTitle(DisplayScreenChoice::main);
+  };
+  const std::vector<Expected> cases = {
+      {kEnglish, notch, "Notch (top of screen)"},
+      {kKorean, notch, "노치(화면 상단)"},
+      {kJapanese, notch, "ノッチ（画面上部）"},
+      {kSimplified, notch, "顶部刘海"},
+      {kTraditional, notch, "頂部瀏海"},
+      {kEnglish, captionBar, "Subtitle bar"},
+      {kJapanese, captionBar, "字幕バー"},
+      {kEnglish, transcript, "Captions (original + translation)"},
+      {kKorean, transcript, "자막(원문 + 번역)"},
+      {kJapanese, transcript, "字幕（原文 + 翻訳）"},
+      {kSimplified, transcript, "字幕（原文 + 译文）"},
+      {kTraditional, transcript, "字幕（原文 + 譯文）"},
+      {kEnglish, rescue, "Rescue phrases"},
+      {kKorean, rescue, "긴급 문구"},
+      {kJapanese, rescue, "お助けフレーズ"},
+      {kSimplified, rescue, "救急短句"},
+      {kEnglish, statusHint, "Red dot, timer, start / pause, settings gear"},
+      {kKorean, statusHint, "빨간 점, 타이머, 시작 / 일시정지, 설정 톱니바퀴"},
+      {kJapanese, statusHint, "赤い点、タイマー、開始 / 一時停止、設定の歯車"},
+      {kTraditional, statusHint, "紅點、計時、開始 / 暫停、設定齒輪"},
+      {kEnglish, notched, "Screen with a notch (else the main screen)"},
+      {kKorean, notched, "노치가 있는 화면(없으면 주 화면)"},
+      {kJapanese, notched, "ノッチのある画面（なければメイン画面）"},
+      {kSimplified, notched, "有刘海的屏幕（没有则主屏幕）"},
+      {kTraditional, notched, "有瀏海的螢幕（沒有則主螢幕）"},
+      {kEnglish, mainScreen, "Main screen"},
+      {kTraditional, mainScreen, "主螢幕"},
+  };
+  for (const Expected& c : cases) {
+    EXPECT_EQ(in(c.tag, c.text), QString::fromUtf8(c.expected)) << c.tag << " " << c.expected;
+  }
 }
 
-TEST(UITextDisplayTest, HotKeyHintsNameLinuxKeys) {
+// English and Korean use ASCII punctuation; Japanese and Chinese full-width, with no space after.
+TEST(UITextDisplayTest, PunctuationFollowsEachLanguagesConvention) {
+  static const QRegularExpression fullWidth(QStringLiteral("[：，。（）]"));
+  static const QRegularExpression asciiPause(QStringLiteral("[:,] |\\.$|[（：，。、] |[()]"));
   for (const auto& text : allTexts()) {
-    const QString hint = in("zh-CN", text);
-    EXPECT_FALSE(hint.contains(u'⌃') || hint.contains(u'⌥')) << hint.toStdString();
+    for (const char* tag : {kEnglish, kKorean}) {
+      const QString wording = in(tag, text);
+      EXPECT_FALSE(wording.contains(fullWidth)) << tag << ": " << wording.toStdString();
+    }
+    for (const char* tag : {kJapanese, kSimplified, kTraditional}) {
+      const QString wording = in(tag, text);
+      EXPECT_FALSE(wording.contains(asciiPause)) << tag << ": " << wording.toStdString();
+    }
   }
-  EXPECT_EQ(in("zh-CN", [] { return UIText::prompterModuleHint(PrompterModule::tabs); }),
+}
+
+TEST(UITextDisplayTest, HotKeyHintsNameLinuxKeysInEveryLanguage) {
+  for (const char* tag : {kEnglish, kKorean, kJapanese, kSimplified, kTraditional}) {
+    for (const auto& text : allTexts()) {
+      const QString wording = in(tag, text);
+      EXPECT_FALSE(wording.contains(u'⌃') || wording.contains(u'⌥'))
+          << tag << ": " << wording.toStdString();
+    }
+    EXPECT_TRUE(in(tag, [] { return UIText::prompterModuleHint(PrompterModule::bankPager); })
+                    .contains("Ctrl+Alt+[ Ctrl+Alt+] Ctrl+Alt+D"))
+        << tag;
+    EXPECT_TRUE(in(tag, [] { return UIText::prompterModuleHint(PrompterModule::tabs); })
+                    .contains("Ctrl+Alt+1 2 3"))
+        << tag;
+  }
+  EXPECT_EQ(in(kSimplified, [] { return UIText::prompterModuleHint(PrompterModule::tabs); }),
             "回答 / 逆質問 / 速查 切换（Ctrl+Alt+1 2 3）");
+  EXPECT_EQ(in(kEnglish, [] { return UIText::prompterModuleHint(PrompterModule::tabs); }),
+            "Switch Answer / Questions to ask / Cheat sheet (Ctrl+Alt+1 2 3)");
+  EXPECT_EQ(in(kJapanese, [] { return UIText::prompterModuleHint(PrompterModule::tabs); }),
+            "回答 / 逆質問 / 早見表 の切り替え（Ctrl+Alt+1 2 3）");
 }
 
 }  // namespace
