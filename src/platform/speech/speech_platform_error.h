@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane::platform {
+
+// A failure of the recogniser itself. `detail` is a diagnostic in English; `package` names the
+// system package that provides a missing model, where there is one.
+struct SpeechPlatformError {
+  enum class Code {
+    unsupportedLocale,        // no model exists for the language
+    assetNotInstalled,        // a model exists but is not on this computer
+    installationUnavailable,  // models cannot be fetched from here; `package` says what to install
+    reservationLimitReached,
+    modelLoadFailed,
+    notPrepared,         // analysis started before preparation
+    contextUnsupported,  // hint phrases cannot be given to this recogniser
+    analysisFailed,
+  };
+
+  Code code = Code::analysisFailed;
+  QString detail;
+  QString package;
+
+  bool operator==(const SpeechPlatformError&) const = default;
+};
+
+}  // namespace orvane::platform
