@@ -68,7 +68,8 @@ QList<SplitSentence> splitSentences(const QString& text, const QList<qsizetype>&
     i = end;
   }
   for (qsizetype cut : cuts) {
-    if (cut > 0 && cut < count) positions.append(cut);
+    // A cut at the very end closes the last piece: the segmenter commits the stable end that way.
+    if (cut > 0 && cut <= count) positions.append(cut);
   }
   std::sort(positions.begin(), positions.end());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
