@@ -95,6 +95,21 @@ QCoro::Task<QStringList> SpeechAssetReservationCoordinator::reservedLocaleIdenti
   co_return QStringList(owners_.keyBegin(), owners_.keyEnd());
 }
 
+SpeechAssetReservationCoordinator::BookHold::~BookHold() {
+  if (coordinator_ != nullptr) coordinator_->mutex_.release();
+}
+
+QStringList SpeechAssetReservationCoordinator::BookHold::reservedLocaleIdentifiers() const {
+  if (coordinator_ == nullptr) return {};
+  return QStringList(coordinator_->owners_.keyBegin(), coordinator_->owners_.keyEnd());
+}
+
+QCoro::Task<SpeechAssetReservationCoordinator::BookHold>
+SpeechAssetReservationCoordinator::holdBook() {
+  co_await mutex_.acquire();
+  co_return BookHold(this);
+}
+
 QList<LanguageOption> installedAnalyzerLanguages(const platform::SpeechService& service,
                                                  const QList<LanguageOption>& candidates) {
   QList<LanguageOption> chosen;

@@ -10,6 +10,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "foundation/cancellation.h"
 #include "model/language_option.h"
@@ -38,6 +39,25 @@ class SpeechAssetReservationCoordinator {
     bool releasesSystemReservation = false;
   };
 
+  // The book held still: while it lives, the coordinator's mutex is held, so no live transcriber
+  // reserves or releases a locale. Move-only; the mutex goes back when the last holder ends.
+  class BookHold {
+   public:
+    BookHold(BookHold&& other) noexcept
+        : coordinator_(std::exchange(other.coordinator_, nullptr)) {}
+    BookHold& operator=(BookHold&&) = delete;
+    BookHold(const BookHold&) = delete;
+    ~BookHold();
+
+    // The locales that currently have owners.
+    QStringList reservedLocaleIdentifiers() const;
+
+   private:
+    friend class SpeechAssetReservationCoordinator;
+    explicit BookHold(SpeechAssetReservationCoordinator* coordinator) : coordinator_(coordinator) {}
+    SpeechAssetReservationCoordinator* coordinator_;
+  };
+
   SpeechAssetReservationCoordinator(ReserveLocale reserveLocale, ReleaseLocale releaseLocale);
   // Reserves and releases with `service`, which must outlive the coordinator.
   static std::shared_ptr<SpeechAssetReservationCoordinator> forService(
@@ -54,6 +74,9 @@ class SpeechAssetReservationCoordinator {
   QCoro::Task<void> release(SpeechAssetReservation reservation);
   // The locales that currently have owners.
   QCoro::Task<QStringList> reservedLocaleIdentifiers();
+  // Waits for the mutex like every other operation, then keeps it for the caller: for work on
+  // the service's reservations that must not race the transcribers' own.
+  QCoro::Task<BookHold> holdBook();
 
   // For tests and diagnostics: the current book, without waiting for the mutex.
   const QHash<QString, LocaleOwners>& ownersByLocaleIdentifier() const { return owners_; }

@@ -14,4 +14,14 @@ QString localizedDescription(SpeechError error) {
   return UIText::speechRecognizerUnavailable();
 }
 
+StartFailureRecovery recoveryOffer(SpeechError error) {
+  switch (error) {
+    case SpeechError::notAuthorized:
+      return StartFailureRecovery::openSpeechRecognitionSettings;
+    case SpeechError::recognizerUnavailable:
+      return StartFailureRecovery::retry;
+  }
+  return StartFailureRecovery::retry;
+}
+
 }  // namespace orvane

@@ -15,7 +15,12 @@ std::optional<QString> FakeSpeechService::supportedLocale(const QLocale& equival
 }
 
 platform::SpeechAssetStatus FakeSpeechService::status(const QString& locale) const {
-  if (installed.contains(locale)) return platform::SpeechAssetStatus::installed;
+  if (installed.contains(locale)) {
+    if (needsReservation.contains(locale) && !reservedNow.contains(locale)) {
+      return platform::SpeechAssetStatus::supported;
+    }
+    return platform::SpeechAssetStatus::installed;
+  }
   if (supported.contains(locale)) return platform::SpeechAssetStatus::supported;
   return platform::SpeechAssetStatus::unsupported;
 }
@@ -35,11 +40,17 @@ QCoro::Task<std::expected<bool, platform::SpeechPlatformError>> FakeSpeechServic
 
 QCoro::Task<bool> FakeSpeechService::release(QString locale) {
   releaseCalls.push_back(locale);
+  if (holdReleases) {
+    const std::shared_ptr<FakeHold> hold = holdReleases;
+    co_await FakeHold::wait(hold);
+  }
   co_return reservedNow.removeAll(locale) > 0;
 }
 
 QCoro::Task<std::expected<void, platform::SpeechPlatformError>> FakeSpeechService::install(
     QString locale) {
+  installCalls.push_back(locale);
+  if (installFailures.contains(locale)) co_return std::unexpected(installFailures.value(locale));
   if (!supported.contains(locale)) {
     co_return std::unexpected(platform::SpeechPlatformError{
         .code = platform::SpeechPlatformError::Code::unsupportedLocale,
@@ -61,6 +72,19 @@ std::unique_ptr<platform::SpeechAnalyzer> FakeSpeechService::makeAnalyzer(
   if (prepareAnalysis) prepareAnalysis(*analysis);
   analyses.push_back(analysis);
   return std::make_unique<FakeSpeechAnalyzer>(analysis);
+}
+
+std::unique_ptr<platform::SpeechRecognizer> FakeSpeechService::makeRecognizer(
+    const QLocale& locale) {
+  const std::optional<QString> supportedTag = supportedLocale(locale);
+  if (!supportedTag) return nullptr;
+  recognizersMade.push_back(*supportedTag);
+  return std::make_unique<FakeSpeechRecognizer>(
+      FakeSpeechRecognizer::Script{.localeIdentifier = *supportedTag,
+                                   .available = installed.contains(*supportedTag) &&
+                                                !unavailableRecognizers.contains(*supportedTag),
+                                   .onDevice = true},
+      recognitions);
 }
 
 }  // namespace orvane::test

@@ -8,8 +8,12 @@
 #include <cmath>
 
 #include "foundation/background.h"
+#include "platform/speech/pocketsphinx_words.h"
 
 namespace orvane::platform {
+
+using pocketsphinx_words::spokenText;
+using pocketsphinx_words::spokenWord;
 
 namespace {
 
@@ -26,31 +30,6 @@ void resumeOnMainThread(std::function<void()> work) {
 }
 
 MediaTime sampleTime(std::int64_t samples) { return MediaTime::make(samples, kTimescale); }
-
-// A dictionary word as text: nothing for silences, noises and sentence marks; "read(2)", an
-// alternative pronunciation, as "read".
-QString spokenWord(const char* word) {
-  if (word == nullptr) return {};
-  QString text = QString::fromUtf8(word);
-  if (text.isEmpty() || text.startsWith(u'<') || text.startsWith(u'[') || text.startsWith(u"++")) {
-    return {};
-  }
-  if (text.endsWith(u')')) {
-    const auto open = text.lastIndexOf(u'(');
-    if (open > 0) text.truncate(open);
-  }
-  return text;
-}
-
-QString spokenText(const char* hypothesis) {
-  QStringList words;
-  for (const QString& token :
-       QString::fromUtf8(hypothesis == nullptr ? "" : hypothesis).split(u' ', Qt::SkipEmptyParts)) {
-    const QString word = spokenWord(token.toUtf8().constData());
-    if (!word.isEmpty()) words.push_back(word);
-  }
-  return words.join(u' ');
-}
 
 std::vector<TranscriptionRun> wordRuns(const QString& text) {
   std::vector<TranscriptionRun> runs;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/speech/pocketsphinx_speech_analyzer.h"
+#include "platform/speech/pocketsphinx_speech_recognizer.h"
 
 namespace orvane::platform {
 
@@ -132,19 +133,31 @@ QCoro::Task<std::expected<void, SpeechPlatformError>> PocketsphinxSpeechService:
 std::unique_ptr<SpeechAnalyzer> PocketsphinxSpeechService::makeAnalyzer(
     std::vector<SpeechTranscriberModule> modules) {
   std::vector<PocketsphinxSpeechAnalyzer::Module> prepared;
-  const QDir root(options_.modelDirectory);
   for (SpeechTranscriberModule& module : modules) {
     PocketsphinxSpeechAnalyzer::Module entry{.options = module, .files = std::nullopt};
-    if (const KnownModel* known = model(module.localeIdentifier);
-        known != nullptr && isInstalled(*known)) {
-      entry.files = PocketsphinxSpeechAnalyzer::ModelFiles{
-          .acousticModel = root.filePath(known->acousticModel),
-          .languageModel = root.filePath(known->languageModel),
-          .dictionary = root.filePath(known->dictionary)};
+    if (const KnownModel* known = model(module.localeIdentifier)) {
+      entry.files = installedFiles(*known);
     }
     prepared.push_back(std::move(entry));
   }
   return std::make_unique<PocketsphinxSpeechAnalyzer>(std::move(prepared));
+}
+
+std::optional<PocketsphinxSpeechAnalyzer::ModelFiles> PocketsphinxSpeechService::installedFiles(
+    const KnownModel& known) const {
+  if (!isInstalled(known)) return std::nullopt;
+  const QDir root(options_.modelDirectory);
+  return PocketsphinxSpeechAnalyzer::ModelFiles{.acousticModel = root.filePath(known.acousticModel),
+                                                .languageModel = root.filePath(known.languageModel),
+                                                .dictionary = root.filePath(known.dictionary)};
+}
+
+std::unique_ptr<SpeechRecognizer> PocketsphinxSpeechService::makeRecognizer(const QLocale& locale) {
+  const std::optional<QString> supported = supportedLocale(locale);
+  if (!supported) return nullptr;
+  const KnownModel* known = model(*supported);
+  if (known == nullptr) return nullptr;
+  return std::make_unique<PocketsphinxSpeechRecognizer>(known->locale, installedFiles(*known));
 }
 
 }  // namespace orvane::platform

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/speech/pocketsphinx_speech_analyzer.h"
 #include "platform/speech/speech_service.h"
 
 namespace orvane::platform {
@@ -56,9 +57,14 @@ class PocketsphinxSpeechService final : public SpeechService {
   std::unique_ptr<SpeechAnalyzer> makeAnalyzer(
       std::vector<SpeechTranscriberModule> modules) override;
 
+  // A recogniser for every supported locale; without its installed model it is unavailable.
+  std::unique_ptr<SpeechRecognizer> makeRecognizer(const QLocale& locale) override;
+
  private:
   const KnownModel* model(const QString& locale) const;
   bool isInstalled(const KnownModel& model) const;
+  std::optional<PocketsphinxSpeechAnalyzer::ModelFiles> installedFiles(
+      const KnownModel& model) const;
 
   Options options_;
   QStringList reserved_;

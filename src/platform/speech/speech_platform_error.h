@@ -16,6 +16,7 @@ struct SpeechPlatformError {
     notPrepared,         // analysis started before preparation
     contextUnsupported,  // hint phrases cannot be given to this recogniser
     analysisFailed,
+    noSpeechDetected,  // a request's audio ended without any recognised speech
   };
 
   Code code = Code::analysisFailed;

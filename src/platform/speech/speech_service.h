@@ -11,6 +11,7 @@
 
 #include "platform/speech/speech_analyzer.h"
 #include "platform/speech/speech_platform_error.h"
+#include "platform/speech/speech_recognizer.h"
 
 namespace orvane::platform {
 
@@ -47,6 +48,13 @@ class SpeechService {
 
   virtual std::unique_ptr<SpeechAnalyzer> makeAnalyzer(
       std::vector<SpeechTranscriberModule> modules) = 0;
+
+  // The request-based recogniser for `locale`; nothing when no model exists for its language.
+  // A service without one answers nothing for every locale.
+  virtual std::unique_ptr<SpeechRecognizer> makeRecognizer(const QLocale& locale) {
+    Q_UNUSED(locale);
+    return nullptr;
+  }
 };
 
 }  // namespace orvane::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane::platform::pocketsphinx_words {
+
+// A dictionary word as text: nothing for silences, noises and sentence marks; "read(2)", an
+// alternative pronunciation, as "read".
+QString spokenWord(const char* word);
+
+// The spoken words of a hypothesis, one space between them.
+QString spokenText(const char* hypothesis);
+
+}  // namespace orvane::platform::pocketsphinx_words
