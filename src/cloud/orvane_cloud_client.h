@@ -25,6 +25,7 @@
 namespace orvane {
 
 class BackgroundPool;
+struct OrvaneAIRequest;
 
 // What a client is made of besides its base address. The recipe fills it with the process-wide
 // services; tests pass fakes.
@@ -183,6 +184,18 @@ class OrvaneCloudClient {
                                                                               QString code) const;
   QCoro::Task<std::expected<OrvaneAccount, CloudFailure>> unbindEmail() const;
   QCoro::Task<std::expected<RecoveryCodeRotation, CloudFailure>> rotateRecoveryCode() const;
+
+  // --- AI stream ------------------------------------------------------------------------
+
+  using TextUpdate = std::function<void(const QString& text)>;
+  // Posts `request` (snake-case JSON) to "v1/ai/stream" and reads the event stream, passing
+  // the whole answer so far to `onUpdate` after every event that added text; gives the answer
+  // as accumulated. `timeout` is the transfer's idle time-out; cancelling `cancellation` aborts
+  // the transfer. Blocks: call it off the main thread. Any thread; no main-thread state used.
+  std::expected<QString, CloudFailure> streamAI(const OrvaneAIRequest& request,
+                                                const std::optional<QString>& token,
+                                                Duration timeout, const TextUpdate& onUpdate,
+                                                const CancellationToken& cancellation) const;
 
   // The "language" value of the e-mail requests: "en", "ko", "ja", "zh-Hans", "zh-Hant".
   static QString languageValue(AppLanguage language);

@@ -46,8 +46,9 @@ class CloudSessionTest : public test::CloudClientTest {
 TEST_F(CloudSessionTest, TheDeviceHashCreatesTheSecretOnceAndKeepsIt) {
   auto first = run(client().deviceHash(false));
   ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(secret().size(), 64);
-  EXPECT_TRUE(std::all_of(secret().begin(), secret().end(), [](QChar c) {
+  const QString stored = secret();  // one string: begin() and end() of the same object
+  EXPECT_EQ(stored.size(), 64);
+  EXPECT_TRUE(std::all_of(stored.begin(), stored.end(), [](QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
   }));
   EXPECT_EQ(first->size(), 64);

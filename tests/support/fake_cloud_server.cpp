@@ -37,6 +37,14 @@ ScriptedReply ScriptedReply::json(int status, const QByteArray& body) {
   return reply;
 }
 
+ScriptedReply ScriptedReply::eventStream(QList<QByteArray> pieces) {
+  ScriptedReply reply;
+  reply.status = 200;
+  reply.contentType = "text/event-stream";
+  reply.pieces = std::move(pieces);
+  return reply;
+}
+
 ScriptedReply ScriptedReply::redirect(int status, const QByteArray& location) {
   ScriptedReply reply;
   reply.status = status;
@@ -123,6 +131,14 @@ struct FakeCloudServer::State {
             }
           }
           if (reply.stallAfterPieces) stall();
+          for (const QByteArray& piece : reply.piecesAfterStall) {
+            if (!sink.write(piece.constData(), static_cast<size_t>(piece.size()))) {
+              std::lock_guard lock(mutex);
+              ++closedStreams;
+              changed.notify_all();
+              return false;
+            }
+          }
           sink.done();
           return true;
         });

@@ -43,10 +43,15 @@ struct ScriptedReply {
   // the server.
   bool stallBeforeReply = false;
   bool stallAfterPieces = false;
+  // Sent once a stall after the pieces is released; a client gone by then counts as a closed
+  // stream (waitForClosedStream).
+  QList<QByteArray> piecesAfterStall;
   // Keep sending the last piece every `pieceInterval` until the client goes away.
   bool repeatUntilClosed = false;
 
   static ScriptedReply json(int status, const QByteArray& body);
+  // A 200 text/event-stream reply of these pieces, each sent on its own.
+  static ScriptedReply eventStream(QList<QByteArray> pieces);
   static ScriptedReply redirect(int status, const QByteArray& location);
 };
 
@@ -81,7 +86,8 @@ class FakeCloudServer {
   // Blocks until a reply waits in a stall; false after `timeout`.
   bool waitForStall(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   void releaseStalls();
-  // Blocks until a repeating reply found its client gone; false after `timeout`.
+  // Blocks until a repeating reply, or one sending its pieces after a stall, found its client
+  // gone; false after `timeout`.
   bool waitForClosedStream(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   struct State;
