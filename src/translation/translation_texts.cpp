@@ -36,4 +36,11 @@ QString languagePackCancel() {
   return pick({.en = "Cancel", .ko = "취소", .ja = "キャンセル", .zh = "取消"});
 }
 
+QString offlineRetrying() {
+  return pick({.en = "Offline. Retrying when connected.",
+               .ko = "오프라인입니다. 연결되면 다시 시도합니다.",
+               .ja = "オフラインです。接続後に再試行します。",
+               .zh = "网络已断开，连接后自动重试"});
+}
+
 }  // namespace orvane::UIText

@@ -15,4 +15,7 @@ QString translationLanguagePackTitle();
 QString languagePackProgress(const QString& package);
 QString languagePackCancel();
 
+// A cloud session call found the network down.
+QString offlineRetrying();
+
 }  // namespace orvane::UIText

@@ -49,5 +49,19 @@ TEST(TranslationTexts, FiveLanguages) {
   }
 }
 
+TEST(TranslationTexts, OfflineRetryingInFiveLanguages) {
+  const std::pair<const char*, const char*> languages[] = {
+      {"en_US", "Offline. Retrying when connected."},
+      {"ko_KR", "오프라인입니다. 연결되면 다시 시도합니다."},
+      {"ja_JP", "オフラインです。接続後に再試行します。"},
+      {"zh_CN", "网络已断开，连接后自动重试"},
+      {"zh_TW", "網路已斷開，連線後自動重試"},
+  };
+  for (const auto& [tag, text] : languages) {
+    const env::ScopedOverride lang("LANGUAGE", QString::fromUtf8(tag));
+    EXPECT_EQ(UIText::offlineRetrying(), QString::fromUtf8(text)) << tag;
+  }
+}
+
 }  // namespace
 }  // namespace orvane
