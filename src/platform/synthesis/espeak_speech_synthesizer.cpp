@@ -151,9 +151,9 @@ struct EspeakSpeechSynthesizer::Worker {
     espeak_SetParameter(espeakVOLUME,
                         int(std::lround(std::clamp(utterance.volume, 0.0f, 1.0f) * 100)), 0);
     const QByteArray language = utterance.voiceLanguage.value_or(QStringLiteral("en")).toUtf8();
-    espeak_VOICE spec{};
-    spec.languages = language.constData();
-    espeak_SetVoiceByProperties(&spec);
+    espeak_VOICE voice{};
+    voice.languages = language.constData();
+    espeak_SetVoiceByProperties(&voice);
 
     speaking = utterance.id;
     speakingText = utterance.text;
@@ -179,7 +179,7 @@ struct EspeakSpeechSynthesizer::Worker {
 
   void openSound() {
     soundTried = true;
-    pa_sample_spec spec{.format = PA_SAMPLE_S16LE, .rate = uint32_t(sampleRate), .channels = 1};
+    pa_sample_spec format{.format = PA_SAMPLE_S16LE, .rate = uint32_t(sampleRate), .channels = 1};
     // A short target buffer, so a stop is heard promptly.
     const uint32_t bytes = uint32_t(sampleRate) * 2 / 5;
     pa_buffer_attr attr{.maxlength = uint32_t(-1),
@@ -189,7 +189,7 @@ struct EspeakSpeechSynthesizer::Worker {
                         .fragsize = uint32_t(-1)};
     int error = 0;
     sound = pa_simple_new(nullptr, "Orvane", PA_STREAM_PLAYBACK, nullptr, "Spoken translation",
-                          &spec, nullptr, &attr, &error);
+                          &format, nullptr, &attr, &error);
     if (!sound) {
       log::info(kLogCategory, QStringLiteral("no sound server, speaking silently: ") +
                                   QString::fromUtf8(pa_strerror(error)));
