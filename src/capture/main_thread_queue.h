@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace orvane {
+
+// Hands work from any thread to the main thread, where it runs in the order it was posted.
+class MainThreadQueue {
+ public:
+  virtual ~MainThreadQueue() = default;
+
+  // Any thread. Work posted once the application is gone is dropped unrun.
+  virtual void post(std::function<void()> work) = 0;
+
+  // The application's event loop. Create it on the main thread.
+  static std::shared_ptr<MainThreadQueue> application();
+};
+
+}  // namespace orvane

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvane {
+
+// How a system audio start can end besides success and failure: the stream it was starting was
+// stopped by the user from the sound settings.
+enum class SystemAudioCaptureLifecycleOutcome { userStopped };
+
+}  // namespace orvane
