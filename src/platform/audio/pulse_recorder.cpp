@@ -14,11 +14,11 @@ namespace {
 constexpr pa_usec_t kBufferDuration = 100'000;  // microseconds of audio per buffer
 
 pa_sample_spec sampleSpec(AudioFormat format) {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_FLOAT32NE;
-  spec.rate = static_cast<std::uint32_t>(format.sampleRate);
-  spec.channels = static_cast<std::uint8_t>(format.channelCount);
-  return spec;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+  sampleFormat.rate = static_cast<std::uint32_t>(format.sampleRate);
+  sampleFormat.channels = static_cast<std::uint8_t>(format.channelCount);
+  return sampleFormat;
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ bool PulseRecorder::supports(AudioFormat format) {
       format.channelCount > static_cast<int>(PA_CHANNELS_MAX)) {
     return false;
   }
-  const pa_sample_spec spec = sampleSpec(format);
-  return pa_sample_spec_valid(&spec) != 0;
+  const pa_sample_spec sampleFormat = sampleSpec(format);
+  return pa_sample_spec_valid(&sampleFormat) != 0;
 }
 
 void PulseRecorder::setHandlers(BufferHandler onBuffer, FailureHandler onFailure) {
@@ -113,8 +113,8 @@ std::expected<void, AudioCaptureError> PulseRecorder::start(AudioFormat format) 
     return std::unexpected(AudioCaptureError{.code = AudioCaptureError::Code::streamFailed,
                                              .detail = QStringLiteral("already recording")});
   }
-  const pa_sample_spec spec = sampleSpec(format);
-  stream_ = pa_stream_new(connection_->context(), "Orvane audio capture", &spec, nullptr);
+  const pa_sample_spec sampleFormat = sampleSpec(format);
+  stream_ = pa_stream_new(connection_->context(), "Orvane audio capture", &sampleFormat, nullptr);
   if (!stream_) return std::unexpected(streamError(AudioCaptureError::Code::streamFailed));
   pa_stream_set_state_callback(stream_, &PulseRecorder::streamStateChanged, this);
   pa_stream_set_read_callback(stream_, &PulseRecorder::streamReadable, this);
@@ -124,7 +124,7 @@ std::expected<void, AudioCaptureError> PulseRecorder::start(AudioFormat format) 
   attributes.tlength = static_cast<std::uint32_t>(-1);
   attributes.prebuf = static_cast<std::uint32_t>(-1);
   attributes.minreq = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferDuration, &spec));
+  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferDuration, &sampleFormat));
   // Never moved to another source: a recording of the wrong device is worse than none.
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
   const QByteArray source = source_.toUtf8();
