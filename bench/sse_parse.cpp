@@ -8,11 +8,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include "cloud/orvane_event_stream_reader.h"
+#include "cloud/server_sent_event_reader.h"
 
 namespace {
 
-using orvane::OrvaneEventStreamReader;
+using orvane::ServerSentEventReader;
 
 constexpr int kEvents = 5000;
 
@@ -37,7 +37,7 @@ template <class Update>
 void parse(benchmark::State& state, const QByteArray& body, Update onUpdate) {
   qsizetype answerLength = 0;
   for (auto _ : state) {
-    OrvaneEventStreamReader reader(onUpdate);
+    ServerSentEventReader reader(onUpdate);
     for (qsizetype at = 0; at < body.size(); at += kPieceBytes) {
       auto outcome =
           reader.feed(QByteArrayView(body).sliced(at, std::min(kPieceBytes, body.size() - at)));

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/speech/audio_sample_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
 
 namespace orvane {
 

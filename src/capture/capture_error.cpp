@@ -27,8 +27,8 @@ QString microphoneRuntimeFailureText() {
 
 QString localizedDescription(CaptureError error) {
   switch (error) {
-    case CaptureError::screenRecordingNotGranted:
-      return UIText::screenRecordingNotRecognized();
+    case CaptureError::captureAccessNotGranted:
+      return UIText::captureAccessNotRecognized();
     case CaptureError::microphoneNotGranted:
       return UIText::microphoneNotRecognized();
     case CaptureError::microphoneUnavailable:
@@ -45,8 +45,8 @@ QString localizedDescription(CaptureError error) {
 
 StartFailureRecovery recoveryOffer(CaptureError error) {
   switch (error) {
-    case CaptureError::screenRecordingNotGranted:
-      return StartFailureRecovery::openScreenRecordingSettings;
+    case CaptureError::captureAccessNotGranted:
+      return StartFailureRecovery::openCaptureSettings;
     case CaptureError::microphoneNotGranted:
       return StartFailureRecovery::openMicrophoneSettings;
     case CaptureError::microphoneUnavailable:

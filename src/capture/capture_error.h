@@ -3,14 +3,14 @@
 #include <QString>
 #include <array>
 
-#include "speech/start_failure_recovery.h"
+#include "model/start_failure_recovery.h"
 
 namespace orvane {
 
 // Why audio capture could not start or stopped: missing permissions, no usable device, or a
 // session that was interrupted or failed while running.
 enum class CaptureError {
-  screenRecordingNotGranted,
+  captureAccessNotGranted,
   microphoneNotGranted,
   microphoneUnavailable,
   microphoneInterrupted,
@@ -19,9 +19,9 @@ enum class CaptureError {
 };
 
 inline constexpr std::array kAllCaptureErrors{
-    CaptureError::screenRecordingNotGranted, CaptureError::microphoneNotGranted,
-    CaptureError::microphoneUnavailable,     CaptureError::microphoneInterrupted,
-    CaptureError::microphoneRuntimeFailure,  CaptureError::noDisplay,
+    CaptureError::captureAccessNotGranted,  CaptureError::microphoneNotGranted,
+    CaptureError::microphoneUnavailable,    CaptureError::microphoneInterrupted,
+    CaptureError::microphoneRuntimeFailure, CaptureError::noDisplay,
 };
 
 // Worded in the interface language of the moment it is called.

@@ -6,7 +6,6 @@
 
 #include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
-#include "speech/speech_error.h"
 
 namespace orvane {
 namespace {
@@ -30,8 +29,6 @@ TEST(CaptureError, JapaneseShowsEnglishForSharedTextsAndJapaneseForItsOwn) {
             QStringLiteral("マイクのキャプチャが予期せず停止しました。"));
   EXPECT_EQ(localizedDescription(CaptureError::microphoneUnavailable),
             QStringLiteral("The microphone input could not be started."));
-  EXPECT_EQ(localizedDescription(SpeechError::recognizerUnavailable),
-            QStringLiteral("The selected speech recognizer is unavailable."));
 }
 
 TEST(CaptureError, OwnTextsInEveryLanguage) {
@@ -76,7 +73,7 @@ TEST(CaptureError, EveryCaseHasItsOwnDescription) {
 
 TEST(CaptureError, PermissionErrorsOfferTheirSettingsAndTheRestARetry) {
   const std::pair<CaptureError, StartFailureRecovery> expected[] = {
-      {CaptureError::screenRecordingNotGranted, StartFailureRecovery::openScreenRecordingSettings},
+      {CaptureError::captureAccessNotGranted, StartFailureRecovery::openCaptureSettings},
       {CaptureError::microphoneNotGranted, StartFailureRecovery::openMicrophoneSettings},
       {CaptureError::microphoneUnavailable, StartFailureRecovery::retry},
       {CaptureError::microphoneInterrupted, StartFailureRecovery::retry},
@@ -87,9 +84,6 @@ TEST(CaptureError, PermissionErrorsOfferTheirSettingsAndTheRestARetry) {
   for (const auto& [error, recovery] : expected) {
     EXPECT_EQ(recoveryOffer(error), recovery) << static_cast<int>(error);
   }
-  EXPECT_EQ(recoveryOffer(SpeechError::notAuthorized),
-            StartFailureRecovery::openSpeechRecognitionSettings);
-  EXPECT_EQ(recoveryOffer(SpeechError::recognizerUnavailable), StartFailureRecovery::retry);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::vector<platform::AudioInputDevice> MicrophoneAudioCapture::discoverInputDev
 }
 
 QCoro::Task<std::expected<void, CaptureFailure>> MicrophoneAudioCapture::start(
-    int sampleRate, std::optional<QString> deviceUniqueID, std::uint64_t generation) {
+    int sampleRate, std::optional<QString> deviceUniqueId, std::uint64_t generation) {
   const auto self = shared_from_this();
   std::uint64_t operation = 0;
   {
@@ -62,8 +62,8 @@ QCoro::Task<std::expected<void, CaptureFailure>> MicrophoneAudioCapture::start(
   if (!isCurrent(operation)) co_return std::unexpected(CaptureFailure::cancelled());
 
   co_await operationGate_.enter();
-  auto body = [self, sampleRate, deviceUniqueID, generation, operation] {
-    return self->configureAndStart(sampleRate, deviceUniqueID, generation, operation);
+  auto body = [self, sampleRate, deviceUniqueId, generation, operation] {
+    return self->configureAndStart(sampleRate, deviceUniqueId, generation, operation);
   };
   const Outcome outcome = co_await runInBackground(*sessionQueue_, std::move(body));
   operationGate_.leave();
@@ -72,16 +72,16 @@ QCoro::Task<std::expected<void, CaptureFailure>> MicrophoneAudioCapture::start(
 }
 
 MicrophoneAudioCapture::Outcome MicrophoneAudioCapture::configureAndStart(
-    int sampleRate, const std::optional<QString>& deviceUniqueID, std::uint64_t generation,
+    int sampleRate, const std::optional<QString>& deviceUniqueId, std::uint64_t generation,
     std::uint64_t operation) {
   tearDown();
   if (!isCurrent(operation)) return failAfterTearDown(CaptureFailure::cancelled());
 
   std::optional<platform::AudioInputDevice> device;
-  if (deviceUniqueID) {
+  if (deviceUniqueId) {
     const auto devices = discoverInputDevices(service_);
     const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto& candidate) {
-      return candidate.uniqueID == *deviceUniqueID;
+      return candidate.uniqueId == *deviceUniqueId;
     });
     if (found != devices.end()) device = *found;
   } else {

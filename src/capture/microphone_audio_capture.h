@@ -45,13 +45,13 @@ class MicrophoneAudioCapture final : public platform::MicrophoneSessionDelegate,
   void setDelegate(std::weak_ptr<MicrophoneAudioCaptureDelegate> delegate);
   std::shared_ptr<MicrophoneAudioCaptureDelegate> delegate() const;
 
-  // Completes once the session runs. `deviceUniqueID`: none for the default input; an
+  // Completes once the session runs. `deviceUniqueId`: none for the default input; an
   // identifier that is no longer present does not fall back to the default. Fails with
   // CaptureError::microphoneNotGranted (without entering the gate), microphoneUnavailable,
   // microphoneRuntimeFailure, the service's error, or a cancellation when a newer start or a
   // stop overtook it. A failed start leaves nothing running.
   QCoro::Task<std::expected<void, CaptureFailure>> start(int sampleRate,
-                                                         std::optional<QString> deviceUniqueID,
+                                                         std::optional<QString> deviceUniqueId,
                                                          std::uint64_t generation);
   // Stops and forgets the session and cancels a start in flight. Never fails.
   QCoro::Task<void> stop();
@@ -87,7 +87,7 @@ class MicrophoneAudioCapture final : public platform::MicrophoneSessionDelegate,
 
   bool isCurrent(std::uint64_t operation) const;
   // On the session queue.
-  Outcome configureAndStart(int sampleRate, const std::optional<QString>& deviceUniqueID,
+  Outcome configureAndStart(int sampleRate, const std::optional<QString>& deviceUniqueId,
                             std::uint64_t generation, std::uint64_t operation);
   Outcome failAfterTearDown(CaptureFailure failure);
   void tearDown();

@@ -49,7 +49,7 @@ class MicrophoneAudioCaptureTest : public test::ManualSchedulerTest {
  protected:
   void SetUp() override {
     source.devices = {{"usb", "USB Mic"}, {"builtin", "Built-in Microphone"}};
-    source.defaultDeviceID = "builtin";
+    source.defaultDeviceId = "builtin";
     capture->setDelegate(recorder);
   }
 
@@ -77,11 +77,11 @@ class MicrophoneAudioCaptureTest : public test::ManualSchedulerTest {
 
 TEST_F(MicrophoneAudioCaptureTest, RecordsTheDefaultOrTheChosenDeviceAsMonoAtTheAskedRate) {
   ASSERT_TRUE(startNow(std::nullopt, 2));
-  EXPECT_EQ(latestSession().device.uniqueID, "builtin");
+  EXPECT_EQ(latestSession().device.uniqueId, "builtin");
   EXPECT_EQ(latestSession().format, (platform::AudioFormat{16000, 1}));
   EXPECT_TRUE(latestSession().isRunning());
   ASSERT_TRUE(startNow("usb", 3));
-  EXPECT_EQ(latestSession().device.uniqueID, "usb");
+  EXPECT_EQ(latestSession().device.uniqueId, "usb");
   EXPECT_EQ(source.runningSessionCount(), 1) << "the session before is torn down";
   EXPECT_FALSE(source.sessions().front()->hasDelegate());
 }
@@ -97,7 +97,7 @@ TEST_F(MicrophoneAudioCaptureTest, WithoutPermissionTheStartFailsBeforeTheGateAn
 
 TEST_F(MicrophoneAudioCaptureTest, ADeviceThatIsNotThereIsUnavailableEvenWithADefault) {
   EXPECT_EQ(startNow("gone", 1), failedWith(CaptureError::microphoneUnavailable));
-  source.defaultDeviceID.reset();
+  source.defaultDeviceId.reset();
   EXPECT_EQ(startNow(std::nullopt, 2), failedWith(CaptureError::microphoneUnavailable));
   EXPECT_TRUE(source.sessions().empty());
 }

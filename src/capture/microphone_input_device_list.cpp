@@ -12,7 +12,7 @@ QList<MicrophoneInputDevice> availableMicrophoneInputDevices(
   QList<MicrophoneInputDevice> devices;
   for (const auto& device : MicrophoneAudioCapture::discoverInputDevices(service)) {
     devices.append(
-        {.id = device.uniqueID, .name = device.localizedName, .uniqueID = device.uniqueID});
+        {.id = device.uniqueId, .name = device.localizedName, .uniqueId = device.uniqueId});
   }
   std::stable_sort(devices.begin(), devices.end(),
                    [](const MicrophoneInputDevice& a, const MicrophoneInputDevice& b) {
@@ -20,7 +20,7 @@ QList<MicrophoneInputDevice> availableMicrophoneInputDevices(
                    });
   devices.prepend({.id = QString::fromLatin1(MicrophoneInputDevice::kSystemDefaultId),
                    .name = UIText::systemDefaultMicrophone(),
-                   .uniqueID = std::nullopt});
+                   .uniqueId = std::nullopt});
   return devices;
 }
 

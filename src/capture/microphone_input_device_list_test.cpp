@@ -36,7 +36,7 @@ TEST_F(MicrophoneInputDeviceListTest, WithoutMicrophonesOnlyTheSystemDefaultIsLi
   ASSERT_EQ(devices.size(), 1);
   EXPECT_EQ(devices[0],
             (MicrophoneInputDevice{
-                .id = "system-default", .name = "System Default", .uniqueID = std::nullopt}));
+                .id = "system-default", .name = "System Default", .uniqueId = std::nullopt}));
   EXPECT_TRUE(devices[0].isSystemDefault());
 }
 
@@ -46,7 +46,7 @@ TEST_F(MicrophoneInputDeviceListTest, DevicesFollowTheDefaultSortedByName) {
   EXPECT_EQ(names(devices), (QStringList{"System Default", "Built-in Microphone", "USB Mic"}));
   EXPECT_EQ(devices[1],
             (MicrophoneInputDevice{
-                .id = "builtin", .name = "Built-in Microphone", .uniqueID = "builtin"}));
+                .id = "builtin", .name = "Built-in Microphone", .uniqueId = "builtin"}));
 }
 
 TEST_F(MicrophoneInputDeviceListTest, DevicesOfEqualNamesKeepTheSoundSystemsOrder) {

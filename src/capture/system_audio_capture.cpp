@@ -17,7 +17,7 @@ std::shared_ptr<SystemAudioCapture> SystemAudioCapture::create(Dependencies depe
 SystemAudioCapture::SystemAudioCapture(Dependencies dependencies)
     : service_(dependencies.service),
       mainThread_(std::move(dependencies.mainThread)),
-      accessPolicy_(std::move(dependencies.screenRecordingAccessPolicy)),
+      accessPolicy_(std::move(dependencies.captureAccessPolicy)),
       operationGate_(mainThread_) {}
 
 void SystemAudioCapture::setDelegate(std::weak_ptr<SystemAudioCaptureDelegate> delegate) {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "capture/capture_access_policy.h"
 #include "capture/capture_failure.h"
 #include "capture/capture_operation_gate.h"
 #include "capture/main_thread_queue.h"
-#include "capture/screen_recording_access_policy.h"
 #include "capture/system_audio_capture_delegate.h"
 #include "platform/audio/audio_capture_service.h"
 
@@ -36,7 +36,7 @@ class SystemAudioCapture final : public platform::SystemAudioStreamOutput,
     platform::AudioCaptureService& service;
     std::shared_ptr<MainThreadQueue> mainThread;
     // Kept for the owner, which asks it before every start.
-    std::shared_ptr<ScreenRecordingAccessPolicy> screenRecordingAccessPolicy;
+    std::shared_ptr<CaptureAccessPolicy> captureAccessPolicy;
   };
 
   static std::shared_ptr<SystemAudioCapture> create(Dependencies dependencies);
@@ -45,9 +45,7 @@ class SystemAudioCapture final : public platform::SystemAudioStreamOutput,
 
   void setDelegate(std::weak_ptr<SystemAudioCaptureDelegate> delegate);
   // The owner's permission check before a start; as given at creation.
-  const std::shared_ptr<ScreenRecordingAccessPolicy>& screenRecordingAccessPolicy() const {
-    return accessPolicy_;
-  }
+  const std::shared_ptr<CaptureAccessPolicy>& captureAccessPolicy() const { return accessPolicy_; }
 
   // Completes once the stream records the default output. Fails with the service's error,
   // CaptureError::noDisplay when there is no output, a cancellation when a newer start or a
@@ -90,7 +88,7 @@ class SystemAudioCapture final : public platform::SystemAudioStreamOutput,
 
   platform::AudioCaptureService& service_;
   const std::shared_ptr<MainThreadQueue> mainThread_;
-  const std::shared_ptr<ScreenRecordingAccessPolicy> accessPolicy_;
+  const std::shared_ptr<CaptureAccessPolicy> accessPolicy_;
   CaptureOperationGate operationGate_;
 
   // Never held across a wait, nor while calling the delegate, the service or the gate.

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "capture/capture_failure.h"
-#include "platform/speech/audio_sample_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
 
 namespace orvane {
 

@@ -76,8 +76,8 @@ class SystemAudioCaptureTest : public test::ManualSchedulerTest {
   std::shared_ptr<SystemAudioCapture> capture = SystemAudioCapture::create(
       {.service = source,
        .mainThread = std::make_shared<test::SchedulerMainThreadQueue>(scheduler),
-       .screenRecordingAccessPolicy = std::make_shared<ScreenRecordingAccessPolicy>(
-           ScreenRecordingRequestAttemptStore(*defaults))});
+       .captureAccessPolicy =
+           std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*defaults))});
   std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };
 
@@ -89,7 +89,7 @@ TEST_F(SystemAudioCaptureTest, StartsAMonoStreamOnTheDefaultOutputAtTheAskedRate
   EXPECT_EQ(latestStream().format, (platform::AudioFormat{16000, 1}));
   EXPECT_TRUE(latestStream().isCapturing());
   EXPECT_TRUE(latestStream().hasOutput());
-  EXPECT_TRUE(capture->screenRecordingAccessPolicy()->ensureAccess());
+  EXPECT_TRUE(capture->captureAccessPolicy()->ensureAccess());
 }
 
 TEST_F(SystemAudioCaptureTest, CountsComeForTheFirstAndEveryEighthBufferWithTheirLevels) {

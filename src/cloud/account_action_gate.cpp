@@ -1,13 +1,13 @@
 #include "cloud/account_action_gate.h"
 
-#include "cloud/orvane_account_store.h"
+#include "cloud/account_store.h"
 
 namespace orvane {
 
 AccountActionGate::AccountActionGate(Scheduler& scheduler, QObject* parent)
     : QObject(parent), scheduler_(scheduler) {}
 
-QCoro::Task<bool> AccountActionGate::run(AccountAction action, OrvaneAccountStore& store,
+QCoro::Task<bool> AccountActionGate::run(AccountAction action, AccountStore& store,
                                          Operation operation, CancellationToken cancellation) {
   if (isPending(action)) co_return false;
   insertPending(action);

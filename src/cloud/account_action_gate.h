@@ -7,14 +7,14 @@
 #include <functional>
 #include <set>
 
+#include "cloud/cloud_client.h"
 #include "cloud/cloud_failure.h"
-#include "cloud/orvane_cloud_client.h"
 #include "foundation/cancellation.h"
 #include "foundation/scheduler.h"
 
 namespace orvane {
 
-class OrvaneAccountStore;
+class AccountStore;
 
 // Everything that changes this computer's account or its sign-in.
 enum class AccountAction {
@@ -41,7 +41,7 @@ class AccountActionGate : public QObject {
   static constexpr Duration kPollInterval = std::chrono::milliseconds(30);
 
   using Operation =
-      std::function<QCoro::Task<std::expected<void, CloudFailure>>(OrvaneCloudClient client)>;
+      std::function<QCoro::Task<std::expected<void, CloudFailure>>(CloudClient client)>;
 
   explicit AccountActionGate(Scheduler& scheduler, QObject* parent = nullptr);
 
@@ -53,7 +53,7 @@ class AccountActionGate : public QObject {
   // Runs `operation` for `action` in the store's frame once no other action runs, and gives
   // true. Gives false without running it when the same action is already pending, or when
   // `cancellation` fires while it waits. Never fails: every effect shows in the store.
-  QCoro::Task<bool> run(AccountAction action, OrvaneAccountStore& store, Operation operation,
+  QCoro::Task<bool> run(AccountAction action, AccountStore& store, Operation operation,
                         CancellationToken cancellation = CancellationToken());
 
   void removePending(AccountAction action);

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <mutex>
 
-#include "cloud/orvane_cloud_client.h"
+#include "cloud/cloud_client.h"
 #include "foundation/env.h"
 #include "foundation/log.h"
 #include "model/text/ui_text_support.h"
@@ -43,7 +43,7 @@ QString apiKeyDirectory() {
   if (auto configured = env::value("ORVANE_API_KEY_DIR"); configured && !configured->isEmpty()) {
     return *configured;
   }
-  return OrvaneCloudClient::standardDirectory() + u'/' + kFolderName;
+  return CloudClient::standardDirectory() + u'/' + kFolderName;
 }
 
 std::optional<QString> usableAPIKey(const QString& text) {

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "cloud/deep_seek_api_key_store.h"
-#include "cloud/orvane_cloud_client.h"
+#include "cloud/chat_api_key_store.h"
+#include "cloud/cloud_client.h"
 #include "foundation/env.h"
 #include "support/failing_credential_store.h"
 #include "support/in_memory_credential_store.h"
@@ -47,7 +47,7 @@ TEST_F(ApiKeyFilesTest, TheFolderComesFromTheEnvironmentUnlessEmpty) {
     const env::ScopedOverride configured("ORVANE_API_KEY_DIR", QStringLiteral("/tmp/k eys"));
     EXPECT_EQ(apiKeyDirectory(), QStringLiteral("/tmp/k eys"));
   }
-  const QString standard = OrvaneCloudClient::standardDirectory() + QStringLiteral("/APIKeys");
+  const QString standard = CloudClient::standardDirectory() + QStringLiteral("/APIKeys");
   {
     const env::ScopedOverride empty("ORVANE_API_KEY_DIR", QString());
     EXPECT_EQ(apiKeyDirectory(), standard);
@@ -160,16 +160,16 @@ TEST_F(ApiKeyFilesTest, AKeyringFailureIsPassedOn) {
 TEST_F(ApiKeyFilesTest, TheDeepSeekStoreReadsItsKeyringItem) {
   auto keyring = std::make_shared<test::InMemoryCredentialStore>();
   keyring->set(QStringLiteral("DEEPSEEK_API_KEY"), QStringLiteral("sk-ring"));
-  const DeepSeekAPIKeyStore keys(folder(), keyring);
+  const ChatApiKeyStore keys(folder(), keyring);
   EXPECT_EQ(keys.load(), Keyring(QStringLiteral("sk-ring")));
   EXPECT_EQ(readFile(QStringLiteral("keys/APIKeys/Orvane.DeepSeek.key")), "sk-ring");
   EXPECT_TRUE(keyring->value(QStringLiteral("DEEPSEEK_API_KEY")).has_value()) << "left in place";
 
-  const DeepSeekAPIKeyStore failing(path(QStringLiteral("other")),
-                                    std::make_shared<test::FailingCredentialStore>());
+  const ChatApiKeyStore failing(path(QStringLiteral("other")),
+                                std::make_shared<test::FailingCredentialStore>());
   EXPECT_EQ(failing.load(), Keyring(std::unexpected(KeyringReadError{QStringLiteral("refused")})));
-  EXPECT_EQ(DeepSeekAPIKeyStore(path(QStringLiteral("none")),
-                                std::make_shared<test::InMemoryCredentialStore>())
+  EXPECT_EQ(ChatApiKeyStore(path(QStringLiteral("none")),
+                            std::make_shared<test::InMemoryCredentialStore>())
                 .load(),
             Keyring(std::nullopt));
 }

@@ -24,7 +24,7 @@ QList<AssistProvider> providersOf(AssistRoute route) {
   switch (route) {
     case AssistRoute::cloudOnly:
       return {AssistProvider::orvaneCloud};
-    case AssistRoute::cloudThenDeepSeek:
+    case AssistRoute::cloudThenChatCompletions:
       return {AssistProvider::orvaneCloud, AssistProvider::deepSeek};
     case AssistRoute::deepSeekOnly:
       return {AssistProvider::deepSeek};
@@ -33,7 +33,7 @@ QList<AssistProvider> providersOf(AssistRoute route) {
 }
 
 CloudFailure cancelled(const QString& detail) {
-  return CloudFailure(TransportError{TransportError::Kind::cancelled, detail});
+  return CloudFailure(platform::TransportError{platform::TransportError::Kind::cancelled, detail});
 }
 
 // The outcome of one cloud job, handed from its thread to the blocked caller.
@@ -56,16 +56,16 @@ struct CloudResult {
 };
 
 bool isRetryable(const CloudFailure& failure) {
-  return failure.is(OrvaneCloudError::Kind::http) && isTransientCloudError(failure);
+  return failure.is(CloudError::Kind::http) && isTransientCloudError(failure);
 }
 
 bool isUnauthorized(const CloudFailure& failure) {
-  return failure.is(OrvaneCloudError::Kind::http) && failure.cloudError()->status() == 401;
+  return failure.is(CloudError::Kind::http) && failure.cloudError()->status() == 401;
 }
 
 struct CloudJob {
-  OrvaneCloudClient client;
-  OrvaneAIRequest request;
+  CloudClient client;
+  AIRequest request;
   Duration timeout;
   Forward forward;
   std::shared_ptr<MainThreadBridge> mainThread;
@@ -91,15 +91,15 @@ struct CloudJob {
     std::optional<SavedSession> saved = client.loadSavedSession();
     if (!saved) {
       if (client.hasSignedOutMarker()) {
-        return std::unexpected(CloudFailure(OrvaneCloudError::signedOut()));
+        return std::unexpected(CloudFailure(CloudError::signedOut()));
       }
-      const OrvaneCloudClient signer = client;
-      auto signedIn = callOnMainThread<std::expected<OrvaneAccount, CloudFailure>>(
+      const CloudClient signer = client;
+      auto signedIn = callOnMainThread<std::expected<Account, CloudFailure>>(
           *mainThread, [signer] { return signer.startDeviceSession(false); }, cancellation);
       if (!signedIn) return std::unexpected(cancelled(QStringLiteral("sign-in abandoned")));
       if (!*signedIn) return std::unexpected(signedIn->error());
       saved = client.loadSavedSession();
-      if (!saved) return std::unexpected(CloudFailure(OrvaneCloudError::signInRequired()));
+      if (!saved) return std::unexpected(CloudFailure(CloudError::signInRequired()));
     }
 
     CloudOutcome first = series(saved->token);
@@ -108,7 +108,7 @@ struct CloudJob {
     // One renewal, never for an e-mail session.
     const std::optional<SavedSession> current = client.loadSavedSession();
     if (current && current->kind == SessionKind::email) return first;
-    const OrvaneCloudClient renewer = client;
+    const CloudClient renewer = client;
     auto renewed = callOnMainThread<std::expected<QString, CloudFailure>>(
         *mainThread, [renewer] { return renewer.renewedSessionToken(); }, cancellation);
     if (!renewed) return std::unexpected(cancelled(QStringLiteral("renewal abandoned")));
@@ -134,19 +134,19 @@ std::optional<AssistProvider> assistProviderFromRaw(const QString& raw) {
 
 // --- Failure --------------------------------------------------------------------------------
 
-const TransportError* AssistFailure::transportError() const {
+const platform::TransportError* AssistFailure::transportError() const {
   if (const CloudFailure* failure = cloudFailure()) return failure->transportError();
   return chatFailure()->transportError();
 }
 
 bool AssistFailure::isCancellation() const {
-  const TransportError* error = transportError();
-  return error != nullptr && error->kind == TransportError::Kind::cancelled;
+  const platform::TransportError* error = transportError();
+  return error != nullptr && error->kind == platform::TransportError::Kind::cancelled;
 }
 
 bool AssistFailure::isTimeout() const {
-  const TransportError* error = transportError();
-  return error != nullptr && error->kind == TransportError::Kind::timedOut;
+  const platform::TransportError* error = transportError();
+  return error != nullptr && error->kind == platform::TransportError::Kind::timedOut;
 }
 
 QString AssistFailure::localizedDescription() const {
@@ -204,21 +204,22 @@ AssistModelRouter::Services AssistModelRouter::standardServices(Scheduler& sched
                                                                 CloudSessionRegistry& sessions,
                                                                 const UserDefaults& defaults) {
   return Services{
-      .makeClient = [&scheduler] { return OrvaneCloudClient::make(scheduler); },
+      .makeClient = [&scheduler] { return CloudClient::make(scheduler); },
       .mainThread = MainThreadBridge::application(),
       .sessions = &sessions,
       .defaults = &defaults,
       .clock = BlockingClock::steady(),
       .chat =
-          [](const QString& system, const QString& user, const DeepSeekClient::TextUpdate& onText,
-             double timeoutSeconds) {
-            return DeepSeekClient::standard().streamChat(system, user, onText, timeoutSeconds);
+          [](const QString& system, const QString& user,
+             const ChatCompletionsClient::TextUpdate& onText, double timeoutSeconds) {
+            return ChatCompletionsClient::standard().streamChat(system, user, onText,
+                                                                timeoutSeconds);
           },
   };
 }
 
-std::optional<CloudSessionKind> AssistModelRouter::sessionKind(OrvaneAIRequest::Task task) {
-  using Task = OrvaneAIRequest::Task;
+std::optional<CloudSessionKind> AssistModelRouter::sessionKind(AIRequest::Task task) {
+  using Task = AIRequest::Task;
   switch (task) {
     case Task::rewrite:
     case Task::deepen:
@@ -237,7 +238,7 @@ std::optional<CloudSessionKind> AssistModelRouter::sessionKind(OrvaneAIRequest::
 }
 
 std::expected<AssistCompletion, AssistFailure> AssistModelRouter::complete(
-    AssistRoute route, const TextCallback& onText, std::optional<OrvaneAIRequest> request,
+    AssistRoute route, const TextCallback& onText, std::optional<AIRequest> request,
     const QString& system, const QString& user, double timeoutSeconds,
     const CancellationToken& cancellation) {
   std::optional<AssistFailure> firstFailure;
@@ -257,15 +258,15 @@ std::expected<AssistCompletion, AssistFailure> AssistModelRouter::complete(
 
 std::expected<QString, AssistFailure> AssistModelRouter::attempt(
     AssistProvider provider, const std::shared_ptr<Progress>& progress, const TextCallback& onText,
-    std::optional<OrvaneAIRequest> request, const QString& system, const QString& user,
+    std::optional<AIRequest> request, const QString& system, const QString& user,
     double timeoutSeconds, const CancellationToken& cancellation) {
   Forward forward = [progress, provider, onText](const QString& text) {
     progress->forward(text, provider, onText);
   };
   if (provider == AssistProvider::deepSeek) {
     if (!services_.chat) {
-      return std::unexpected(DeepSeekFailure(
-          DeepSeekFailure::ClientError{DeepSeekFailure::ClientError::Kind::noKey, 0, {}}));
+      return std::unexpected(ChatCompletionsFailure(ChatCompletionsFailure::ClientError{
+          ChatCompletionsFailure::ClientError::Kind::noKey, 0, {}}));
     }
     auto answer = services_.chat(system, user, forward, timeoutSeconds);
     if (!answer) return std::unexpected(answer.error());
@@ -277,15 +278,14 @@ std::expected<QString, AssistFailure> AssistModelRouter::attempt(
 }
 
 std::expected<QString, CloudFailure> AssistModelRouter::cloudAttempt(
-    Forward forward, std::optional<OrvaneAIRequest> request, double timeoutSeconds,
+    Forward forward, std::optional<AIRequest> request, double timeoutSeconds,
     const CancellationToken& cancellation) {
-  if (!request) return std::unexpected(CloudFailure(OrvaneCloudError::cloudUnsupported()));
+  if (!request) return std::unexpected(CloudFailure(CloudError::cloudUnsupported()));
   if (!request->session && services_.sessions != nullptr) {
     if (auto kind = sessionKind(request->task))
       request->session = services_.sessions->sessionId(*kind);
   }
-  if (!services_.makeClient)
-    return std::unexpected(CloudFailure(OrvaneCloudError::invalidEndpoint()));
+  if (!services_.makeClient) return std::unexpected(CloudFailure(CloudError::invalidEndpoint()));
   auto client = services_.makeClient();
   if (!client) return std::unexpected(CloudFailure(client.error()));
 
@@ -311,8 +311,8 @@ std::expected<QString, CloudFailure> AssistModelRouter::cloudAttempt(
     }
     if (services_.clock->now() >= deadline) {
       jobCancellation.cancel();
-      return std::unexpected(
-          CloudFailure(TransportError{TransportError::Kind::timedOut, QStringLiteral("deadline")}));
+      return std::unexpected(CloudFailure(platform::TransportError{
+          platform::TransportError::Kind::timedOut, QStringLiteral("deadline")}));
     }
   }
 }

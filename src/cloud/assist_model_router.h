@@ -9,13 +9,13 @@
 #include <optional>
 #include <variant>
 
+#include "cloud/ai_request.h"
 #include "cloud/blocking_clock.h"
+#include "cloud/chat_completions_client.h"
+#include "cloud/cloud_client.h"
 #include "cloud/cloud_failure.h"
 #include "cloud/cloud_session_kind.h"
-#include "cloud/deep_seek_client.h"
 #include "cloud/main_thread_bridge.h"
-#include "cloud/orvane_ai_request.h"
-#include "cloud/orvane_cloud_client.h"
 #include "foundation/cancellation.h"
 
 class QThreadPool;
@@ -33,9 +33,9 @@ std::optional<AssistProvider> assistProviderFromRaw(const QString& raw);
 
 // Which providers are tried, in order.
 enum class AssistRoute : std::uint8_t {
-  cloudOnly = 0,          // the own cloud
-  cloudThenDeepSeek = 1,  // the own cloud, then the outside service
-  deepSeekOnly = 2,       // the outside service
+  cloudOnly = 0,                 // the own cloud
+  cloudThenChatCompletions = 1,  // the own cloud, then the outside service
+  deepSeekOnly = 2,              // the outside service
 };
 
 // A failure of an AI completion, as its provider reported it. The caller's cancellation and
@@ -43,12 +43,14 @@ enum class AssistRoute : std::uint8_t {
 class AssistFailure {
  public:
   AssistFailure(CloudFailure failure) : value_(std::move(failure)) {}
-  AssistFailure(DeepSeekFailure failure) : value_(std::move(failure)) {}
+  AssistFailure(ChatCompletionsFailure failure) : value_(std::move(failure)) {}
 
   const CloudFailure* cloudFailure() const { return std::get_if<CloudFailure>(&value_); }
-  const DeepSeekFailure* chatFailure() const { return std::get_if<DeepSeekFailure>(&value_); }
+  const ChatCompletionsFailure* chatFailure() const {
+    return std::get_if<ChatCompletionsFailure>(&value_);
+  }
   // The transport error, when the failure is one.
-  const TransportError* transportError() const;
+  const platform::TransportError* transportError() const;
   bool isCancellation() const;
   bool isTimeout() const;
 
@@ -58,7 +60,7 @@ class AssistFailure {
   bool operator==(const AssistFailure&) const = default;
 
  private:
-  std::variant<CloudFailure, DeepSeekFailure> value_;
+  std::variant<CloudFailure, ChatCompletionsFailure> value_;
 };
 
 struct AssistCompletion {
@@ -83,13 +85,13 @@ class AssistModelRouter {
   // Receives the whole answer so far (never a fragment, never empty) and its provider, on a
   // thread other than the caller's, never after complete() has returned.
   using TextCallback = std::function<void(const QString& text, AssistProvider provider)>;
-  using ChatCall = std::function<std::expected<QString, DeepSeekFailure>(
-      const QString& system, const QString& user, const DeepSeekClient::TextUpdate& onText,
+  using ChatCall = std::function<std::expected<QString, ChatCompletionsFailure>(
+      const QString& system, const QString& user, const ChatCompletionsClient::TextUpdate& onText,
       double timeoutSeconds)>;
 
   struct Services {
     // Builds the cloud client afresh for each attempt (the configured base address).
-    std::function<std::expected<OrvaneCloudClient, OrvaneCloudError>()> makeClient;
+    std::function<std::expected<CloudClient, CloudError>()> makeClient;
     // Runs the client's sign-ins, which belong to the main thread.
     std::shared_ptr<MainThreadBridge> mainThread;
     CloudSessionRegistry* sessions = nullptr;
@@ -116,23 +118,23 @@ class AssistModelRouter {
   // applies to each. Blocks until the answer is complete, the deadline passes (timedOut) or
   // `cancellation` fires (cancelled), noticed within kWaitSlice.
   std::expected<AssistCompletion, AssistFailure> complete(
-      AssistRoute route, const TextCallback& onText, std::optional<OrvaneAIRequest> request,
+      AssistRoute route, const TextCallback& onText, std::optional<AIRequest> request,
       const QString& system, const QString& user, double timeoutSeconds,
       const CancellationToken& cancellation = CancellationToken());
 
   // The cloud session kind whose identifier a request of `task` carries; nothing for tasks
   // sent without one.
-  static std::optional<CloudSessionKind> sessionKind(OrvaneAIRequest::Task task);
+  static std::optional<CloudSessionKind> sessionKind(AIRequest::Task task);
 
  private:
   struct Progress;
 
   std::expected<QString, AssistFailure> attempt(
       AssistProvider provider, const std::shared_ptr<Progress>& progress,
-      const TextCallback& onText, std::optional<OrvaneAIRequest> request, const QString& system,
+      const TextCallback& onText, std::optional<AIRequest> request, const QString& system,
       const QString& user, double timeoutSeconds, const CancellationToken& cancellation);
   std::expected<QString, CloudFailure> cloudAttempt(std::function<void(const QString&)> forward,
-                                                    std::optional<OrvaneAIRequest> request,
+                                                    std::optional<AIRequest> request,
                                                     double timeoutSeconds,
                                                     const CancellationToken& cancellation);
 

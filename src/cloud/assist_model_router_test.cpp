@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ScriptedReply;
-using Task = OrvaneAIRequest::Task;
+using Task = AIRequest::Task;
 using Result = std::expected<AssistCompletion, AssistFailure>;
 
 QByteArray delta(const QByteArray& text) { return "data: {\"delta\":\"" + text + "\"}\n\n"; }
@@ -57,8 +57,8 @@ class AssistModelRouterTest : public test::CloudClientTest {
  protected:
   AssistModelRouter::Services services(std::shared_ptr<BlockingClock> clock) {
     return AssistModelRouter::Services{
-        .makeClient = [this]() -> std::expected<OrvaneCloudClient, OrvaneCloudError> {
-          if (brokenEndpoint) return std::unexpected(OrvaneCloudError::invalidEndpoint());
+        .makeClient = [this]() -> std::expected<CloudClient, CloudError> {
+          if (brokenEndpoint) return std::unexpected(CloudError::invalidEndpoint());
           return client();
         },
         .mainThread = bridge,
@@ -66,8 +66,8 @@ class AssistModelRouterTest : public test::CloudClientTest {
         .defaults = defaults.get(),
         .clock = std::move(clock),
         .chat = [this](const QString& system, const QString& user,
-                       const DeepSeekClient::TextUpdate& onText,
-                       double timeout) -> std::expected<QString, DeepSeekFailure> {
+                       const ChatCompletionsClient::TextUpdate& onText,
+                       double timeout) -> std::expected<QString, ChatCompletionsFailure> {
           std::lock_guard lock(chatMutex);
           chatCalls.push_back({system, user, timeout});
           for (const QString& text : chatTexts) onText(text);
@@ -81,7 +81,7 @@ class AssistModelRouterTest : public test::CloudClientTest {
   }
 
   // complete() on a thread of its own while this thread serves the sign-ins.
-  Result complete(AssistRoute route, std::optional<OrvaneAIRequest> request, double timeout = 30,
+  Result complete(AssistRoute route, std::optional<AIRequest> request, double timeout = 30,
                   const CancellationToken& cancellation = {}) {
     return test::callServing(*bridge, scheduler, [&] {
       return router->complete(route, received.callback(), request, QStringLiteral("system"),
@@ -89,10 +89,10 @@ class AssistModelRouterTest : public test::CloudClientTest {
     });
   }
 
-  static std::optional<OrvaneCloudError> cloudErrorOf(const Result& result) {
+  static std::optional<CloudError> cloudErrorOf(const Result& result) {
     if (result || result.error().cloudFailure() == nullptr) return std::nullopt;
-    const OrvaneCloudError* error = result.error().cloudFailure()->cloudError();
-    return error ? std::optional<OrvaneCloudError>(*error) : std::nullopt;
+    const CloudError* error = result.error().cloudFailure()->cloudError();
+    return error ? std::optional<CloudError>(*error) : std::nullopt;
   }
 
   std::vector<QByteArray> streamAuthorizations() const {
@@ -119,18 +119,18 @@ class AssistModelRouterTest : public test::CloudClientTest {
   std::mutex chatMutex;
   std::vector<ChatCall> chatCalls;
   QStringList chatTexts;
-  std::expected<QString, DeepSeekFailure> chatAnswer = QStringLiteral("outside");
+  std::expected<QString, ChatCompletionsFailure> chatAnswer = QStringLiteral("outside");
   Received received;
   // Last: destroyed first, waiting for its jobs while everything they use still exists.
   std::unique_ptr<AssistModelRouter> router = std::make_unique<AssistModelRouter>(services(clock));
 };
 
-OrvaneAIRequest rewriteRequest() {
-  OrvaneAIRequest request;
+AIRequest rewriteRequest() {
+  AIRequest request;
   request.task = Task::rewrite;
   request.heard = QStringLiteral("自己紹介をお願いします");
   request.bankQuestion = QStringLiteral("q");
-  OrvaneAIRequest::Profile profile;
+  AIRequest::Profile profile;
   profile.identity = QStringLiteral("me");
   profile.lengthSeconds = 20;
   profile.jlpt = QStringLiteral("N2");
@@ -175,7 +175,7 @@ TEST_F(AssistModelRouterTest, ThreeBusyRepliesEndTheSeries) {
   saveSession("tok-1");
   server.script("POST", "/v1/ai/stream", {busy()});
   const Result result = complete(AssistRoute::cloudOnly, rewriteRequest());
-  EXPECT_EQ(cloudErrorOf(result), OrvaneCloudError::http(503, QStringLiteral("busy")));
+  EXPECT_EQ(cloudErrorOf(result), CloudError::http(503, QStringLiteral("busy")));
   EXPECT_EQ(server.requests("/v1/ai/stream").size(), 3u);
   EXPECT_EQ(clock->slept(), 2100ms);
 }
@@ -184,7 +184,7 @@ TEST_F(AssistModelRouterTest, OtherFailuresAreNotRetried) {
   saveSession("tok-1");
   server.script("POST", "/v1/ai/stream", {ScriptedReply::json(500, R"({"error":"boom"})")});
   EXPECT_EQ(cloudErrorOf(complete(AssistRoute::cloudOnly, rewriteRequest())),
-            OrvaneCloudError::http(500, QStringLiteral("boom")));
+            CloudError::http(500, QStringLiteral("boom")));
   EXPECT_EQ(server.requests("/v1/ai/stream").size(), 1u);
   EXPECT_TRUE(clock->sleeps().empty());
 }
@@ -222,7 +222,7 @@ TEST_F(AssistModelRouterTest, CancellingTheCallerStopsTheWait) {
     cancellation.cancel();
   });
   const Result result =
-      complete(AssistRoute::cloudThenDeepSeek, rewriteRequest(), 30, cancellation);
+      complete(AssistRoute::cloudThenChatCompletions, rewriteRequest(), 30, cancellation);
   canceller.join();
   ASSERT_FALSE(result.has_value());
   EXPECT_TRUE(result.error().isCancellation());
@@ -254,7 +254,7 @@ TEST_F(AssistModelRouterTest, A401AfterRenewalIsNotRenewedAgain) {
   serveDeviceSessions();
   server.script("POST", "/v1/ai/stream", {unauthorized()});
   const Result result = complete(AssistRoute::cloudOnly, rewriteRequest());
-  EXPECT_EQ(cloudErrorOf(result), OrvaneCloudError::http(401, QStringLiteral("invalid_token")));
+  EXPECT_EQ(cloudErrorOf(result), CloudError::http(401, QStringLiteral("invalid_token")));
   EXPECT_EQ(server.requests("/v1/device/session").size(), 1u);
   EXPECT_EQ(server.requests("/v1/ai/stream").size(), 2u);
 }
@@ -264,7 +264,7 @@ TEST_F(AssistModelRouterTest, A401WithAnEmailSessionIsNotRenewed) {
   serveDeviceSessions();
   server.script("POST", "/v1/ai/stream", {unauthorized()});
   EXPECT_EQ(cloudErrorOf(complete(AssistRoute::cloudOnly, rewriteRequest())),
-            OrvaneCloudError::http(401, QStringLiteral("invalid_token")));
+            CloudError::http(401, QStringLiteral("invalid_token")));
   EXPECT_TRUE(server.requests("/v1/device/session").empty());
   EXPECT_EQ(bridge->served(), 0);
 }
@@ -281,13 +281,13 @@ TEST_F(AssistModelRouterTest, ASignedOutComputerFailsWithoutNetwork) {
   writeFile(QFileInfo(client().signedOutMarkerPath()).filePath().mid(path().size() + 1),
             "signed-out");
   const Result result = complete(AssistRoute::cloudOnly, rewriteRequest());
-  EXPECT_EQ(cloudErrorOf(result), OrvaneCloudError::signedOut());
+  EXPECT_EQ(cloudErrorOf(result), CloudError::signedOut());
   EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(AssistModelRouterTest, CloudOnlyWithoutARequestIsUnsupportedAtOnce) {
   const Result result = complete(AssistRoute::cloudOnly, std::nullopt);
-  EXPECT_EQ(cloudErrorOf(result), OrvaneCloudError::cloudUnsupported());
+  EXPECT_EQ(cloudErrorOf(result), CloudError::cloudUnsupported());
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(chatCalls.empty());
 }
@@ -295,14 +295,14 @@ TEST_F(AssistModelRouterTest, CloudOnlyWithoutARequestIsUnsupportedAtOnce) {
 TEST_F(AssistModelRouterTest, AnUnacceptableBaseAddressFails) {
   brokenEndpoint = true;
   EXPECT_EQ(cloudErrorOf(complete(AssistRoute::cloudOnly, rewriteRequest())),
-            OrvaneCloudError::invalidEndpoint());
+            CloudError::invalidEndpoint());
 }
 
 TEST_F(AssistModelRouterTest, ACloudFailureBeforeAnyTextFallsBackToTheOutsideService) {
   saveSession("tok-1");
   server.script("POST", "/v1/ai/stream", {busy()});
   chatTexts = {"", "out", "outside"};
-  const Result result = complete(AssistRoute::cloudThenDeepSeek, rewriteRequest(), 40);
+  const Result result = complete(AssistRoute::cloudThenChatCompletions, rewriteRequest(), 40);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, (AssistCompletion{"outside", AssistProvider::deepSeek}));
   ASSERT_EQ(chatCalls.size(), 1u);
@@ -317,18 +317,18 @@ TEST_F(AssistModelRouterTest, ACloudFailureBeforeAnyTextFallsBackToTheOutsideSer
 TEST_F(AssistModelRouterTest, WhenBothFailTheCloudsErrorIsThrown) {
   saveSession("tok-1");
   server.script("POST", "/v1/ai/stream", {busy()});
-  chatAnswer = std::unexpected(DeepSeekFailure(
-      DeepSeekFailure::ClientError{DeepSeekFailure::ClientError::Kind::noKey, 0, {}}));
-  EXPECT_EQ(cloudErrorOf(complete(AssistRoute::cloudThenDeepSeek, rewriteRequest())),
-            OrvaneCloudError::http(503, QStringLiteral("busy")));
+  chatAnswer = std::unexpected(ChatCompletionsFailure(ChatCompletionsFailure::ClientError{
+      ChatCompletionsFailure::ClientError::Kind::noKey, 0, {}}));
+  EXPECT_EQ(cloudErrorOf(complete(AssistRoute::cloudThenChatCompletions, rewriteRequest())),
+            CloudError::http(503, QStringLiteral("busy")));
   EXPECT_EQ(chatCalls.size(), 1u);
 }
 
 TEST_F(AssistModelRouterTest, AFailureAfterStreamedTextDoesNotFallBack) {
   saveSession("tok-1");
   server.script("POST", "/v1/ai/stream", {ScriptedReply::eventStream({delta("a")})});
-  const Result result = complete(AssistRoute::cloudThenDeepSeek, rewriteRequest());
-  EXPECT_EQ(cloudErrorOf(result), OrvaneCloudError::incompleteStream());
+  const Result result = complete(AssistRoute::cloudThenChatCompletions, rewriteRequest());
+  EXPECT_EQ(cloudErrorOf(result), CloudError::incompleteStream());
   EXPECT_TRUE(chatCalls.empty());
   EXPECT_EQ(received.texts(), QStringList{"a"});
 }
@@ -358,7 +358,7 @@ TEST_F(AssistModelRouterTest, SessionIdentifiersByTask) {
   for (const Row& row : rows) {
     SCOPED_TRACE(toRaw(row.task).toStdString());
     server.clearRequests();
-    OrvaneAIRequest request;
+    AIRequest request;
     request.task = row.task;
     request.session = row.given;
     ASSERT_TRUE(complete(AssistRoute::cloudOnly, request).has_value());
@@ -385,7 +385,7 @@ TEST_F(AssistModelRouterTest, FullTranslationIsAskedForRewritesWithAProfile) {
                                          {Task::rewrite, false, false},
                                          {Task::directions, true, false}}) {
     server.clearRequests();
-    OrvaneAIRequest request = rewriteRequest();
+    AIRequest request = rewriteRequest();
     request.task = row.task;
     if (!row.withProfile) request.profile.reset();
     ASSERT_TRUE(complete(AssistRoute::cloudOnly, request).has_value());

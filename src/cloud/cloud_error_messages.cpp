@@ -11,14 +11,14 @@ namespace {
 
 using ui_text::pick;
 
-QString rowM1(AppLanguage language) {
+QString invalidOtpMessage(AppLanguage language) {
   return pick(language, {.en = "The code is wrong or expired. Please request a new one.",
                          .ko = "인증 코드가 틀렸거나 만료되었습니다. 새로 받아 주세요.",
                          .ja = "認証コードが違うか期限切れです。もう一度取得してください。",
                          .zh = "验证码错误或已过期，请重新获取。"});
 }
 
-QString rowM2(AppLanguage language) {
+QString deviceRevokedMessage(AppLanguage language) {
   return pick(language,
               {.en = "This computer is signed out. Sign in with your recovery code, or create a "
                      "new account.",
@@ -29,7 +29,7 @@ QString rowM2(AppLanguage language) {
                .zh = "这台电脑已退出登录。请用恢复码登录，或新建账号。"});
 }
 
-QString rowM3(AppLanguage language) {
+QString signedOutMessage(AppLanguage language) {
   return pick(language,
               {.en = "You were signed out. Try again shortly; if it keeps happening, tap refresh "
                      "in Settings → Account.",
@@ -40,7 +40,7 @@ QString rowM3(AppLanguage language) {
                .zh = "登录已失效。请稍后再试；如果一直这样，请在 设置 → 账号 中点刷新。"});
 }
 
-QString rowM4(AppLanguage language) {
+QString accountBlockedMessage(AppLanguage language) {
   return pick(language,
               {.en = "This account has been suspended. If you have questions, please contact "
                      "support.",
@@ -50,7 +50,7 @@ QString rowM4(AppLanguage language) {
                .zh = "此账号已被停用。如有疑问请联系客服。"});
 }
 
-QString rowM5(AppLanguage language) {
+QString deviceMismatchMessage(AppLanguage language) {
   return pick(language,
               {.en = "This computer can't confirm the account. Tap refresh in Settings → "
                      "Account, then try again.",
@@ -61,7 +61,7 @@ QString rowM5(AppLanguage language) {
                .zh = "这台电脑无法确认账号。请在 设置 → 账号 中点刷新，然后再试。"});
 }
 
-QString rowM6(AppLanguage language) {
+QString invalidCodeMessage(AppLanguage language) {
   return pick(language,
               {.en = "That code is wrong or has expired. Check it, or send a new one.",
                .ko = "코드가 틀렸거나 만료되었습니다. 확인하거나 새 코드를 받아 주세요.",
@@ -70,14 +70,14 @@ QString rowM6(AppLanguage language) {
                .zh = "验证码不对或已失效。请检查，或重新发送一个。"});
 }
 
-QString rowM7(AppLanguage language) {
+QString invalidInputMessage(AppLanguage language) {
   return pick(language, {.en = "That input isn't in the right format. Please check it.",
                          .ko = "입력 형식이 올바르지 않습니다. 확인해 주세요.",
                          .ja = "入力の形式が正しくありません。確認してください。",
                          .zh = "输入的格式不对，请检查后重试。"});
 }
 
-QString rowM8(AppLanguage language) {
+QString invalidRecoveryCodeMessage(AppLanguage language) {
   return pick(language,
               {.en = "That recovery code (or account number) is not right. Please check it and "
                      "try again.",
@@ -87,28 +87,28 @@ QString rowM8(AppLanguage language) {
                .zh = "恢复码（或账号号码）不对，请检查后重试。"});
 }
 
-QString rowM9(AppLanguage language) {
+QString sessionRunningMessage(AppLanguage language) {
   return pick(language, {.en = "An interview or briefing is still running. End it first.",
                          .ko = "면접 또는 설명회가 아직 진행 중입니다. 먼저 끝내 주세요.",
                          .ja = "面接または説明会がまだ進行中です。先に終了してください。",
                          .zh = "还有一场面试或说明会没有结束，请先结束。"});
 }
 
-QString rowM10(AppLanguage language) {
+QString emailTakenMessage(AppLanguage language) {
   return pick(language, {.en = "This email is already linked to another account.",
                          .ko = "이 이메일은 이미 다른 계정에 연결되어 있습니다.",
                          .ja = "このメールアドレスはすでに別のアカウントに登録されています。",
                          .zh = "这个邮箱已绑定在别的账号上。"});
 }
 
-QString rowM11(AppLanguage language) {
+QString emailSameMessage(AppLanguage language) {
   return pick(language, {.en = "This email is already this account's sign-in email.",
                          .ko = "이 이메일은 이미 이 계정의 로그인 이메일입니다.",
                          .ja = "このメールアドレスはすでにこのアカウントのログイン用メールです。",
                          .zh = "这个邮箱已经是这个账号的登录邮箱。"});
 }
 
-QString rowM12(AppLanguage language) {
+QString companyUrlRequiredMessage(AppLanguage language) {
   return pick(language,
               {.en = "No public info was found for this company. Enter its official https site "
                      "in Prepare and try again.",
@@ -120,7 +120,7 @@ QString rowM12(AppLanguage language) {
                      "试。"});
 }
 
-QString rowM13(AppLanguage language) {
+QString emailBusyMessage(AppLanguage language) {
   return pick(language,
               {.en = "Too many codes have been sent today. Please try again later.",
                .ko = "오늘 보낸 인증 코드가 너무 많습니다. 나중에 다시 시도해 주세요.",
@@ -128,7 +128,7 @@ QString rowM13(AppLanguage language) {
                .zh = "今天发出的验证码太多了，请稍后再试。"});
 }
 
-QString rowM14(AppLanguage language) {
+QString emailChangeLimitMessage(AppLanguage language) {
   return pick(language,
               {.en = "You can change the sign-in email up to 3 times a day. Please try again "
                      "tomorrow.",
@@ -137,7 +137,7 @@ QString rowM14(AppLanguage language) {
                .zh = "登录邮箱每天最多改 3 次，请明天再试。"});
 }
 
-QString rowM15(AppLanguage language) {
+QString emailLockedMessage(AppLanguage language) {
   return pick(language,
               {.en = "Too many wrong codes for this email. Try again in an hour.",
                .ko = "이 이메일로 틀린 코드를 너무 많이 입력했습니다. 1시간 뒤에 다시 시도해 "
@@ -147,7 +147,7 @@ QString rowM15(AppLanguage language) {
                .zh = "这个邮箱的验证码错太多次了，请 1 小时后再试。"});
 }
 
-QString rowM16(AppLanguage language) {
+QString tooManyFailuresMessage(AppLanguage language) {
   return pick(language,
               {.en = "Too many requests failed recently. Please wait a while and try again.",
                .ko = "최근 실패한 요청이 너무 많습니다. 잠시 후 다시 시도해 주세요.",
@@ -155,14 +155,14 @@ QString rowM16(AppLanguage language) {
                .zh = "最近失败次数太多，请过一会儿再试。"});
 }
 
-QString rowM17(AppLanguage language) {
+QString tooManyRequestsMessage(AppLanguage language) {
   return pick(language, {.en = "Too many requests. Please try again shortly.",
                          .ko = "요청이 너무 많습니다. 잠시 후 다시 시도해 주세요.",
                          .ja = "リクエストが多すぎます。しばらくしてからお試しください。",
                          .zh = "请求太频繁，请稍后再试。"});
 }
 
-QString rowM18(AppLanguage language) {
+QString emailUnavailableMessage(AppLanguage language) {
   return pick(language,
               {.en = "Email sign-in isn't available right now. Please try again later or use "
                      "your account number and recovery code.",
@@ -201,36 +201,36 @@ QString cloudErrorMessage(int status, const std::optional<QString>& code, AppLan
   };
   switch (status) {
     case 401:
-      if (is("invalid_otp")) return rowM1(language);
-      if (is("device_revoked")) return rowM2(language);
-      return rowM3(language);
+      if (is("invalid_otp")) return invalidOtpMessage(language);
+      if (is("device_revoked")) return deviceRevokedMessage(language);
+      return signedOutMessage(language);
     case 429:
-      if (is("email_busy")) return rowM13(language);
-      if (is("email_change_limit")) return rowM14(language);
-      if (is("email_locked")) return rowM15(language);
-      if (is("too_many_failures")) return rowM16(language);
-      return rowM17(language);
+      if (is("email_busy")) return emailBusyMessage(language);
+      if (is("email_change_limit")) return emailChangeLimitMessage(language);
+      if (is("email_locked")) return emailLockedMessage(language);
+      if (is("too_many_failures")) return tooManyFailuresMessage(language);
+      return tooManyRequestsMessage(language);
     case 400:
-      if (is("invalid_code")) return rowM6(language);
-      if (is("invalid_input")) return rowM7(language);
+      if (is("invalid_code")) return invalidCodeMessage(language);
+      if (is("invalid_input")) return invalidInputMessage(language);
       break;
     case 403:
-      if (is("account_blocked")) return rowM4(language);
-      if (is("device_mismatch")) return rowM5(language);
+      if (is("account_blocked")) return accountBlockedMessage(language);
+      if (is("device_mismatch")) return deviceMismatchMessage(language);
       break;
     case 404:
-      if (is("invalid_recovery_code")) return rowM8(language);
+      if (is("invalid_recovery_code")) return invalidRecoveryCodeMessage(language);
       break;
     case 409:
-      if (is("session_running")) return rowM9(language);
-      if (is("email_taken")) return rowM10(language);
-      if (is("email_same")) return rowM11(language);
+      if (is("session_running")) return sessionRunningMessage(language);
+      if (is("email_taken")) return emailTakenMessage(language);
+      if (is("email_same")) return emailSameMessage(language);
       break;
     case 422:
-      if (is("company_url_required")) return rowM12(language);
+      if (is("company_url_required")) return companyUrlRequiredMessage(language);
       break;
     case 503:
-      if (is("email_unavailable")) return rowM18(language);
+      if (is("email_unavailable")) return emailUnavailableMessage(language);
       break;
     default:
       break;
@@ -326,18 +326,18 @@ QString cloudUnsupportedMessage(AppLanguage language) {
 }
 
 bool isTransientCloudError(const CloudFailure& failure) {
-  if (const OrvaneCloudError* error = failure.cloudError()) {
+  if (const CloudError* error = failure.cloudError()) {
     switch (error->kind()) {
-      case OrvaneCloudError::Kind::http:
+      case CloudError::Kind::http:
         return error->status() >= 502 && error->status() <= 504;
-      case OrvaneCloudError::Kind::incompleteStream:
+      case CloudError::Kind::incompleteStream:
         return true;
       default:
         return false;
     }
   }
-  if (const TransportError* error = failure.transportError()) {
-    using Kind = TransportError::Kind;
+  if (const platform::TransportError* error = failure.transportError()) {
+    using Kind = platform::TransportError::Kind;
     switch (error->kind) {
       case Kind::networkConnectionLost:
       case Kind::timedOut:

@@ -197,19 +197,19 @@ TEST(StreamFailureMessageTest, BusyCodesAndOthers) {
 }
 
 struct DescriptionCase {
-  OrvaneCloudError error;
+  CloudError error;
   QString (*expected)(AppLanguage);
 };
 
-TEST(OrvaneCloudErrorTest, DescriptionsFollowTheInterfaceLanguage) {
+TEST(CloudErrorTest, DescriptionsFollowTheInterfaceLanguage) {
   const std::vector<DescriptionCase> cases = {
-      {OrvaneCloudError::credentialsUnavailable(true), credentialsUnavailableMessage},
-      {OrvaneCloudError::credentialsUnavailable(false), credentialsUnavailableMessage},
-      {OrvaneCloudError::invalidEndpoint(), invalidEndpointMessage},
-      {OrvaneCloudError::signInRequired(), signInRequiredMessage},
-      {OrvaneCloudError::invalidResponse(), invalidResponseMessage},
-      {OrvaneCloudError::incompleteStream(), incompleteStreamMessage},
-      {OrvaneCloudError::cloudUnsupported(), cloudUnsupportedMessage},
+      {CloudError::credentialsUnavailable(true), credentialsUnavailableMessage},
+      {CloudError::credentialsUnavailable(false), credentialsUnavailableMessage},
+      {CloudError::invalidEndpoint(), invalidEndpointMessage},
+      {CloudError::signInRequired(), signInRequiredMessage},
+      {CloudError::invalidResponse(), invalidResponseMessage},
+      {CloudError::incompleteStream(), incompleteStreamMessage},
+      {CloudError::cloudUnsupported(), cloudUnsupportedMessage},
   };
   const std::vector<std::pair<const char*, AppLanguage>> languages = {
       {"en-US", AppLanguage::english},
@@ -224,23 +224,24 @@ TEST(OrvaneCloudErrorTest, DescriptionsFollowTheInterfaceLanguage) {
       EXPECT_FALSE(text.isEmpty());
       EXPECT_EQ(text, c.expected(language)) << tag;
     }
-    EXPECT_EQ(OrvaneCloudError::http(503).localizedDescription(), serverBusyMessage(language));
-    EXPECT_EQ(OrvaneCloudError::stream(QStringLiteral("x")).localizedDescription(),
+    EXPECT_EQ(CloudError::http(503).localizedDescription(), serverBusyMessage(language));
+    EXPECT_EQ(CloudError::stream(QStringLiteral("x")).localizedDescription(),
               streamFailureMessage(QStringLiteral("x"), language));
-    EXPECT_EQ(OrvaneCloudError::signedOut().localizedDescription(), UIText::signedOutNotice());
+    EXPECT_EQ(CloudError::signedOut().localizedDescription(), UIText::signedOutNotice());
   }
   UiLanguage traditional("zh-Hant");
-  EXPECT_EQ(OrvaneCloudError::invalidResponse().localizedDescription(),
+  EXPECT_EQ(CloudError::invalidResponse().localizedDescription(),
             convertToTraditionalChinese(invalidResponseMessage(AppLanguage::simplifiedChinese)));
   UiLanguage english("en");
-  EXPECT_EQ(OrvaneCloudError::credentialsUnavailable(true).localizedDescription(),
+  EXPECT_EQ(CloudError::credentialsUnavailable(true).localizedDescription(),
             QStringLiteral("Can't read the account saved on this computer. The system keyring may "
                            "be waiting for your approval, locked, or not running."));
 }
 
 TEST(CloudFailureTest, TransportAndFileFailuresHaveTextsToo) {
   UiLanguage english("en");
-  EXPECT_EQ(CloudFailure(TransportError{TransportError::Kind::timedOut, {}}).localizedDescription(),
+  EXPECT_EQ(CloudFailure(platform::TransportError{platform::TransportError::Kind::timedOut, {}})
+                .localizedDescription(),
             QStringLiteral("The request timed out."));
   EXPECT_EQ(CloudFailure(json::JsonError{}).localizedDescription(),
             QStringLiteral("The data couldn't be read because it isn't in the correct format."));
@@ -257,26 +258,26 @@ struct TransientCase {
 };
 
 TEST(IsTransientCloudErrorTest, PassingConditionsOnly) {
-  using Kind = TransportError::Kind;
+  using Kind = platform::TransportError::Kind;
   const std::vector<TransientCase> cases = {
-      {"500", OrvaneCloudError::http(500), false},
-      {"501", OrvaneCloudError::http(501), false},
-      {"502", OrvaneCloudError::http(502), true},
-      {"503 with code", OrvaneCloudError::http(503, QStringLiteral("service_busy")), true},
-      {"504", OrvaneCloudError::http(504), true},
-      {"505", OrvaneCloudError::http(505), false},
-      {"401", OrvaneCloudError::http(401), false},
-      {"incomplete stream", OrvaneCloudError::incompleteStream(), true},
-      {"stream error", OrvaneCloudError::stream(QStringLiteral("ai_unavailable")), false},
-      {"signed out", OrvaneCloudError::signedOut(), false},
-      {"credentials", OrvaneCloudError::credentialsUnavailable(true), false},
-      {"connection lost", TransportError{Kind::networkConnectionLost, {}}, true},
-      {"timed out", TransportError{Kind::timedOut, {}}, true},
-      {"cannot connect", TransportError{Kind::cannotConnectToHost, {}}, true},
-      {"offline", TransportError{Kind::notConnectedToInternet, {}}, true},
-      {"dns", TransportError{Kind::dnsLookupFailed, {}}, true},
-      {"cancelled", TransportError{Kind::cancelled, {}}, false},
-      {"tls", TransportError{Kind::secureConnectionFailed, {}}, false},
+      {"500", CloudError::http(500), false},
+      {"501", CloudError::http(501), false},
+      {"502", CloudError::http(502), true},
+      {"503 with code", CloudError::http(503, QStringLiteral("service_busy")), true},
+      {"504", CloudError::http(504), true},
+      {"505", CloudError::http(505), false},
+      {"401", CloudError::http(401), false},
+      {"incomplete stream", CloudError::incompleteStream(), true},
+      {"stream error", CloudError::stream(QStringLiteral("ai_unavailable")), false},
+      {"signed out", CloudError::signedOut(), false},
+      {"credentials", CloudError::credentialsUnavailable(true), false},
+      {"connection lost", platform::TransportError{Kind::networkConnectionLost, {}}, true},
+      {"timed out", platform::TransportError{Kind::timedOut, {}}, true},
+      {"cannot connect", platform::TransportError{Kind::cannotConnectToHost, {}}, true},
+      {"offline", platform::TransportError{Kind::notConnectedToInternet, {}}, true},
+      {"dns", platform::TransportError{Kind::dnsLookupFailed, {}}, true},
+      {"cancelled", platform::TransportError{Kind::cancelled, {}}, false},
+      {"tls", platform::TransportError{Kind::secureConnectionFailed, {}}, false},
       {"decoding", json::JsonError{}, false},
       {"file", files::FileError{}, false},
   };

@@ -8,8 +8,8 @@ namespace {
 
 using ui_text::pick;
 
-QString transportMessage(const TransportError& error) {
-  using Kind = TransportError::Kind;
+QString transportMessage(const platform::TransportError& error) {
+  using Kind = platform::TransportError::Kind;
   switch (error.kind) {
     case Kind::cancelled:
       return pick({.en = "The request was cancelled.",
@@ -84,9 +84,9 @@ QString CloudFailure::localizedDescription() const {
 QString CloudFailure::logDescription() const {
   if (const auto* error = cloudError()) {
     switch (error->kind()) {
-      case OrvaneCloudError::Kind::http:
+      case CloudError::Kind::http:
         return QStringLiteral("http %1 %2").arg(error->status()).arg(error->code().value_or("-"));
-      case OrvaneCloudError::Kind::credentialsUnavailable:
+      case CloudError::Kind::credentialsUnavailable:
         return error->timedOut() ? QStringLiteral("credentials timed out")
                                  : QStringLiteral("credentials unavailable");
       default:
@@ -94,7 +94,7 @@ QString CloudFailure::logDescription() const {
     }
   }
   if (const auto* error = transportError()) {
-    return TransportError::kindName(error->kind) + QStringLiteral(": ") + error->detail;
+    return platform::TransportError::kindName(error->kind) + QStringLiteral(": ") + error->detail;
   }
   if (const auto* error = fileError()) return error->message();
   return QStringLiteral("decoding: ") + decodingError()->message();

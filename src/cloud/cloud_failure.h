@@ -3,7 +3,7 @@
 #include <QString>
 #include <variant>
 
-#include "cloud/orvane_cloud_error.h"
+#include "cloud/cloud_error.h"
 #include "foundation/files.h"
 #include "foundation/json.h"
 #include "platform/net/transport_error.h"
@@ -14,19 +14,21 @@ namespace orvane {
 // unchanged, a reply that did not decode, or a saved-session file that could not be changed.
 class CloudFailure {
  public:
-  CloudFailure(OrvaneCloudError error) : value_(std::move(error)) {}
-  CloudFailure(TransportError error) : value_(std::move(error)) {}
+  CloudFailure(CloudError error) : value_(std::move(error)) {}
+  CloudFailure(platform::TransportError error) : value_(std::move(error)) {}
   CloudFailure(json::JsonError error) : value_(std::move(error)) {}
   CloudFailure(files::FileError error) : value_(std::move(error)) {}
 
-  const OrvaneCloudError* cloudError() const { return std::get_if<OrvaneCloudError>(&value_); }
-  const TransportError* transportError() const { return std::get_if<TransportError>(&value_); }
+  const CloudError* cloudError() const { return std::get_if<CloudError>(&value_); }
+  const platform::TransportError* transportError() const {
+    return std::get_if<platform::TransportError>(&value_);
+  }
   const json::JsonError* decodingError() const { return std::get_if<json::JsonError>(&value_); }
   const files::FileError* fileError() const { return std::get_if<files::FileError>(&value_); }
 
   // True when this is the client's own error of that kind.
-  bool is(OrvaneCloudError::Kind kind) const {
-    const OrvaneCloudError* error = cloudError();
+  bool is(CloudError::Kind kind) const {
+    const CloudError* error = cloudError();
     return error != nullptr && error->kind() == kind;
   }
 
@@ -38,7 +40,7 @@ class CloudFailure {
   bool operator==(const CloudFailure&) const = default;
 
  private:
-  std::variant<OrvaneCloudError, TransportError, json::JsonError, files::FileError> value_;
+  std::variant<CloudError, platform::TransportError, json::JsonError, files::FileError> value_;
 };
 
 }  // namespace orvane

@@ -3,7 +3,7 @@
 #include <coroutine>
 
 #include "foundation/background.h"
-#include "platform/keychain/keychain_credential_store.h"
+#include "platform/keychain/secret_service_credential_store.h"
 
 namespace orvane {
 
@@ -32,8 +32,9 @@ struct Gate {
 
 class GateAwaiter {
  public:
-  GateAwaiter(std::shared_ptr<DeviceCredentialStore> store, CredentialAccess::Operation operation,
-              Scheduler& scheduler, BackgroundPool& pool, Duration timeout)
+  GateAwaiter(std::shared_ptr<platform::DeviceCredentialStore> store,
+              CredentialAccess::Operation operation, Scheduler& scheduler, BackgroundPool& pool,
+              Duration timeout)
       : store_(std::move(store)),
         operation_(std::move(operation)),
         scheduler_(scheduler),
@@ -58,7 +59,7 @@ class GateAwaiter {
     std::weak_ptr<Gate> weakGate = gate_;
     gate_->timer = scheduler_.after(timeout_, [weakGate] {
       if (auto gate = weakGate.lock()) {
-        gate->finish(std::unexpected(OrvaneCloudError::credentialsUnavailable(true)));
+        gate->finish(std::unexpected(CloudError::credentialsUnavailable(true)));
       }
     });
     auto result = std::make_shared<std::optional<CredentialAccess::StoreResult>>();
@@ -73,7 +74,7 @@ class GateAwaiter {
           if (**result) {
             gate->finish(***result);
           } else {
-            gate->finish(std::unexpected(OrvaneCloudError::credentialsUnavailable(false)));
+            gate->finish(std::unexpected(CloudError::credentialsUnavailable(false)));
           }
         });
   }
@@ -81,7 +82,7 @@ class GateAwaiter {
   CredentialAccess::Outcome await_resume() { return std::move(*gate_->outcome); }
 
  private:
-  std::shared_ptr<DeviceCredentialStore> store_;
+  std::shared_ptr<platform::DeviceCredentialStore> store_;
   CredentialAccess::Operation operation_;
   Scheduler& scheduler_;
   BackgroundPool& pool_;
@@ -96,21 +97,21 @@ QCoro::Task<CredentialAccess::Outcome> runGated(CredentialAccess access,
                                  access.timeout());
 }
 
-QCoro::Task<std::expected<void, OrvaneCloudError>> withoutValue(
+QCoro::Task<std::expected<void, CloudError>> withoutValue(
     QCoro::Task<CredentialAccess::Outcome> task) {
   auto outcome = co_await task;
   if (!outcome) co_return std::unexpected(outcome.error());
-  co_return std::expected<void, OrvaneCloudError>();
+  co_return std::expected<void, CloudError>();
 }
 
 }  // namespace
 
-CredentialAccess::CredentialAccess(std::shared_ptr<DeviceCredentialStore> store,
+CredentialAccess::CredentialAccess(std::shared_ptr<platform::DeviceCredentialStore> store,
                                    Scheduler& scheduler, BackgroundPool& pool, Duration timeout)
     : store_(std::move(store)), scheduler_(&scheduler), pool_(&pool), timeout_(timeout) {}
 
-CredentialAccess CredentialAccess::keychain(Scheduler& scheduler) {
-  static const auto store = std::make_shared<platform::KeychainCredentialStore>();
+CredentialAccess CredentialAccess::secretService(Scheduler& scheduler) {
+  static const auto store = std::make_shared<platform::SecretServiceCredentialStore>();
   return CredentialAccess(store, scheduler, credentialPool());
 }
 
@@ -124,22 +125,22 @@ QCoro::Task<CredentialAccess::Outcome> CredentialAccess::run(Operation operation
   return runGated(*this, std::move(operation), scheduler_, pool_);
 }
 
-QCoro::Task<std::expected<std::optional<QString>, OrvaneCloudError>> CredentialAccess::read(
+QCoro::Task<std::expected<std::optional<QString>, CloudError>> CredentialAccess::read(
     QString key) const {
-  return run([key](DeviceCredentialStore& store) { return store.read(key); });
+  return run([key](platform::DeviceCredentialStore& store) { return store.read(key); });
 }
 
-QCoro::Task<std::expected<void, OrvaneCloudError>> CredentialAccess::write(QString value,
-                                                                           QString key) const {
-  return withoutValue(run([value, key](DeviceCredentialStore& store) -> StoreResult {
+QCoro::Task<std::expected<void, CloudError>> CredentialAccess::write(QString value,
+                                                                     QString key) const {
+  return withoutValue(run([value, key](platform::DeviceCredentialStore& store) -> StoreResult {
     auto written = store.write(value, key);
     if (!written) return std::unexpected(written.error());
     return std::optional<QString>();
   }));
 }
 
-QCoro::Task<std::expected<void, OrvaneCloudError>> CredentialAccess::remove(QString key) const {
-  return withoutValue(run([key](DeviceCredentialStore& store) -> StoreResult {
+QCoro::Task<std::expected<void, CloudError>> CredentialAccess::remove(QString key) const {
+  return withoutValue(run([key](platform::DeviceCredentialStore& store) -> StoreResult {
     auto removed = store.remove(key);
     if (!removed) return std::unexpected(removed.error());
     return std::optional<QString>();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "cloud/orvane_cloud_error.h"
+#include "cloud/cloud_error.h"
 #include "foundation/scheduler.h"
 #include "platform/keychain/device_credential_store.h"
 
@@ -27,31 +27,31 @@ class CredentialAccess {
  public:
   static constexpr Duration kStandardTimeout = std::chrono::seconds(5);
 
-  CredentialAccess(std::shared_ptr<DeviceCredentialStore> store, Scheduler& scheduler,
+  CredentialAccess(std::shared_ptr<platform::DeviceCredentialStore> store, Scheduler& scheduler,
                    BackgroundPool& pool, Duration timeout = kStandardTimeout);
 
   // The system keyring behind the standard time-out, on the credential pool.
-  static CredentialAccess keychain(Scheduler& scheduler);
+  static CredentialAccess secretService(Scheduler& scheduler);
   // Process-wide workers for credential operations; several may run (and block) at once.
   static BackgroundPool& credentialPool();
 
-  QCoro::Task<std::expected<std::optional<QString>, OrvaneCloudError>> read(QString key) const;
-  QCoro::Task<std::expected<void, OrvaneCloudError>> write(QString value, QString key) const;
-  QCoro::Task<std::expected<void, OrvaneCloudError>> remove(QString key) const;
+  QCoro::Task<std::expected<std::optional<QString>, CloudError>> read(QString key) const;
+  QCoro::Task<std::expected<void, CloudError>> write(QString value, QString key) const;
+  QCoro::Task<std::expected<void, CloudError>> remove(QString key) const;
 
-  const std::shared_ptr<DeviceCredentialStore>& store() const { return store_; }
+  const std::shared_ptr<platform::DeviceCredentialStore>& store() const { return store_; }
   Duration timeout() const { return timeout_; }
 
   // What a store operation gives: a value for reads, nothing otherwise.
-  using StoreResult = std::expected<std::optional<QString>, CredentialStoreError>;
-  using Outcome = std::expected<std::optional<QString>, OrvaneCloudError>;
-  using Operation = std::function<StoreResult(DeviceCredentialStore&)>;
+  using StoreResult = std::expected<std::optional<QString>, platform::CredentialStoreError>;
+  using Outcome = std::expected<std::optional<QString>, CloudError>;
+  using Operation = std::function<StoreResult(platform::DeviceCredentialStore&)>;
 
   // Runs one store operation under the gate.
   QCoro::Task<Outcome> run(Operation operation) const;
 
  private:
-  std::shared_ptr<DeviceCredentialStore> store_;
+  std::shared_ptr<platform::DeviceCredentialStore> store_;
   Scheduler* scheduler_;
   BackgroundPool* pool_;
   Duration timeout_;

@@ -49,12 +49,12 @@ TEST_F(CredentialAccessTest, AStoreFailureIsUnavailableAtOnceAndNotATimeOut) {
   const CredentialAccess access(store, scheduler, inlinePool);
   auto read = test::runUntilDone(access.read(QStringLiteral("k")), scheduler);
   ASSERT_FALSE(read->has_value());
-  EXPECT_EQ(read->error(), OrvaneCloudError::credentialsUnavailable(false));
+  EXPECT_EQ(read->error(), CloudError::credentialsUnavailable(false));
   auto written =
       test::runUntilDone(access.write(QStringLiteral("v"), QStringLiteral("k")), scheduler);
-  EXPECT_EQ(written->error(), OrvaneCloudError::credentialsUnavailable(false));
+  EXPECT_EQ(written->error(), CloudError::credentialsUnavailable(false));
   auto removed = test::runUntilDone(access.remove(QStringLiteral("k")), scheduler);
-  EXPECT_EQ(removed->error(), OrvaneCloudError::credentialsUnavailable(false));
+  EXPECT_EQ(removed->error(), CloudError::credentialsUnavailable(false));
   EXPECT_EQ(elapsedSeconds(), 0.0);
   // The failed write stored nothing.
   EXPECT_FALSE(store->inner().value(QStringLiteral("k")).has_value());
@@ -83,7 +83,7 @@ TEST_F(BlockedCredentialAccessTest, ABlockedReadTimesOutAtTheGate) {
   ASSERT_TRUE(task.isReady());
   auto outcome = test::runUntilDone(task, scheduler);
   ASSERT_FALSE(outcome->has_value());
-  EXPECT_EQ(outcome->error(), OrvaneCloudError::credentialsUnavailable(true));
+  EXPECT_EQ(outcome->error(), CloudError::credentialsUnavailable(true));
 }
 
 TEST_F(BlockedCredentialAccessTest, TheStandardGateIsFiveSeconds) {
@@ -102,14 +102,14 @@ TEST_F(BlockedCredentialAccessTest, AWriteThatSucceedsLateIsStillReportedAsTimed
   ASSERT_TRUE(store->waitForCalls(1));
   scheduler.advance(2s);
   auto outcome = test::runUntilDone(task, scheduler);
-  EXPECT_EQ(outcome->error(), OrvaneCloudError::credentialsUnavailable(true));
+  EXPECT_EQ(outcome->error(), CloudError::credentialsUnavailable(true));
 
   store->release();
   ASSERT_TRUE(store->waitForFinished(1));
   workers.reset();
   QCoreApplication::sendPostedEvents();
   // The late answer changed nothing for the caller, though the store did the work.
-  EXPECT_EQ(outcome->error(), OrvaneCloudError::credentialsUnavailable(true));
+  EXPECT_EQ(outcome->error(), CloudError::credentialsUnavailable(true));
   EXPECT_EQ(store->inner().value(QStringLiteral("k")), std::optional<QString>("late"));
 }
 
@@ -135,9 +135,9 @@ TEST_F(BlockedCredentialAccessTest, SeveralBlockedOperationsEachTimeOutOnce) {
   ASSERT_TRUE(store->waitForCalls(2));
   scheduler.advance(2s);
   EXPECT_EQ(test::runUntilDone(first, scheduler)->error(),
-            OrvaneCloudError::credentialsUnavailable(true));
+            CloudError::credentialsUnavailable(true));
   EXPECT_EQ(test::runUntilDone(second, scheduler)->error(),
-            OrvaneCloudError::credentialsUnavailable(true));
+            CloudError::credentialsUnavailable(true));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-struct OrvaneAIRequest;
+struct AIRequest;
 class UserDefaults;
 
 // The user's choice to have AI answers translated in full. Callable from any thread.
@@ -11,7 +11,7 @@ struct FullTranslationToggle {
 
   // True when the setting is on and `request` is a rewrite or deepening that carries a
   // persona profile.
-  static bool requestsFullTranslation(const OrvaneAIRequest& request, const UserDefaults& defaults);
+  static bool requestsFullTranslation(const AIRequest& request, const UserDefaults& defaults);
 };
 
 }  // namespace orvane

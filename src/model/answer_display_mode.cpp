@@ -30,7 +30,8 @@ const QStringList& legacyAnswerDisplayModes() {
   return modes;
 }
 
-AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults, const ScreenList& screens) {
+AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults,
+                                          const platform::ScreenList& screens) {
   if (const auto raw = defaults.stringValue(kAnswerDisplayModeKey)) {
     if (const auto mode = answerDisplayModeFromRaw(*raw)) return *mode;
     if (legacyAnswerDisplayModes().contains(*raw)) return AnswerDisplayMode::window;
@@ -49,7 +50,7 @@ bool replaceLegacyStoredMode(UserDefaults& defaults) {
   return true;
 }
 
-Size minimumWindowSize(AnswerDisplayMode mode) {
+platform::Size minimumWindowSize(AnswerDisplayMode mode) {
   switch (mode) {
     case AnswerDisplayMode::notch:
       return {320, 96};

@@ -7,9 +7,12 @@
 
 #include "platform/desktop/rect.h"
 
+namespace orvane::platform {
+class ScreenList;
+}  // namespace orvane::platform
+
 namespace orvane {
 
-class ScreenList;
 class UserDefaults;
 
 // The form of the prompter panel: hanging from the top edge under the notch, a free window, or a
@@ -31,7 +34,8 @@ const QStringList& legacyAnswerDisplayModes();
 
 // The form to use now: the stored one; a legacy form reads as the window; nothing stored or an
 // unknown value gives the notch form when a screen has a notch, else the window. Rewrites nothing.
-AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults, const ScreenList& screens);
+AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults,
+                                          const platform::ScreenList& screens);
 
 // Stores `mode` as the form in use.
 void persistAnswerDisplayMode(AnswerDisplayMode mode, UserDefaults& defaults);
@@ -40,6 +44,6 @@ void persistAnswerDisplayMode(AnswerDisplayMode mode, UserDefaults& defaults);
 bool replaceLegacyStoredMode(UserDefaults& defaults);
 
 // The smallest window each form may have; shared by the frame rules and the window controllers.
-Size minimumWindowSize(AnswerDisplayMode mode);
+platform::Size minimumWindowSize(AnswerDisplayMode mode);
 
 }  // namespace orvane

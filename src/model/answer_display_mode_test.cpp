@@ -98,9 +98,9 @@ TEST(AnswerDisplayModeTest, ReplacesOnlyLegacyModes) {
 }
 
 TEST(AnswerDisplayModeTest, MinimumWindowSizes) {
-  EXPECT_EQ(minimumWindowSize(AnswerDisplayMode::notch), (Size{320, 96}));
-  EXPECT_EQ(minimumWindowSize(AnswerDisplayMode::window), (Size{280, 160}));
-  EXPECT_EQ(minimumWindowSize(AnswerDisplayMode::captionBar), (Size{280, 90}));
+  EXPECT_EQ(minimumWindowSize(AnswerDisplayMode::notch), (platform::Size{320, 96}));
+  EXPECT_EQ(minimumWindowSize(AnswerDisplayMode::window), (platform::Size{280, 160}));
+  EXPECT_EQ(minimumWindowSize(AnswerDisplayMode::captionBar), (platform::Size{280, 90}));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ double fitted(double value, double minimum, double room) {
   return std::min(std::max(value, minimum), std::max(minimum, room));
 }
 
-bool isUsable(const Rect& frame) { return frame.isFinite() && frame.width > 0 && frame.height > 0; }
+bool isUsable(const platform::Rect& frame) {
+  return frame.isFinite() && frame.width > 0 && frame.height > 0;
+}
 
 }  // namespace
 
@@ -23,8 +25,9 @@ QString displayFrameKey(AnswerDisplayMode mode) {
   return QLatin1String(kDisplayFrameKeyPrefix) + toRaw(mode);
 }
 
-Rect defaultPanelFrame(AnswerDisplayMode mode, const Size& wanted, const Rect& screen) {
-  const Size minimum = minimumWindowSize(mode);
+platform::Rect defaultPanelFrame(AnswerDisplayMode mode, const platform::Size& wanted,
+                                 const platform::Rect& screen) {
+  const platform::Size minimum = minimumWindowSize(mode);
   const double width = fitted(wanted.width, minimum.width, screen.width - 16);
   const double height = fitted(wanted.height, minimum.height, screen.height - 16);
   const double x = screen.midX() - width / 2;
@@ -33,12 +36,13 @@ Rect defaultPanelFrame(AnswerDisplayMode mode, const Size& wanted, const Rect& s
   return {x, y, width, height};
 }
 
-Rect fitFrameToBestScreen(const Rect& frame, const std::vector<Rect>& screens,
-                          const Size& minimum) {
+platform::Rect fitFrameToBestScreen(const platform::Rect& frame,
+                                    const std::vector<platform::Rect>& screens,
+                                    const platform::Size& minimum) {
   if (screens.empty()) return frame;
-  const Rect* best = &screens.front();
+  const platform::Rect* best = &screens.front();
   double bestArea = frame.intersectionArea(*best);
-  for (const Rect& screen : screens) {
+  for (const platform::Rect& screen : screens) {
     const double area = frame.intersectionArea(screen);
     if (area > bestArea) {
       best = &screen;
@@ -54,7 +58,8 @@ Rect fitFrameToBestScreen(const Rect& frame, const std::vector<Rect>& screens,
   return {x, y, width, height};
 }
 
-Rect expandedCaptionBarFrame(const Rect& frame, double neededHeight, const Rect& screen) {
+platform::Rect expandedCaptionBarFrame(const platform::Rect& frame, double neededHeight,
+                                       const platform::Rect& screen) {
   if (std::isnan(neededHeight)) return frame;
   const double limit = std::max(frame.height, std::floor(screen.height * 0.4));
   const double target = std::min(std::max(frame.height, std::ceil(neededHeight)), limit);
@@ -64,15 +69,17 @@ Rect expandedCaptionBarFrame(const Rect& frame, double neededHeight, const Rect&
   return {frame.x, y, frame.width, target};
 }
 
-void storeDisplayFrame(const Rect& frame, AnswerDisplayMode mode, UserDefaults& defaults) {
+void storeDisplayFrame(const platform::Rect& frame, AnswerDisplayMode mode,
+                       UserDefaults& defaults) {
   if (!isUsable(frame)) return;
-  defaults.set(displayFrameKey(mode), rectToString(frame));
+  defaults.set(displayFrameKey(mode), platform::rectToString(frame));
 }
 
-std::optional<Rect> loadDisplayFrame(AnswerDisplayMode mode, const UserDefaults& defaults) {
+std::optional<platform::Rect> loadDisplayFrame(AnswerDisplayMode mode,
+                                               const UserDefaults& defaults) {
   const auto text = defaults.stringValue(displayFrameKey(mode));
   if (!text) return std::nullopt;
-  const Rect frame = rectFromString(*text);
+  const platform::Rect frame = platform::rectFromString(*text);
   if (!isUsable(frame)) return std::nullopt;
   return frame;
 }

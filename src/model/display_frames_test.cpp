@@ -18,20 +18,20 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The worked examples of the frame rules, one row each.
 struct FrameCase {
   const char* name;
-  std::function<Rect()> compute;
-  Rect expected;
+  std::function<platform::Rect()> compute;
+  platform::Rect expected;
 };
 
 class FrameExamplesTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameExamplesTest, GivesTheFrame) { EXPECT_EQ(GetParam().compute(), GetParam().expected); }
 
-const Rect kLaptop{0, 25, 1440, 875};  // a visible frame below a 25-point top bar
-const Rect kScreenA{0, 0, 1440, 900};
-const Rect kScreenB{1440, 0, 1440, 900};
-const Rect kBarScreen{0, 0, 1440, 875};
-const Rect kLowBar{270, 73, 900, 220};    // mid-y 183 < 437.5: lower half
-const Rect kHighBar{270, 600, 900, 220};  // mid-y 710: upper half
+const platform::Rect kLaptop{0, 25, 1440, 875};  // a visible frame below a 25-point top bar
+const platform::Rect kScreenA{0, 0, 1440, 900};
+const platform::Rect kScreenB{1440, 0, 1440, 900};
+const platform::Rect kBarScreen{0, 0, 1440, 875};
+const platform::Rect kLowBar{270, 73, 900, 220};    // mid-y 183 < 437.5: lower half
+const platform::Rect kHighBar{270, 600, 900, 220};  // mid-y 710: upper half
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, FrameExamplesTest,
@@ -138,14 +138,16 @@ class DisplayFrameStorageTest : public ::testing::Test {
 TEST_F(DisplayFrameStorageTest, StoresTheRectangleTextPerForm) {
   storeDisplayFrame({12.5, -300, 640, 560}, Mode::window, *defaults);
   EXPECT_EQ(defaults->stringValue("orvane.display.frame.window"), "{{12.5, -300}, {640, 560}}");
-  EXPECT_EQ(loadDisplayFrame(Mode::window, *defaults), (Rect{12.5, -300, 640, 560}));
+  EXPECT_EQ(loadDisplayFrame(Mode::window, *defaults), (platform::Rect{12.5, -300, 640, 560}));
   EXPECT_EQ(loadDisplayFrame(Mode::notch, *defaults), std::nullopt);
 }
 
 TEST_F(DisplayFrameStorageTest, UnusableFramesAreNotWritten) {
   storeDisplayFrame({1, 2, 300, 200}, Mode::captionBar, *defaults);
-  for (const Rect& bad : {Rect{0, 0, 0, 200}, Rect{0, 0, 300, -1}, Rect{kInf, 0, 300, 200},
-                          Rect{0, kNaN, 300, 200}, Rect{0, 0, kInf, 200}, Rect{0, 0, 300, kNaN}}) {
+  for (const platform::Rect& bad :
+       {platform::Rect{0, 0, 0, 200}, platform::Rect{0, 0, 300, -1},
+        platform::Rect{kInf, 0, 300, 200}, platform::Rect{0, kNaN, 300, 200},
+        platform::Rect{0, 0, kInf, 200}, platform::Rect{0, 0, 300, kNaN}}) {
     storeDisplayFrame(bad, Mode::captionBar, *defaults);
     EXPECT_EQ(defaults->stringValue("orvane.display.frame.captionBar"),
               "{{1, 2}, {300, 200}}");  // the earlier value stays

@@ -37,10 +37,10 @@ DisplayPreferences loadDisplayPreferences(const UserDefaults& defaults) {
   return preferences;
 }
 
-bool hasNotchedScreen(const ScreenList& screens) {
+bool hasNotchedScreen(const platform::ScreenList& screens) {
   const auto all = screens.screens();
   return std::any_of(all.begin(), all.end(),
-                     [](const DisplayScreen& screen) { return screen.topInset > 0; });
+                     [](const platform::DisplayScreen& screen) { return screen.topInset > 0; });
 }
 
 const QString& displayPreferencesDidChangeNotification() {

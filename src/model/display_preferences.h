@@ -4,10 +4,13 @@
 #include <QString>
 #include <optional>
 
+namespace orvane::platform {
+class ScreenList;
+}  // namespace orvane::platform
+
 namespace orvane {
 
 class NotificationCenter;
-class ScreenList;
 class UserDefaults;
 
 // Which screen the prompter panel goes to. Stored by raw value.
@@ -36,7 +39,7 @@ struct DisplayPreferences {
 DisplayPreferences loadDisplayPreferences(const UserDefaults& defaults);
 
 // True when some connected screen has a camera housing at its top (a top inset above 0).
-bool hasNotchedScreen(const ScreenList& screens);
+bool hasNotchedScreen(const platform::ScreenList& screens);
 
 // Posted, without a payload, after the user changes the screen choice or the always-on-top
 // switch; the prompter window re-places itself.

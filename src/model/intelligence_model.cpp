@@ -7,17 +7,17 @@ namespace {
 
 ui_text::Variants titleVariants(IntelligenceModel model) {
   switch (model) {
-    case IntelligenceModel::appleSystem:
+    case IntelligenceModel::onDeviceTranslation:
       return {.en = "Live Transcription + Translation",
               .ko = "실시간 전사 + 번역",
               .ja = "リアルタイム文字起こし + 翻訳",
               .zh = "实时转写 + 翻译"};
-    case IntelligenceModel::appleOnDevice:
+    case IntelligenceModel::onDeviceLanguagePack:
       return {.en = "Translation Language Pack",
               .ko = "번역 언어팩",
               .ja = "翻訳言語パック",
               .zh = "翻译语言包"};
-    case IntelligenceModel::appleSpeechOnly:
+    case IntelligenceModel::transcriptionOnly:
       return {.en = "Transcribe Only", .ko = "전사만", .ja = "文字起こしのみ", .zh = "仅转写"};
   }
   return {};
@@ -26,24 +26,25 @@ ui_text::Variants titleVariants(IntelligenceModel model) {
 }  // namespace
 
 QList<IntelligenceModel> offeredIntelligenceModels() {
-  return {IntelligenceModel::appleSystem, IntelligenceModel::appleSpeechOnly};
+  return {IntelligenceModel::onDeviceTranslation, IntelligenceModel::transcriptionOnly};
 }
 
 QString toRaw(IntelligenceModel model) {
   switch (model) {
-    case IntelligenceModel::appleSystem:
+    case IntelligenceModel::onDeviceTranslation:
       return QStringLiteral("apple-system");
-    case IntelligenceModel::appleOnDevice:
+    case IntelligenceModel::onDeviceLanguagePack:
       return QStringLiteral("apple-on-device");
-    case IntelligenceModel::appleSpeechOnly:
+    case IntelligenceModel::transcriptionOnly:
       return QStringLiteral("apple-speech-only");
   }
   return QStringLiteral("apple-system");
 }
 
 std::optional<IntelligenceModel> intelligenceModelFromRaw(const QString& raw) {
-  for (IntelligenceModel model : {IntelligenceModel::appleSystem, IntelligenceModel::appleOnDevice,
-                                  IntelligenceModel::appleSpeechOnly}) {
+  for (IntelligenceModel model :
+       {IntelligenceModel::onDeviceTranslation, IntelligenceModel::onDeviceLanguagePack,
+        IntelligenceModel::transcriptionOnly}) {
     if (toRaw(model) == raw) return model;
   }
   return std::nullopt;
@@ -52,7 +53,7 @@ std::optional<IntelligenceModel> intelligenceModelFromRaw(const QString& raw) {
 IntelligenceModel restoredIntelligenceModel(const std::optional<QString>& storedId) {
   if (!storedId) return kDefaultIntelligenceModel;
   const auto model = intelligenceModelFromRaw(*storedId);
-  if (!model || *model == IntelligenceModel::appleOnDevice) return kDefaultIntelligenceModel;
+  if (!model || *model == IntelligenceModel::onDeviceLanguagePack) return kDefaultIntelligenceModel;
   return *model;
 }
 

@@ -9,12 +9,13 @@ namespace orvane {
 // The recognition and translation model of a live session. Stored by raw value under
 // "selectedModelID".
 enum class IntelligenceModel {
-  appleSystem,      // live transcription, then on-device translation of the language pair
-  appleOnDevice,    // the on-device translation language pack; never offered as a choice
-  appleSpeechOnly,  // transcription only
+  onDeviceTranslation,   // live transcription, then on-device translation of the language pair
+  onDeviceLanguagePack,  // the on-device translation language pack; never offered as a choice
+  transcriptionOnly,     // transcription only
 };
 
-inline constexpr IntelligenceModel kDefaultIntelligenceModel = IntelligenceModel::appleSystem;
+inline constexpr IntelligenceModel kDefaultIntelligenceModel =
+    IntelligenceModel::onDeviceTranslation;
 inline constexpr const char* kSelectedModelKey = "selectedModelID";
 
 // The models the user can choose from, in picker order.
@@ -24,8 +25,8 @@ QString toRaw(IntelligenceModel model);
 // nullopt for an unknown raw value.
 std::optional<IntelligenceModel> intelligenceModelFromRaw(const QString& raw);
 
-// The model a stored id restores to: "apple-on-device" (no longer a choice) becomes appleSystem,
-// a missing or unknown id gives the default.
+// The model a stored id restores to: "apple-on-device" (no longer a choice) becomes
+// onDeviceTranslation, a missing or unknown id gives the default.
 IntelligenceModel restoredIntelligenceModel(const std::optional<QString>& storedId);
 
 // The model's name in the UI language.

@@ -15,62 +15,63 @@ namespace {
 
 TEST(IntelligenceModelTest, OffersTwoModelsInOrder) {
   EXPECT_EQ(offeredIntelligenceModels(),
-            (QList<IntelligenceModel>{IntelligenceModel::appleSystem,
-                                      IntelligenceModel::appleSpeechOnly}));
+            (QList<IntelligenceModel>{IntelligenceModel::onDeviceTranslation,
+                                      IntelligenceModel::transcriptionOnly}));
 }
 
 TEST(IntelligenceModelTest, RestoresStoredIdsWithTheRetiredOne) {
   const std::pair<std::optional<QString>, IntelligenceModel> cases[] = {
-      {QString("apple-system"), IntelligenceModel::appleSystem},
-      {QString("apple-speech-only"), IntelligenceModel::appleSpeechOnly},
-      {QString("apple-on-device"), IntelligenceModel::appleSystem},
-      {QString("Apple-System"), IntelligenceModel::appleSystem},
-      {QString("whisper"), IntelligenceModel::appleSystem},
-      {std::nullopt, IntelligenceModel::appleSystem},
+      {QString("apple-system"), IntelligenceModel::onDeviceTranslation},
+      {QString("apple-speech-only"), IntelligenceModel::transcriptionOnly},
+      {QString("apple-on-device"), IntelligenceModel::onDeviceTranslation},
+      {QString("Apple-System"), IntelligenceModel::onDeviceTranslation},
+      {QString("whisper"), IntelligenceModel::onDeviceTranslation},
+      {std::nullopt, IntelligenceModel::onDeviceTranslation},
   };
   for (const auto& [stored, expected] : cases) {
     EXPECT_EQ(restoredIntelligenceModel(stored), expected)
         << stored.value_or("(none)").toStdString();
   }
   // Read as a plain raw value, "apple-on-device" is still its own case.
-  EXPECT_EQ(intelligenceModelFromRaw("apple-on-device"), IntelligenceModel::appleOnDevice);
+  EXPECT_EQ(intelligenceModelFromRaw("apple-on-device"), IntelligenceModel::onDeviceLanguagePack);
 }
 
 TEST(IntelligenceModelTest, OutputModeFollowsModel) {
-  EXPECT_EQ(liveOutputMode(IntelligenceModel::appleSystem), LiveOutputMode::translation);
-  EXPECT_EQ(liveOutputMode(IntelligenceModel::appleOnDevice), LiveOutputMode::translation);
-  EXPECT_EQ(liveOutputMode(IntelligenceModel::appleSpeechOnly), LiveOutputMode::transcription);
+  EXPECT_EQ(liveOutputMode(IntelligenceModel::onDeviceTranslation), LiveOutputMode::translation);
+  EXPECT_EQ(liveOutputMode(IntelligenceModel::onDeviceLanguagePack), LiveOutputMode::translation);
+  EXPECT_EQ(liveOutputMode(IntelligenceModel::transcriptionOnly), LiveOutputMode::transcription);
 }
 
 TEST(IntelligenceModelTest, TitlesAndCheckingDetailPerLanguage) {
   {
     env::ScopedOverride language("LANGUAGE", QString("en_US"));
-    EXPECT_EQ(intelligenceModelTitle(IntelligenceModel::appleSpeechOnly), "Transcribe Only");
-    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::appleSystem),
+    EXPECT_EQ(intelligenceModelTitle(IntelligenceModel::transcriptionOnly), "Transcribe Only");
+    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::onDeviceTranslation),
               "Checking local assets for Live Transcription + Translation...");
   }
   {
     env::ScopedOverride language("LANGUAGE", QString("ko_KR"));
-    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::appleSpeechOnly),
+    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::transcriptionOnly),
               QString::fromUtf16(u"전사만 로컬 자산을 확인하는 중입니다..."));
   }
   {
     env::ScopedOverride language("LANGUAGE", QString("ja_JP"));
-    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::appleSystem),
+    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::onDeviceTranslation),
               QString::fromUtf16(u"リアルタイム文字起こし + 翻訳 のローカルアセットを確認中..."));
   }
   {
     env::ScopedOverride language("LANGUAGE", QString("zh_CN"));
-    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::appleOnDevice),
+    EXPECT_EQ(intelligenceModelCheckingAssetsDetail(IntelligenceModel::onDeviceLanguagePack),
               QString::fromUtf16(u"正在检查 翻译语言包 的本地资源..."));
   }
   {
     env::ScopedOverride language("LANGUAGE", QString("zh_TW"));
     const QString simplified = QString::fromUtf16(u"正在检查 实时转写 + 翻译 的本地资源...");
-    const QString detail = intelligenceModelCheckingAssetsDetail(IntelligenceModel::appleSystem);
+    const QString detail =
+        intelligenceModelCheckingAssetsDetail(IntelligenceModel::onDeviceTranslation);
     EXPECT_EQ(detail, convertToTraditionalChinese(simplified));
     EXPECT_NE(detail, simplified);
-    EXPECT_TRUE(detail.contains(intelligenceModelTitle(IntelligenceModel::appleSystem)));
+    EXPECT_TRUE(detail.contains(intelligenceModelTitle(IntelligenceModel::onDeviceTranslation)));
   }
 }
 
@@ -78,8 +79,8 @@ TEST(IntelligenceModelTest, DetailsNameNoMacFramework) {
   for (const char* language : {"en_US", "ko_KR", "ja_JP", "zh_CN", "zh_TW"}) {
     env::ScopedOverride override("LANGUAGE", QString(language));
     for (IntelligenceModel model :
-         {IntelligenceModel::appleSystem, IntelligenceModel::appleOnDevice,
-          IntelligenceModel::appleSpeechOnly}) {
+         {IntelligenceModel::onDeviceTranslation, IntelligenceModel::onDeviceLanguagePack,
+          IntelligenceModel::transcriptionOnly}) {
       const QString detail = UIText::intelligenceModelDetail(model);
       EXPECT_FALSE(detail.isEmpty());
       EXPECT_FALSE(detail.contains("SpeechTranscriber") || detail.contains("TranslationSession") ||
@@ -110,10 +111,11 @@ TEST(SessionSettingTypesTest, RawValues) {
                   {"original", "originalAndTranslation", "translation"},
                   savedTranscriptContentModeFromRaw);
   expectRawValues(allLiveOutputModes(), {"translation", "transcription"}, liveOutputModeFromRaw);
-  expectRawValues(
-      QList<IntelligenceModel>{IntelligenceModel::appleSystem, IntelligenceModel::appleOnDevice,
-                               IntelligenceModel::appleSpeechOnly},
-      {"apple-system", "apple-on-device", "apple-speech-only"}, intelligenceModelFromRaw);
+  expectRawValues(QList<IntelligenceModel>{IntelligenceModel::onDeviceTranslation,
+                                           IntelligenceModel::onDeviceLanguagePack,
+                                           IntelligenceModel::transcriptionOnly},
+                  {"apple-system", "apple-on-device", "apple-speech-only"},
+                  intelligenceModelFromRaw);
   EXPECT_EQ(kDefaultAudioInputSource, AudioInputSource::systemAudio);
   EXPECT_EQ(kDefaultSessionDurationMode, SessionDurationMode::standard);
   EXPECT_EQ(kDefaultSavedTranscriptContentMode, SavedTranscriptContentMode::original);

@@ -28,8 +28,8 @@ inline std::optional<LiveOutputMode> liveOutputModeFromRaw(const QString& raw) {
 }
 
 inline LiveOutputMode liveOutputMode(IntelligenceModel model) {
-  return model == IntelligenceModel::appleSpeechOnly ? LiveOutputMode::transcription
-                                                     : LiveOutputMode::translation;
+  return model == IntelligenceModel::transcriptionOnly ? LiveOutputMode::transcription
+                                                       : LiveOutputMode::translation;
 }
 
 }  // namespace orvane

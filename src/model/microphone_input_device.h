@@ -13,7 +13,7 @@ struct MicrophoneInputDevice {
 
   QString id;                       // kSystemDefaultId, or the device's unique identifier
   QString name;                     // shown in the picker
-  std::optional<QString> uniqueID;  // handed to the capture; none for the system default
+  std::optional<QString> uniqueId;  // handed to the capture; none for the system default
 
   bool operator==(const MicrophoneInputDevice&) const = default;
 

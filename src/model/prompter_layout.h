@@ -85,7 +85,7 @@ struct PrompterLayout {
   // reserved by the host.
   double transcriptHeight(double available, double reserved) const;
 
-  Size size() const { return {width, height}; }
+  platform::Size size() const { return {width, height}; }
 
   // The stored JSON form. Reading needs "modules" (each "module" one of the six raw values and
   // "isEnabled"), "answerFontSize", an integer "transcriptLines", "width", "height" and

@@ -242,14 +242,14 @@ TEST_F(DisplayMigrationTest, RaisesStoredWindowAndCaptionBarLayoutsOnly) {
   EXPECT_TRUE(migrateDisplayPreferences(*defaults));
 
   const PrompterLayout bar = load(Mode::captionBar);
-  EXPECT_EQ(bar.size(), (Size{900, 220}));
+  EXPECT_EQ(bar.size(), (platform::Size{900, 220}));
   EXPECT_TRUE(bar.isEnabled(M::transcript));
   EXPECT_EQ(bar.answerFontSize, 22);
   EXPECT_EQ(bar.transcriptLines, 3);
   EXPECT_EQ(bar.opacity, 0.7);
 
   const PrompterLayout window = load(Mode::window);
-  EXPECT_EQ(window.size(), (Size{1000, 900}));
+  EXPECT_EQ(window.size(), (platform::Size{1000, 900}));
   EXPECT_EQ(window.answerFontSize, 30);
   EXPECT_EQ(window.transcriptLines, 8);
   EXPECT_TRUE(window.isEnabled(M::transcript));

@@ -48,7 +48,7 @@ TEST(PrompterLayoutTest, DefaultsOfTheThreeForms) {
                                       {M::rescue, false}}));
   EXPECT_EQ(notch.answerFontSize, 21);
   EXPECT_EQ(notch.transcriptLines, 2);
-  EXPECT_EQ(notch.size(), (Size{704, 340}));
+  EXPECT_EQ(notch.size(), (platform::Size{704, 340}));
   EXPECT_EQ(notch.opacity, 1);
   EXPECT_TRUE(notch.autoFit);
   EXPECT_EQ(notch.maxHeightPercent, 60);
@@ -57,7 +57,7 @@ TEST(PrompterLayoutTest, DefaultsOfTheThreeForms) {
   EXPECT_EQ(window.modules, notch.modules);
   EXPECT_EQ(window.answerFontSize, 22);
   EXPECT_EQ(window.transcriptLines, 5);
-  EXPECT_EQ(window.size(), (Size{640, 560}));
+  EXPECT_EQ(window.size(), (platform::Size{640, 560}));
   EXPECT_EQ(window.opacity, 1);
   EXPECT_FALSE(window.autoFit);
   EXPECT_EQ(window.maxHeightPercent, 60);
@@ -71,7 +71,7 @@ TEST(PrompterLayoutTest, DefaultsOfTheThreeForms) {
                                     {M::rescue, false}}));
   EXPECT_EQ(bar.answerFontSize, 22);
   EXPECT_EQ(bar.transcriptLines, 3);
-  EXPECT_EQ(bar.size(), (Size{900, 220}));
+  EXPECT_EQ(bar.size(), (platform::Size{900, 220}));
   EXPECT_EQ(bar.opacity, 0.85);
   EXPECT_FALSE(bar.autoFit);
   EXPECT_EQ(bar.maxHeightPercent, 60);

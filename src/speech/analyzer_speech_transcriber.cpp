@@ -7,8 +7,8 @@
 
 #include "foundation/latency_trace.h"
 #include "foundation/text.h"
-#include "speech/apple_sentence_assembly.h"
-#include "speech/apple_speech_input_adapter.h"
+#include "speech/analyzer_input_adapter.h"
+#include "speech/speech_sentence_assembly.h"
 
 namespace orvane {
 
@@ -267,7 +267,7 @@ QCoro::Task<std::expected<void, TranscriberError>> AnalyzerSpeechTranscriber::st
         reportBackpressure(generation, bufferLimit);
       });
   std::shared_ptr<SpeechAnalyzerInputAdapting> adapter;
-  if (usesInputAdapter_) adapter = std::make_shared<AppleSpeechInputAdapter>();
+  if (usesInputAdapter_) adapter = std::make_shared<AnalyzerInputAdapter>();
   std::vector<platform::SpeechTranscriberModule> modules;
   for (const LanguageModule& pair : pairs) modules.push_back(pair.module);
   const std::shared_ptr<platform::SpeechAnalyzer> analyzer = service_.makeAnalyzer(modules);
@@ -372,12 +372,12 @@ void AnalyzerSpeechTranscriber::append(const platform::AudioSampleBuffer& buffer
     return;
   }
 
-  const auto makePCMBuffer = [this](const platform::AudioSampleBuffer& audio) {
+  const auto makePcmBuffer = [this](const platform::AudioSampleBuffer& audio) {
     std::lock_guard lock(conversionLock_);
     return pool_.copy(audio);
   };
-  const std::expected<std::vector<platform::AnalyzerInput>, AppleSpeechInputAdapterError> inputs =
-      adapter->adapt(buffer, makePCMBuffer);
+  const std::expected<std::vector<platform::AnalyzerInput>, AnalyzerInputAdapterError> inputs =
+      adapter->adapt(buffer, makePcmBuffer);
   if (!acceptsInput(generation, queue)) return;
   if (!inputs) {
     if (const auto receiver = delegate()) {
@@ -445,7 +445,7 @@ QCoro::Task<void> AnalyzerSpeechTranscriber::runResults(
     std::shared_ptr<platform::SpeechResultStream> results, LanguageOption language,
     std::weak_ptr<AnalyzerSpeechTranscriber> transcriber, bool reportsAlternatives,
     Scheduler* scheduler) {
-  const auto assembly = std::make_shared<AppleSentenceAssembly>(*scheduler);
+  const auto assembly = std::make_shared<SpeechSentenceAssembly>(*scheduler);
   TimerHandle pendingFlush;
   co_await launchGate->wait();
   if (cancellation.isCancelled()) co_return;
@@ -489,22 +489,23 @@ QCoro::Task<void> AnalyzerSpeechTranscriber::runResults(
       }
     }
     const double confidence = meanTranscriptionConfidence(result.runs);
-    const std::vector<AppleSentenceAssembly::Emission> emissions =
+    const std::vector<SpeechSentenceAssembly::Emission> emissions =
         assembly->ingest(text, result.isFinal, result.range, result.finalizationTime, confidence,
                          alternatives, language);
-    for (const AppleSentenceAssembly::Emission& emission : emissions) {
+    for (const SpeechSentenceAssembly::Emission& emission : emissions) {
       if (const auto receiver = self->delegate()) {
         receiver->didRecognize(*self, emission.text, language, emission.confidence,
                                emission.metadata);
       }
     }
 
-    if (const std::optional<AppleSentenceAssembly::PendingFlush> flush = assembly->pendingFlush()) {
+    if (const std::optional<SpeechSentenceAssembly::PendingFlush> flush =
+            assembly->pendingFlush()) {
       pendingFlush =
           scheduler->after(flush->delay, [transcriber, assembly, token = flush->token, language] {
             const auto owner = transcriber.lock();
             if (!owner) return;
-            const std::optional<AppleSentenceAssembly::Emission> emission =
+            const std::optional<SpeechSentenceAssembly::Emission> emission =
                 assembly->flushHeld(token, false, language);
             if (!emission) return;
             if (const auto receiver = owner->delegate()) {
@@ -518,7 +519,7 @@ QCoro::Task<void> AnalyzerSpeechTranscriber::runResults(
   // The stream ended: what is still held is final now.
   pendingFlush.cancel();
   if (const auto self = transcriber.lock()) {
-    const std::optional<AppleSentenceAssembly::Emission> emission =
+    const std::optional<SpeechSentenceAssembly::Emission> emission =
         assembly->flushHeld(0, true, language);
     if (emission) {
       if (const auto receiver = self->delegate()) {

@@ -9,7 +9,7 @@
 
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "speech/analyzer_speech_transcriber.h"
-#include "speech/apple_sentence_assembly.h"
+#include "speech/speech_sentence_assembly.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
@@ -22,10 +22,10 @@ class Recorder final : public LiveSpeechTranscriberDelegate {
   struct Recognized {
     QString text;
     double confidence;
-    AppleSpeechRecognitionMetadata metadata;
+    RecognitionMetadata metadata;
   };
   void didRecognize(LiveSpeechTranscriber&, const QString& text, const LanguageOption&,
-                    double confidence, const AppleSpeechRecognitionMetadata& metadata) override {
+                    double confidence, const RecognitionMetadata& metadata) override {
     recognized.push_back({text, confidence, metadata});
   }
   void didFail(LiveSpeechTranscriber&, const TranscriberError& error) override {
@@ -87,7 +87,7 @@ class AnalyzerSpeechTranscriberPocketsphinxTest : public test::TempDirTest {
     // Wait for the recogniser's end of utterance: a final sentence, or one held back for the
     // timed flush, which virtual time then brings.
     ASSERT_TRUE(pumpUntil([&] { return recorder->hasFinal() || scheduler.nextDueTime(); }));
-    if (!recorder->hasFinal()) scheduler.advance(AppleSentenceAssembly::kFlushDelay);
+    if (!recorder->hasFinal()) scheduler.advance(SpeechSentenceAssembly::kFlushDelay);
     ASSERT_TRUE(recorder->hasFinal());
     EXPECT_TRUE(recorder->failures.isEmpty()) << recorder->failures.join("; ").toStdString();
     EXPECT_EQ(recorder->backpressure, 0);
@@ -109,10 +109,10 @@ class AnalyzerSpeechTranscriberPocketsphinxTest : public test::TempDirTest {
     EXPECT_LE(final->confidence, 1.0);
     // One segment, revised on the way.
     for (auto it = all.begin(); it != std::next(final); ++it) {
-      EXPECT_EQ(it->metadata.segmentID, all.front().metadata.segmentID) << it->text.toStdString();
+      EXPECT_EQ(it->metadata.segmentId, all.front().metadata.segmentId) << it->text.toStdString();
     }
     EXPECT_EQ(final->metadata.revision, std::distance(all.begin(), final) + 1);
-    EXPECT_TRUE(final->metadata.segmentID.startsWith("apple:en-US:"));
+    EXPECT_TRUE(final->metadata.segmentId.startsWith("apple:en-US:"));
   }
 
   void startEnglish() {

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "foundation/latency_trace.h"
-#include "speech/apple_speech_recognition_metadata_builder.h"
+#include "speech/recognition_metadata_builder.h"
 #include "support/fake_speech_service.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/stdout_capture.h"
@@ -31,13 +31,13 @@ class RecordingDelegate final : public LiveSpeechTranscriberDelegate {
     QString text;
     QString language;
     double confidence;
-    AppleSpeechRecognitionMetadata metadata;
+    RecognitionMetadata metadata;
     LiveSpeechTranscriber* sender;
   };
 
   void didRecognize(LiveSpeechTranscriber& transcriber, const QString& text,
                     const LanguageOption& language, double confidence,
-                    const AppleSpeechRecognitionMetadata& metadata) override {
+                    const RecognitionMetadata& metadata) override {
     recognized.push_back({text, language.id, confidence, metadata, &transcriber});
   }
   void didFail(LiveSpeechTranscriber&, const TranscriberError& error) override {
@@ -327,7 +327,7 @@ TEST_F(AnalyzerSpeechTranscriberTest, SegmentsKeepTheirIdentityWhileRevised) {
   EXPECT_EQ(delegate->texts(),
             (QStringList{"my name", "my name is", "my name is", "my name is John."}));
   for (const auto& emission : r) {
-    EXPECT_EQ(emission.metadata.segmentID, "apple:en-US:250");
+    EXPECT_EQ(emission.metadata.segmentId, "apple:en-US:250");
     EXPECT_EQ(emission.language, "en-US");
     EXPECT_EQ(emission.sender, transcriber.get());
   }
@@ -339,10 +339,10 @@ TEST_F(AnalyzerSpeechTranscriberTest, SegmentsKeepTheirIdentityWhileRevised) {
   EXPECT_DOUBLE_EQ(r[3].metadata.audioRange.start.seconds(), 0.25);
   EXPECT_DOUBLE_EQ(r[3].metadata.audioRange.end().seconds(), 1.6);
   EXPECT_EQ(r[3].metadata.sourceTextFingerprint,
-            AppleSpeechRecognitionMetadataBuilder::fingerprint("my name is John."));
+            RecognitionMetadataBuilder::fingerprint("my name is John."));
   // The next sentence is a new segment.
   deliver(0, makeResult("Next", false, 2.0, 2.4, std::nullopt));
-  EXPECT_EQ(delegate->recognized.back().metadata.segmentID, "apple:en-US:2000");
+  EXPECT_EQ(delegate->recognized.back().metadata.segmentId, "apple:en-US:2000");
   EXPECT_EQ(delegate->recognized.back().metadata.revision, 1);
 }
 
@@ -428,7 +428,7 @@ TEST_F(AnalyzerSpeechTranscriberTest, AFailedStreamIsReportedAndTheOtherLanguage
   deliver(1, makeResult("はい。", true, 0, 1, 0.8));
   ASSERT_EQ(delegate->recognized.size(), 1u);
   EXPECT_EQ(delegate->recognized[0].language, "ja-JP");
-  EXPECT_EQ(delegate->recognized[0].metadata.segmentID, "apple:ja-JP:0");
+  EXPECT_EQ(delegate->recognized[0].metadata.segmentId, "apple:ja-JP:0");
 }
 
 TEST_F(AnalyzerSpeechTranscriberTest, AFailedAnalysisStartIsReported) {

@@ -8,7 +8,7 @@
 
 #include "foundation/cancellation.h"
 #include "model/language_option.h"
-#include "platform/speech/audio_sample_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
 #include "speech/live_speech_transcriber_delegate.h"
 #include "speech/transcriber_error.h"
 

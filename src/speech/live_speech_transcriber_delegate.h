@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "model/language_option.h"
-#include "speech/apple_speech_recognition_metadata.h"
+#include "speech/recognition_metadata.h"
 #include "speech/transcriber_error.h"
 
 namespace orvane {
@@ -23,7 +23,7 @@ class LiveSpeechTranscriberDelegate {
   // One partial (metadata.isFinal false) or final sentence; `confidence` in 0…1.
   virtual void didRecognize(LiveSpeechTranscriber& transcriber, const QString& text,
                             const LanguageOption& language, double confidence,
-                            const AppleSpeechRecognitionMetadata& metadata) = 0;
+                            const RecognitionMetadata& metadata) = 0;
   // Recognition or audio conversion failed; the session stays up, what follows is the
   // delegate's decision.
   virtual void didFail(LiveSpeechTranscriber& transcriber, const TranscriberError& error) = 0;

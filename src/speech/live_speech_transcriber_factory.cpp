@@ -1,7 +1,7 @@
 #include "speech/live_speech_transcriber_factory.h"
 
 #include "speech/analyzer_speech_transcriber.h"
-#include "speech/legacy_speech_transcriber.h"
+#include "speech/recognizer_speech_transcriber.h"
 
 namespace orvane {
 
@@ -9,11 +9,11 @@ bool usesAnalyzerEngine(const platform::SpeechService& service) {
   return service.isTranscriberAvailable();
 }
 
-QList<LanguageOption> availableLegacyRecognitionLanguages(platform::SpeechService& service,
-                                                          const QList<LanguageOption>& languages) {
+QList<LanguageOption> availableRecognizerLanguages(platform::SpeechService& service,
+                                                   const QList<LanguageOption>& languages) {
   QList<LanguageOption> kept;
   for (const LanguageOption& language : languages) {
-    if (kept.size() >= LiveSpeechTranscriberFactory::kMaximumLegacyLanguages) break;
+    if (kept.size() >= LiveSpeechTranscriberFactory::kMaximumRecognizerLanguages) break;
     const std::unique_ptr<platform::SpeechRecognizer> recognizer =
         service.makeRecognizer(language.locale);
     if (recognizer && recognizer->isAvailable()) kept.push_back(language);
@@ -38,7 +38,7 @@ std::shared_ptr<LiveSpeechTranscriber> LiveSpeechTranscriberFactory::makeLiveSpe
     return AnalyzerSpeechTranscriber::create(
         {.service = service_, .coordinator = reservationCoordinator(), .scheduler = scheduler_});
   }
-  return LegacySpeechTranscriber::create({.service = service_, .scheduler = scheduler_});
+  return RecognizerSpeechTranscriber::create({.service = service_, .scheduler = scheduler_});
 }
 
 }  // namespace orvane

@@ -19,15 +19,15 @@ bool usesAnalyzerEngine(const platform::SpeechService& service);
 
 // Of `languages`, in order, at most the first two whose request-based recogniser exists and is
 // available.
-QList<LanguageOption> availableLegacyRecognitionLanguages(platform::SpeechService& service,
-                                                          const QList<LanguageOption>& languages);
+QList<LanguageOption> availableRecognizerLanguages(platform::SpeechService& service,
+                                                   const QList<LanguageOption>& languages);
 
 // Makes the live transcribers of the application, all on one speech service. Analyzer
 // transcribers share one reservation coordinator, made at its first use. One per process in
 // production; the service and scheduler must outlive it and everything it makes.
 class LiveSpeechTranscriberFactory {
  public:
-  static constexpr qsizetype kMaximumLegacyLanguages = 2;
+  static constexpr qsizetype kMaximumRecognizerLanguages = 2;
 
   LiveSpeechTranscriberFactory(platform::SpeechService& service, Scheduler& scheduler);
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "speech/analyzer_speech_transcriber.h"
-#include "speech/legacy_speech_transcriber.h"
+#include "speech/recognizer_speech_transcriber.h"
 #include "support/fake_speech_service.h"
 #include "support/manual_scheduler_fixture.h"
 
@@ -25,7 +25,7 @@ TEST_F(LiveSpeechTranscriberFactoryTest, WithoutALiveTranscriberTheRequestEngine
   service.transcriberAvailable = false;
   EXPECT_FALSE(usesAnalyzerEngine(service));
   const auto transcriber = factory.makeLiveSpeechTranscriber();
-  const auto legacy = std::dynamic_pointer_cast<LegacySpeechTranscriber>(transcriber);
+  const auto legacy = std::dynamic_pointer_cast<RecognizerSpeechTranscriber>(transcriber);
   ASSERT_NE(legacy, nullptr);
   EXPECT_EQ(legacy->runnerCount(), 0u);
   EXPECT_EQ(legacy->generation(), 0u);
@@ -49,7 +49,7 @@ TEST_F(LiveSpeechTranscriberFactoryTest, AnalyzerTranscribersShareOneCoordinator
   EXPECT_EQ(factory.reservationCoordinator()
                 ->ownersByLocaleIdentifier()
                 .value("en-US")
-                .reservationIDs.size(),
+                .reservationIds.size(),
             2);
   EXPECT_TRUE(test::runUntilDone(first->stopAndWait(), scheduler));
   EXPECT_TRUE(test::runUntilDone(second->stopAndWait(), scheduler));
@@ -72,14 +72,14 @@ TEST_F(LiveSpeechTranscriberFactoryTest, TheLegacyFilterKeepsAtMostTwoAvailableL
       {{}, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(availableLegacyRecognitionLanguages(service, c.input), c.expected);
+    EXPECT_EQ(availableRecognizerLanguages(service, c.input), c.expected);
   }
   service.unavailableRecognizers = {"ko-KR"};
-  EXPECT_EQ(availableLegacyRecognitionLanguages(service, {kKorean, kJapanese}),
+  EXPECT_EQ(availableRecognizerLanguages(service, {kKorean, kJapanese}),
             QList<LanguageOption>{kJapanese});
   // Nothing is asked beyond the second kept language.
   service.recognizersMade.clear();
-  availableLegacyRecognitionLanguages(service, {kEnglish, kJapanese, kKorean});
+  availableRecognizerLanguages(service, {kEnglish, kJapanese, kKorean});
   EXPECT_EQ(service.recognizersMade, QStringList({"en-US", "ja-JP"}));
 }
 

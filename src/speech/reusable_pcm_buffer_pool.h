@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/speech/audio_sample_buffer.h"
-#include "platform/speech/pcm_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
+#include "platform/samples/pcm_buffer.h"
 
 namespace orvane {
 

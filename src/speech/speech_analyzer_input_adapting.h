@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/samples/audio_sample_buffer.h"
 #include "platform/speech/analyzer_input.h"
-#include "platform/speech/audio_sample_buffer.h"
 
 namespace orvane {
 
 // Why a capture buffer could not become analyzer input.
-struct AppleSpeechInputAdapterError {
+struct AnalyzerInputAdapterError {
   enum class Kind {
     invalidFormat,     // no usable sample rate or channel count
     invalidBuffer,     // samples do not make whole frames, or too many of them
@@ -20,7 +20,7 @@ struct AppleSpeechInputAdapterError {
   };
   Kind kind = Kind::invalidBuffer;
 
-  bool operator==(const AppleSpeechInputAdapterError&) const = default;
+  bool operator==(const AnalyzerInputAdapterError&) const = default;
 };
 
 // Turns capture buffers into analyzer inputs with continuous start times.
@@ -31,9 +31,9 @@ class SpeechAnalyzerInputAdapting {
 
   virtual ~SpeechAnalyzerInputAdapting() = default;
 
-  // `makePCMBuffer` copies audio already in the analyzer's rate and channel count.
-  virtual std::expected<std::vector<platform::AnalyzerInput>, AppleSpeechInputAdapterError> adapt(
-      const platform::AudioSampleBuffer& buffer, const PcmBufferMaker& makePCMBuffer) = 0;
+  // `makePcmBuffer` copies audio already in the analyzer's rate and channel count.
+  virtual std::expected<std::vector<platform::AnalyzerInput>, AnalyzerInputAdapterError> adapt(
+      const platform::AudioSampleBuffer& buffer, const PcmBufferMaker& makePcmBuffer) = 0;
   // What is still held back; afterwards nothing more is produced.
   virtual std::vector<platform::AnalyzerInput> finish() = 0;
 };

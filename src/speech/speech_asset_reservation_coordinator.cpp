@@ -53,18 +53,18 @@ SpeechAssetReservationCoordinator::reserve(QString locale,
     }
   }
 
-  ++nextReservationID_;
-  const SpeechAssetReservation reservation{nextReservationID_, locale};
+  ++nextReservationId_;
+  const SpeechAssetReservation reservation{nextReservationId_, locale};
   bool recorded = false;
   if (std::shared_ptr<SpeechAssetReservationOwner> strongOwner = owner.lock()) {
     recorded = strongOwner->recordReservation(reservation, generation);
   }
   if (recorded) {
     if (hasOwners) {
-      owners_[locale].reservationIDs.insert(reservation.id);
+      owners_[locale].reservationIds.insert(reservation.id);
     } else {
       owners_.insert(locale, LocaleOwners{.locale = locale,
-                                          .reservationIDs = {reservation.id},
+                                          .reservationIds = {reservation.id},
                                           .releasesSystemReservation = didReserve});
     }
     co_return reservation;
@@ -79,8 +79,8 @@ QCoro::Task<void> SpeechAssetReservationCoordinator::release(SpeechAssetReservat
   MutexHold hold(mutex_);
   auto entry = owners_.find(reservation.locale);
   if (entry == owners_.end()) co_return;
-  if (!entry->reservationIDs.remove(reservation.id)) co_return;
-  if (!entry->reservationIDs.isEmpty()) co_return;
+  if (!entry->reservationIds.remove(reservation.id)) co_return;
+  if (!entry->reservationIds.isEmpty()) co_return;
   const LocaleOwners last = *entry;
   owners_.erase(entry);
   if (last.releasesSystemReservation) {

@@ -35,7 +35,7 @@ class SpeechAssetReservationCoordinator {
 
   struct LocaleOwners {
     QString locale;  // as first reserved
-    QSet<std::uint64_t> reservationIDs;
+    QSet<std::uint64_t> reservationIds;
     bool releasesSystemReservation = false;
   };
 
@@ -80,13 +80,13 @@ class SpeechAssetReservationCoordinator {
 
   // For tests and diagnostics: the current book, without waiting for the mutex.
   const QHash<QString, LocaleOwners>& ownersByLocaleIdentifier() const { return owners_; }
-  std::uint64_t lastReservationID() const { return nextReservationID_; }
+  std::uint64_t lastReservationId() const { return nextReservationId_; }
 
  private:
   SpeechAssetAsyncMutex mutex_;
   ReserveLocale reserveLocale_;
   ReleaseLocale releaseLocale_;
-  std::uint64_t nextReservationID_ = 0;
+  std::uint64_t nextReservationId_ = 0;
   QHash<QString, LocaleOwners> owners_;
 };
 

@@ -84,7 +84,7 @@ TEST_F(SpeechAssetReservationCoordinatorTest, AReservationForAnEndedSessionIsHan
   EXPECT_TRUE(coordinator->ownersByLocaleIdentifier().isEmpty());
   EXPECT_TRUE(session->recorded.empty());
   // Identifiers keep rising, also for reservations that were not recorded.
-  EXPECT_EQ(coordinator->lastReservationID(), 1u);
+  EXPECT_EQ(coordinator->lastReservationId(), 1u);
   const Reserved next = reserve("en-US", ownVoice);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->id, 2u);
@@ -119,7 +119,7 @@ TEST_F(SpeechAssetReservationCoordinatorTest, CancellationBeforeAndDuringTheSyst
   ASSERT_FALSE(during);
   EXPECT_TRUE(during.error().isCancellation());
   EXPECT_EQ(service.releaseCalls, QStringList{"en-US"});
-  EXPECT_EQ(coordinator->lastReservationID(), 0u);
+  EXPECT_EQ(coordinator->lastReservationId(), 0u);
 }
 
 TEST_F(SpeechAssetReservationCoordinatorTest, AServiceFailureIsPassedOnAndNothingRecorded) {

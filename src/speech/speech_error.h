@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "speech/start_failure_recovery.h"
+#include "model/start_failure_recovery.h"
 
 namespace orvane {
 

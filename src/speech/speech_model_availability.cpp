@@ -114,16 +114,16 @@ QCoro::Task<QHash<QString, ModelAvailability>> SpeechModelAvailability::check(La
   const QString targetName = displayName(target);
   QHash<QString, ModelAvailability> entries;
   entries.insert(
-      toRaw(IntelligenceModel::appleSpeechOnly),
+      toRaw(IntelligenceModel::transcriptionOnly),
       ModelAvailability{.state = speech,
                         .detail = UIText::sourceAssetStatus(sourceName, assetStatusLabel(speech)),
                         .needsRelaunch = false});
-  entries.insert(toRaw(IntelligenceModel::appleOnDevice),
+  entries.insert(toRaw(IntelligenceModel::onDeviceLanguagePack),
                  ModelAvailability{.state = translation,
                                    .detail = UIText::pairAssetStatus(sourceName, targetName,
                                                                      assetStatusLabel(translation)),
                                    .needsRelaunch = false});
-  entries.insert(toRaw(IntelligenceModel::appleSystem),
+  entries.insert(toRaw(IntelligenceModel::onDeviceTranslation),
                  ModelAvailability{.state = combinedState({speech, translation}),
                                    .detail = UIText::speechAndTranslationModels(
                                        assetStatusLabel(speech), assetStatusLabel(translation)),

@@ -190,7 +190,7 @@ TEST_F(CloudSentenceTranslatorTest, AFinalUpdateWaitsForEverySentenceInOrder) {
 
 TEST_F(CloudSentenceTranslatorTest, AFinalUpdateFailsWithTheFirstFailureInSentenceOrder) {
   auto task = finish(first, QStringLiteral("One. Two."));
-  backend->pendingFor(QStringLiteral("Two."))->fail(OrvaneCloudError::http(401));
+  backend->pendingFor(QStringLiteral("Two."))->fail(CloudError::http(401));
   backend->pendingFor(QStringLiteral("One."))->fail(CloudTranslationError::skipped);
   EXPECT_TRUE(failedWith(result(task), CloudTranslationError::skipped));
   // The failed flights are gone: the next update asks again.

@@ -12,7 +12,7 @@
 namespace orvane {
 namespace {
 
-using Client = OrvaneCloudClient;
+using Client = CloudClient;
 using Outcome = CloudTranslationBackend::Outcome;
 using VoidOutcome = std::expected<void, CloudTranslationFailure>;
 
@@ -24,8 +24,8 @@ CloudTranslationFailure translationFailure(const CloudFailure& failure,
                                            const CancellationToken& cancellation) {
   if (cancellation.isCancelled()) return CloudTranslationFailure::cancelled();
   if (failure.cloudError()) return failure;
-  if (const TransportError* transport = failure.transportError();
-      transport && transport->kind == TransportError::Kind::cancelled) {
+  if (const platform::TransportError* transport = failure.transportError();
+      transport && transport->kind == platform::TransportError::Kind::cancelled) {
     return CloudTranslationFailure::cancelled();
   }
   return CloudTranslationError::skipped;
@@ -34,10 +34,10 @@ CloudTranslationFailure translationFailure(const CloudFailure& failure,
 // The session calls' mapping: as above, but a network that is down is offline.
 CloudTranslationFailure sessionFailure(const CloudFailure& failure,
                                        const CancellationToken& cancellation) {
-  if (const TransportError* transport = failure.transportError();
+  if (const platform::TransportError* transport = failure.transportError();
       transport && !cancellation.isCancelled() &&
-      (transport->kind == TransportError::Kind::notConnectedToInternet ||
-       transport->kind == TransportError::Kind::networkConnectionLost)) {
+      (transport->kind == platform::TransportError::Kind::notConnectedToInternet ||
+       transport->kind == platform::TransportError::Kind::networkConnectionLost)) {
     return CloudTranslationError::offline;
   }
   return translationFailure(failure, cancellation);
@@ -54,13 +54,13 @@ struct AttemptResult {
   Attempt attempt;
 };
 
-AttemptResult exchange(HttpTransport& transport, const HttpRequest& request,
+AttemptResult exchange(platform::HttpTransport& transport, const platform::HttpRequest& request,
                        const CloudTranslationBackend::DeltaCallback& onDelta,
                        const CancellationToken& cancellation) {
   auto opened = transport.open(request, cancellation);
   if (!opened) return {translationFailure(CloudFailure(opened.error()), cancellation)};
-  HttpStream& stream = **opened;
-  if (stream.status() < 100) return {CloudFailure(OrvaneCloudError::invalidResponse())};
+  platform::HttpStream& stream = **opened;
+  if (stream.status() < 100) return {CloudFailure(CloudError::invalidResponse())};
   if (stream.status() == 401) return {Unauthorized{}};
   // Nothing of another status is read: its body carries nothing this call uses.
   if (stream.status() != 200) return {CloudTranslationError::skipped};
@@ -81,8 +81,8 @@ QCoro::Task<AttemptResult> sendTranslation(Client client, QByteArray body, QStri
                                            CloudTranslationBackend::DeltaCallback onDelta,
                                            CancellationToken cancellation) {
   if (cancellation.isCancelled()) co_return {CloudTranslationFailure::cancelled()};
-  HttpRequest request = client.makeRequest(QStringLiteral("v1/translate"), "POST", token,
-                                           CloudTranslationClient::kTranslateTimeout);
+  platform::HttpRequest request = client.makeRequest(QStringLiteral("v1/translate"), "POST", token,
+                                                     CloudTranslationClient::kTranslateTimeout);
   request.setHeader("Accept", "text/event-stream");
   request.body = std::move(body);
   auto transport = client.transport();
@@ -96,7 +96,7 @@ QCoro::Task<AttemptResult> sendTranslation(Client client, QByteArray body, QStri
 Outcome finalOutcome(Attempt attempt) {
   if (auto* result = std::get_if<CloudTranslationResult>(&attempt)) return std::move(*result);
   if (std::holds_alternative<Unauthorized>(attempt)) {
-    return std::unexpected(CloudTranslationFailure(OrvaneCloudError::http(401)));
+    return std::unexpected(CloudTranslationFailure(CloudError::http(401)));
   }
   return std::unexpected(std::get<CloudTranslationFailure>(std::move(attempt)));
 }
@@ -106,7 +106,7 @@ QCoro::Task<Outcome> translateCall(Client client, CloudTranslationRequest reques
                                    CancellationToken cancellation) {
   if (!client.loadSavedSession()) {
     if (client.hasSignedOutMarker()) {
-      co_return std::unexpected(CloudTranslationFailure(OrvaneCloudError::signedOut()));
+      co_return std::unexpected(CloudTranslationFailure(CloudError::signedOut()));
     }
     auto signedIn = co_await client.startDeviceSession(false);
     if (!signedIn) co_return std::unexpected(CloudTranslationFailure(signedIn.error()));
@@ -116,8 +116,7 @@ QCoro::Task<Outcome> translateCall(Client client, CloudTranslationRequest reques
   if (!body) co_return std::unexpected(CloudTranslationFailure(CloudFailure(body.error())));
 
   std::optional<SavedSession> saved = client.loadSavedSession();
-  if (!saved)
-    co_return std::unexpected(CloudTranslationFailure(OrvaneCloudError::signInRequired()));
+  if (!saved) co_return std::unexpected(CloudTranslationFailure(CloudError::signInRequired()));
   AttemptResult first =
       co_await sendTranslation(client, *body, saved->token, onDelta, cancellation);
   if (!std::holds_alternative<Unauthorized>(first.attempt)) {
@@ -132,8 +131,7 @@ QCoro::Task<Outcome> translateCall(Client client, CloudTranslationRequest reques
   auto renewed = co_await client.startDeviceSession(false);
   if (!renewed) co_return std::unexpected(translationFailure(renewed.error(), cancellation));
   saved = client.loadSavedSession();
-  if (!saved)
-    co_return std::unexpected(CloudTranslationFailure(OrvaneCloudError::signInRequired()));
+  if (!saved) co_return std::unexpected(CloudTranslationFailure(CloudError::signInRequired()));
   AttemptResult second =
       co_await sendTranslation(client, *body, saved->token, onDelta, cancellation);
   co_return finalOutcome(std::move(second.attempt));
@@ -148,7 +146,7 @@ struct SessionReply {
 QCoro::Task<SessionReply> sendSessionCall(Client client, QString path, QByteArray body,
                                           QString token, Duration timeout,
                                           CancellationToken cancellation) {
-  HttpRequest request = client.makeRequest(path, "POST", token, timeout);
+  platform::HttpRequest request = client.makeRequest(path, "POST", token, timeout);
   request.setHeader("Accept-Language", CloudTranslationClient::acceptLanguage());
   request.body = std::move(body);
   auto transport = client.transport();
@@ -166,12 +164,12 @@ QCoro::Task<VoidOutcome> sessionCall(Client client, QString path, QJsonObject ob
     return std::unexpected(sessionFailure(failure, cancellation));
   };
   if (!client.loadSavedSession()) {
-    if (client.hasSignedOutMarker()) co_return fail(OrvaneCloudError::signedOut());
+    if (client.hasSignedOutMarker()) co_return fail(CloudError::signedOut());
     auto signedIn = co_await client.startDeviceSession(false);
     if (!signedIn) co_return fail(signedIn.error());
   }
   std::optional<SavedSession> saved = client.loadSavedSession();
-  if (!saved) co_return fail(OrvaneCloudError::signInRequired());
+  if (!saved) co_return fail(CloudError::signInRequired());
   auto body = json::writeCompact(object);
   if (!body) co_return fail(body.error());
   if (cancellation.isCancelled()) co_return std::unexpected(CloudTranslationFailure::cancelled());
@@ -180,19 +178,19 @@ QCoro::Task<VoidOutcome> sessionCall(Client client, QString path, QJsonObject ob
       co_await sendSessionCall(client, path, *body, saved->token, timeout, cancellation);
   if (reply.status && *reply.status == 401) {
     const std::optional<SavedSession> current = client.loadSavedSession();
-    if (current && current->kind == SessionKind::email) co_return fail(OrvaneCloudError::http(401));
+    if (current && current->kind == SessionKind::email) co_return fail(CloudError::http(401));
     auto renewed = co_await client.startDeviceSession(false);
     if (!renewed) co_return fail(renewed.error());
     saved = client.loadSavedSession();
-    if (!saved) co_return fail(OrvaneCloudError::signInRequired());
+    if (!saved) co_return fail(CloudError::signInRequired());
     reply = co_await sendSessionCall(client, path, *body, saved->token, timeout, cancellation);
-    if (reply.status && *reply.status == 401) co_return fail(OrvaneCloudError::http(401));
+    if (reply.status && *reply.status == 401) co_return fail(CloudError::http(401));
   }
   if (!reply.status) {
     log::info(kLogCategory, path + QStringLiteral(": ") + reply.status.error().logDescription());
     co_return fail(reply.status.error());
   }
-  if (*reply.status < 100) co_return fail(OrvaneCloudError::invalidResponse());
+  if (*reply.status < 100) co_return fail(CloudError::invalidResponse());
   if (*reply.status < 200 || *reply.status > 299) {
     co_return std::unexpected(CloudTranslationFailure(CloudTranslationError::skipped));
   }
@@ -202,7 +200,7 @@ QCoro::Task<VoidOutcome> sessionCall(Client client, QString path, QJsonObject ob
 }  // namespace
 
 QByteArray CloudTranslationClient::acceptLanguage() {
-  return OrvaneCloudClient::languageValue(currentAppLanguage()).toLatin1();
+  return CloudClient::languageValue(currentAppLanguage()).toLatin1();
 }
 
 QCoro::Task<Outcome> CloudTranslationClient::start(CloudTranslationRequest request,

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <expected>
 
+#include "cloud/cloud_client.h"
 #include "cloud/cloud_session_kind.h"
-#include "cloud/orvane_cloud_client.h"
 #include "translation/cloud_translation_backend.h"
 
 namespace orvane {
@@ -22,9 +22,9 @@ class CloudTranslationClient final : public CloudTranslationBackend {
   static constexpr Duration kStartSessionTimeout = std::chrono::seconds(5);
   static constexpr Duration kEndSessionTimeout = std::chrono::seconds(8);
 
-  explicit CloudTranslationClient(OrvaneCloudClient client) : client_(std::move(client)) {}
+  explicit CloudTranslationClient(CloudClient client) : client_(std::move(client)) {}
 
-  const OrvaneCloudClient& client() const { return client_; }
+  const CloudClient& client() const { return client_; }
 
   // "v1/session/start" with {"session", "kind"}; the UI language goes in "Accept-Language".
   // A network that is down gives offline; other failures but the client's own errors and
@@ -44,7 +44,7 @@ class CloudTranslationClient final : public CloudTranslationBackend {
                              CancellationToken cancellation) override;
 
  private:
-  OrvaneCloudClient client_;
+  CloudClient client_;
 };
 
 }  // namespace orvane

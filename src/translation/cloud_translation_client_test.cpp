@@ -46,7 +46,7 @@ class CloudTranslationClientTest : public test::CloudClientTest {
   }
 
   CloudTranslationClient translationClient() {
-    auto made = OrvaneCloudClient::make(
+    auto made = CloudClient::make(
         server.baseUrl(),
         CloudClientServices{.transport = transport,
                             .httpPool = &pool,
@@ -264,7 +264,7 @@ TEST_F(CloudTranslationClientTest, ASecondRejectionIsHttp401) {
   const Outcome outcome = translate(request());
 
   ASSERT_FALSE(outcome.has_value());
-  EXPECT_EQ(outcome.error(), CloudTranslationFailure(OrvaneCloudError::http(401)));
+  EXPECT_EQ(outcome.error(), CloudTranslationFailure(CloudError::http(401)));
   EXPECT_EQ(signIns(), 1u);
   EXPECT_EQ(translations().size(), 2u);
 }
@@ -277,7 +277,7 @@ TEST_F(CloudTranslationClientTest, AnEmailSessionIsNeverRenewed) {
   const Outcome outcome = translate(request());
 
   ASSERT_FALSE(outcome.has_value());
-  EXPECT_EQ(outcome.error(), CloudTranslationFailure(OrvaneCloudError::http(401)));
+  EXPECT_EQ(outcome.error(), CloudTranslationFailure(CloudError::http(401)));
   EXPECT_EQ(signIns(), 0u);
   EXPECT_EQ(translations().size(), 1u);
 }
@@ -292,7 +292,7 @@ TEST_F(CloudTranslationClientTest, SignedOutSendsNothing) {
   const Outcome outcome = translate(request());
 
   ASSERT_FALSE(outcome.has_value());
-  EXPECT_TRUE(outcome.error().is(OrvaneCloudError::Kind::signedOut));
+  EXPECT_TRUE(outcome.error().is(CloudError::Kind::signedOut));
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -302,7 +302,7 @@ TEST_F(CloudTranslationClientTest, AFailedSignInIsPassedOnUnchanged) {
   const Outcome outcome = translate(request());
 
   ASSERT_FALSE(outcome.has_value());
-  EXPECT_EQ(outcome.error(), CloudTranslationFailure(OrvaneCloudError::http(503, "down")));
+  EXPECT_EQ(outcome.error(), CloudTranslationFailure(CloudError::http(503, "down")));
   EXPECT_TRUE(translations().empty());
 }
 
@@ -358,9 +358,10 @@ TEST_F(CloudTranslationClientTest, ALineOverTheLimitIsSkipped) {
 
 TEST_F(CloudTranslationClientTest, NetworkFailuresOfTheTranslationAreSkipped) {
   saveSession(QStringLiteral("token-0"));
-  transport->setFailure(TransportError{TransportError::Kind::notConnectedToInternet, {}});
+  transport->setFailure(
+      platform::TransportError{platform::TransportError::Kind::notConnectedToInternet, {}});
   EXPECT_TRUE(isSkipped(translate(request())));
-  transport->setFailure(TransportError{TransportError::Kind::cancelled, {}});
+  transport->setFailure(platform::TransportError{platform::TransportError::Kind::cancelled, {}});
   const Outcome cancelled = translate(request());
   ASSERT_FALSE(cancelled.has_value());
   EXPECT_TRUE(cancelled.error().isCancelled());
@@ -380,7 +381,7 @@ TEST_F(CloudTranslationClientTest, LiveTranslationBuildsAClientPerCall) {
   saveSession(QStringLiteral("token-0"));
   server.script("POST", kTranslatePath, {closing(QStringLiteral("Live."))});
   int built = 0;
-  LiveCloudTranslation live([&]() -> std::expected<OrvaneCloudClient, OrvaneCloudError> {
+  LiveCloudTranslation live([&]() -> std::expected<CloudClient, CloudError> {
     ++built;
     return translationClient().client();
   });
@@ -393,7 +394,7 @@ TEST_F(CloudTranslationClientTest, LiveTranslationBuildsAClientPerCall) {
 
   LiveCloudTranslation nowhere([this] {
     // Plain HTTP is accepted for the loopback address only.
-    return OrvaneCloudClient::make(
+    return CloudClient::make(
         QStringLiteral("http://example.com"),
         CloudClientServices{.transport = transport,
                             .httpPool = &pool,
@@ -404,7 +405,7 @@ TEST_F(CloudTranslationClientTest, LiveTranslationBuildsAClientPerCall) {
   server.clearRequests();
   const auto refused = run(nowhere.translate(r, {}, CancellationToken()));
   ASSERT_FALSE(refused.has_value());
-  EXPECT_TRUE(refused.error().is(OrvaneCloudError::Kind::invalidEndpoint));
+  EXPECT_TRUE(refused.error().is(CloudError::Kind::invalidEndpoint));
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -458,29 +459,34 @@ TEST_F(CloudTranslationClientTest, SessionCallFailuresAreMapped) {
   EXPECT_TRUE(failed.error().is(CloudTranslationError::skipped));
 
   struct NetworkCase {
-    TransportError::Kind kind;
+    platform::TransportError::Kind kind;
     std::optional<CloudTranslationError> expected;  // nothing: cancellation
   };
   for (const NetworkCase& c :
-       {NetworkCase{TransportError::Kind::notConnectedToInternet, CloudTranslationError::offline},
-        NetworkCase{TransportError::Kind::networkConnectionLost, CloudTranslationError::offline},
-        NetworkCase{TransportError::Kind::timedOut, CloudTranslationError::skipped},
-        NetworkCase{TransportError::Kind::cannotConnectToHost, CloudTranslationError::skipped},
-        NetworkCase{TransportError::Kind::cancelled, std::nullopt}}) {
-    transport->setFailure(TransportError{c.kind, {}});
+       {NetworkCase{platform::TransportError::Kind::notConnectedToInternet,
+                    CloudTranslationError::offline},
+        NetworkCase{platform::TransportError::Kind::networkConnectionLost,
+                    CloudTranslationError::offline},
+        NetworkCase{platform::TransportError::Kind::timedOut, CloudTranslationError::skipped},
+        NetworkCase{platform::TransportError::Kind::cannotConnectToHost,
+                    CloudTranslationError::skipped},
+        NetworkCase{platform::TransportError::Kind::cancelled, std::nullopt}}) {
+    transport->setFailure(platform::TransportError{c.kind, {}});
     const SessionOutcome outcome = start();
     ASSERT_FALSE(outcome.has_value());
     EXPECT_EQ(outcome.error().translationError(), c.expected)
-        << TransportError::kindName(c.kind).toStdString();
+        << platform::TransportError::kindName(c.kind).toStdString();
     EXPECT_EQ(outcome.error().isCancelled(), !c.expected.has_value());
   }
   const env::ScopedOverride language("LANGUAGE", QStringLiteral("en_US"));
-  transport->setFailure(TransportError{TransportError::Kind::notConnectedToInternet, {}});
+  transport->setFailure(
+      platform::TransportError{platform::TransportError::Kind::notConnectedToInternet, {}});
   EXPECT_EQ(start().error().localizedDescription(), "Offline. Retrying when connected.");
 }
 
 TEST_F(CloudTranslationClientTest, ASessionCallWhoseSignInFindsNoNetworkIsOffline) {
-  transport->setFailure(TransportError{TransportError::Kind::notConnectedToInternet, {}});
+  transport->setFailure(
+      platform::TransportError{platform::TransportError::Kind::notConnectedToInternet, {}});
   const SessionOutcome outcome = run(translationClient().endCloudSession(QStringLiteral("S")));
   ASSERT_FALSE(outcome.has_value());
   EXPECT_TRUE(outcome.error().is(CloudTranslationError::offline));

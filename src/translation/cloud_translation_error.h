@@ -18,7 +18,7 @@ enum class CloudTranslationError {
 std::optional<QString> localizedDescription(CloudTranslationError error);
 
 // Any failure of a cloud translation call: cancellation, the translation's own error, or a
-// failure of the cloud client (its OrvaneCloudError, a transport, decoding or file failure)
+// failure of the cloud client (its CloudError, a transport, decoding or file failure)
 // passed on unchanged.
 class CloudTranslationFailure {
  public:
@@ -28,7 +28,7 @@ class CloudTranslationFailure {
 
   CloudTranslationFailure(CloudTranslationError error) : value_(error) {}
   CloudTranslationFailure(CloudFailure failure) : value_(std::move(failure)) {}
-  CloudTranslationFailure(OrvaneCloudError error) : value_(CloudFailure(std::move(error))) {}
+  CloudTranslationFailure(CloudError error) : value_(CloudFailure(std::move(error))) {}
   static CloudTranslationFailure cancelled() { return CloudTranslationFailure(Cancelled{}); }
 
   bool isCancelled() const { return std::holds_alternative<Cancelled>(value_); }
@@ -36,7 +36,7 @@ class CloudTranslationFailure {
     const auto* own = std::get_if<CloudTranslationError>(&value_);
     return own != nullptr && *own == error;
   }
-  bool is(OrvaneCloudError::Kind kind) const {
+  bool is(CloudError::Kind kind) const {
     const CloudFailure* failure = cloudFailure();
     return failure != nullptr && failure->is(kind);
   }
@@ -45,7 +45,7 @@ class CloudTranslationFailure {
     return own ? std::optional(*own) : std::nullopt;
   }
   const CloudFailure* cloudFailure() const { return std::get_if<CloudFailure>(&value_); }
-  const OrvaneCloudError* cloudError() const {
+  const CloudError* cloudError() const {
     const CloudFailure* failure = cloudFailure();
     return failure ? failure->cloudError() : nullptr;
   }

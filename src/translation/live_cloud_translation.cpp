@@ -12,7 +12,7 @@ QCoro::Task<CloudTranslationBackend::Outcome> failed(CloudTranslationFailure fai
 }  // namespace
 
 LiveCloudTranslation::LiveCloudTranslation(Scheduler& scheduler)
-    : makeClient_([&scheduler] { return OrvaneCloudClient::make(scheduler); }) {}
+    : makeClient_([&scheduler] { return CloudClient::make(scheduler); }) {}
 
 QCoro::Task<CloudTranslationBackend::Outcome> LiveCloudTranslation::start(
     CloudTranslationRequest request, DeltaCallback onDelta, CancellationToken cancellation) {

@@ -3,7 +3,7 @@
 #include <expected>
 #include <functional>
 
-#include "cloud/orvane_cloud_client.h"
+#include "cloud/cloud_client.h"
 #include "translation/cloud_translation_backend.h"
 
 namespace orvane {
@@ -14,9 +14,9 @@ class Scheduler;
 // standard recipe and translates through it. Holds no state of its own.
 class LiveCloudTranslation final : public CloudTranslationBackend {
  public:
-  using ClientFactory = std::function<std::expected<OrvaneCloudClient, OrvaneCloudError>()>;
+  using ClientFactory = std::function<std::expected<CloudClient, CloudError>()>;
 
-  // The standard recipe (OrvaneCloudClient::make); `scheduler` must outlive the backend.
+  // The standard recipe (CloudClient::make); `scheduler` must outlive the backend.
   explicit LiveCloudTranslation(Scheduler& scheduler);
   explicit LiveCloudTranslation(ClientFactory makeClient) : makeClient_(std::move(makeClient)) {}
 

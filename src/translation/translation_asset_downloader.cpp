@@ -13,7 +13,7 @@ TranslationAssetDownloader::~TranslationAssetDownloader() {
 }
 
 QCoro::Task<TranslationAssetDownloader::Result> TranslationAssetDownloader::download(
-    LanguageOption source, LanguageOption target, AppleTranslationQuality quality,
+    LanguageOption source, LanguageOption target, TranslationQuality quality,
     CancellationToken cancellation) {
   if (cancellation.isCancelled() || request_) {
     co_return std::unexpected(TranslationServiceError::cancelled());

@@ -11,7 +11,7 @@
 #include "foundation/scheduler.h"
 #include "model/language_option.h"
 #include "platform/translation/async_reply.h"
-#include "translation/apple_translation_options.h"
+#include "translation/on_device_translation_options.h"
 #include "translation/translation_service_error.h"
 
 namespace orvane {
@@ -27,7 +27,7 @@ class TranslationAssetDownloader : public QObject {
     QUuid id;
     LanguageOption source;
     LanguageOption target;
-    AppleTranslationQuality quality = AppleTranslationQuality::realtime;
+    TranslationQuality quality = TranslationQuality::realtime;
 
     bool operator==(const Request&) const = default;
   };
@@ -44,8 +44,7 @@ class TranslationAssetDownloader : public QObject {
   // Returns once the pair's pack is installed. Fails with a cancellation when busy with another
   // request, when `cancellation` fires, or when the window is closed or cancelled.
   QCoro::Task<Result> download(LanguageOption source, LanguageOption target,
-                               AppleTranslationQuality quality,
-                               CancellationToken cancellation = {});
+                               TranslationQuality quality, CancellationToken cancellation = {});
 
   // Ends the request in progress with `result`; a request no longer current is ignored.
   void complete(const Request& request, Result result);

@@ -28,12 +28,12 @@ void TranslationSegmentCache::clear() {
 }
 
 QString segmentCacheKey(const LanguageOption& source, const LanguageOption& target,
-                        IntelligenceModel model, AppleTranslationQuality quality,
+                        IntelligenceModel model, TranslationQuality quality,
                         bool engineHasStrategies, const QStringList& protectedTerms,
                         const QString& sourceText) {
-  QStringList parts{toRaw(quality == AppleTranslationQuality::highQuality && engineHasStrategies
-                              ? AppleTranslationQuality::highQuality
-                              : AppleTranslationQuality::realtime)};
+  QStringList parts{toRaw(quality == TranslationQuality::highQuality && engineHasStrategies
+                              ? TranslationQuality::highQuality
+                              : TranslationQuality::realtime)};
   parts += normalizedProtectedTerms(protectedTerms);
   QString packed;
   for (const QString& part : parts) {

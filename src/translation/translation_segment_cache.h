@@ -7,7 +7,7 @@
 
 #include "model/intelligence_model.h"
 #include "model/language_option.h"
-#include "translation/apple_translation_options.h"
+#include "translation/on_device_translation_options.h"
 
 namespace orvane {
 
@@ -39,7 +39,7 @@ struct TranslationSegmentCache {
 // joined by tabs. The quality counts as "highQuality" only when asked for and the engine has
 // strategies.
 QString segmentCacheKey(const LanguageOption& source, const LanguageOption& target,
-                        IntelligenceModel model, AppleTranslationQuality quality,
+                        IntelligenceModel model, TranslationQuality quality,
                         bool engineHasStrategies, const QStringList& protectedTerms,
                         const QString& sourceText);
 

@@ -44,12 +44,12 @@ TEST(SegmentCacheKey, SpellsOutEveryPart) {
   const LanguageOption en = LanguageOption::english();
   const LanguageOption ko = LanguageOption::korean();
   EXPECT_EQ(segmentCacheKey(
-                en, ko, IntelligenceModel::appleSystem, AppleTranslationQuality::highQuality, true,
-                {QStringLiteral(" Acme "), QStringLiteral("東京")}, QStringLiteral("Hello")),
+                en, ko, IntelligenceModel::onDeviceTranslation, TranslationQuality::highQuality,
+                true, {QStringLiteral(" Acme "), QStringLiteral("東京")}, QStringLiteral("Hello")),
             en.id + "\t" + ko.id + "\tapple:apple-system\t11:highQuality4:Acme6:東京\tHello");
   // Without strategies the quality is always real time.
-  EXPECT_EQ(segmentCacheKey(en, ko, IntelligenceModel::appleSystem,
-                            AppleTranslationQuality::highQuality, false, {}, QStringLiteral("x")),
+  EXPECT_EQ(segmentCacheKey(en, ko, IntelligenceModel::onDeviceTranslation,
+                            TranslationQuality::highQuality, false, {}, QStringLiteral("x")),
             en.id + "\t" + ko.id + "\tapple:apple-system\t8:realtime\tx");
 }
 
@@ -57,14 +57,16 @@ TEST(SegmentCacheKey, DiffersByTermsAndModel) {
   const LanguageOption en = LanguageOption::english();
   const LanguageOption ko = LanguageOption::korean();
   auto key = [&](IntelligenceModel model, QStringList terms) {
-    return segmentCacheKey(en, ko, model, AppleTranslationQuality::realtime, true, terms,
+    return segmentCacheKey(en, ko, model, TranslationQuality::realtime, true, terms,
                            QStringLiteral("Same text"));
   };
-  EXPECT_NE(key(IntelligenceModel::appleSystem, {"a"}), key(IntelligenceModel::appleSystem, {"b"}));
-  EXPECT_NE(key(IntelligenceModel::appleSystem, {}), key(IntelligenceModel::appleOnDevice, {}));
+  EXPECT_NE(key(IntelligenceModel::onDeviceTranslation, {"a"}),
+            key(IntelligenceModel::onDeviceTranslation, {"b"}));
+  EXPECT_NE(key(IntelligenceModel::onDeviceTranslation, {}),
+            key(IntelligenceModel::onDeviceLanguagePack, {}));
   // Length prefixes keep term boundaries apart.
-  EXPECT_NE(key(IntelligenceModel::appleSystem, {"ab", "c"}),
-            key(IntelligenceModel::appleSystem, {"a", "bc"}));
+  EXPECT_NE(key(IntelligenceModel::onDeviceTranslation, {"ab", "c"}),
+            key(IntelligenceModel::onDeviceTranslation, {"a", "bc"}));
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ TranslationServiceError TranslationServiceError::protectedTermsNotPreserved() {
   return {Kind::protectedTermsNotPreserved, {}, {}, {}};
 }
 
-TranslationServiceError TranslationServiceError::requiresNewerSystem() {
-  return {Kind::requiresNewerSystem, {}, {}, {}};
+TranslationServiceError TranslationServiceError::engineUnavailable() {
+  return {Kind::engineUnavailable, {}, {}, {}};
 }
 
 TranslationServiceError TranslationServiceError::cancelled() {
@@ -38,7 +38,7 @@ QString TranslationServiceError::localizedDescription() const {
       return UIText::ultraUnsupportedPair(sourceName, targetName);
     case Kind::protectedTermsNotPreserved:
       return UIText::protectedTermKeptOriginal();
-    case Kind::requiresNewerSystem:
+    case Kind::engineUnavailable:
       return UIText::liveTranslationUnavailable();
     case Kind::cancelled:
       return UIText::translationCancelled();

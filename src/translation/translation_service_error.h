@@ -11,7 +11,7 @@ struct TranslationServiceError {
   enum class Kind {
     unsupportedPair,             // no on-device translator for the pair
     protectedTermsNotPreserved,  // the translation changed a keep-as-is term
-    requiresNewerSystem,         // the machine has no on-device translator at all
+    engineUnavailable,           // the machine has no on-device translator at all
     cancelled,                   // the caller or the engine cancelled
     engine,                      // the engine's own failure, in `engineError`
   };
@@ -23,7 +23,7 @@ struct TranslationServiceError {
 
   static TranslationServiceError unsupportedPair(QString sourceName, QString targetName);
   static TranslationServiceError protectedTermsNotPreserved();
-  static TranslationServiceError requiresNewerSystem();
+  static TranslationServiceError engineUnavailable();
   static TranslationServiceError cancelled();
   static TranslationServiceError engine(platform::TranslationEngineError error);
 

@@ -10,20 +10,21 @@ namespace orvane::test {
 
 // An in-memory store whose every call waits until release() (a keyring waiting for the user),
 // then does its work. Thread-safe; destruction releases waiting calls.
-class BlockingCredentialStore : public DeviceCredentialStore {
+class BlockingCredentialStore : public platform::DeviceCredentialStore {
  public:
   ~BlockingCredentialStore() override { release(); }
 
-  std::expected<std::optional<QString>, CredentialStoreError> read(const QString& key) override {
+  std::expected<std::optional<QString>, platform::CredentialStoreError> read(
+      const QString& key) override {
     block();
     return inner_.read(key);
   }
-  std::expected<void, CredentialStoreError> write(const QString& value,
-                                                  const QString& key) override {
+  std::expected<void, platform::CredentialStoreError> write(const QString& value,
+                                                            const QString& key) override {
     block();
     return inner_.write(value, key);
   }
-  std::expected<void, CredentialStoreError> remove(const QString& key) override {
+  std::expected<void, platform::CredentialStoreError> remove(const QString& key) override {
     block();
     return inner_.remove(key);
   }

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "cloud/orvane_cloud_client.h"
+#include "cloud/cloud_client.h"
 #include "fake_cloud_server.h"
 #include "foundation/background.h"
 #include "in_memory_credential_store.h"
@@ -22,8 +22,8 @@ namespace orvane::test {
 // drives everything with runUntilDone() and virtual time.
 class CloudClientTest : public TempDirTest {
  protected:
-  OrvaneCloudClient client(std::shared_ptr<DeviceCredentialStore> credentials = nullptr) {
-    auto made = OrvaneCloudClient::make(
+  CloudClient client(std::shared_ptr<platform::DeviceCredentialStore> credentials = nullptr) {
+    auto made = CloudClient::make(
         server.baseUrl(),
         CloudClientServices{
             .transport = platform::CurlHttpTransport::shared(),
@@ -64,7 +64,7 @@ class CloudClientTest : public TempDirTest {
     });
   }
 
-  QString secret() const { return store->value(OrvaneCloudClient::kDeviceSecretKey).value_or(""); }
+  QString secret() const { return store->value(CloudClient::kDeviceSecretKey).value_or(""); }
 
   ManualScheduler scheduler;
   BackgroundPool pool{scheduler};

@@ -8,24 +8,28 @@ namespace orvane::test {
 
 // An in-memory store whose chosen operations fail at once (a keyring that refuses access).
 // By default every operation fails.
-class FailingCredentialStore : public DeviceCredentialStore {
+class FailingCredentialStore : public platform::DeviceCredentialStore {
  public:
   enum class Operation { read, write, remove };
 
   FailingCredentialStore() : failing_{Operation::read, Operation::write, Operation::remove} {}
   explicit FailingCredentialStore(QSet<Operation> failing) : failing_(std::move(failing)) {}
 
-  std::expected<std::optional<QString>, CredentialStoreError> read(const QString& key) override {
-    if (fails(Operation::read, key)) return std::unexpected(CredentialStoreError{"refused"});
+  std::expected<std::optional<QString>, platform::CredentialStoreError> read(
+      const QString& key) override {
+    if (fails(Operation::read, key))
+      return std::unexpected(platform::CredentialStoreError{"refused"});
     return inner_.read(key);
   }
-  std::expected<void, CredentialStoreError> write(const QString& value,
-                                                  const QString& key) override {
-    if (fails(Operation::write, key)) return std::unexpected(CredentialStoreError{"refused"});
+  std::expected<void, platform::CredentialStoreError> write(const QString& value,
+                                                            const QString& key) override {
+    if (fails(Operation::write, key))
+      return std::unexpected(platform::CredentialStoreError{"refused"});
     return inner_.write(value, key);
   }
-  std::expected<void, CredentialStoreError> remove(const QString& key) override {
-    if (fails(Operation::remove, key)) return std::unexpected(CredentialStoreError{"refused"});
+  std::expected<void, platform::CredentialStoreError> remove(const QString& key) override {
+    if (fails(Operation::remove, key))
+      return std::unexpected(platform::CredentialStoreError{"refused"});
     return inner_.remove(key);
   }
 

@@ -104,10 +104,10 @@ int FakeAudioSource::runningSessionCount() const {
                                         [](const auto& session) { return session->isRunning(); }));
 }
 
-void FakeAudioSource::removeInputDevice(const QString& uniqueID) {
-  std::erase_if(devices, [&](const auto& device) { return device.uniqueID == uniqueID; });
+void FakeAudioSource::removeInputDevice(const QString& uniqueId) {
+  std::erase_if(devices, [&](const auto& device) { return device.uniqueId == uniqueId; });
   for (const auto& session : sessions_) {
-    if (session->device.uniqueID == uniqueID && session->isRunning()) session->interrupt();
+    if (session->device.uniqueId == uniqueId && session->isRunning()) session->interrupt();
   }
 }
 
@@ -134,9 +134,9 @@ QCoro::Task<bool> FakeAudioSource::requestMicrophoneAccess() {
 }
 
 std::optional<platform::AudioInputDevice> FakeAudioSource::defaultInputDevice() {
-  if (!defaultDeviceID) return std::nullopt;
+  if (!defaultDeviceId) return std::nullopt;
   const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto& device) {
-    return device.uniqueID == *defaultDeviceID;
+    return device.uniqueId == *defaultDeviceId;
   });
   if (found == devices.end()) return std::nullopt;
   return *found;

@@ -126,7 +126,7 @@ class FakeAudioSource final : public platform::AudioCaptureService {
   bool microphoneAccess = true;
   int accessRequestCount = 0;
   std::vector<platform::AudioInputDevice> devices;
-  std::optional<QString> defaultDeviceID;
+  std::optional<QString> defaultDeviceId;
   std::optional<platform::AudioCaptureError> sessionError;  // the device cannot be opened
   bool refusesConfiguration = false;
   bool sessionsFailToRun = false;
@@ -138,7 +138,7 @@ class FakeAudioSource final : public platform::AudioCaptureService {
   const std::vector<std::shared_ptr<FakeMicrophoneSession>>& sessions() const { return sessions_; }
   int runningSessionCount() const;
   // The device is unplugged: no longer listed, and the sessions recording it are interrupted.
-  void removeInputDevice(const QString& uniqueID);
+  void removeInputDevice(const QString& uniqueId);
 
   QCoro::Task<std::expected<std::vector<platform::AudioOutput>, platform::AudioCaptureError>>
   shareableOutputs() override;

@@ -9,40 +9,43 @@
 namespace orvane {
 
 // gtest output in the rectangle text form.
-void PrintTo(const Rect& rect, std::ostream* os);
-void PrintTo(const Size& size, std::ostream* os);
-void PrintTo(const DisplayScreen& screen, std::ostream* os);
+void PrintTo(const platform::Rect& rect, std::ostream* os);
+void PrintTo(const platform::Size& size, std::ostream* os);
+void PrintTo(const platform::DisplayScreen& screen, std::ostream* os);
 
 namespace test {
 
 // A screen list the test sets up; the first screen is the main one unless chosen otherwise.
-class FakeScreens : public ScreenList {
+class FakeScreens : public platform::ScreenList {
  public:
   FakeScreens() = default;
-  explicit FakeScreens(std::vector<DisplayScreen> screens) : screens_(std::move(screens)) {}
+  explicit FakeScreens(std::vector<platform::DisplayScreen> screens)
+      : screens_(std::move(screens)) {}
 
   // A screen without a notch; the visible frame defaults to the whole frame.
-  static DisplayScreen plain(const Rect& frame, std::optional<Rect> visibleFrame = std::nullopt);
+  static platform::DisplayScreen plain(const platform::Rect& frame,
+                                       std::optional<platform::Rect> visibleFrame = std::nullopt);
   // A notched screen with a notch of `notchWidth` × `topInset` centred at its top edge and the
   // menu-bar areas beside it.
-  static DisplayScreen notched(const Rect& frame, const Rect& visibleFrame, double topInset,
-                               double notchWidth);
+  static platform::DisplayScreen notched(const platform::Rect& frame,
+                                         const platform::Rect& visibleFrame, double topInset,
+                                         double notchWidth);
 
-  void setScreens(std::vector<DisplayScreen> screens) { screens_ = std::move(screens); }
+  void setScreens(std::vector<platform::DisplayScreen> screens) { screens_ = std::move(screens); }
   // Index into the list; none: the first screen.
   void setMainIndex(std::optional<size_t> index) { mainIndex_ = index; }
 
-  std::vector<DisplayScreen> screens() const override {
+  std::vector<platform::DisplayScreen> screens() const override {
     ++reads_;
     return screens_;
   }
-  std::optional<DisplayScreen> mainScreen() const override;
+  std::optional<platform::DisplayScreen> mainScreen() const override;
 
   // How often screens() was called.
   int reads() const { return reads_; }
 
  private:
-  std::vector<DisplayScreen> screens_;
+  std::vector<platform::DisplayScreen> screens_;
   std::optional<size_t> mainIndex_;
   mutable int reads_ = 0;
 };

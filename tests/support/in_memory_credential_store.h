@@ -9,24 +9,25 @@
 namespace orvane::test {
 
 // Credentials in a map; never fails. Thread-safe.
-class InMemoryCredentialStore : public DeviceCredentialStore {
+class InMemoryCredentialStore : public platform::DeviceCredentialStore {
  public:
-  std::expected<std::optional<QString>, CredentialStoreError> read(const QString& key) override {
+  std::expected<std::optional<QString>, platform::CredentialStoreError> read(
+      const QString& key) override {
     std::lock_guard lock(mutex_);
     ++reads_;
     if (auto it = values_.constFind(key); it != values_.constEnd()) return *it;
     return std::optional<QString>();
   }
 
-  std::expected<void, CredentialStoreError> write(const QString& value,
-                                                  const QString& key) override {
+  std::expected<void, platform::CredentialStoreError> write(const QString& value,
+                                                            const QString& key) override {
     std::lock_guard lock(mutex_);
     ++writes_;
     values_.insert(key, value);
     return {};
   }
 
-  std::expected<void, CredentialStoreError> remove(const QString& key) override {
+  std::expected<void, platform::CredentialStoreError> remove(const QString& key) override {
     std::lock_guard lock(mutex_);
     values_.remove(key);
     return {};

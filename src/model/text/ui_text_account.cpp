@@ -107,7 +107,7 @@ QString cannotReadAccount() {
 }
 
 // The account is kept in the desktop keyring (Secret Service), not a macOS keychain.
-QString keychainNotResponding() {
+QString keyringNotResponding() {
   return pick({.en = "The system keyring isn't responding. Your account is not lost.",
                .ko = "시스템 키링이 응답하지 않습니다. 계정이 사라진 것은 아닙니다.",
                .ja = "システムのキーリングが応答していません。アカウントが失われたわけではありま"

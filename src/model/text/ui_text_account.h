@@ -22,7 +22,7 @@ QString restoreDropsCurrentAccount();
 QString signOutOldEmailAccount();
 QString developerOptions();
 QString cannotReadAccount();
-QString keychainNotResponding();
+QString keyringNotResponding();
 QString restoreOrNewAccount();
 QString whenAccountCannotBeRead();
 QString newAccountExplanation();

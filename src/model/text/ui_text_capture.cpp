@@ -45,7 +45,7 @@ QString checkingMicrophonePermission() {
 }
 
 // Linux has no screen-recording permission; what is checked is the sound server.
-QString checkingScreenRecordingPermission() {
+QString checkingCaptureAccess() {
   return pick({.en = "Checking the sound server...",
                .ko = "사운드 서버 확인 중...",
                .ja = std::nullopt,
@@ -125,7 +125,7 @@ QString speechServiceDisconnected() {
              "以重新连接。"});
 }
 
-QString appleMode() {
+QString onDeviceMode() {
   return pick({.en = "On-Device Mode",
                .ko = "온디바이스 모드",
                .ja = "オンデバイスモード",
@@ -582,7 +582,7 @@ QString speechRecognizerUnavailable() {
 
 // On Linux the computer's audio comes from the sound server's output monitor, not from a
 // screen-recording grant.
-QString screenRecordingNotRecognized() {
+QString captureAccessNotRecognized() {
   return pick({.en = "The sound server did not let this Orvane build record the computer's audio "
                      "output. Make sure the sound server (PipeWire or PulseAudio) is running and "
                      "has an output device, then quit and relaunch Orvane.",

@@ -49,7 +49,7 @@ QString dataFolderNested() {
 
 QString intelligenceModelDetail(IntelligenceModel model) {
   switch (model) {
-    case IntelligenceModel::appleSystem:
+    case IntelligenceModel::onDeviceTranslation:
       return pick({.en = "Live transcription with the on-device speech recognizer, then "
                          "on-device translation of the selected language pair.",
                    .ko = "기기 내 음성 인식기로 실시간 전사한 뒤 선택한 언어쌍을 기기 내 번역으로 "
@@ -57,14 +57,14 @@ QString intelligenceModelDetail(IntelligenceModel model) {
                    .ja = "端末内の音声認識でリアルタイム文字起こしを行い、選択した言語ペアを端末内"
                          "翻訳で翻訳します。",
                    .zh = "使用本机语音识别实时转写，然后用本机翻译翻译所选语言对。"});
-    case IntelligenceModel::appleOnDevice:
+    case IntelligenceModel::onDeviceLanguagePack:
       return pick({.en = "Checks the installed on-device translation language packs for the "
                          "selected source and target languages.",
                    .ko = "선택한 원문/번역 언어쌍의 기기 내 번역 언어팩 설치 상태를 확인합니다.",
                    .ja = "選択した原文/翻訳言語ペアの端末内翻訳言語パックのインストール状態を確認"
                          "します。",
                    .zh = "检查所选原文/译文语言对的本机翻译语言包安装状态。"});
-    case IntelligenceModel::appleSpeechOnly:
+    case IntelligenceModel::transcriptionOnly:
       return pick({.en = "Uses only the on-device speech recognizer for source-language "
                          "captions, without translation.",
                    .ko = "번역 없이 기기 내 음성 인식기만 사용해 원문 자막을 기록합니다.",

@@ -11,7 +11,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/microphone_session.h"
 #include "platform/audio/system_audio_stream.h"
-#include "platform/speech/audio_sample_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
 
 namespace orvane::platform {
 

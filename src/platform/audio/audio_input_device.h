@@ -6,7 +6,7 @@ namespace orvane::platform {
 
 // A microphone or other audio input of the computer.
 struct AudioInputDevice {
-  QString uniqueID;  // stable across restarts: the device's name on the sound server
+  QString uniqueId;  // stable across restarts: the device's name on the sound server
   QString localizedName;
 
   bool operator==(const AudioInputDevice&) const = default;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/audio/audio_capture_error.h"
-#include "platform/speech/audio_sample_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
 
 namespace orvane::platform {
 

@@ -32,7 +32,7 @@ std::expected<Microphones, AudioCaptureError> listMicrophones(
   Microphones microphones;
   for (const auto& source : *sources) {
     if (source.isMonitor) continue;
-    AudioInputDevice device{.uniqueID = source.name, .localizedName = source.description};
+    AudioInputDevice device{.uniqueId = source.name, .localizedName = source.description};
     if (device.localizedName.isEmpty()) device.localizedName = source.name;
     if (defaults && source.name == defaults->source) microphones.defaultDevice = device;
     microphones.devices.push_back(std::move(device));
@@ -277,7 +277,7 @@ std::optional<AudioInputDevice> PulseAudioCaptureService::defaultInputDevice() {
 
 std::expected<std::shared_ptr<MicrophoneSession>, AudioCaptureError>
 PulseAudioCaptureService::makeMicrophoneSession(const AudioInputDevice& device) {
-  auto recorder = PulseRecorder::open(server_, device.uniqueID, kMicrophoneThread);
+  auto recorder = PulseRecorder::open(server_, device.uniqueId, kMicrophoneThread);
   if (!recorder) return std::unexpected(recorder.error());
   return std::make_shared<PulseMicrophoneSession>(std::move(*recorder));
 }

@@ -147,7 +147,7 @@ class PulseAudioCaptureServiceTest : public test::TempDirTest {
     EXPECT_TRUE(server->pactl({"load-module", "module-null-source", "source_name=" + name}));
     const auto devices = service->inputDevices();
     const auto found = std::find_if(devices.begin(), devices.end(),
-                                    [&](const auto& device) { return device.uniqueID == name; });
+                                    [&](const auto& device) { return device.uniqueId == name; });
     EXPECT_NE(found, devices.end());
     return found != devices.end() ? *found : AudioInputDevice{};
   }

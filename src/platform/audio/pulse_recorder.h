@@ -9,7 +9,7 @@
 
 #include "platform/audio/audio_capture_error.h"
 #include "platform/audio/pulse_connection.h"
-#include "platform/speech/audio_sample_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
 
 struct pa_stream;
 struct pa_operation;

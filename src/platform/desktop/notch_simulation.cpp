@@ -5,7 +5,7 @@
 #include "foundation/env.h"
 #include "foundation/regex.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 std::optional<Size> parseSimulatedScreenSize(const QString& value) {
   // Plain decimal numbers only: "inf", "nan" or hexadecimal text must not make a screen.
@@ -71,4 +71,4 @@ std::optional<DisplayScreen> NotchSimulatingScreenList::mainScreen() const {
   return main;
 }
 
-}  // namespace orvane
+}  // namespace orvane::platform

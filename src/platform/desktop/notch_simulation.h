@@ -5,7 +5,7 @@
 
 #include "platform/desktop/screen_list.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 // A developer setting: "<width>x<height>" replaces the main screen by a notched screen of that
 // size, so that the notch layouts can be seen on screens without a notch.
@@ -41,4 +41,4 @@ class NotchSimulatingScreenList : public ScreenList {
   const ScreenList& real_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

@@ -5,7 +5,7 @@
 #include "foundation/env.h"
 #include "support/fake_screens.h"
 
-namespace orvane {
+namespace orvane::platform {
 namespace {
 
 using test::FakeScreens;
@@ -99,4 +99,4 @@ TEST_F(NotchSimulatingScreenListTest, NoScreensStayNoScreens) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::platform

@@ -5,7 +5,7 @@
 
 #include "foundation/regex.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 namespace {
 
@@ -43,4 +43,4 @@ Rect rectFromString(const QString& text) {
   return {values[0], values[1], values[2], values[3]};
 }
 
-}  // namespace orvane
+}  // namespace orvane::platform

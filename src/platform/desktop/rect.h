@@ -3,7 +3,7 @@
 #include <QString>
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::platform {
 
 // A size in screen points.
 struct Size {
@@ -50,4 +50,4 @@ QString rectToString(const Rect& rect);
 // does not parse or one beyond the range of a double gives the zero rectangle.
 Rect rectFromString(const QString& text);
 
-}  // namespace orvane
+}  // namespace orvane::platform

@@ -6,7 +6,7 @@
 
 #include "support/fake_screens.h"
 
-namespace orvane {
+namespace orvane::platform {
 namespace {
 
 TEST(RectTest, EdgesAreYUp) {
@@ -83,4 +83,4 @@ TEST(RectTest, FiniteNeedsAllFourNumbers) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::platform

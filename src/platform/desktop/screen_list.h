@@ -5,7 +5,7 @@
 
 #include "platform/desktop/rect.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 // One connected screen, in global y-up points (see Rect).
 struct DisplayScreen {
@@ -37,4 +37,4 @@ class ScreenList {
   }
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

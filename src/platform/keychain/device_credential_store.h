@@ -4,7 +4,7 @@
 #include <expected>
 #include <optional>
 
-namespace orvane {
+namespace orvane::platform {
 
 // Why a credential store could not do what was asked. Never holds a stored value.
 struct CredentialStoreError {
@@ -27,4 +27,4 @@ class DeviceCredentialStore {
   virtual std::expected<void, CredentialStoreError> remove(const QString& key) = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

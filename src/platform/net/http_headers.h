@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane {
+namespace orvane::platform {
 
 // Header fields in the order they are sent or arrived; names keep their spelling.
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
@@ -16,4 +16,4 @@ std::optional<QByteArray> findHeader(const HttpHeaders& headers, const QByteArra
 // Replaces every field named `name` by one field at the end.
 void setHeader(HttpHeaders& headers, const QByteArray& name, const QByteArray& value);
 
-}  // namespace orvane
+}  // namespace orvane::platform

@@ -6,7 +6,7 @@
 #include "foundation/scheduler.h"
 #include "platform/net/http_headers.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 // One HTTP request as a transport sends it.
 struct HttpRequest {
@@ -23,8 +23,8 @@ struct HttpRequest {
     return findHeader(headers, name);
   }
   void setHeader(const QByteArray& name, const QByteArray& value) {
-    orvane::setHeader(headers, name, value);
+    platform::setHeader(headers, name, value);
   }
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

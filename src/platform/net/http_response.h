@@ -4,7 +4,7 @@
 
 #include "platform/net/http_headers.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 // A whole reply. Every status is a reply, redirections included.
 struct HttpResponse {
@@ -17,4 +17,4 @@ struct HttpResponse {
   }
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

@@ -7,7 +7,7 @@
 #include "platform/net/http_headers.h"
 #include "platform/net/transport_error.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 // A reply whose body is read piece by piece as it arrives. Its calls block: use it off the main
 // thread, from one thread at a time. Destroying it abandons whatever has not arrived yet.
@@ -23,4 +23,4 @@ class HttpStream {
   virtual std::expected<std::optional<QByteArray>, TransportError> read() = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

@@ -1,6 +1,6 @@
 #include "platform/net/http_transport.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 std::optional<QByteArray> findHeader(const HttpHeaders& headers, const QByteArray& name) {
   for (const auto& [key, value] : headers) {
@@ -60,4 +60,4 @@ std::expected<HttpResponse, TransportError> HttpTransport::send(
   }
 }
 
-}  // namespace orvane
+}  // namespace orvane::platform

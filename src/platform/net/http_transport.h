@@ -9,7 +9,7 @@
 #include "platform/net/http_stream.h"
 #include "platform/net/transport_error.h"
 
-namespace orvane {
+namespace orvane::platform {
 
 // Sends HTTP requests. Implementations never follow redirections (a 3xx is the reply), keep no
 // cookies and no cache. Every call blocks until it is done: run it on a background pool.
@@ -28,4 +28,4 @@ class HttpTransport {
                                                            const CancellationToken& cancellation);
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

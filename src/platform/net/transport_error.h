@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace orvane {
+namespace orvane::platform {
 
 // Why a request got no (complete) reply.
 struct TransportError {
@@ -28,4 +28,4 @@ struct TransportError {
   static QString kindName(Kind kind);
 };
 
-}  // namespace orvane
+}  // namespace orvane::platform

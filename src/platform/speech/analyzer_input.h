@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/speech/media_time.h"
-#include "platform/speech/pcm_buffer.h"
+#include "platform/samples/media_time.h"
+#include "platform/samples/pcm_buffer.h"
 
 namespace orvane::platform {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/samples/audio_sample_buffer.h"
 #include "platform/speech/analyzer_input.h"
-#include "platform/speech/audio_sample_buffer.h"
 #include "platform/speech/speech_platform_error.h"
 
 namespace orvane::platform {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/speech/audio_sample_buffer.h"
+#include "platform/samples/audio_sample_buffer.h"
 #include "platform/speech/buffered_stream.h"
 
 namespace orvane::platform {

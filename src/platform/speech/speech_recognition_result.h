@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/speech/media_time.h"
+#include "platform/samples/media_time.h"
 
 namespace orvane::platform {
 

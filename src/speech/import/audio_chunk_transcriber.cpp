@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/speech/pcm_buffer.h"
+#include "platform/samples/pcm_buffer.h"
 #include "speech/import/chunk_export.h"
 #include "speech/import/import_file_kind.h"
-#include "speech/import/legacy_file_recognizer.h"
+#include "speech/import/recognizer_file_transcriber.h"
 #include "speech/import/temporary_chunk_folder.h"
 #include "speech/live_speech_transcriber_factory.h"
 
@@ -103,7 +103,7 @@ QCoro::Task<std::expected<QString, AudioImportFailure>> AudioChunkTranscriber::t
   if (usesAnalyzerEngine(speech)) {
     text = co_await transcribeWithSpeechAnalyzer(file, localeIdentifier, cancellation);
   } else {
-    text = co_await LegacyFileRecognizer::transcribe(
+    text = co_await RecognizerFileTranscriber::transcribe(
         speech, dependencies_.media, dependencies_.scheduler, file, localeIdentifier, cancellation);
   }
   co_return text;

@@ -329,14 +329,14 @@ TEST_F(AudioChunkTranscriberTest, ATemporaryFolderThatCannotBeMadeFailsWithTheFi
 }
 
 // The request-based engine, where the service has no live transcriber.
-class LegacyChunkTranscriptionTest : public AudioChunkTranscriberTest {
+class RecognizerChunkTranscriptionTest : public AudioChunkTranscriberTest {
  protected:
-  LegacyChunkTranscriptionTest() { speech.transcriberAvailable = false; }
+  RecognizerChunkTranscriptionTest() { speech.transcriberAvailable = false; }
 
   std::shared_ptr<test::FakeRecognition> recognition() const { return speech.lastRecognition(); }
 };
 
-TEST_F(LegacyChunkTranscriptionTest, TheFinalResultIsTheText) {
+TEST_F(RecognizerChunkTranscriptionTest, TheFinalResultIsTheText) {
   auto task = transcriber.transcribeAudioChunk(kTalk, "en-US", {0, 3}, true, token);
   scheduler.runPending();
   ASSERT_TRUE(recognition());
@@ -401,7 +401,7 @@ class ServerOnlySpeechService final : public platform::SpeechService {
   test::FakeSpeechService& inner_;
 };
 
-TEST_F(LegacyChunkTranscriptionTest, ARecogniserWithoutOnDeviceRecognitionIsNotAskedForIt) {
+TEST_F(RecognizerChunkTranscriptionTest, ARecogniserWithoutOnDeviceRecognitionIsNotAskedForIt) {
   ServerOnlySpeechService serverOnly(speech);
   AudioChunkTranscriber offDevice({.speech = serverOnly, .media = media, .scheduler = scheduler});
   auto task = offDevice.transcribeAudioChunk(kTalk, "en-US", {0, 3}, true, token);
@@ -414,7 +414,7 @@ TEST_F(LegacyChunkTranscriptionTest, ARecogniserWithoutOnDeviceRecognitionIsNotA
   EXPECT_EQ(*text, "Hello.");
 }
 
-TEST_F(LegacyChunkTranscriptionTest, TheFirstOfAResultAndAnErrorWins) {
+TEST_F(RecognizerChunkTranscriptionTest, TheFirstOfAResultAndAnErrorWins) {
   auto task = transcriber.transcribeAudioChunk(kTalk, "en-US", {0, 3}, true, token);
   scheduler.runPending();
   ASSERT_TRUE(recognition());
@@ -433,7 +433,7 @@ TEST_F(LegacyChunkTranscriptionTest, TheFirstOfAResultAndAnErrorWins) {
   EXPECT_EQ(text.error(), AudioImportFailure(test::recognitionError("early")));
 }
 
-TEST_F(LegacyChunkTranscriptionTest, DeniedPermissionFailsAfterTheExportAndRemovesTheFolder) {
+TEST_F(RecognizerChunkTranscriptionTest, DeniedPermissionFailsAfterTheExportAndRemovesTheFolder) {
   speech.authorized = false;
   const Result text = transcribe(kTalk, "en-US", {0, 3}, false);
   ASSERT_FALSE(text);
@@ -442,7 +442,7 @@ TEST_F(LegacyChunkTranscriptionTest, DeniedPermissionFailsAfterTheExportAndRemov
   EXPECT_TRUE(importFolders().isEmpty());
 }
 
-TEST_F(LegacyChunkTranscriptionTest, AnUnavailableRecogniserFailsBeforeAnyExport) {
+TEST_F(RecognizerChunkTranscriptionTest, AnUnavailableRecogniserFailsBeforeAnyExport) {
   speech.unavailableRecognizers = {"en-US"};
   Result text = transcribe(kTalk, "en-US", {0, 3}, false);
   ASSERT_FALSE(text);
@@ -453,7 +453,7 @@ TEST_F(LegacyChunkTranscriptionTest, AnUnavailableRecogniserFailsBeforeAnyExport
   EXPECT_TRUE(media.exports.empty());
 }
 
-TEST_F(LegacyChunkTranscriptionTest, CancellingDuringRecognitionCancelsItAndRemovesTheFolder) {
+TEST_F(RecognizerChunkTranscriptionTest, CancellingDuringRecognitionCancelsItAndRemovesTheFolder) {
   auto task = transcriber.transcribeAudioChunk(kTalk, "en-US", {0, 3}, false, token);
   scheduler.runPending();
   ASSERT_TRUE(recognition());
@@ -467,7 +467,7 @@ TEST_F(LegacyChunkTranscriptionTest, CancellingDuringRecognitionCancelsItAndRemo
   EXPECT_TRUE(importFolders().isEmpty());
 }
 
-TEST_F(LegacyChunkTranscriptionTest, AnAlreadyCancelledCallStartsNoRecognition) {
+TEST_F(RecognizerChunkTranscriptionTest, AnAlreadyCancelledCallStartsNoRecognition) {
   media.audio.insert(kTalk, test::FakeMediaService::silence(1));
   const std::size_t before = speech.recognitions->size();
   token.cancel();
