@@ -10,6 +10,7 @@
 #include "core/text_metrics.h"
 #include "foundation/files.h"
 #include "model/data_layout.h"
+#include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_support.h"
 
 namespace orvane {
@@ -18,38 +19,32 @@ QList<NotchRescuePhrase> NotchRescuePhrase::makeBuiltIn(AppLanguage language) {
   const auto local = [language](const ui_text::Variants& variants) {
     return ui_text::pick(language, variants);
   };
-  // The sentences are said in Japanese whatever the interface language.
+  // The sentences are said in Japanese whatever the interface language; the gloss stays Chinese,
+  // in Traditional characters under a Traditional Chinese interface.
   const auto japanese = [](const char* text) { return QString::fromUtf8(text); };
+  const auto chinese = [language](const char* text) {
+    const QString simplified = QString::fromUtf8(text);
+    return language == AppLanguage::traditionalChinese ? convertToTraditionalChinese(simplified)
+                                                       : simplified;
+  };
   return {
       {local({.en = "Didn't catch that", .ko = "잘 못 들음", .ja = "聞き取れない", .zh = "没听清"}),
        japanese("恐れ入ります、音声が少し途切れてしまいまして、もう一度お願いできますでしょうか。"),
        japanese("おそれいります、おんせいがすこしとぎれてしまいまして、もういちどおねがいできますで"
                 "しょうか。"),
-       local({.en = "Sorry, the audio cut out for a moment. Could you say that again?",
-              .ko = "죄송합니다. 방금 소리가 잠깐 끊겼는데, 다시 한번 말씀해 주시겠어요?",
-              .ja = "すみません、音声が少し途切れたので、もう一度言ってもらえますか？",
-              .zh = "不好意思，声音刚才断了一下，可以请您再说一遍吗？"})},
+       chinese("不好意思，声音刚才断了一下，可以请您再说一遍吗？")},
       {local({.en = "3 sec to think", .ko = "3초 정리", .ja = "3秒整理", .zh = "整理3秒"}),
        japanese("ありがとうございます。少し整理してからお答えしてもよろしいでしょうか。"),
        japanese("ありがとうございます。すこしせいりしてからおこたえしてもよろしいでしょうか。"),
-       local({.en = "Thank you. May I take a moment to gather my thoughts before I answer?",
-              .ko = "감사합니다. 잠깐 생각을 정리한 뒤 답변해도 될까요?",
-              .ja = "ありがとうございます。少し考えをまとめてから答えてもいいですか？",
-              .zh = "谢谢。可以让我稍微整理一下再回答吗？"})},
+       chinese("谢谢。可以让我稍微整理一下再回答吗？")},
       {local({.en = "Check the question", .ko = "의도 확인", .ja = "意図の確認", .zh = "确认意图"}),
        japanese("確認させていただきたいのですが、〇〇についてのお話でお間違いないでしょうか。"),
        japanese("かくにんさせていただきたいのですが、〇〇についてのおはなしでおまちがいないでしょう"
                 "か。"),
-       local({.en = "Just to confirm: you're asking about 〇〇, right?",
-              .ko = "확인하고 싶은데요, 〇〇에 관한 질문이 맞으신가요?",
-              .ja = "確認ですが、〇〇についての質問で合っていますか？",
-              .zh = "我想确认一下，您问的是关于〇〇的事，对吗？"})},
+       chinese("我想确认一下，您问的是关于〇〇的事，对吗？")},
       {local({.en = "Another angle", .ko = "다른 각도로", .ja = "角度を変える", .zh = "换个角度"}),
        japanese("結論から申し上げますと、〜"), japanese("けつろんからもうしあげますと、〜"),
-       local({.en = "To start with the conclusion, …",
-              .ko = "결론부터 말씀드리면, ……",
-              .ja = "結論から言うと、……",
-              .zh = "先说结论的话，……"})},
+       chinese("先说结论的话，……")},
   };
 }
 

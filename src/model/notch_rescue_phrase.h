@@ -15,7 +15,7 @@ struct NotchRescuePhrase {
   QString label;  // short button label; identifies the phrase within a list
   QString ja;     // the sentence to say
   QString kana;   // its reading
-  QString zh;     // gloss for the user (stored under "zh"; the built-in ones are localised)
+  QString zh;     // Chinese gloss for the user (stored under "zh")
 
   bool operator==(const NotchRescuePhrase&) const = default;
 

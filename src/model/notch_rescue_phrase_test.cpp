@@ -26,8 +26,9 @@ TEST(RescuePhraseTest, FourBuiltInPhrasesInOrder) {
   EXPECT_EQ(phrases[1].zh, "谢谢。可以让我稍微整理一下再回答吗？");
 }
 
-// Label and gloss follow the interface language; the sentence and its reading stay Japanese.
-TEST(RescuePhraseTest, LabelAndGlossPerLanguage) {
+// The label follows the interface language; the sentence and its reading stay Japanese and the
+// gloss stays Chinese.
+TEST(RescuePhraseTest, OnlyTheLabelFollowsTheInterfaceLanguage) {
   const auto simplified = NotchRescuePhrase::makeBuiltIn(AppLanguage::simplifiedChinese);
   for (AppLanguage language : {AppLanguage::english, AppLanguage::korean, AppLanguage::japanese}) {
     const auto phrases = NotchRescuePhrase::makeBuiltIn(language);
@@ -37,8 +38,7 @@ TEST(RescuePhraseTest, LabelAndGlossPerLanguage) {
       EXPECT_EQ(phrases[i].ja, simplified[i].ja);
       EXPECT_EQ(phrases[i].kana, simplified[i].kana);
       EXPECT_NE(phrases[i].label, simplified[i].label);
-      EXPECT_NE(phrases[i].zh, simplified[i].zh);
-      EXPECT_FALSE(phrases[i].zh.isEmpty());
+      EXPECT_EQ(phrases[i].zh, simplified[i].zh);
       labels.insert(phrases[i].label);
     }
     EXPECT_EQ(labels.size(), phrases.size());  // labels identify the phrases
@@ -47,15 +47,13 @@ TEST(RescuePhraseTest, LabelAndGlossPerLanguage) {
   const auto english = NotchRescuePhrase::makeBuiltIn(AppLanguage::english);
   EXPECT_EQ(english[0].label, "Didn't catch that");
   EXPECT_EQ(english[1].label, "3 sec to think");
-  EXPECT_EQ(english[3].zh, "To start with the conclusion, …");
+  EXPECT_EQ(english[3].zh, "先说结论的话，……");
   const auto korean = NotchRescuePhrase::makeBuiltIn(AppLanguage::korean);
   EXPECT_EQ(korean[2].label, QString::fromUtf16(u"의도 확인"));
-  EXPECT_EQ(korean[1].zh,
-            QString::fromUtf16(u"감사합니다. 잠깐 생각을 정리한 뒤 답변해도 될까요?"));
+  EXPECT_EQ(korean[1].zh, "谢谢。可以让我稍微整理一下再回答吗？");
   const auto japanese = NotchRescuePhrase::makeBuiltIn(AppLanguage::japanese);
   EXPECT_EQ(japanese[3].label, QString::fromUtf16(u"角度を変える"));
-  EXPECT_EQ(japanese[2].zh,
-            QString::fromUtf16(u"確認ですが、〇〇についての質問で合っていますか？"));
+  EXPECT_EQ(japanese[2].zh, "我想确认一下，您问的是关于〇〇的事，对吗？");
 }
 
 TEST(RescuePhraseTest, TraditionalChineseConvertsLabelAndGlossOnly) {
