@@ -24,8 +24,8 @@ inline QList<TranslationTier> allTranslationTiers() {
 QString toRaw(TranslationTier tier);
 std::optional<TranslationTier> translationTierFromRaw(const QString& raw);
 
-// The build's "OrvaneCloudTranslationTier" information value (the ORVANE_CLOUD_TRANSLATION_TIER
-// compile definition), or none.
+// The build's "OrvaneCloudTranslationTier" information value (the CMake cache variable
+// ORVANE_CLOUD_TRANSLATION_TIER), or none.
 std::optional<QString> bundledCloudTranslationTier();
 
 // The configured tier, never ultra: "orvane.cloudTranslationTier" when it holds a string, else
