@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "cloud/shared_flight.h"
 #include "foundation/scheduler.h"
+#include "foundation/shared_flight.h"
 #include "translation/cloud_sentence_translator.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <cerrno>
 #include <map>
 
-#include "cloud/async_mutex.h"
 #include "cloud/machine_identifier.h"
 #include "cloud/sha256_hex.h"
-#include "cloud/shared_flight.h"
 #include "foundation/app_info.h"
+#include "foundation/async_mutex.h"
 #include "foundation/background.h"
 #include "foundation/env.h"
 #include "foundation/log.h"
+#include "foundation/shared_flight.h"
 #include "foundation/text.h"
 #include "model/data_layout.h"
 #include "platform/net/curl_http_transport.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/speech/buffered_stream.h"
+#include "foundation/buffered_stream.h"
 
 namespace orvane {
 
@@ -16,7 +16,7 @@ template <class Element>
 class SpeechAnalyzerInputQueue {
  public:
   enum class YieldOutcome { enqueued, dropped, finished };
-  using Stream = platform::BufferedStream<Element>;
+  using Stream = BufferedStream<Element>;
 
   // `bufferLimit` must be at least 1. `onBackpressure` is called with the limit, outside the
   // queue's lock, on the thread whose input displaced another.

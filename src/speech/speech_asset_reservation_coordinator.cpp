@@ -4,22 +4,6 @@
 
 namespace orvane {
 
-namespace {
-
-// Releases the coordinator's mutex when the operation ends, on every path.
-class MutexHold {
- public:
-  explicit MutexHold(SpeechAssetAsyncMutex& mutex) : mutex_(&mutex) {}
-  MutexHold(const MutexHold&) = delete;
-  MutexHold& operator=(const MutexHold&) = delete;
-  ~MutexHold() { mutex_->release(); }
-
- private:
-  SpeechAssetAsyncMutex* mutex_;
-};
-
-}  // namespace
-
 SpeechAssetReservationCoordinator::SpeechAssetReservationCoordinator(ReserveLocale reserveLocale,
                                                                      ReleaseLocale releaseLocale)
     : reserveLocale_(std::move(reserveLocale)), releaseLocale_(std::move(releaseLocale)) {}
@@ -36,8 +20,7 @@ SpeechAssetReservationCoordinator::reserve(QString locale,
                                            std::weak_ptr<SpeechAssetReservationOwner> owner,
                                            std::uint64_t generation,
                                            CancellationToken cancellation) {
-  co_await mutex_.acquire();
-  MutexHold hold(mutex_);
+  AsyncMutex::Guard guard = co_await mutex_.lock();
   if (cancellation.isCancelled()) co_return std::unexpected(TranscriberError::cancelled());
 
   // Nothing else changes the book while the mutex is held, across the waits below too.
@@ -75,8 +58,7 @@ SpeechAssetReservationCoordinator::reserve(QString locale,
 }
 
 QCoro::Task<void> SpeechAssetReservationCoordinator::release(SpeechAssetReservation reservation) {
-  co_await mutex_.acquire();
-  MutexHold hold(mutex_);
+  AsyncMutex::Guard guard = co_await mutex_.lock();
   auto entry = owners_.find(reservation.locale);
   if (entry == owners_.end()) co_return;
   if (!entry->reservationIds.remove(reservation.id)) co_return;
@@ -90,13 +72,8 @@ QCoro::Task<void> SpeechAssetReservationCoordinator::release(SpeechAssetReservat
 }
 
 QCoro::Task<QStringList> SpeechAssetReservationCoordinator::reservedLocaleIdentifiers() {
-  co_await mutex_.acquire();
-  MutexHold hold(mutex_);
+  AsyncMutex::Guard guard = co_await mutex_.lock();
   co_return QStringList(owners_.keyBegin(), owners_.keyEnd());
-}
-
-SpeechAssetReservationCoordinator::BookHold::~BookHold() {
-  if (coordinator_ != nullptr) coordinator_->mutex_.release();
 }
 
 QStringList SpeechAssetReservationCoordinator::BookHold::reservedLocaleIdentifiers() const {
@@ -106,8 +83,8 @@ QStringList SpeechAssetReservationCoordinator::BookHold::reservedLocaleIdentifie
 
 QCoro::Task<SpeechAssetReservationCoordinator::BookHold>
 SpeechAssetReservationCoordinator::holdBook() {
-  co_await mutex_.acquire();
-  co_return BookHold(this);
+  AsyncMutex::Guard guard = co_await mutex_.lock();
+  co_return BookHold(this, std::move(guard));
 }
 
 QList<LanguageOption> installedAnalyzerLanguages(const platform::SpeechService& service,

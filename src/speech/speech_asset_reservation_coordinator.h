@@ -12,11 +12,11 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/async_mutex.h"
 #include "foundation/cancellation.h"
 #include "model/language_option.h"
 #include "platform/speech/speech_platform_error.h"
 #include "platform/speech/speech_service.h"
-#include "speech/speech_asset_async_mutex.h"
 #include "speech/speech_asset_reservation.h"
 #include "speech/transcriber_error.h"
 
@@ -44,18 +44,20 @@ class SpeechAssetReservationCoordinator {
   class BookHold {
    public:
     BookHold(BookHold&& other) noexcept
-        : coordinator_(std::exchange(other.coordinator_, nullptr)) {}
+        : coordinator_(std::exchange(other.coordinator_, nullptr)),
+          guard_(std::move(other.guard_)) {}
     BookHold& operator=(BookHold&&) = delete;
     BookHold(const BookHold&) = delete;
-    ~BookHold();
 
     // The locales that currently have owners.
     QStringList reservedLocaleIdentifiers() const;
 
    private:
     friend class SpeechAssetReservationCoordinator;
-    explicit BookHold(SpeechAssetReservationCoordinator* coordinator) : coordinator_(coordinator) {}
+    BookHold(SpeechAssetReservationCoordinator* coordinator, AsyncMutex::Guard guard)
+        : coordinator_(coordinator), guard_(std::move(guard)) {}
     SpeechAssetReservationCoordinator* coordinator_;
+    AsyncMutex::Guard guard_;
   };
 
   SpeechAssetReservationCoordinator(ReserveLocale reserveLocale, ReleaseLocale releaseLocale);
@@ -83,7 +85,7 @@ class SpeechAssetReservationCoordinator {
   std::uint64_t lastReservationId() const { return nextReservationId_; }
 
  private:
-  SpeechAssetAsyncMutex mutex_;
+  AsyncMutex mutex_;
   ReserveLocale reserveLocale_;
   ReleaseLocale releaseLocale_;
   std::uint64_t nextReservationId_ = 0;

@@ -160,27 +160,6 @@ TEST_F(SpeechAssetReservationCoordinatorTest, ReleasingAnUnknownReservationChang
   EXPECT_TRUE(coordinator->ownersByLocaleIdentifier().contains("en-US"));
 }
 
-TEST(SpeechAssetAsyncMutexTest, HandsOverToTheLongestWaiter) {
-  SpeechAssetAsyncMutex mutex;
-  std::vector<int> order;
-  auto take = [&](int who) -> QCoro::Task<void> {
-    co_await mutex.acquire();
-    order.push_back(who);
-  };
-  auto a = take(1);
-  auto b = take(2);
-  auto c = take(3);
-  EXPECT_EQ(order, std::vector{1});
-  EXPECT_EQ(mutex.waiterCount(), 2u);
-  mutex.release();
-  EXPECT_EQ(order, (std::vector{1, 2}));
-  EXPECT_TRUE(mutex.isAcquired());
-  mutex.release();
-  mutex.release();
-  EXPECT_EQ(order, (std::vector{1, 2, 3}));
-  EXPECT_FALSE(mutex.isAcquired());
-}
-
 struct LanguagesCase {
   const char* name;
   int limit;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "cloud/cloud_client.h"
-#include "cloud/shared_flight.h"
 #include "core/text_metrics.h"
+#include "foundation/shared_flight.h"
 #include "foundation/text.h"
 #include "foundation/user_defaults.h"
 

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <random>
 
-#include "cloud/shared_flight.h"
+#include "foundation/shared_flight.h"
 #include "foundation/text.h"
 #include "foundation/user_defaults.h"
 #include "support/cloud_client_fixture.h"

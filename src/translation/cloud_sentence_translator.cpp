@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "cloud/shared_flight.h"
 #include "core/text_metrics.h"
 #include "foundation/scheduler.h"
+#include "foundation/shared_flight.h"
 #include "foundation/text.h"
 #include "translation/translation_segments.h"
 

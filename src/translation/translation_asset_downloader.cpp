@@ -30,7 +30,7 @@ QCoro::Task<TranslationAssetDownloader::Result> TranslationAssetDownloader::down
   });
   if (cancellation.isCancelled()) co_return std::unexpected(TranslationServiceError::cancelled());
 
-  platform::AsyncReply<Result> reply;
+  AsyncReply<Result> reply;
   request_ = request;
   continuation_ = reply;
   Completion completion = [weak, request](Result result) {
@@ -50,7 +50,7 @@ QCoro::Task<TranslationAssetDownloader::Result> TranslationAssetDownloader::down
 
 void TranslationAssetDownloader::complete(const Request& request, Result result) {
   if (!request_ || request_->id != request.id) return;
-  std::optional<platform::AsyncReply<Result>> continuation = std::exchange(continuation_, {});
+  std::optional<AsyncReply<Result>> continuation = std::exchange(continuation_, {});
   Dismiss dismiss = std::exchange(dismiss_, {});
   request_.reset();
   if (dismiss) dismiss();

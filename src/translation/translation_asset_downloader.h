@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
+#include "foundation/async_reply.h"
 #include "foundation/cancellation.h"
 #include "foundation/scheduler.h"
 #include "model/language_option.h"
-#include "platform/translation/async_reply.h"
 #include "translation/on_device_translation_options.h"
 #include "translation/translation_service_error.h"
 
@@ -55,7 +55,7 @@ class TranslationAssetDownloader : public QObject {
   Scheduler& scheduler_;
   Present present_;
   std::optional<Request> request_;
-  std::optional<platform::AsyncReply<Result>> continuation_;
+  std::optional<AsyncReply<Result>> continuation_;
   Dismiss dismiss_;
 };
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "cloud/shared_flight.h"
+#include "foundation/shared_flight.h"
 #include "translation/cloud_translation_backend.h"
 
 namespace orvane::test {

@@ -7,9 +7,9 @@
 #include <expected>
 #include <memory>
 
+#include "foundation/async_channel.h"
+#include "foundation/buffered_stream.h"
 #include "platform/speech/analyzer_input.h"
-#include "platform/speech/async_channel.h"
-#include "platform/speech/buffered_stream.h"
 #include "platform/speech/speech_platform_error.h"
 #include "platform/speech/speech_recognition_result.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "foundation/buffered_stream.h"
 #include "platform/samples/audio_sample_buffer.h"
-#include "platform/speech/buffered_stream.h"
 
 namespace orvane::platform {
 

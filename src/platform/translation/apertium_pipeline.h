@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/async_reply.h"
 #include "foundation/scheduler.h"
-#include "platform/translation/async_reply.h"
 #include "platform/translation/translation_engine.h"
 
 class QProcess;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane::platform {
+namespace orvane {
 
 // A stream of elements from producers on any thread to one consumer, buffering at most `limit`
 // elements and keeping the newest: when full, a new element displaces the oldest one. The
@@ -99,4 +99,4 @@ class BufferedStream {
   bool terminated_ = false;
 };
 
-}  // namespace orvane::platform
+}  // namespace orvane

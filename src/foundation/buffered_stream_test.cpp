@@ -1,11 +1,11 @@
-#include "platform/speech/buffered_stream.h"
+#include "foundation/buffered_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-namespace orvane::platform {
+namespace orvane {
 namespace {
 
 using Stream = BufferedStream<int>;
@@ -58,4 +58,4 @@ TEST(BufferedStreamTest, NextWaitsForAnotherThread) {
 }
 
 }  // namespace
-}  // namespace orvane::platform
+}  // namespace orvane

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane::platform {
+namespace orvane {
 
 // A value that arrives later on the main thread, awaited by at most one coroutine:
 //   AsyncReply<int> reply; ...; int v = co_await reply.wait();  (elsewhere: reply.resolve(3))
@@ -61,4 +61,4 @@ class AsyncReply {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace orvane::platform
+}  // namespace orvane

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-namespace orvane::platform {
+namespace orvane {
 
 // Elements sent from any thread to one consumer coroutine, which awaits them:
 //   while (auto element = co_await channel->next()) { ... }
@@ -109,4 +109,4 @@ class AsyncChannel {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace orvane::platform
+}  // namespace orvane
