@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <limits>
 
+#include "cloud/account_endpoints.h"
 #include "cloud/account_notices.h"
+#include "cloud/cloud_authorization.h"
 #include "cloud/cloud_session_registry.h"
 #include "cloud/ui_bench.h"
 #include "model/text/ui_text_account.h"
@@ -12,7 +14,7 @@ namespace orvane {
 
 namespace {
 
-using StringMap = CloudClient::StringMap;
+using StringMap = CloudConnection::StringMap;
 using Result = std::expected<void, CloudFailure>;
 
 const QString kAccountPath = QStringLiteral("v1/account/me");
@@ -21,7 +23,7 @@ QCoro::Task<std::expected<Account, CloudFailure>> fetchAccountOf(CloudClient cli
   const QString path = kAccountPath;
   const std::optional<StringMap> noBody;
   const StringMap noHeaders;
-  auto reply = co_await client.performAuthorized(path, noBody, noHeaders);
+  auto reply = co_await client.authorization().performAuthorized(path, noBody, noHeaders);
   if (!reply) co_return std::unexpected(reply.error());
   auto object = json::parseObject(reply->body);
   if (!object) co_return std::unexpected(CloudFailure(object.error()));
@@ -135,13 +137,13 @@ void AccountStore::applyAccount(const Account& account) {
 }
 
 void AccountStore::takeSessionKind(const CloudClient& client) {
-  const std::optional<SavedSession> saved = client.loadSavedSession();
+  const std::optional<SavedSession> saved = client.sessionFiles().load();
   setSessionKind(saved ? std::optional<SessionKind>(saved->kind) : std::nullopt);
 }
 
 QCoro::Task<void> AccountStore::loadRecoveryCode(CloudClient client) {
-  const QString key = client.recoveryCodeKey();
-  auto read = co_await client.credentials().read(key);
+  const QString key = client.identity().recoveryCodeKey();
+  auto read = co_await client.identity().credentials().read(key);
   if (read) {
     setRecoveryCode(*read);
     setCredentialsUnavailable(false);
@@ -256,7 +258,7 @@ QCoro::Task<void> AccountStore::refreshEmailLoginAvailability() {
     setEmailLoginAvailable(std::nullopt);
     co_return;
   }
-  const std::optional<bool> available = co_await client->emailLoginAvailability();
+  const std::optional<bool> available = co_await client->account().emailLoginAvailability();
   setEmailLoginAvailable(available);
 }
 
@@ -308,11 +310,11 @@ QCoro::Task<bool> AccountStore::deleteAccount() {
 // --- Operation bodies ---------------------------------------------------------------------------
 
 QCoro::Task<Result> AccountStore::bootstrapSession(CloudClient client) {
-  if (!client.loadSavedSession()) {
-    if (client.hasSignedOutMarker()) {
+  if (!client.sessionFiles().load()) {
+    if (client.sessionFiles().hasSignedOutMarker()) {
       co_return std::unexpected(CloudFailure(CloudError::signedOut()));
     }
-    auto signedIn = co_await client.startDeviceSession(false);
+    auto signedIn = co_await client.authorization().startDeviceSession(false);
     if (!signedIn) co_return std::unexpected(signedIn.error());
   }
   auto account = co_await fetchAccountOf(client);
@@ -324,7 +326,7 @@ QCoro::Task<Result> AccountStore::bootstrapSession(CloudClient client) {
 }
 
 QCoro::Task<Result> AccountStore::createNewAccount(CloudClient client) {
-  auto account = co_await client.startDeviceSession(true);
+  auto account = co_await client.authorization().startDeviceSession(true);
   if (!account) co_return std::unexpected(account.error());
   applyAccount(*account);
   takeSessionKind(client);
@@ -337,7 +339,7 @@ QCoro::Task<Result> AccountStore::createNewAccount(CloudClient client) {
 
 QCoro::Task<Result> AccountStore::restoreAccount(CloudClient client, QString recoveryCode,
                                                  std::optional<QString> accountNumber) {
-  auto signedIn = co_await client.recoverAccount(recoveryCode, accountNumber);
+  auto signedIn = co_await client.account().recoverAccount(recoveryCode, accountNumber);
   if (!signedIn) co_return std::unexpected(signedIn.error());
   co_await adoptSignedInSession(client, signedIn->account);
   setMessage(UIText::accountRestored());
@@ -345,7 +347,7 @@ QCoro::Task<Result> AccountStore::restoreAccount(CloudClient client, QString rec
 }
 
 QCoro::Task<Result> AccountStore::rotateRecoveryCode(CloudClient client) {
-  auto rotation = co_await client.rotateRecoveryCode();
+  auto rotation = co_await client.account().rotateRecoveryCode();
   if (!rotation) co_return std::unexpected(rotation.error());
   setRecoveryCode(rotation->recoveryCode);
   setMessage(UIText::recoveryCodeRenewed());
@@ -355,7 +357,7 @@ QCoro::Task<Result> AccountStore::rotateRecoveryCode(CloudClient client) {
 }
 
 QCoro::Task<Result> AccountStore::signOutLocally(CloudClient client) {
-  if (auto removed = client.removeSessionToken(); !removed) {
+  if (auto removed = client.sessionFiles().removeToken(); !removed) {
     co_return std::unexpected(CloudFailure(removed.error()));
   }
   clearLocalAccountState();
@@ -363,7 +365,7 @@ QCoro::Task<Result> AccountStore::signOutLocally(CloudClient client) {
 }
 
 QCoro::Task<Result> AccountStore::sendLoginCode(CloudClient client, QString email) {
-  auto sent = co_await client.startEmailLogin(email);
+  auto sent = co_await client.account().startEmailLogin(email);
   if (!sent) {
     if (isEmailUnavailable(sent.error())) setEmailLoginAvailable(false);
     co_return std::unexpected(sent.error());
@@ -374,7 +376,7 @@ QCoro::Task<Result> AccountStore::sendLoginCode(CloudClient client, QString emai
 
 QCoro::Task<Result> AccountStore::finishEmailLogin(CloudClient client, QString email,
                                                    QString code) {
-  auto account = co_await client.verifyEmailLogin(email, code);
+  auto account = co_await client.account().verifyEmailLogin(email, code);
   if (!account) co_return std::unexpected(account.error());
   co_await adoptSignedInSession(client, *account);
   setMessage(UIText::signedInNotice());
@@ -382,14 +384,14 @@ QCoro::Task<Result> AccountStore::finishEmailLogin(CloudClient client, QString e
 }
 
 QCoro::Task<Result> AccountStore::sendBindingCode(CloudClient client, QString email) {
-  auto sent = co_await client.startEmailBinding(email);
+  auto sent = co_await client.account().startEmailBinding(email);
   if (!sent) co_return std::unexpected(sent.error());
   co_return Result();
 }
 
 QCoro::Task<Result> AccountStore::finishEmailBinding(CloudClient client, QString email,
                                                      QString code) {
-  auto account = co_await client.confirmEmailBinding(email, code);
+  auto account = co_await client.account().confirmEmailBinding(email, code);
   if (!account) co_return std::unexpected(account.error());
   applyAccount(*account);
   setMessage(UIText::signInEmailSaved());
@@ -397,7 +399,7 @@ QCoro::Task<Result> AccountStore::finishEmailBinding(CloudClient client, QString
 }
 
 QCoro::Task<Result> AccountStore::removeSignInEmail(CloudClient client) {
-  auto account = co_await client.unbindEmail();
+  auto account = co_await client.account().unbindEmail();
   if (!account) co_return std::unexpected(account.error());
   applyAccount(*account);
   setMessage(UIText::signInEmailRemoved());
@@ -406,7 +408,7 @@ QCoro::Task<Result> AccountStore::removeSignInEmail(CloudClient client) {
 
 QCoro::Task<Result> AccountStore::finishLogOut(CloudClient client,
                                                std::shared_ptr<bool> completed) {
-  auto signedOut = co_await client.signOut();
+  auto signedOut = co_await client.authorization().signOut();
   if (!signedOut) co_return std::unexpected(signedOut.error());
   clearLocalAccountState();
   setSignedOut(true);
@@ -417,7 +419,7 @@ QCoro::Task<Result> AccountStore::finishLogOut(CloudClient client,
 
 QCoro::Task<Result> AccountStore::finishDeletion(CloudClient client,
                                                  std::shared_ptr<bool> completed) {
-  auto deleted = co_await client.deleteAccount();
+  auto deleted = co_await client.account().deleteAccount();
   if (!deleted) co_return std::unexpected(deleted.error());
   clearLocalAccountState();
   setSignedOut(true);

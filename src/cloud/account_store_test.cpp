@@ -6,6 +6,7 @@
 
 #include "cloud/account_notices.h"
 #include "cloud/cloud_session_registry.h"
+#include "cloud/saved_session_files.h"
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_account.h"
 #include "support/cloud_client_fixture.h"
@@ -57,7 +58,7 @@ class AccountStoreTest : public test::CloudClientTest {
   }
 
   void writeMarker() {
-    const QString marker = client().signedOutMarkerPath();
+    const QString marker = client().sessionFiles().signedOutMarkerPath();
     ASSERT_TRUE(files::makeDirectories(QFileInfo(marker).path()).has_value());
     ASSERT_TRUE(files::writeAtomic(marker, "signed-out").has_value());
   }
@@ -265,7 +266,7 @@ TEST_F(AccountStoreTest, AnActionOnASignedOutComputerClearsTheAccount) {
   serveAccount();
   ASSERT_TRUE(test::runUntilDone(accounts->refreshIfIdle(), scheduler));
   ASSERT_TRUE(accounts->account().has_value());
-  ASSERT_TRUE(client().removeSessionToken().has_value());
+  ASSERT_TRUE(client().sessionFiles().removeToken().has_value());
   writeMarker();
   const Operation unbind = [this](CloudClient client) {
     return accounts->removeSignInEmail(std::move(client));
@@ -297,7 +298,7 @@ TEST_F(AccountStoreTest, AnUnacceptableBaseAddressFailsEveryAction) {
 TEST_F(AccountStoreTest, AnUnreadableRecoveryCodeMarksTheCredentialsUnavailable) {
   auto failing = std::make_shared<test::FailingCredentialStore>(
       QSet{test::FailingCredentialStore::Operation::read});
-  failing->setFailingKeys({client().recoveryCodeKey()});
+  failing->setFailingKeys({client().identity().recoveryCodeKey()});
   credentials = failing;
   serveAccount();
   ASSERT_TRUE(test::runUntilDone(accounts->refreshIfIdle(), scheduler));

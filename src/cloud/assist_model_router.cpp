@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "cloud/ai_stream.h"
+#include "cloud/cloud_authorization.h"
 #include "cloud/cloud_error_messages.h"
 #include "cloud/cloud_session_registry.h"
 #include "cloud/full_translation_toggle.h"
@@ -64,7 +66,8 @@ bool isUnauthorized(const CloudFailure& failure) {
 }
 
 struct CloudJob {
-  CloudClient client;
+  AIStream ai;
+  CloudAuthorization authorization;
   AIRequest request;
   Duration timeout;
   Forward forward;
@@ -76,7 +79,7 @@ struct CloudJob {
   CloudOutcome series(const QString& token) const {
     const std::optional<QString> bearer = token;
     for (int retries = 0;; ++retries) {
-      CloudOutcome outcome = client.streamAI(request, bearer, timeout, forward, cancellation);
+      CloudOutcome outcome = ai.stream(request, bearer, timeout, forward, cancellation);
       if (outcome || cancellation.isCancelled() || retries >= AssistModelRouter::kMaxRetries ||
           !isRetryable(outcome.error())) {
         return outcome;
@@ -88,17 +91,17 @@ struct CloudJob {
   }
 
   CloudOutcome run() const {
-    std::optional<SavedSession> saved = client.loadSavedSession();
+    std::optional<SavedSession> saved = authorization.files().load();
     if (!saved) {
-      if (client.hasSignedOutMarker()) {
+      if (authorization.files().hasSignedOutMarker()) {
         return std::unexpected(CloudFailure(CloudError::signedOut()));
       }
-      const CloudClient signer = client;
+      const CloudAuthorization signer = authorization;
       auto signedIn = callOnMainThread<std::expected<Account, CloudFailure>>(
           *mainThread, [signer] { return signer.startDeviceSession(false); }, cancellation);
       if (!signedIn) return std::unexpected(cancelled(QStringLiteral("sign-in abandoned")));
       if (!*signedIn) return std::unexpected(signedIn->error());
-      saved = client.loadSavedSession();
+      saved = authorization.files().load();
       if (!saved) return std::unexpected(CloudFailure(CloudError::signInRequired()));
     }
 
@@ -106,9 +109,9 @@ struct CloudJob {
     if (first || !isUnauthorized(first.error()) || cancellation.isCancelled()) return first;
 
     // One renewal, never for an e-mail session.
-    const std::optional<SavedSession> current = client.loadSavedSession();
+    const std::optional<SavedSession> current = authorization.files().load();
     if (current && current->kind == SessionKind::email) return first;
-    const CloudClient renewer = client;
+    const CloudAuthorization renewer = authorization;
     auto renewed = callOnMainThread<std::expected<QString, CloudFailure>>(
         *mainThread, [renewer] { return renewer.renewedSessionToken(); }, cancellation);
     if (!renewed) return std::unexpected(cancelled(QStringLiteral("renewal abandoned")));
@@ -297,9 +300,9 @@ std::expected<QString, CloudFailure> AssistModelRouter::cloudAttempt(
   const Duration timeout = secondsToDuration(timeoutSeconds);
   auto result = std::make_shared<CloudResult>();
   const CancellationToken jobCancellation;
-  auto job = std::make_shared<const CloudJob>(CloudJob{*client, std::move(*request), timeout,
-                                                       std::move(forward), services_.mainThread,
-                                                       services_.clock, jobCancellation});
+  auto job = std::make_shared<const CloudJob>(
+      CloudJob{client->ai(), client->authorization(), std::move(*request), timeout,
+               std::move(forward), services_.mainThread, services_.clock, jobCancellation});
   jobs_->start([job, result] { result->store(job->run()); });
 
   const TimePoint deadline = services_.clock->now() + timeout;

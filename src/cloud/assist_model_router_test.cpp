@@ -9,6 +9,7 @@
 
 #include "cloud/cloud_session_registry.h"
 #include "cloud/full_translation_toggle.h"
+#include "cloud/saved_session_files.h"
 #include "foundation/user_defaults.h"
 #include "support/cloud_client_fixture.h"
 #include "support/queued_main_thread_bridge.h"
@@ -77,7 +78,7 @@ class AssistModelRouterTest : public test::CloudClientTest {
   }
 
   void saveSession(const QString& token, SessionKind kind = SessionKind::device) {
-    ASSERT_TRUE(client().writeSavedSession(SavedSession{token, kind}).has_value());
+    ASSERT_TRUE(client().sessionFiles().write(SavedSession{token, kind}).has_value());
   }
 
   // complete() on a thread of its own while this thread serves the sign-ins.
@@ -278,8 +279,9 @@ TEST_F(AssistModelRouterTest, WithoutASavedSessionThisComputerSignsInFirst) {
 }
 
 TEST_F(AssistModelRouterTest, ASignedOutComputerFailsWithoutNetwork) {
-  writeFile(QFileInfo(client().signedOutMarkerPath()).filePath().mid(path().size() + 1),
-            "signed-out");
+  writeFile(
+      QFileInfo(client().sessionFiles().signedOutMarkerPath()).filePath().mid(path().size() + 1),
+      "signed-out");
   const Result result = complete(AssistRoute::cloudOnly, rewriteRequest());
   EXPECT_EQ(cloudErrorOf(result), CloudError::signedOut());
   EXPECT_TRUE(server.requests().empty());

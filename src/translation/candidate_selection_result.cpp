@@ -4,7 +4,11 @@
 #include <QJsonObject>
 #include <chrono>
 
+#include "cloud/cloud_client.h"
+#include "cloud/cloud_connection.h"
+#include "cloud/saved_session_files.h"
 #include "foundation/background.h"
+#include "platform/net/http_transport.h"
 
 namespace orvane {
 namespace {
@@ -17,13 +21,13 @@ struct SelectionReply {
   Result result;
 };
 
-QCoro::Task<Result> requestSelection(CloudClient client, QStringList candidates,
-                                     QStringList context, QString language,
+QCoro::Task<Result> requestSelection(CloudConnection connection, SavedSessionFiles sessionFiles,
+                                     QStringList candidates, QStringList context, QString language,
                                      CancellationToken cancellation) {
-  const std::optional<SavedSession> saved = client.loadSavedSession();
+  const std::optional<SavedSession> saved = sessionFiles.load();
   if (!saved) co_return std::unexpected(CloudFailure(CloudError::signInRequired()));
-  platform::HttpRequest request =
-      client.makeRequest(QStringLiteral("v1/jev/select"), "POST", saved->token, kSelectionTimeout);
+  platform::HttpRequest request = connection.endpoint().makeRequest(
+      QStringLiteral("v1/jev/select"), "POST", saved->token, kSelectionTimeout);
   const QJsonObject body{{"candidates", QJsonArray::fromStringList(candidates)},
                          {"context", QJsonArray::fromStringList(context)},
                          {"language", language}};
@@ -31,7 +35,7 @@ QCoro::Task<Result> requestSelection(CloudClient client, QStringList candidates,
   if (!encoded) co_return std::unexpected(CloudFailure(encoded.error()));
   request.body = *encoded;
 
-  auto transport = client.transport();
+  auto transport = connection.transport();
   auto work = [transport, request](const CancellationToken& token) {
     auto reply = transport->send(request, token);
     if (!reply) return SelectionReply{std::unexpected(CloudFailure(reply.error()))};
@@ -42,7 +46,8 @@ QCoro::Task<Result> requestSelection(CloudClient client, QStringList candidates,
     if (!decoded) return SelectionReply{std::unexpected(CloudFailure(decoded.error()))};
     return SelectionReply{*decoded};
   };
-  SelectionReply reply = co_await runInBackground(client.httpPool(), cancellation, std::move(work));
+  SelectionReply reply =
+      co_await runInBackground(connection.httpPool(), cancellation, std::move(work));
   co_return std::move(reply.result);
 }
 
@@ -64,7 +69,8 @@ std::expected<CandidateSelectionResult, json::JsonError> CandidateSelectionResul
 QCoro::Task<std::expected<CandidateSelectionResult, CloudFailure>> requestCandidateSelection(
     const CloudClient& client, const QStringList& candidates, const QStringList& context,
     const QString& language, const CancellationToken& cancellation) {
-  return requestSelection(client, candidates, context, language, cancellation);
+  return requestSelection(client.connection(), client.sessionFiles(), candidates, context, language,
+                          cancellation);
 }
 
 }  // namespace orvane

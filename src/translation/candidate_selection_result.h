@@ -6,12 +6,13 @@
 #include <QStringList>
 #include <expected>
 
-#include "cloud/cloud_client.h"
 #include "cloud/cloud_failure.h"
 #include "foundation/cancellation.h"
 #include "foundation/json.h"
 
 namespace orvane {
+
+class CloudClient;
 
 // The service's choice among recognition candidates.
 struct CandidateSelectionResult {

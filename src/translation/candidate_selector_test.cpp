@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <random>
 
+#include "cloud/saved_session_files.h"
 #include "foundation/shared_flight.h"
 #include "foundation/text.h"
 #include "foundation/user_defaults.h"
@@ -284,7 +285,7 @@ class CandidateSelectionRequestTest : public test::CloudClientTest {
   }
 
   void saveSession() {
-    ASSERT_TRUE(client().writeSavedSession({QStringLiteral("tok"), SessionKind::device}));
+    ASSERT_TRUE(client().sessionFiles().write({QStringLiteral("tok"), SessionKind::device}));
   }
 
   const QStringList alternatives{QStringLiteral("機会"), QStringLiteral("機械")};

@@ -4,15 +4,17 @@
 #include <memory>
 #include <variant>
 
+#include "cloud/cloud_authorization.h"
+#include "cloud/cloud_endpoint.h"
 #include "foundation/background.h"
 #include "foundation/log.h"
 #include "model/text/app_language.h"
+#include "platform/net/http_transport.h"
 #include "translation/cloud_translation_stream_reader.h"
 
 namespace orvane {
 namespace {
 
-using Client = CloudClient;
 using Outcome = CloudTranslationBackend::Outcome;
 using VoidOutcome = std::expected<void, CloudTranslationFailure>;
 
@@ -77,20 +79,21 @@ AttemptResult exchange(platform::HttpTransport& transport, const platform::HttpR
   }
 }
 
-QCoro::Task<AttemptResult> sendTranslation(Client client, QByteArray body, QString token,
+QCoro::Task<AttemptResult> sendTranslation(CloudConnection connection, QByteArray body,
+                                           QString token,
                                            CloudTranslationBackend::DeltaCallback onDelta,
                                            CancellationToken cancellation) {
   if (cancellation.isCancelled()) co_return {CloudTranslationFailure::cancelled()};
-  platform::HttpRequest request = client.makeRequest(QStringLiteral("v1/translate"), "POST", token,
-                                                     CloudTranslationClient::kTranslateTimeout);
+  platform::HttpRequest request = connection.endpoint().makeRequest(
+      QStringLiteral("v1/translate"), "POST", token, CloudTranslationClient::kTranslateTimeout);
   request.setHeader("Accept", "text/event-stream");
   request.body = std::move(body);
-  auto transport = client.transport();
+  auto transport = connection.transport();
   auto work = [transport, request = std::move(request),
                onDelta = std::move(onDelta)](const CancellationToken& token) {
     return exchange(*transport, request, onDelta, token);
   };
-  co_return co_await runInBackground(client.httpPool(), cancellation, std::move(work));
+  co_return co_await runInBackground(connection.httpPool(), cancellation, std::move(work));
 }
 
 Outcome finalOutcome(Attempt attempt) {
@@ -101,39 +104,40 @@ Outcome finalOutcome(Attempt attempt) {
   return std::unexpected(std::get<CloudTranslationFailure>(std::move(attempt)));
 }
 
-QCoro::Task<Outcome> translateCall(Client client, CloudTranslationRequest request,
+QCoro::Task<Outcome> translateCall(CloudAuthorization authorization,
+                                   CloudTranslationRequest request,
                                    CloudTranslationBackend::DeltaCallback onDelta,
                                    CancellationToken cancellation) {
-  if (!client.loadSavedSession()) {
-    if (client.hasSignedOutMarker()) {
+  if (!authorization.files().load()) {
+    if (authorization.files().hasSignedOutMarker()) {
       co_return std::unexpected(CloudTranslationFailure(CloudError::signedOut()));
     }
-    auto signedIn = co_await client.startDeviceSession(false);
+    auto signedIn = co_await authorization.startDeviceSession(false);
     if (!signedIn) co_return std::unexpected(CloudTranslationFailure(signedIn.error()));
   }
   // Encoded once: a retry sends the same bytes.
   auto body = request.encodedBody();
   if (!body) co_return std::unexpected(CloudTranslationFailure(CloudFailure(body.error())));
 
-  std::optional<SavedSession> saved = client.loadSavedSession();
+  std::optional<SavedSession> saved = authorization.files().load();
   if (!saved) co_return std::unexpected(CloudTranslationFailure(CloudError::signInRequired()));
-  AttemptResult first =
-      co_await sendTranslation(client, *body, saved->token, onDelta, cancellation);
+  AttemptResult first = co_await sendTranslation(authorization.connection(), *body, saved->token,
+                                                 onDelta, cancellation);
   if (!std::holds_alternative<Unauthorized>(first.attempt)) {
     co_return finalOutcome(std::move(first.attempt));
   }
 
   // One renewal, and only for a device session.
-  const std::optional<SavedSession> current = client.loadSavedSession();
+  const std::optional<SavedSession> current = authorization.files().load();
   if (current && current->kind == SessionKind::email) {
     co_return finalOutcome(std::move(first.attempt));
   }
-  auto renewed = co_await client.startDeviceSession(false);
+  auto renewed = co_await authorization.startDeviceSession(false);
   if (!renewed) co_return std::unexpected(translationFailure(renewed.error(), cancellation));
-  saved = client.loadSavedSession();
+  saved = authorization.files().load();
   if (!saved) co_return std::unexpected(CloudTranslationFailure(CloudError::signInRequired()));
-  AttemptResult second =
-      co_await sendTranslation(client, *body, saved->token, onDelta, cancellation);
+  AttemptResult second = co_await sendTranslation(authorization.connection(), *body, saved->token,
+                                                  onDelta, cancellation);
   co_return finalOutcome(std::move(second.attempt));
 }
 
@@ -143,47 +147,49 @@ struct SessionReply {
   std::expected<int, CloudFailure> status;
 };
 
-QCoro::Task<SessionReply> sendSessionCall(Client client, QString path, QByteArray body,
+QCoro::Task<SessionReply> sendSessionCall(CloudConnection connection, QString path, QByteArray body,
                                           QString token, Duration timeout,
                                           CancellationToken cancellation) {
-  platform::HttpRequest request = client.makeRequest(path, "POST", token, timeout);
+  platform::HttpRequest request = connection.endpoint().makeRequest(path, "POST", token, timeout);
   request.setHeader("Accept-Language", CloudTranslationClient::acceptLanguage());
   request.body = std::move(body);
-  auto transport = client.transport();
+  auto transport = connection.transport();
   auto work = [transport, request = std::move(request)](const CancellationToken& token) {
     auto reply = transport->send(request, token);
     if (!reply) return SessionReply{std::unexpected(CloudFailure(reply.error()))};
     return SessionReply{reply->status};
   };
-  co_return co_await runInBackground(client.httpPool(), cancellation, std::move(work));
+  co_return co_await runInBackground(connection.httpPool(), cancellation, std::move(work));
 }
 
-QCoro::Task<VoidOutcome> sessionCall(Client client, QString path, QJsonObject object,
-                                     Duration timeout, CancellationToken cancellation) {
+QCoro::Task<VoidOutcome> sessionCall(CloudAuthorization authorization, QString path,
+                                     QJsonObject object, Duration timeout,
+                                     CancellationToken cancellation) {
   const auto fail = [&](const CloudFailure& failure) {
     return std::unexpected(sessionFailure(failure, cancellation));
   };
-  if (!client.loadSavedSession()) {
-    if (client.hasSignedOutMarker()) co_return fail(CloudError::signedOut());
-    auto signedIn = co_await client.startDeviceSession(false);
+  if (!authorization.files().load()) {
+    if (authorization.files().hasSignedOutMarker()) co_return fail(CloudError::signedOut());
+    auto signedIn = co_await authorization.startDeviceSession(false);
     if (!signedIn) co_return fail(signedIn.error());
   }
-  std::optional<SavedSession> saved = client.loadSavedSession();
+  std::optional<SavedSession> saved = authorization.files().load();
   if (!saved) co_return fail(CloudError::signInRequired());
   auto body = json::writeCompact(object);
   if (!body) co_return fail(body.error());
   if (cancellation.isCancelled()) co_return std::unexpected(CloudTranslationFailure::cancelled());
 
-  SessionReply reply =
-      co_await sendSessionCall(client, path, *body, saved->token, timeout, cancellation);
+  SessionReply reply = co_await sendSessionCall(authorization.connection(), path, *body,
+                                                saved->token, timeout, cancellation);
   if (reply.status && *reply.status == 401) {
-    const std::optional<SavedSession> current = client.loadSavedSession();
+    const std::optional<SavedSession> current = authorization.files().load();
     if (current && current->kind == SessionKind::email) co_return fail(CloudError::http(401));
-    auto renewed = co_await client.startDeviceSession(false);
+    auto renewed = co_await authorization.startDeviceSession(false);
     if (!renewed) co_return fail(renewed.error());
-    saved = client.loadSavedSession();
+    saved = authorization.files().load();
     if (!saved) co_return fail(CloudError::signInRequired());
-    reply = co_await sendSessionCall(client, path, *body, saved->token, timeout, cancellation);
+    reply = co_await sendSessionCall(authorization.connection(), path, *body, saved->token, timeout,
+                                     cancellation);
     if (reply.status && *reply.status == 401) co_return fail(CloudError::http(401));
   }
   if (!reply.status) {
@@ -200,26 +206,27 @@ QCoro::Task<VoidOutcome> sessionCall(Client client, QString path, QJsonObject ob
 }  // namespace
 
 QByteArray CloudTranslationClient::acceptLanguage() {
-  return CloudClient::languageValue(currentAppLanguage()).toLatin1();
+  return CloudEndpoint::languageValue(currentAppLanguage()).toLatin1();
 }
 
 QCoro::Task<Outcome> CloudTranslationClient::start(CloudTranslationRequest request,
                                                    DeltaCallback onDelta,
                                                    CancellationToken cancellation) {
-  return translateCall(client_, std::move(request), std::move(onDelta), std::move(cancellation));
+  return translateCall(client_.authorization(), std::move(request), std::move(onDelta),
+                       std::move(cancellation));
 }
 
 QCoro::Task<VoidOutcome> CloudTranslationClient::startCloudSession(
     const QString& id, CloudSessionKind kind, const CancellationToken& cancellation) const {
-  return sessionCall(client_, QStringLiteral("v1/session/start"),
+  return sessionCall(client_.authorization(), QStringLiteral("v1/session/start"),
                      QJsonObject{{"session", id}, {"kind", toRaw(kind)}}, kStartSessionTimeout,
                      cancellation);
 }
 
 QCoro::Task<VoidOutcome> CloudTranslationClient::endCloudSession(
     const QString& id, const CancellationToken& cancellation) const {
-  return sessionCall(client_, QStringLiteral("v1/session/end"), QJsonObject{{"session", id}},
-                     kEndSessionTimeout, cancellation);
+  return sessionCall(client_.authorization(), QStringLiteral("v1/session/end"),
+                     QJsonObject{{"session", id}}, kEndSessionTimeout, cancellation);
 }
 
 }  // namespace orvane

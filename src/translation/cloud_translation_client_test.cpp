@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include "cloud/cloud_endpoint.h"
+#include "cloud/saved_session_files.h"
 #include "cloud/sha256_hex.h"
 #include "foundation/env.h"
 #include "support/cloud_client_fixture.h"
@@ -58,7 +60,7 @@ class CloudTranslationClientTest : public test::CloudClientTest {
   }
 
   void saveSession(const QString& token, SessionKind kind = SessionKind::device) {
-    ASSERT_TRUE(translationClient().client().writeSavedSession({token, kind}).has_value());
+    ASSERT_TRUE(translationClient().client().sessionFiles().write({token, kind}).has_value());
   }
 
   static CloudTranslationRequest request(TranslationTier tier = TranslationTier::high) {
@@ -284,7 +286,7 @@ TEST_F(CloudTranslationClientTest, AnEmailSessionIsNeverRenewed) {
 
 TEST_F(CloudTranslationClientTest, SignedOutSendsNothing) {
   writeFile(QStringLiteral("support/Cloud/sessions/") +
-                sha256Hex(translationClient().client().baseUrlString()) +
+                sha256Hex(translationClient().client().endpoint().baseUrlString()) +
                 QStringLiteral(".signed-out"),
             "signed-out");
   serveDeviceSessions();

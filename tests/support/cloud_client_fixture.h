@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cloud/cloud_client.h"
+#include "cloud/cloud_device_identity.h"
 #include "fake_cloud_server.h"
 #include "foundation/background.h"
 #include "in_memory_credential_store.h"
@@ -64,7 +65,9 @@ class CloudClientTest : public TempDirTest {
     });
   }
 
-  QString secret() const { return store->value(CloudClient::kDeviceSecretKey).value_or(""); }
+  QString secret() const {
+    return store->value(CloudDeviceIdentity::kDeviceSecretKey).value_or("");
+  }
 
   ManualScheduler scheduler;
   BackgroundPool pool{scheduler};

@@ -1,3 +1,5 @@
+#include "cloud/ai_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -21,7 +23,7 @@ class StreamAITest : public test::CloudClientTest {
  protected:
   std::expected<QString, CloudFailure> stream(const std::optional<QString>& token,
                                               const CancellationToken& cancellation = {}) {
-    return client().streamAI(
+    return client().ai().stream(
         request, token, std::chrono::seconds(5),
         [this](const QString& text) { updates.append(text); }, cancellation);
   }
@@ -129,7 +131,7 @@ TEST_F(StreamAITest, CancellingAbortsTheTransfer) {
     EXPECT_TRUE(server.waitForStall());
     cancellation.cancel();
   });
-  const auto result = client().streamAI(
+  const auto result = client().ai().stream(
       request, QStringLiteral("tok"), std::chrono::seconds(5),
       [&](const QString& text) {
         updates.append(text);

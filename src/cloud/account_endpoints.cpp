@@ -1,14 +1,14 @@
-// The account endpoints of the cloud client: deletion, recovery, e-mail sign-in and binding,
-// and the renewal of the recovery code.
+#include "cloud/account_endpoints.h"
 
-#include "cloud/cloud_client.h"
+#include "model/text/app_language.h"
 
 namespace orvane {
 
 namespace {
 
-using Client = CloudClient;
-using StringMap = CloudClient::StringMap;
+using Endpoints = AccountEndpoints;
+using Authorization = CloudAuthorization;
+using StringMap = CloudConnection::StringMap;
 
 const StringMap kNoHeaders;
 
@@ -30,27 +30,29 @@ std::expected<Account, CloudFailure> accountOfReply(const QByteArray& reply) {
   return *account;
 }
 
-QCoro::Task<std::expected<void, CloudFailure>> deleteAccountOf(Client client) {
-  auto hash = co_await client.deviceHash(false);
+QCoro::Task<std::expected<void, CloudFailure>> deleteAccountOf(Authorization authorization) {
+  const CloudDeviceIdentity& identity = authorization.identity();
+  auto hash = co_await identity.deviceHash(false);
   if (!hash) co_return std::unexpected(CloudFailure(hash.error()));
   std::optional<StringMap> body = StringMap{{QStringLiteral("confirm"), QStringLiteral("delete")},
                                             {QStringLiteral("deviceHash"), *hash}};
-  if (auto machine = client.machineHash()) body->insert(QStringLiteral("machineHash"), *machine);
+  if (auto machine = identity.machineHash()) body->insert(QStringLiteral("machineHash"), *machine);
   const QString path = QStringLiteral("v1/account/delete");
-  auto reply = co_await client.performAuthorized(path, body, kNoHeaders);
+  auto reply = co_await authorization.performAuthorized(path, body, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
   auto object = replyObject(reply->body);
   if (!object) co_return std::unexpected(object.error());
   auto deleted = json::requireBool(*object, QStringLiteral("deleted"));
   if (!deleted) co_return std::unexpected(CloudFailure(deleted.error()));
   if (!*deleted) co_return std::unexpected(CloudFailure(CloudError::invalidResponse()));
-  co_return co_await client.markSignedOut();
+  co_return co_await authorization.markSignedOut();
 }
 
-QCoro::Task<std::expected<Client::SignedIn, CloudFailure>> recoverAccountOf(
-    Client client, QString recoveryCode, std::optional<QString> accountNumber) {
+QCoro::Task<std::expected<Authorization::SignedIn, CloudFailure>> recoverAccountOf(
+    Authorization authorization, QString recoveryCode, std::optional<QString> accountNumber) {
+  const CloudDeviceIdentity& identity = authorization.identity();
   const QString code = recoveryCode.trimmed();
-  auto hash = co_await client.deviceHash(false);
+  auto hash = co_await identity.deviceHash(false);
   if (!hash) co_return std::unexpected(CloudFailure(hash.error()));
   std::optional<StringMap> body =
       StringMap{{QStringLiteral("recoveryCode"), code}, {QStringLiteral("deviceHash"), *hash}};
@@ -58,29 +60,29 @@ QCoro::Task<std::expected<Client::SignedIn, CloudFailure>> recoverAccountOf(
     const QString number = accountNumber->trimmed();
     if (!number.isEmpty()) body->insert(QStringLiteral("accountNumber"), number);
   }
-  if (auto machine = client.machineHash()) body->insert(QStringLiteral("machineHash"), *machine);
+  if (auto machine = identity.machineHash()) body->insert(QStringLiteral("machineHash"), *machine);
   const QString path = QStringLiteral("v1/account/recover");
   const std::optional<QString> noToken;
-  auto reply = co_await client.perform(path, body, noToken, kNoHeaders);
+  auto reply = co_await authorization.connection().perform(path, body, noToken, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
-  auto saved = co_await client.saveSession(reply->body, SessionKind::device);
+  auto saved = co_await authorization.saveSession(reply->body, SessionKind::device);
   if (!saved) co_return std::unexpected(saved.error());
   // A code the service hands out is the current one: the typed code stands in only for none.
   if (!saved->recoveryCode || saved->recoveryCode->isEmpty()) {
     const QString typed = code.toUpper();
-    const QString key = client.recoveryCodeKey();
-    auto stored = co_await client.credentials().write(typed, key);
+    const QString key = identity.recoveryCodeKey();
+    auto stored = co_await identity.credentials().write(typed, key);
     if (!stored) co_return std::unexpected(CloudFailure(stored.error()));
   }
-  client.clearSignedOutMarker();
+  authorization.files().clearSignedOutMarker();
   co_return *saved;
 }
 
-QCoro::Task<std::optional<bool>> emailLoginAvailabilityOf(Client client) {
+QCoro::Task<std::optional<bool>> emailLoginAvailabilityOf(Authorization authorization) {
   const QString path = QStringLiteral("v1/email/status");
   const std::optional<StringMap> noBody;
   const std::optional<QString> noToken;
-  auto reply = co_await client.perform(path, noBody, noToken, kNoHeaders);
+  auto reply = co_await authorization.connection().perform(path, noBody, noToken, kNoHeaders);
   if (!reply) co_return std::nullopt;
   auto object = json::parseObject(reply->body);
   if (!object) co_return std::nullopt;
@@ -89,25 +91,28 @@ QCoro::Task<std::optional<bool>> emailLoginAvailabilityOf(Client client) {
   co_return *available;
 }
 
-QCoro::Task<std::expected<void, CloudFailure>> startEmailLoginOf(Client client, QString email) {
-  const std::optional<QString> machine = client.machineHash();
+QCoro::Task<std::expected<void, CloudFailure>> startEmailLoginOf(Authorization authorization,
+                                                                 QString email) {
+  const CloudDeviceIdentity& identity = authorization.identity();
+  const std::optional<QString> machine = identity.machineHash();
   if (!machine) co_return std::unexpected(CloudFailure(machineUnavailable()));
   const std::optional<StringMap> body =
       StringMap{{QStringLiteral("email"), email.trimmed()},
-                {QStringLiteral("language"), Client::languageValue(currentAppLanguage())},
+                {QStringLiteral("language"), CloudEndpoint::languageValue(currentAppLanguage())},
                 {QStringLiteral("machineHash"), *machine}};
   const QString path = QStringLiteral("v1/email/login/start");
   const std::optional<QString> noToken;
-  auto reply = co_await client.perform(path, body, noToken, kNoHeaders);
+  auto reply = co_await authorization.connection().perform(path, body, noToken, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
   co_return std::expected<void, CloudFailure>();
 }
 
-QCoro::Task<std::expected<Account, CloudFailure>> verifyEmailLoginOf(Client client, QString email,
-                                                                     QString code) {
-  const std::optional<QString> machine = client.machineHash();
+QCoro::Task<std::expected<Account, CloudFailure>> verifyEmailLoginOf(Authorization authorization,
+                                                                     QString email, QString code) {
+  const CloudDeviceIdentity& identity = authorization.identity();
+  const std::optional<QString> machine = identity.machineHash();
   if (!machine) co_return std::unexpected(CloudFailure(machineUnavailable()));
-  auto hash = co_await client.deviceHash(false);
+  auto hash = co_await identity.deviceHash(false);
   if (!hash) co_return std::unexpected(CloudFailure(hash.error()));
   const std::optional<StringMap> body = StringMap{{QStringLiteral("email"), email.trimmed()},
                                                   {QStringLiteral("code"), code.trimmed()},
@@ -115,51 +120,54 @@ QCoro::Task<std::expected<Account, CloudFailure>> verifyEmailLoginOf(Client clie
                                                   {QStringLiteral("machineHash"), *machine}};
   const QString path = QStringLiteral("v1/email/login/verify");
   const std::optional<QString> noToken;
-  auto reply = co_await client.perform(path, body, noToken, kNoHeaders);
+  auto reply = co_await authorization.connection().perform(path, body, noToken, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
-  auto saved = co_await client.saveSession(reply->body, SessionKind::device);
+  auto saved = co_await authorization.saveSession(reply->body, SessionKind::device);
   if (!saved) co_return std::unexpected(saved.error());
-  client.clearSignedOutMarker();
+  authorization.files().clearSignedOutMarker();
   co_return saved->account;
 }
 
-QCoro::Task<std::expected<void, CloudFailure>> startEmailBindingOf(Client client, QString email) {
+QCoro::Task<std::expected<void, CloudFailure>> startEmailBindingOf(Authorization authorization,
+                                                                   QString email) {
+  const CloudDeviceIdentity& identity = authorization.identity();
   std::optional<StringMap> body =
       StringMap{{QStringLiteral("email"), email.trimmed()},
-                {QStringLiteral("language"), Client::languageValue(currentAppLanguage())}};
-  if (auto machine = client.machineHash()) body->insert(QStringLiteral("machineHash"), *machine);
+                {QStringLiteral("language"), CloudEndpoint::languageValue(currentAppLanguage())}};
+  if (auto machine = identity.machineHash()) body->insert(QStringLiteral("machineHash"), *machine);
   const QString path = QStringLiteral("v1/account/email/start");
-  auto reply = co_await client.performAuthorized(path, body, kNoHeaders);
+  auto reply = co_await authorization.performAuthorized(path, body, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
   co_return std::expected<void, CloudFailure>();
 }
 
-QCoro::Task<std::expected<Account, CloudFailure>> confirmEmailBindingOf(Client client,
+QCoro::Task<std::expected<Account, CloudFailure>> confirmEmailBindingOf(Authorization authorization,
                                                                         QString email,
                                                                         QString code) {
   const std::optional<StringMap> body = StringMap{{QStringLiteral("email"), email.trimmed()},
                                                   {QStringLiteral("code"), code.trimmed()}};
   const QString path = QStringLiteral("v1/account/email/confirm");
-  auto reply = co_await client.performAuthorized(path, body, kNoHeaders);
+  auto reply = co_await authorization.performAuthorized(path, body, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
   co_return accountOfReply(reply->body);
 }
 
-QCoro::Task<std::expected<Account, CloudFailure>> unbindEmailOf(Client client) {
+QCoro::Task<std::expected<Account, CloudFailure>> unbindEmailOf(Authorization authorization) {
   const std::optional<StringMap> body = StringMap();
   const QString path = QStringLiteral("v1/account/email/unbind");
-  auto reply = co_await client.performAuthorized(path, body, kNoHeaders);
+  auto reply = co_await authorization.performAuthorized(path, body, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
   co_return accountOfReply(reply->body);
 }
 
-QCoro::Task<std::expected<Client::RecoveryCodeRotation, CloudFailure>> rotateRecoveryCodeOf(
-    Client client) {
-  auto hash = co_await client.deviceHash(false);
+QCoro::Task<std::expected<Endpoints::RecoveryCodeRotation, CloudFailure>> rotateRecoveryCodeOf(
+    Authorization authorization) {
+  const CloudDeviceIdentity& identity = authorization.identity();
+  auto hash = co_await identity.deviceHash(false);
   if (!hash) co_return std::unexpected(CloudFailure(hash.error()));
   const std::optional<StringMap> body = StringMap{{QStringLiteral("deviceHash"), *hash}};
   const QString path = QStringLiteral("v1/account/recovery");
-  auto reply = co_await client.performAuthorized(path, body, kNoHeaders);
+  auto reply = co_await authorization.performAuthorized(path, body, kNoHeaders);
   if (!reply) co_return std::unexpected(reply.error());
   auto object = replyObject(reply->body);
   if (!object) co_return std::unexpected(object.error());
@@ -170,21 +178,21 @@ QCoro::Task<std::expected<Client::RecoveryCodeRotation, CloudFailure>> rotateRec
 
   // The service has already voided the old code: the new one is kept first and handed back
   // whatever happens to the session below.
-  Client::RecoveryCodeRotation rotation{*code, std::nullopt};
-  const QString key = client.recoveryCodeKey();
-  auto stored = co_await client.credentials().write(*code, key);
+  Endpoints::RecoveryCodeRotation rotation{*code, std::nullopt};
+  const QString key = identity.recoveryCodeKey();
+  auto stored = co_await identity.credentials().write(*code, key);
   if (!stored) rotation.localFailure = CloudFailure(stored.error());
 
   if (*token) {
     const SessionKind kind =
-        client.loadSavedSession().value_or(SavedSession{{}, SessionKind::device}).kind;
-    auto session = Client::Session::decode(reply->body);
+        authorization.files().load().value_or(SavedSession{{}, SessionKind::device}).kind;
+    auto session = Authorization::SignInReply::decode(reply->body);
     std::optional<CloudFailure> sessionFailure;
     if (!session) {
       sessionFailure = CloudFailure(session.error());
-    } else if (!Client::isUsableToken(session->token)) {
+    } else if (!Authorization::isUsableToken(session->token)) {
       sessionFailure = CloudFailure(CloudError::invalidResponse());
-    } else if (auto written = client.writeSavedSession(SavedSession{session->token, kind});
+    } else if (auto written = authorization.files().write(SavedSession{session->token, kind});
                !written) {
       sessionFailure = CloudFailure(written.error());
     }
@@ -195,44 +203,44 @@ QCoro::Task<std::expected<Client::RecoveryCodeRotation, CloudFailure>> rotateRec
 
 }  // namespace
 
-QCoro::Task<std::expected<void, CloudFailure>> Client::deleteAccount() const {
-  return deleteAccountOf(*this);
+QCoro::Task<std::expected<void, CloudFailure>> Endpoints::deleteAccount() const {
+  return deleteAccountOf(authorization_);
 }
 
-QCoro::Task<std::expected<Client::SignedIn, CloudFailure>> Client::recoverAccount(
+QCoro::Task<std::expected<Authorization::SignedIn, CloudFailure>> Endpoints::recoverAccount(
     QString recoveryCode, std::optional<QString> accountNumber) const {
-  return recoverAccountOf(*this, std::move(recoveryCode), std::move(accountNumber));
+  return recoverAccountOf(authorization_, std::move(recoveryCode), std::move(accountNumber));
 }
 
-QCoro::Task<std::optional<bool>> Client::emailLoginAvailability() const {
-  return emailLoginAvailabilityOf(*this);
+QCoro::Task<std::optional<bool>> Endpoints::emailLoginAvailability() const {
+  return emailLoginAvailabilityOf(authorization_);
 }
 
-QCoro::Task<std::expected<void, CloudFailure>> Client::startEmailLogin(QString email) const {
-  return startEmailLoginOf(*this, std::move(email));
+QCoro::Task<std::expected<void, CloudFailure>> Endpoints::startEmailLogin(QString email) const {
+  return startEmailLoginOf(authorization_, std::move(email));
 }
 
-QCoro::Task<std::expected<Account, CloudFailure>> Client::verifyEmailLogin(QString email,
-                                                                           QString code) const {
-  return verifyEmailLoginOf(*this, std::move(email), std::move(code));
-}
-
-QCoro::Task<std::expected<void, CloudFailure>> Client::startEmailBinding(QString email) const {
-  return startEmailBindingOf(*this, std::move(email));
-}
-
-QCoro::Task<std::expected<Account, CloudFailure>> Client::confirmEmailBinding(QString email,
+QCoro::Task<std::expected<Account, CloudFailure>> Endpoints::verifyEmailLogin(QString email,
                                                                               QString code) const {
-  return confirmEmailBindingOf(*this, std::move(email), std::move(code));
+  return verifyEmailLoginOf(authorization_, std::move(email), std::move(code));
 }
 
-QCoro::Task<std::expected<Account, CloudFailure>> Client::unbindEmail() const {
-  return unbindEmailOf(*this);
+QCoro::Task<std::expected<void, CloudFailure>> Endpoints::startEmailBinding(QString email) const {
+  return startEmailBindingOf(authorization_, std::move(email));
 }
 
-QCoro::Task<std::expected<Client::RecoveryCodeRotation, CloudFailure>> Client::rotateRecoveryCode()
-    const {
-  return rotateRecoveryCodeOf(*this);
+QCoro::Task<std::expected<Account, CloudFailure>> Endpoints::confirmEmailBinding(
+    QString email, QString code) const {
+  return confirmEmailBindingOf(authorization_, std::move(email), std::move(code));
+}
+
+QCoro::Task<std::expected<Account, CloudFailure>> Endpoints::unbindEmail() const {
+  return unbindEmailOf(authorization_);
+}
+
+QCoro::Task<std::expected<Endpoints::RecoveryCodeRotation, CloudFailure>>
+Endpoints::rotateRecoveryCode() const {
+  return rotateRecoveryCodeOf(authorization_);
 }
 
 }  // namespace orvane

@@ -1,8 +1,8 @@
-// The AI streaming call of the cloud client.
+#include "cloud/ai_stream.h"
 
 #include "cloud/ai_request.h"
-#include "cloud/cloud_client.h"
 #include "cloud/server_sent_event_reader.h"
+#include "platform/net/http_transport.h"
 
 namespace orvane {
 
@@ -21,39 +21,41 @@ QByteArray mimeTypeOf(const platform::HttpHeaders& headers) {
 
 }  // namespace
 
-std::expected<QString, CloudFailure> CloudClient::streamAI(
-    const AIRequest& request, const std::optional<QString>& token, Duration timeout,
-    const TextUpdate& onUpdate, const CancellationToken& cancellation) const {
-  platform::HttpRequest http = makeRequest(QStringLiteral("v1/ai/stream"), "POST", token, timeout);
+std::expected<QString, CloudFailure> AIStream::stream(const AIRequest& request,
+                                                      const std::optional<QString>& token,
+                                                      Duration timeout, const TextUpdate& onUpdate,
+                                                      const CancellationToken& cancellation) const {
+  platform::HttpRequest http =
+      connection_.endpoint().makeRequest(QStringLiteral("v1/ai/stream"), "POST", token, timeout);
   http.setHeader("Accept", "text/event-stream");
   auto body = request.encode();
   if (!body) return std::unexpected(CloudFailure(body.error()));
   http.body = *body;
 
-  auto opened = transport()->open(http, cancellation);
+  auto opened = connection_.transport()->open(http, cancellation);
   if (!opened) return std::unexpected(CloudFailure(opened.error()));
-  platform::HttpStream& stream = **opened;
-  if (stream.status() < 100) {
+  platform::HttpStream& transfer = **opened;
+  if (transfer.status() < 100) {
     return std::unexpected(CloudFailure(CloudError::invalidResponse()));
   }
 
-  if (stream.status() != 200) {
+  if (transfer.status() != 200) {
     QByteArray head;
     while (head.size() < kFailureBodyLimit) {
-      auto piece = stream.read();
+      auto piece = transfer.read();
       if (!piece || !*piece) break;
       head += **piece;
     }
     head.truncate(kFailureBodyLimit);
-    return std::unexpected(CloudFailure(cloudError(stream.status(), head)));
+    return std::unexpected(CloudFailure(CloudEndpoint::cloudError(transfer.status(), head)));
   }
-  if (mimeTypeOf(stream.headers()) != "text/event-stream") {
+  if (mimeTypeOf(transfer.headers()) != "text/event-stream") {
     return std::unexpected(CloudFailure(CloudError::invalidResponse()));
   }
 
   ServerSentEventReader reader(onUpdate);
   for (;;) {
-    auto piece = stream.read();
+    auto piece = transfer.read();
     if (!piece) return std::unexpected(CloudFailure(piece.error()));
     if (!*piece) return std::unexpected(reader.endOfBody());
     auto outcome = reader.feed(**piece);
