@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QSet>
 #include <QThread>
-#include <list>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "foundation/scheduler.h"
 #include "foundation/shared_flight.h"
 #include "foundation/text.h"
+#include "translation/sentence_cache.h"
 #include "translation/translation_segments.h"
 
 namespace orvane {
@@ -71,62 +71,6 @@ struct Flight {
   QSet<QUuid> lines;
 };
 
-// Sentence translations, least recently used first out. Keys that a line state still shows are
-// pinned and never leave: dropping them would take finished sentences off their lines.
-class SentenceCache {
- public:
-  explicit SentenceCache(int capacity) : capacity_(capacity) {}
-
-  const QString* peek(const QString& key) const {
-    const auto it = index_.constFind(key);
-    return it == index_.cend() ? nullptr : &it->value;
-  }
-
-  const QString* lookup(const QString& key) {
-    const auto it = index_.find(key);
-    if (it == index_.end()) return nullptr;
-    order_.splice(order_.begin(), order_, it->position);
-    return &it->value;
-  }
-
-  void insert(const QString& key, const QString& value, const QHash<QString, int>& pins) {
-    if (const auto it = index_.find(key); it != index_.end()) {
-      it->value = value;
-      order_.splice(order_.begin(), order_, it->position);
-    } else {
-      order_.push_front(key);
-      index_.insert(key, Entry{value, order_.begin()});
-    }
-    // Pinned keys met on the way go to the front, so each is passed over at most once here.
-    qsizetype budget = qsizetype(order_.size());
-    while (index_.size() > capacity_ && budget-- > 0) {
-      const auto last = std::prev(order_.end());
-      if (pins.contains(*last)) {
-        order_.splice(order_.begin(), order_, last);
-        continue;
-      }
-      index_.remove(*last);
-      order_.erase(last);
-    }
-  }
-
-  void clear() {
-    index_.clear();
-    order_.clear();
-  }
-  int size() const { return int(index_.size()); }
-
- private:
-  struct Entry {
-    QString value;
-    std::list<QString>::iterator position;
-  };
-
-  int capacity_;
-  std::list<QString> order_;  // most recently used first
-  QHash<QString, Entry> index_;
-};
-
 bool isSentenceEndMark(QStringView c) {
   return c.size() == 1 && QStringView(u"。．！？!?.").contains(c[0]);
 }
@@ -157,8 +101,7 @@ struct CloudSentenceTranslator::Impl : std::enable_shared_from_this<Impl> {
   CloudDraftPolicy policy;
   CloudLongSpeechSegmenter::Policy segmentPolicy;
   Stats stats;
-  SentenceCache cache{kCacheCapacity};
-  QHash<QString, int> pins;  // cache keys the line states show, with their counts
+  SentenceCache cache{kCacheCapacity};  // the keys the line states show are pinned
   QHash<QString, Flight> flights;
   QHash<QUuid, std::shared_ptr<LineState>> states;
   QList<QUuid> stateOrder;  // oldest first
@@ -188,15 +131,13 @@ struct CloudSentenceTranslator::Impl : std::enable_shared_from_this<Impl> {
 
   void pin(const LineState& state) {
     for (const QString& key : state.keys) {
-      if (!key.isEmpty()) ++pins[key];
+      if (!key.isEmpty()) cache.pin(key);
     }
   }
 
   void unpin(const LineState& state) {
     for (const QString& key : state.keys) {
-      if (key.isEmpty()) continue;
-      const auto it = pins.find(key);
-      if (it != pins.end() && --*it <= 0) pins.erase(it);
+      if (!key.isEmpty()) cache.unpin(key);
     }
   }
 
@@ -289,7 +230,7 @@ struct CloudSentenceTranslator::Impl : std::enable_shared_from_this<Impl> {
   // --- Flights ------------------------------------------------------------------------------
 
   void store(const QString& key, const QString& translation) {
-    cache.insert(key, translation, pins);
+    cache.insert(key, translation);
     ++cacheVersion;
   }
 
@@ -397,7 +338,6 @@ struct CloudSentenceTranslator::Impl : std::enable_shared_from_this<Impl> {
     ++cacheVersion;
     states.clear();
     stateOrder.clear();
-    pins.clear();
     stats = {};
     ++generation;
     cancelFlights([](const Flight&) { return true; });
@@ -646,26 +586,6 @@ QCoro::Task<Outcome> translateLineIn(std::shared_ptr<Impl> self, QUuid id, QStri
 }
 
 }  // namespace
-
-// --- CloudTranslationJob ----------------------------------------------------------------------
-
-CloudTranslationRequest CloudTranslationJob::request(const QString& text, bool draft) const {
-  CloudTranslationRequest request;
-  request.tier = tier;
-  request.session = session;
-  request.kind = kind;
-  request.source = source;
-  request.target = target;
-  request.text = text;
-  if (tier != TranslationTier::mid) {
-    request.persona = background.persona;
-    request.company = background.company;
-    request.terms = background.terms;
-  }
-  request.history = history;
-  request.draft = draft;
-  return request;
-}
 
 // --- CloudSentenceTranslator ------------------------------------------------------------------
 

@@ -1,0 +1,38 @@
+#pragma once
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+}
+
+#include <QString>
+#include <memory>
+
+#include "platform/media/media_error.h"
+
+// What the FFmpeg back-end's reader, converter and writer have in common.
+namespace orvane::platform::ffmpeg {
+
+// Keeps the libraries' own log quiet; called before they open anything.
+void quietLibraries();
+
+// FFmpeg's text for one of its error codes.
+QString avErrorText(int code);
+
+MediaError mediaError(MediaError::Code code, const QString& detail);
+MediaError cancelledError();
+
+struct FrameDeleter {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct CodecDeleter {
+  void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+
+}  // namespace orvane::platform::ffmpeg
