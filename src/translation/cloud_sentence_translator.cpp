@@ -1,9 +1,7 @@
 #include "translation/cloud_sentence_translator.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
-#include <QThread>
 #include <list>
 #include <mutex>
 #include <utility>
@@ -11,6 +9,7 @@
 
 #include "cloud/shared_flight.h"
 #include "core/text_metrics.h"
+#include "foundation/main_thread.h"
 #include "foundation/scheduler.h"
 #include "foundation/text.h"
 #include "translation/translation_segments.h"
@@ -138,14 +137,14 @@ bool isReuseTrailingMark(QStringView c) {
          (c.size() == 1 && QStringView(u"、，,").contains(c[0]));
 }
 
-// Work for the main thread from any thread.
-void postToMainThread(Scheduler* scheduler, std::function<void()> work) {
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr || QThread::currentThread() == application->thread()) {
+// Work for the main thread from any thread. On the main thread it goes through `scheduler`, so
+// that tests decide when it runs.
+void postFromAnyThread(Scheduler* scheduler, std::function<void()> work) {
+  if (isMainThread()) {
     scheduler->post(std::move(work));
     return;
   }
-  QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+  postToMainThread(std::move(work));
 }
 
 }  // namespace
@@ -313,7 +312,7 @@ struct CloudSentenceTranslator::Impl : std::enable_shared_from_this<Impl> {
         live->text += delta;
         text = live->text;
       }
-      postToMainThread(main, [weak, show, text] {
+      postFromAnyThread(main, [weak, show, text] {
         if (const auto self = weak.lock(); self && !self->detached) show(*self, text);
       });
     };
