@@ -10,10 +10,10 @@ class MainThreadQueue {
  public:
   virtual ~MainThreadQueue() = default;
 
-  // Any thread. Work posted once the application is gone is dropped unrun.
+  // Any thread. Work posted once the application is going away is dropped unrun.
   virtual void post(std::function<void()> work) = 0;
 
-  // The application's event loop. Create it on the main thread.
+  // The application's event loop, through postToMainThread (foundation/main_thread.h).
   static std::shared_ptr<MainThreadQueue> application();
 };
 

@@ -24,7 +24,8 @@ class MainThreadBridge {
   // run to its end, unobserved. Never call it on the main thread.
   virtual bool runAndWait(Work work, const CancellationToken& cancellation) = 0;
 
-  // Posts to the application object's event loop.
+  // Posts to the main thread's event loop (foundation/main_thread.h); once the application is
+  // going away the posted work is dropped and the wait ends with false.
   static std::shared_ptr<MainThreadBridge> application();
 };
 

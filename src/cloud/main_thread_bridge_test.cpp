@@ -5,9 +5,13 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "cloud/blocking_clock.h"
+#include "support/application_teardown.h"
 #include "support/log_capture.h"
 
 namespace orvane {
@@ -62,6 +66,30 @@ TEST(MainThreadBridgeTest, OnTheMainThreadItRefusesInsteadOfWaitingForEver) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(ran) << "nothing was posted";
   EXPECT_EQ(log.messages().size(), 1);
+}
+
+// Tears down the application while a worker waits for its work, and ends the child process:
+// 0 when the wait ended with false and the work never ran.
+[[noreturn]] void waitAcrossTheApplicationsEnd() {
+  std::atomic<bool> ran{false};
+  std::promise<std::optional<int>> result;
+  auto waited = result.get_future();
+  std::thread([&] {
+    result.set_value(callOnMainThread<int>(
+        *MainThreadBridge::application(), [&ran] { return answer(&ran); }, CancellationToken()));
+  }).detach();
+  test::tearDownApplication();  // the work is still queued, or is posted after this
+  if (waited.wait_for(60s) != std::future_status::ready) {
+    std::fprintf(stderr, "failed: the worker still waits\n");
+    std::_Exit(2);  // ends the stuck worker too
+  }
+  std::_Exit(!waited.get().has_value() && !ran ? 0 : 1);
+}
+
+TEST(MainThreadBridgeDeathTest, AWaitEndsWhenTheApplicationGoesAway) {
+  // A fresh process that runs only this test: the teardown must not leave other tests behind.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(waitAcrossTheApplicationsEnd(), testing::ExitedWithCode(0), "");
 }
 
 TEST(BlockingClockTest, SteadySleepEndsAtCancellation) {

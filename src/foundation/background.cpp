@@ -1,44 +1,16 @@
 #include "foundation/background.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <mutex>
 
+#include "foundation/main_thread.h"
 #include "foundation/scheduler.h"
 
 namespace orvane {
 
 namespace {
-
-// Results travel to the main thread as queued calls on the application object. Once the
-// application is going away, late results are dropped instead of posted to a dead object.
-std::mutex gMainMutex;
-QCoreApplication* gMainReceiver = nullptr;
-
-void forgetMainReceiver() {
-  std::lock_guard lock(gMainMutex);
-  gMainReceiver = nullptr;
-}
-
-void rememberMainReceiver() {
-  std::lock_guard lock(gMainMutex);
-  auto* app = QCoreApplication::instance();
-  if (app != nullptr && gMainReceiver != app) {
-    gMainReceiver = app;
-    qAddPostRoutine(forgetMainReceiver);
-  }
-}
-
-void postToMain(std::function<void()> deliver) {
-  std::lock_guard lock(gMainMutex);
-  if (gMainReceiver != nullptr) {
-    QMetaObject::invokeMethod(gMainReceiver, std::move(deliver), Qt::QueuedConnection);
-  }
-}
 
 class Job final : public QRunnable {
  public:
@@ -48,7 +20,7 @@ class Job final : public QRunnable {
   void run() override {
     work_();
     work_ = nullptr;
-    postToMain(std::move(deliver_));
+    postToMainThread(std::move(deliver_));
   }
 
  private:
@@ -94,10 +66,8 @@ void BackgroundPool::dispatch(std::move_only_function<void()> work, std::functio
     });
     return;
   }
-  // The result comes back through the application object, hence to the main thread only.
-  Q_ASSERT(QCoreApplication::instance() != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread());
-  rememberMainReceiver();
+  // Results resume coroutines of the main thread, where their awaiting frames live.
+  Q_ASSERT(isMainThread());
   auto* job = new Job(std::move(work), std::move(deliver));
   job->setAutoDelete(true);
   threads_->start(job);

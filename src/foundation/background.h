@@ -36,7 +36,7 @@ class BackgroundPool {
   int maxThreadCount() const;
 
   // Runs `work` on the pool, then `deliver` on the main thread. `deliver` is dropped unrun if
-  // the application quits first. Call on the main thread.
+  // the application goes away first (foundation/main_thread.h). Call on the main thread.
   void dispatch(std::move_only_function<void()> work, std::function<void()> deliver);
 
  private:

@@ -1,14 +1,13 @@
 #include "translation/cloud_sentence_translator.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
-#include <QThread>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "core/text_metrics.h"
+#include "foundation/main_thread.h"
 #include "foundation/scheduler.h"
 #include "foundation/shared_flight.h"
 #include "foundation/text.h"
@@ -82,14 +81,14 @@ bool isReuseTrailingMark(QStringView c) {
          (c.size() == 1 && QStringView(u"、，,").contains(c[0]));
 }
 
-// Work for the main thread from any thread.
-void postToMainThread(Scheduler* scheduler, std::function<void()> work) {
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr || QThread::currentThread() == application->thread()) {
+// Work for the main thread from any thread. On the main thread it goes through `scheduler`, so
+// that tests decide when it runs.
+void postFromAnyThread(Scheduler* scheduler, std::function<void()> work) {
+  if (isMainThread()) {
     scheduler->post(std::move(work));
     return;
   }
-  QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+  postToMainThread(std::move(work));
 }
 
 }  // namespace
@@ -254,7 +253,7 @@ struct CloudSentenceTranslator::Impl : std::enable_shared_from_this<Impl> {
         live->text += delta;
         text = live->text;
       }
-      postToMainThread(main, [weak, show, text] {
+      postFromAnyThread(main, [weak, show, text] {
         if (const auto self = weak.lock(); self && !self->detached) show(*self, text);
       });
     };

@@ -2,12 +2,11 @@
 
 #include <pocketsphinx.h>
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/background.h"
+#include "foundation/main_thread.h"
 #include "platform/speech/pocketsphinx_words.h"
 
 namespace orvane::platform {
@@ -21,13 +20,6 @@ constexpr std::int64_t kSamplesPerFrame = 160;  // pocketsphinx's 100 frames per
 constexpr std::int32_t kTimescale = 16000;
 constexpr int kAlternativeLimit = 5;
 constexpr int kNbestSearchLimit = 20;
-
-// Results are read by coroutines on the main thread.
-void resumeOnMainThread(std::function<void()> work) {
-  if (auto* app = QCoreApplication::instance()) {
-    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-  }
-}
 
 MediaTime sampleTime(std::int64_t samples) { return MediaTime::make(samples, kTimescale); }
 
@@ -165,12 +157,13 @@ struct PocketsphinxSpeechAnalyzer::Decoder {
   }
 };
 
+// Results are read by coroutines on the main thread.
 PocketsphinxSpeechAnalyzer::PocketsphinxSpeechAnalyzer(std::vector<Module> modules)
     : modules_(std::move(modules)),
-      finishedStream_(std::make_shared<SpeechResultStream>(resumeOnMainThread)) {
+      finishedStream_(std::make_shared<SpeechResultStream>(&postToMainThread)) {
   finishedStream_->finish();
   for (std::size_t i = 0; i < modules_.size(); ++i) {
-    streams_.push_back(std::make_shared<SpeechResultStream>(resumeOnMainThread));
+    streams_.push_back(std::make_shared<SpeechResultStream>(&postToMainThread));
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include <pocketsphinx.h>
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -13,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/main_thread.h"
 #include "platform/speech/analyzer_input_converter.h"
 #include "platform/speech/pocketsphinx_words.h"
 
@@ -45,13 +44,10 @@ class RecognitionTask final : public SpeechRecognitionTask {
   static void deliver(const std::shared_ptr<RecognitionTask>& task,
                       std::optional<SpeechRecognitionTaskResult> result,
                       std::optional<SpeechPlatformError> error) {
-    auto* app = QCoreApplication::instance();
-    if (app == nullptr) return;
-    auto work = [task, result = std::move(result), error = std::move(error)] {
+    postToMainThread([task, result = std::move(result), error = std::move(error)] {
       if (task->isCancelled()) return;
       task->handler(result, error);
-    };
-    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    });
   }
 
   const std::shared_ptr<SpeechAudioBufferRecognitionRequest> request;

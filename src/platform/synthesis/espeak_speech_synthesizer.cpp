@@ -4,17 +4,17 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
-#include <QObject>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "foundation/log.h"
+#include "foundation/main_thread.h"
 
 namespace orvane::platform {
 namespace {
@@ -50,19 +50,19 @@ struct EspeakSpeechSynthesizer::Worker {
 
   // --- main thread ---
   Options options;
-  QObject relay;  // queued calls to the main thread; they die with it
-  SpeechSynthesizerDelegate* delegate = nullptr;
+  // Queued calls reach the delegate through a weak reference: they die with the worker.
+  const std::shared_ptr<SpeechSynthesizerDelegate*> delegate =
+      std::make_shared<SpeechSynthesizerDelegate*>(nullptr);
   bool available = false;
   int sampleRate = 0;
   QStringList voices;
 
+  // Any thread.
   void post(std::function<void(SpeechSynthesizerDelegate&)> call) {
-    QMetaObject::invokeMethod(
-        &relay,
-        [this, call = std::move(call)] {
-          if (delegate) call(*delegate);
-        },
-        Qt::QueuedConnection);
+    postToMainThread([weak = std::weak_ptr(delegate), call = std::move(call)] {
+      const auto target = weak.lock();
+      if (target && *target) call(**target);
+    });
   }
 
   // --- shared, under mutex ---
@@ -246,7 +246,7 @@ bool EspeakSpeechSynthesizer::isAvailable() const { return worker_->available; }
 QStringList EspeakSpeechSynthesizer::voiceLanguages() const { return worker_->voices; }
 
 void EspeakSpeechSynthesizer::setDelegate(SpeechSynthesizerDelegate* delegate) {
-  worker_->delegate = delegate;
+  *worker_->delegate = delegate;
 }
 
 std::optional<QString> EspeakSpeechSynthesizer::voiceLanguage(const QString& languageId) const {
