@@ -139,7 +139,7 @@ const platform::TransportError* AssistFailure::transportError() const {
   return chatFailure()->transportError();
 }
 
-bool AssistFailure::isCancellation() const {
+bool AssistFailure::isCancelled() const {
   const platform::TransportError* error = transportError();
   return error != nullptr && error->kind == platform::TransportError::Kind::cancelled;
 }
@@ -250,7 +250,7 @@ std::expected<AssistCompletion, AssistFailure> AssistModelRouter::complete(
     if (outcome) return AssistCompletion{*outcome, provider};
     log::info(kLogCategory,
               toRaw(provider) + QStringLiteral(" failed: ") + outcome.error().logDescription());
-    if (started || outcome.error().isCancellation()) return std::unexpected(outcome.error());
+    if (started || outcome.error().isCancelled()) return std::unexpected(outcome.error());
     if (!firstFailure) firstFailure = outcome.error();
   }
   return std::unexpected(*firstFailure);
