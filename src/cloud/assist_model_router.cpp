@@ -8,6 +8,7 @@
 #include "cloud/cloud_session_registry.h"
 #include "cloud/full_translation_toggle.h"
 #include "foundation/log.h"
+#include "foundation/raw_values.h"
 
 namespace orvane {
 
@@ -117,19 +118,19 @@ struct CloudJob {
   }
 };
 
+constexpr auto kRawValues = std::to_array<RawValue<AssistProvider>>({
+    {AssistProvider::orvaneCloud, u"orvaneCloud"},
+    {AssistProvider::deepSeek, u"deepSeek"},
+});
+
 }  // namespace
 
 // --- Provider -------------------------------------------------------------------------------
 
-QString toRaw(AssistProvider provider) {
-  return provider == AssistProvider::deepSeek ? QStringLiteral("deepSeek")
-                                              : QStringLiteral("orvaneCloud");
-}
+QString toRaw(AssistProvider provider) { return rawValueOf(kRawValues, provider); }
 
 std::optional<AssistProvider> assistProviderFromRaw(const QString& raw) {
-  if (raw == u"orvaneCloud") return AssistProvider::orvaneCloud;
-  if (raw == u"deepSeek") return AssistProvider::deepSeek;
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 // --- Failure --------------------------------------------------------------------------------
