@@ -5,17 +5,10 @@
 namespace orvane {
 
 QString CaptureFailure::localizedDescription() const {
-  struct Describe {
-    QString operator()(const Cancellation&) const { return UIText::audioCaptureCancelled(); }
-    QString operator()(CaptureError error) const { return orvane::localizedDescription(error); }
-    QString operator()(SystemAudioCaptureLifecycleOutcome) const {
-      return UIText::audioCaptureStoppedByUser();
-    }
-    QString operator()(const platform::AudioCaptureError& error) const {
-      return UIText::audioCaptureFailed(error.detail);
-    }
-  };
-  return std::visit(Describe{}, value_);
+  return describe([](const Cancellation&) { return UIText::audioCaptureCancelled(); },
+                  [](const platform::AudioCaptureError& error) {
+                    return UIText::audioCaptureFailed(error.detail);
+                  });
 }
 
 }  // namespace orvane

@@ -64,7 +64,7 @@ class MicrophoneAudioCaptureTest : public test::ManualSchedulerTest {
 
   static Result failedWith(CaptureFailure failure) { return std::unexpected(std::move(failure)); }
   static bool isCancellation(const Result& result) {
-    return !result && result.error().isCancellation();
+    return !result && result.error().isCancelled();
   }
 
   test::FakeAudioSource source;

@@ -68,7 +68,7 @@ class SystemAudioCaptureTest : public test::ManualSchedulerTest {
   }
 
   static bool isCancellation(const Result& result) {
-    return !result && result.error().isCancellation();
+    return !result && result.error().isCancelled();
   }
 
   test::FakeAudioSource source;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "foundation/raw_values.h"
 #include "foundation/text.h"
 #include "foundation/user_defaults.h"
 
@@ -14,17 +15,17 @@ namespace {
 using Task = AIRequest::Task;
 using Source = AIRequest::ProfileSource;
 
-constexpr std::array<std::pair<Task, const char*>, 9> kTaskNames = {{
-    {Task::rewrite, "rewrite"},
-    {Task::deepen, "deepen"},
-    {Task::directions, "directions"},
-    {Task::debrief, "debrief"},
-    {Task::notes, "notes"},
-    {Task::briefingLive, "briefing_live"},
-    {Task::briefingMinutes, "briefing_minutes"},
-    {Task::briefingDeep, "briefing_deep"},
-    {Task::briefingRewrite, "briefing_rewrite"},
-}};
+constexpr auto kTaskNames = std::to_array<RawValue<Task>>({
+    {Task::rewrite, u"rewrite"},
+    {Task::deepen, u"deepen"},
+    {Task::directions, u"directions"},
+    {Task::debrief, u"debrief"},
+    {Task::notes, u"notes"},
+    {Task::briefingLive, u"briefing_live"},
+    {Task::briefingMinutes, u"briefing_minutes"},
+    {Task::briefingDeep, u"briefing_deep"},
+    {Task::briefingRewrite, u"briefing_rewrite"},
+});
 
 const QString kAnswerMarker = QStringLiteral("\n我的回答：");
 const QString kInterviewerLabel = QStringLiteral("面试官：");
@@ -79,19 +80,9 @@ int secondsFor(Source::AnswerLength length, bool deepen) {
 
 }  // namespace
 
-QString toRaw(Task task) {
-  for (const auto& [candidate, name] : kTaskNames) {
-    if (candidate == task) return QString::fromLatin1(name);
-  }
-  return QStringLiteral("rewrite");
-}
+QString toRaw(Task task) { return rawValueOf(kTaskNames, task); }
 
-std::optional<Task> aiTaskFromRaw(const QString& raw) {
-  for (const auto& [task, name] : kTaskNames) {
-    if (raw == QLatin1StringView(name)) return task;
-  }
-  return std::nullopt;
-}
+std::optional<Task> aiTaskFromRaw(const QString& raw) { return valueOfRaw(kTaskNames, raw); }
 
 JapaneseLevel japaneseLevelSetting(const UserDefaults& defaults) {
   const std::optional<QString> stored =

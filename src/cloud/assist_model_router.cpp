@@ -10,6 +10,7 @@
 #include "cloud/cloud_session_registry.h"
 #include "cloud/full_translation_toggle.h"
 #include "foundation/log.h"
+#include "foundation/raw_values.h"
 
 namespace orvane {
 
@@ -120,19 +121,19 @@ struct CloudJob {
   }
 };
 
+constexpr auto kRawValues = std::to_array<RawValue<AssistProvider>>({
+    {AssistProvider::orvaneCloud, u"orvaneCloud"},
+    {AssistProvider::deepSeek, u"deepSeek"},
+});
+
 }  // namespace
 
 // --- Provider -------------------------------------------------------------------------------
 
-QString toRaw(AssistProvider provider) {
-  return provider == AssistProvider::deepSeek ? QStringLiteral("deepSeek")
-                                              : QStringLiteral("orvaneCloud");
-}
+QString toRaw(AssistProvider provider) { return rawValueOf(kRawValues, provider); }
 
 std::optional<AssistProvider> assistProviderFromRaw(const QString& raw) {
-  if (raw == u"orvaneCloud") return AssistProvider::orvaneCloud;
-  if (raw == u"deepSeek") return AssistProvider::deepSeek;
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 // --- Failure --------------------------------------------------------------------------------
@@ -142,7 +143,7 @@ const platform::TransportError* AssistFailure::transportError() const {
   return chatFailure()->transportError();
 }
 
-bool AssistFailure::isCancellation() const {
+bool AssistFailure::isCancelled() const {
   const platform::TransportError* error = transportError();
   return error != nullptr && error->kind == platform::TransportError::Kind::cancelled;
 }
@@ -253,7 +254,7 @@ std::expected<AssistCompletion, AssistFailure> AssistModelRouter::complete(
     if (outcome) return AssistCompletion{*outcome, provider};
     log::info(kLogCategory,
               toRaw(provider) + QStringLiteral(" failed: ") + outcome.error().logDescription());
-    if (started || outcome.error().isCancellation()) return std::unexpected(outcome.error());
+    if (started || outcome.error().isCancelled()) return std::unexpected(outcome.error());
     if (!firstFailure) firstFailure = outcome.error();
   }
   return std::unexpected(*firstFailure);

@@ -51,7 +51,7 @@ class AssistFailure {
   }
   // The transport error, when the failure is one.
   const platform::TransportError* transportError() const;
-  bool isCancellation() const;
+  bool isCancelled() const;
   bool isTimeout() const;
 
   QString localizedDescription() const;

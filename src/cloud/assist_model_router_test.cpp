@@ -226,7 +226,7 @@ TEST_F(AssistModelRouterTest, CancellingTheCallerStopsTheWait) {
       complete(AssistRoute::cloudThenChatCompletions, rewriteRequest(), 30, cancellation);
   canceller.join();
   ASSERT_FALSE(result.has_value());
-  EXPECT_TRUE(result.error().isCancellation());
+  EXPECT_TRUE(result.error().isCancelled());
   EXPECT_TRUE(chatCalls.empty()) << "a cancellation never falls back";
   server.releaseStalls();
   router.reset();

@@ -3,19 +3,24 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include "foundation/raw_values.h"
 #include "foundation/user_defaults.h"
 
 namespace orvane {
 
-QString toRaw(CloudSessionKind kind) {
-  return kind == CloudSessionKind::briefing ? QStringLiteral("briefing")
-                                            : QStringLiteral("interview");
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<CloudSessionKind>>({
+    {CloudSessionKind::interview, u"interview"},
+    {CloudSessionKind::briefing, u"briefing"},
+});
+
+}  // namespace
+
+QString toRaw(CloudSessionKind kind) { return rawValueOf(kRawValues, kind); }
 
 std::optional<CloudSessionKind> cloudSessionKindFromRaw(const QString& raw) {
-  if (raw == u"interview") return CloudSessionKind::interview;
-  if (raw == u"briefing") return CloudSessionKind::briefing;
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 CloudSessionRegistry::CloudSessionRegistry(UserDefaults& defaults) : defaults_(defaults) {

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QUuid>
 #include <thread>
+#include <utility>
 
 #include "foundation/user_defaults.h"
 
@@ -17,6 +18,20 @@ class CloudSessionRegistryTest : public ::testing::Test {
  protected:
   std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
 };
+
+TEST(CloudSessionKindTest, RawValueOfEveryCase) {
+  const std::pair<CloudSessionKind, const char*> cases[] = {
+      {CloudSessionKind::interview, "interview"},
+      {CloudSessionKind::briefing, "briefing"},
+  };
+  for (const auto& [kind, raw] : cases) {
+    EXPECT_EQ(toRaw(kind), QString::fromLatin1(raw));
+    EXPECT_EQ(cloudSessionKindFromRaw(QString::fromLatin1(raw)), kind) << raw;
+  }
+  for (const char* unknown : {"Interview", "meeting", ""}) {
+    EXPECT_EQ(cloudSessionKindFromRaw(QString::fromLatin1(unknown)), std::nullopt) << unknown;
+  }
+}
 
 TEST_F(CloudSessionRegistryTest, AMadeIdentifierLastsUntilTheNextLaunch) {
   CloudSessionRegistry registry(*defaults);

@@ -3,17 +3,23 @@
 #include <QJsonObject>
 
 #include "foundation/json.h"
+#include "foundation/raw_values.h"
 
 namespace orvane {
 
-QString toRaw(SessionKind kind) {
-  return kind == SessionKind::email ? QStringLiteral("email") : QStringLiteral("device");
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<SessionKind>>({
+    {SessionKind::device, u"device"},
+    {SessionKind::email, u"email"},
+});
+
+}  // namespace
+
+QString toRaw(SessionKind kind) { return rawValueOf(kRawValues, kind); }
 
 std::optional<SessionKind> sessionKindFromRaw(const QString& raw) {
-  if (raw == u"device") return SessionKind::device;
-  if (raw == u"email") return SessionKind::email;
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 std::optional<SavedSession> SavedSession::decode(const QByteArray& bytes) {

@@ -1,25 +1,22 @@
 #include "core/speaker.h"
 
+#include "foundation/raw_values.h"
+
 namespace orvane {
 
-QString toRaw(Speaker speaker) {
-  switch (speaker) {
-    case Speaker::other:
-      return QStringLiteral("other");
-    case Speaker::me:
-      return QStringLiteral("me");
-    case Speaker::unknown:
-      break;
-  }
-  return QStringLiteral("unknown");
-}
+namespace {
 
-std::optional<Speaker> speakerFromRaw(const QString& raw) {
-  if (raw == u"other") return Speaker::other;
-  if (raw == u"me") return Speaker::me;
-  if (raw == u"unknown") return Speaker::unknown;
-  return std::nullopt;
-}
+constexpr auto kRawValues = std::to_array<RawValue<Speaker>>({
+    {Speaker::other, u"other"},
+    {Speaker::me, u"me"},
+    {Speaker::unknown, u"unknown"},
+});
+
+}  // namespace
+
+QString toRaw(Speaker speaker) { return rawValueOf(kRawValues, speaker); }
+
+std::optional<Speaker> speakerFromRaw(const QString& raw) { return valueOfRaw(kRawValues, raw); }
 
 std::optional<QString> speakerLabel(Speaker speaker) {
   switch (speaker) {

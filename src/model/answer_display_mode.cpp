@@ -1,27 +1,25 @@
 #include "model/answer_display_mode.h"
 
+#include "foundation/raw_values.h"
 #include "foundation/user_defaults.h"
 #include "model/display_preferences.h"
 
 namespace orvane {
 
-QString toRaw(AnswerDisplayMode mode) {
-  switch (mode) {
-    case AnswerDisplayMode::notch:
-      return QStringLiteral("notch");
-    case AnswerDisplayMode::window:
-      return QStringLiteral("window");
-    case AnswerDisplayMode::captionBar:
-      return QStringLiteral("captionBar");
-  }
-  return {};
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<AnswerDisplayMode>>({
+    {AnswerDisplayMode::notch, u"notch"},
+    {AnswerDisplayMode::window, u"window"},
+    {AnswerDisplayMode::captionBar, u"captionBar"},
+});
+
+}  // namespace
+
+QString toRaw(AnswerDisplayMode mode) { return rawValueOf(kRawValues, mode); }
 
 std::optional<AnswerDisplayMode> answerDisplayModeFromRaw(const QString& raw) {
-  for (AnswerDisplayMode mode : allAnswerDisplayModes()) {
-    if (toRaw(mode) == raw) return mode;
-  }
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 const QStringList& legacyAnswerDisplayModes() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "foundation/user_defaults.h"
 #include "support/fake_screens.h"
 
@@ -19,6 +22,19 @@ TEST(AnswerDisplayModeTest, RawValuesRoundTripExactly) {
   EXPECT_EQ(answerDisplayModeFromRaw("captionbar"), std::nullopt);
   EXPECT_EQ(answerDisplayModeFromRaw("dockLeft"), std::nullopt);
   EXPECT_EQ(answerDisplayModeFromRaw(""), std::nullopt);
+}
+
+TEST(AnswerDisplayModeTest, RawValueOfEveryCase) {
+  const std::pair<AnswerDisplayMode, const char*> cases[] = {
+      {AnswerDisplayMode::notch, "notch"},
+      {AnswerDisplayMode::window, "window"},
+      {AnswerDisplayMode::captionBar, "captionBar"},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(allAnswerDisplayModes().size()));
+  for (const auto& [mode, raw] : cases) {
+    EXPECT_EQ(toRaw(mode), QString::fromLatin1(raw));
+    EXPECT_EQ(answerDisplayModeFromRaw(QString::fromLatin1(raw)), mode) << raw;
+  }
 }
 
 struct StoredCase {

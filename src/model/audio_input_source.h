@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "foundation/raw_values.h"
+
 namespace orvane {
 
 // Where a live session takes its audio from. Stored by its raw value under the session key
@@ -20,21 +22,18 @@ inline QList<AudioInputSource> allAudioInputSources() {
   return {AudioInputSource::systemAudio, AudioInputSource::microphone};
 }
 
+inline constexpr auto kAudioInputSourceRawValues = std::to_array<RawValue<AudioInputSource>>({
+    {AudioInputSource::systemAudio, u"systemAudio"},
+    {AudioInputSource::microphone, u"microphone"},
+});
+
 inline QString toRaw(AudioInputSource source) {
-  switch (source) {
-    case AudioInputSource::systemAudio:
-      return QStringLiteral("systemAudio");
-    case AudioInputSource::microphone:
-      return QStringLiteral("microphone");
-  }
-  return QStringLiteral("systemAudio");
+  return rawValueOf(kAudioInputSourceRawValues, source);
 }
 
 // nullopt for an unknown raw value; the caller keeps its default.
 inline std::optional<AudioInputSource> audioInputSourceFromRaw(const QString& raw) {
-  if (raw == u"systemAudio") return AudioInputSource::systemAudio;
-  if (raw == u"microphone") return AudioInputSource::microphone;
-  return std::nullopt;
+  return valueOfRaw(kAudioInputSourceRawValues, raw);
 }
 
 }  // namespace orvane

@@ -3,28 +3,26 @@
 #include <algorithm>
 
 #include "foundation/notification_center.h"
+#include "foundation/raw_values.h"
 #include "foundation/user_defaults.h"
 #include "platform/desktop/screen_list.h"
 
 namespace orvane {
 
-QString toRaw(DisplayScreenChoice choice) {
-  switch (choice) {
-    case DisplayScreenChoice::followMouse:
-      return QStringLiteral("followMouse");
-    case DisplayScreenChoice::main:
-      return QStringLiteral("main");
-    case DisplayScreenChoice::notched:
-      return QStringLiteral("notched");
-  }
-  return {};
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<DisplayScreenChoice>>({
+    {DisplayScreenChoice::followMouse, u"followMouse"},
+    {DisplayScreenChoice::main, u"main"},
+    {DisplayScreenChoice::notched, u"notched"},
+});
+
+}  // namespace
+
+QString toRaw(DisplayScreenChoice choice) { return rawValueOf(kRawValues, choice); }
 
 std::optional<DisplayScreenChoice> displayScreenChoiceFromRaw(const QString& raw) {
-  for (DisplayScreenChoice choice : allDisplayScreenChoices()) {
-    if (toRaw(choice) == raw) return choice;
-  }
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 DisplayPreferences loadDisplayPreferences(const UserDefaults& defaults) {

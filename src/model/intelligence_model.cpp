@@ -1,5 +1,6 @@
 #include "model/intelligence_model.h"
 
+#include "foundation/raw_values.h"
 #include "model/text/ui_text_support.h"
 
 namespace orvane {
@@ -23,31 +24,22 @@ ui_text::Variants titleVariants(IntelligenceModel model) {
   return {};
 }
 
+constexpr auto kRawValues = std::to_array<RawValue<IntelligenceModel>>({
+    {IntelligenceModel::onDeviceTranslation, u"apple-system"},
+    {IntelligenceModel::onDeviceLanguagePack, u"apple-on-device"},
+    {IntelligenceModel::transcriptionOnly, u"apple-speech-only"},
+});
+
 }  // namespace
 
 QList<IntelligenceModel> offeredIntelligenceModels() {
   return {IntelligenceModel::onDeviceTranslation, IntelligenceModel::transcriptionOnly};
 }
 
-QString toRaw(IntelligenceModel model) {
-  switch (model) {
-    case IntelligenceModel::onDeviceTranslation:
-      return QStringLiteral("apple-system");
-    case IntelligenceModel::onDeviceLanguagePack:
-      return QStringLiteral("apple-on-device");
-    case IntelligenceModel::transcriptionOnly:
-      return QStringLiteral("apple-speech-only");
-  }
-  return QStringLiteral("apple-system");
-}
+QString toRaw(IntelligenceModel model) { return rawValueOf(kRawValues, model); }
 
 std::optional<IntelligenceModel> intelligenceModelFromRaw(const QString& raw) {
-  for (IntelligenceModel model :
-       {IntelligenceModel::onDeviceTranslation, IntelligenceModel::onDeviceLanguagePack,
-        IntelligenceModel::transcriptionOnly}) {
-    if (toRaw(model) == raw) return model;
-  }
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 IntelligenceModel restoredIntelligenceModel(const std::optional<QString>& storedId) {

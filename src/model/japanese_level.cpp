@@ -1,5 +1,6 @@
 #include "model/japanese_level.h"
 
+#include "foundation/raw_values.h"
 #include "foundation/regex.h"
 #include "foundation/text.h"
 #include "model/text/ui_text_support.h"
@@ -29,6 +30,15 @@ QString guardrail(JapaneseLevel level) {
   return QStringLiteral("不要说成比 ") + lineLabel(level) + QStringLiteral(" 更高的日语水平");
 }
 
+constexpr auto kRawValues = std::to_array<RawValue<JapaneseLevel>>({
+    {JapaneseLevel::n1, u"N1"},
+    {JapaneseLevel::n2, u"N2"},
+    {JapaneseLevel::n3, u"N3"},
+    {JapaneseLevel::n4, u"N4"},
+    {JapaneseLevel::n5, u"N5"},
+    {JapaneseLevel::unsure, u"none"},
+});
+
 }  // namespace
 
 QList<JapaneseLevel> allJapaneseLevels() {
@@ -36,29 +46,10 @@ QList<JapaneseLevel> allJapaneseLevels() {
           JapaneseLevel::n4, JapaneseLevel::n5, JapaneseLevel::unsure};
 }
 
-QString toRaw(JapaneseLevel level) {
-  switch (level) {
-    case JapaneseLevel::n1:
-      return QStringLiteral("N1");
-    case JapaneseLevel::n2:
-      return QStringLiteral("N2");
-    case JapaneseLevel::n3:
-      return QStringLiteral("N3");
-    case JapaneseLevel::n4:
-      return QStringLiteral("N4");
-    case JapaneseLevel::n5:
-      return QStringLiteral("N5");
-    case JapaneseLevel::unsure:
-      return QStringLiteral("none");
-  }
-  return QStringLiteral("none");
-}
+QString toRaw(JapaneseLevel level) { return rawValueOf(kRawValues, level); }
 
 std::optional<JapaneseLevel> japaneseLevelFromRaw(const QString& raw) {
-  for (const JapaneseLevel level : allJapaneseLevels()) {
-    if (toRaw(level) == raw) return level;
-  }
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 QString lineLabel(JapaneseLevel level) {

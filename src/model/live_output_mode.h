@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "foundation/raw_values.h"
 #include "model/intelligence_model.h"
 
 namespace orvane {
@@ -15,16 +16,16 @@ inline QList<LiveOutputMode> allLiveOutputModes() {
   return {LiveOutputMode::translation, LiveOutputMode::transcription};
 }
 
-inline QString toRaw(LiveOutputMode mode) {
-  return mode == LiveOutputMode::transcription ? QStringLiteral("transcription")
-                                               : QStringLiteral("translation");
-}
+inline constexpr auto kLiveOutputModeRawValues = std::to_array<RawValue<LiveOutputMode>>({
+    {LiveOutputMode::translation, u"translation"},
+    {LiveOutputMode::transcription, u"transcription"},
+});
 
+inline QString toRaw(LiveOutputMode mode) { return rawValueOf(kLiveOutputModeRawValues, mode); }
+
+// nullopt for an unknown raw value; the caller keeps its default.
 inline std::optional<LiveOutputMode> liveOutputModeFromRaw(const QString& raw) {
-  for (LiveOutputMode mode : allLiveOutputModes()) {
-    if (toRaw(mode) == raw) return mode;
-  }
-  return std::nullopt;
+  return valueOfRaw(kLiveOutputModeRawValues, raw);
 }
 
 inline LiveOutputMode liveOutputMode(IntelligenceModel model) {

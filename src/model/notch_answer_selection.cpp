@@ -1,24 +1,23 @@
 #include "model/notch_answer_selection.h"
 
+#include "foundation/raw_values.h"
+
 namespace orvane {
 
-QString toRaw(NotchAnswerTab tab) {
-  switch (tab) {
-    case NotchAnswerTab::answer:
-      return QStringLiteral("回答");
-    case NotchAnswerTab::reverseQuestions:
-      return QStringLiteral("逆質問");
-    case NotchAnswerTab::cheatSheet:
-      return QStringLiteral("速查");
-  }
-  return {};
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<NotchAnswerTab>>({
+    {NotchAnswerTab::answer, u"回答"},
+    {NotchAnswerTab::reverseQuestions, u"逆質問"},
+    {NotchAnswerTab::cheatSheet, u"速查"},
+});
+
+}  // namespace
+
+QString toRaw(NotchAnswerTab tab) { return rawValueOf(kRawValues, tab); }
 
 std::optional<NotchAnswerTab> notchAnswerTabFromRaw(const QString& raw) {
-  for (NotchAnswerTab tab : allNotchAnswerTabs()) {
-    if (toRaw(tab) == raw) return tab;
-  }
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 void NotchAnswerSelection::toggleRescue(const std::optional<NotchRescuePhrase>& phrase) {

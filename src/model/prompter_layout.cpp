@@ -7,31 +7,27 @@
 #include <climits>
 #include <cmath>
 
+#include "foundation/raw_values.h"
+
 namespace orvane {
 
-QString toRaw(PrompterModule module) {
-  switch (module) {
-    case PrompterModule::status:
-      return QStringLiteral("status");
-    case PrompterModule::transcript:
-      return QStringLiteral("transcript");
-    case PrompterModule::answer:
-      return QStringLiteral("answer");
-    case PrompterModule::bankPager:
-      return QStringLiteral("bankPager");
-    case PrompterModule::tabs:
-      return QStringLiteral("tabs");
-    case PrompterModule::rescue:
-      return QStringLiteral("rescue");
-  }
-  return {};
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<PrompterModule>>({
+    {PrompterModule::status, u"status"},
+    {PrompterModule::transcript, u"transcript"},
+    {PrompterModule::answer, u"answer"},
+    {PrompterModule::bankPager, u"bankPager"},
+    {PrompterModule::tabs, u"tabs"},
+    {PrompterModule::rescue, u"rescue"},
+});
+
+}  // namespace
+
+QString toRaw(PrompterModule module) { return rawValueOf(kRawValues, module); }
 
 std::optional<PrompterModule> prompterModuleFromRaw(const QString& raw) {
-  for (PrompterModule module : allPrompterModules()) {
-    if (toRaw(module) == raw) return module;
-  }
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 bool isPrompterModuleAvailable(PrompterModule module, AnswerDisplayMode mode) {

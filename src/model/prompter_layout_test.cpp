@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 namespace orvane {
 
@@ -36,6 +38,19 @@ TEST(PrompterModuleTest, RawValuesAndAvailability) {
   EXPECT_EQ(toRaw(M::bankPager), "bankPager");
   EXPECT_EQ(prompterModuleFromRaw("timer"), std::nullopt);
   EXPECT_EQ(prompterModuleFromRaw("Status"), std::nullopt);
+}
+
+TEST(PrompterModuleTest, RawValueOfEveryCase) {
+  const std::pair<M, const char*> cases[] = {
+      {M::status, "status"}, {M::transcript, "transcript"},
+      {M::answer, "answer"}, {M::bankPager, "bankPager"},
+      {M::tabs, "tabs"},     {M::rescue, "rescue"},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(allPrompterModules().size()));
+  for (const auto& [module, raw] : cases) {
+    EXPECT_EQ(toRaw(module), QString::fromLatin1(raw));
+    EXPECT_EQ(prompterModuleFromRaw(QString::fromLatin1(raw)), module) << raw;
+  }
 }
 
 TEST(PrompterLayoutTest, DefaultsOfTheThreeForms) {

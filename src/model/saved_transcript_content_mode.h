@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "foundation/raw_values.h"
+
 namespace orvane {
 
 // What a saved transcript holds. Stored by raw value under "savedTranscriptContentMode".
@@ -18,25 +20,21 @@ inline QList<SavedTranscriptContentMode> allSavedTranscriptContentModes() {
           SavedTranscriptContentMode::translation};
 }
 
+inline constexpr auto kSavedTranscriptContentModeRawValues =
+    std::to_array<RawValue<SavedTranscriptContentMode>>({
+        {SavedTranscriptContentMode::original, u"original"},
+        {SavedTranscriptContentMode::originalAndTranslation, u"originalAndTranslation"},
+        {SavedTranscriptContentMode::translation, u"translation"},
+    });
+
 inline QString toRaw(SavedTranscriptContentMode mode) {
-  switch (mode) {
-    case SavedTranscriptContentMode::original:
-      return QStringLiteral("original");
-    case SavedTranscriptContentMode::originalAndTranslation:
-      return QStringLiteral("originalAndTranslation");
-    case SavedTranscriptContentMode::translation:
-      return QStringLiteral("translation");
-  }
-  return QStringLiteral("original");
+  return rawValueOf(kSavedTranscriptContentModeRawValues, mode);
 }
 
 // nullopt for an unknown raw value; the caller keeps its default.
 inline std::optional<SavedTranscriptContentMode> savedTranscriptContentModeFromRaw(
     const QString& raw) {
-  for (SavedTranscriptContentMode mode : allSavedTranscriptContentModes()) {
-    if (toRaw(mode) == raw) return mode;
-  }
-  return std::nullopt;
+  return valueOfRaw(kSavedTranscriptContentModeRawValues, raw);
 }
 
 }  // namespace orvane

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "foundation/raw_values.h"
+
 namespace orvane {
 
 // Whether a session is expected to run long; a long one handles its captions in the
@@ -17,22 +19,18 @@ inline QList<SessionDurationMode> allSessionDurationModes() {
   return {SessionDurationMode::standard, SessionDurationMode::thirtyMinutesOrMore};
 }
 
+inline constexpr auto kSessionDurationModeRawValues = std::to_array<RawValue<SessionDurationMode>>({
+    {SessionDurationMode::standard, u"standard"},
+    {SessionDurationMode::thirtyMinutesOrMore, u"thirtyMinutesOrMore"},
+});
+
 inline QString toRaw(SessionDurationMode mode) {
-  switch (mode) {
-    case SessionDurationMode::standard:
-      return QStringLiteral("standard");
-    case SessionDurationMode::thirtyMinutesOrMore:
-      return QStringLiteral("thirtyMinutesOrMore");
-  }
-  return QStringLiteral("standard");
+  return rawValueOf(kSessionDurationModeRawValues, mode);
 }
 
 // nullopt for an unknown raw value; the caller keeps its default.
 inline std::optional<SessionDurationMode> sessionDurationModeFromRaw(const QString& raw) {
-  for (SessionDurationMode mode : allSessionDurationModes()) {
-    if (toRaw(mode) == raw) return mode;
-  }
-  return std::nullopt;
+  return valueOfRaw(kSessionDurationModeRawValues, raw);
 }
 
 }  // namespace orvane

@@ -1,28 +1,25 @@
 #include "model/translation_tier.h"
 
+#include "foundation/raw_values.h"
 #include "foundation/user_defaults.h"
 
 namespace orvane {
 
-QString toRaw(TranslationTier tier) {
-  switch (tier) {
-    case TranslationTier::mid:
-      return QStringLiteral("mid");
-    case TranslationTier::high:
-      return QStringLiteral("high");
-    case TranslationTier::max:
-      return QStringLiteral("max");
-    case TranslationTier::ultra:
-      return QStringLiteral("ultra");
-  }
-  return QStringLiteral("high");
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<TranslationTier>>({
+    {TranslationTier::mid, u"mid"},
+    {TranslationTier::high, u"high"},
+    {TranslationTier::max, u"max"},
+    {TranslationTier::ultra, u"ultra"},
+});
+
+}  // namespace
+
+QString toRaw(TranslationTier tier) { return rawValueOf(kRawValues, tier); }
 
 std::optional<TranslationTier> translationTierFromRaw(const QString& raw) {
-  for (TranslationTier tier : allTranslationTiers()) {
-    if (toRaw(tier) == raw) return tier;
-  }
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 std::optional<QString> bundledCloudTranslationTier() {

@@ -221,7 +221,7 @@ TEST_F(OwnVoiceChannelTest, ATranscriberThatCannotStartFailsTheStartUnchanged) {
   ASSERT_TRUE(result && !*result);
   EXPECT_EQ(result->error(),
             OwnVoiceChannelError(TranscriberError(SpeechError::recognizerUnavailable)));
-  EXPECT_FALSE(result->error().isCancellation());
+  EXPECT_FALSE(result->error().isCancelled());
   EXPECT_TRUE(source.sessions().empty()) << "the microphone was never opened";
   EXPECT_FALSE(channel->hasBridge());
 }
@@ -239,7 +239,7 @@ TEST_F(OwnVoiceChannelTest, AStopWhileTheTranscriberStartsFailsTheStartAndDropsL
   transcriber(0).starts.release();
   const auto result = test::runUntilDone(start, scheduler);
   ASSERT_TRUE(result && !*result);
-  EXPECT_TRUE(result->error().isCancellation());
+  EXPECT_TRUE(result->error().isCancelled());
   EXPECT_EQ(recognized.size(), 1u);
   EXPECT_TRUE(source.sessions().empty()) << "the microphone was never opened";
   EXPECT_FALSE(channel->isRunning());
@@ -255,7 +255,7 @@ TEST_F(OwnVoiceChannelTest, AnOvertakenStartLeavesTheNewerStartsMicrophoneAndBri
   transcriber(0).starts.release();
   const auto overtaken = test::runUntilDone(first, scheduler);
   ASSERT_TRUE(overtaken && !*overtaken);
-  EXPECT_TRUE(overtaken->error().isCancellation());
+  EXPECT_TRUE(overtaken->error().isCancelled());
 
   EXPECT_TRUE(channel->isRunning());
   EXPECT_TRUE(channel->hasBridge());

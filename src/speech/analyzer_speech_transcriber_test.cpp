@@ -185,7 +185,7 @@ TEST_F(AnalyzerSpeechTranscriberTest, AStartOvertakenByAnotherFailsWithCancellat
   const auto firstResult = test::runUntilDone(first, scheduler).value();
   const auto secondResult = test::runUntilDone(second, scheduler).value();
   ASSERT_FALSE(firstResult);
-  EXPECT_TRUE(firstResult.error().isCancellation());
+  EXPECT_TRUE(firstResult.error().isCancelled());
   EXPECT_TRUE(secondResult);
   ASSERT_EQ(service.analyses.size(), 2u);
   EXPECT_EQ(service.analyses[0]->cancelCount, 1);
@@ -205,7 +205,7 @@ TEST_F(AnalyzerSpeechTranscriberTest, CancellingTheCallerEndsTheStart) {
   analysis().holdPreparation->open();
   const auto result = test::runUntilDone(pending, scheduler).value();
   ASSERT_FALSE(result);
-  EXPECT_TRUE(result.error().isCancellation());
+  EXPECT_TRUE(result.error().isCancelled());
   EXPECT_FALSE(transcriber->hasAnalyzer());
   scheduler.runPending();
   EXPECT_TRUE(service.reservedNow.isEmpty());
@@ -226,7 +226,7 @@ TEST_F(AnalyzerSpeechTranscriberTest, StopDuringReservationThenStartAgain) {
   service.holdReservations->open();
   const auto firstResult = test::runUntilDone(first, scheduler).value();
   ASSERT_FALSE(firstResult);
-  EXPECT_TRUE(firstResult.error().isCancellation());
+  EXPECT_TRUE(firstResult.error().isCancelled());
   ASSERT_TRUE(test::runUntilDone(second, scheduler).value());
 
   // The stale reservation was handed back at once, the new one holds.

@@ -140,7 +140,7 @@ TEST_F(RecognizerSpeechTranscriberTest, ANewerStartOrAStopOvertakesOneAwaitingPe
   const auto firstResult = test::runUntilDone(first, scheduler).value();
   const auto secondResult = test::runUntilDone(second, scheduler).value();
   ASSERT_FALSE(firstResult);
-  EXPECT_TRUE(firstResult.error().isCancellation());
+  EXPECT_TRUE(firstResult.error().isCancelled());
   EXPECT_TRUE(secondResult);
   EXPECT_EQ(transcriber->runnerCount(), 1u);
   ASSERT_EQ(taskCount(), 1u);
@@ -156,7 +156,7 @@ TEST_F(RecognizerSpeechTranscriberTest, ANewerStartOrAStopOvertakesOneAwaitingPe
   later->open();
   const auto stoppedResult = test::runUntilDone(stopped, scheduler).value();
   ASSERT_FALSE(stoppedResult);
-  EXPECT_TRUE(stoppedResult.error().isCancellation());
+  EXPECT_TRUE(stoppedResult.error().isCancelled());
   EXPECT_EQ(transcriber->runnerCount(), 0u);
 }
 
@@ -166,7 +166,7 @@ TEST_F(RecognizerSpeechTranscriberTest, ACancelledCallerGetsACancellation) {
   const auto started =
       test::runUntilDone(transcriber->start({kEnglish}, false, cancellation), scheduler).value();
   ASSERT_FALSE(started);
-  EXPECT_TRUE(started.error().isCancellation());
+  EXPECT_TRUE(started.error().isCancelled());
   EXPECT_EQ(transcriber->runnerCount(), 0u);
 }
 

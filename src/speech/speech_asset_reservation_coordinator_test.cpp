@@ -79,7 +79,7 @@ TEST_F(SpeechAssetReservationCoordinatorTest, AReservationForAnEndedSessionIsHan
   const auto result = test::runUntilDone(pending, scheduler);
   ASSERT_TRUE(result);
   ASSERT_FALSE(*result);
-  EXPECT_TRUE(result->error().isCancellation());
+  EXPECT_TRUE(result->error().isCancelled());
   EXPECT_EQ(service.releaseCalls, QStringList{"en-US"});
   EXPECT_TRUE(coordinator->ownersByLocaleIdentifier().isEmpty());
   EXPECT_TRUE(session->recorded.empty());
@@ -98,7 +98,7 @@ TEST_F(SpeechAssetReservationCoordinatorTest, AGoneOwnerGetsNothing) {
   }
   const auto result = test::runUntilDone(coordinator->reserve("en-US", gone, 1), scheduler).value();
   ASSERT_FALSE(result);
-  EXPECT_TRUE(result.error().isCancellation());
+  EXPECT_TRUE(result.error().isCancelled());
   EXPECT_EQ(service.releaseCalls, QStringList{"en-US"});
 }
 
@@ -107,7 +107,7 @@ TEST_F(SpeechAssetReservationCoordinatorTest, CancellationBeforeAndDuringTheSyst
   early.cancel();
   const Reserved before = reserve("en-US", session, early);
   ASSERT_FALSE(before);
-  EXPECT_TRUE(before.error().isCancellation());
+  EXPECT_TRUE(before.error().isCancelled());
   EXPECT_TRUE(service.reserveCalls.isEmpty());
 
   service.holdReservations = std::make_shared<test::FakeHold>();
@@ -117,7 +117,7 @@ TEST_F(SpeechAssetReservationCoordinatorTest, CancellationBeforeAndDuringTheSyst
   service.holdReservations->open();
   const auto during = test::runUntilDone(pending, scheduler).value();
   ASSERT_FALSE(during);
-  EXPECT_TRUE(during.error().isCancellation());
+  EXPECT_TRUE(during.error().isCancelled());
   EXPECT_EQ(service.releaseCalls, QStringList{"en-US"});
   EXPECT_EQ(coordinator->lastReservationId(), 0u);
 }

@@ -5,17 +5,10 @@
 namespace orvane {
 
 QString TranscriberError::localizedDescription() const {
-  struct Describe {
-    QString operator()(const Cancellation&) const { return UIText::speechRecognitionCancelled(); }
-    QString operator()(SpeechError error) const { return orvane::localizedDescription(error); }
-    QString operator()(const LiveSpeechTranscriberError& error) const {
-      return error.localizedDescription();
-    }
-    QString operator()(const platform::SpeechPlatformError& error) const {
-      return UIText::speechRecognitionFailed(error.detail);
-    }
-  };
-  return std::visit(Describe{}, value_);
+  return describe([](const Cancellation&) { return UIText::speechRecognitionCancelled(); },
+                  [](const platform::SpeechPlatformError& error) {
+                    return UIText::speechRecognitionFailed(error.detail);
+                  });
 }
 
 }  // namespace orvane

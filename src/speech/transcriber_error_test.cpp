@@ -92,8 +92,8 @@ TEST(TranscriberErrorTest, Equality) {
   EXPECT_NE(LiveSpeechTranscriberError::audioInputBackpressure(256),
             LiveSpeechTranscriberError::audioInputBackpressure(128));
   EXPECT_NE(kConversion, kBackpressure);
-  EXPECT_TRUE(TranscriberError::cancelled().isCancellation());
-  EXPECT_FALSE(kConversion.isCancellation());
+  EXPECT_TRUE(TranscriberError::cancelled().isCancelled());
+  EXPECT_FALSE(kConversion.isCancelled());
 }
 
 }  // namespace

@@ -15,9 +15,8 @@ std::optional<QString> localizedDescription(CloudTranslationError error) {
 }
 
 QString CloudTranslationFailure::localizedDescription() const {
-  if (const auto own = translationError()) return orvane::localizedDescription(*own).value_or("");
-  if (const CloudFailure* failure = cloudFailure()) return failure->localizedDescription();
-  return {};
+  return describe(
+      [](CloudTranslationError error) { return orvane::localizedDescription(error).value_or(""); });
 }
 
 QString CloudTranslationFailure::logDescription() const {

@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <optional>
-#include <variant>
 
 #include "cloud/cloud_failure.h"
+#include "foundation/failure.h"
 
 namespace orvane {
 
@@ -20,20 +20,14 @@ std::optional<QString> localizedDescription(CloudTranslationError error);
 // Any failure of a cloud translation call: cancellation, the translation's own error, or a
 // failure of the cloud client (its CloudError, a transport, decoding or file failure)
 // passed on unchanged.
-class CloudTranslationFailure {
+class CloudTranslationFailure
+    : public Failure<CloudTranslationFailure, CloudTranslationError, CloudFailure> {
  public:
-  struct Cancelled {
-    bool operator==(const Cancelled&) const = default;
-  };
+  using Failure::Failure;
+  CloudTranslationFailure(CloudError error) : Failure(CloudFailure(std::move(error))) {}
 
-  CloudTranslationFailure(CloudTranslationError error) : value_(error) {}
-  CloudTranslationFailure(CloudFailure failure) : value_(std::move(failure)) {}
-  CloudTranslationFailure(CloudError error) : value_(CloudFailure(std::move(error))) {}
-  static CloudTranslationFailure cancelled() { return CloudTranslationFailure(Cancelled{}); }
-
-  bool isCancelled() const { return std::holds_alternative<Cancelled>(value_); }
   bool is(CloudTranslationError error) const {
-    const auto* own = std::get_if<CloudTranslationError>(&value_);
+    const auto* own = as<CloudTranslationError>();
     return own != nullptr && *own == error;
   }
   bool is(CloudError::Kind kind) const {
@@ -41,10 +35,10 @@ class CloudTranslationFailure {
     return failure != nullptr && failure->is(kind);
   }
   std::optional<CloudTranslationError> translationError() const {
-    const auto* own = std::get_if<CloudTranslationError>(&value_);
+    const auto* own = as<CloudTranslationError>();
     return own ? std::optional(*own) : std::nullopt;
   }
-  const CloudFailure* cloudFailure() const { return std::get_if<CloudFailure>(&value_); }
+  const CloudFailure* cloudFailure() const { return as<CloudFailure>(); }
   const CloudError* cloudError() const {
     const CloudFailure* failure = cloudFailure();
     return failure ? failure->cloudError() : nullptr;
@@ -54,13 +48,6 @@ class CloudTranslationFailure {
   QString localizedDescription() const;
   // A short technical description for logs; never holds a secret.
   QString logDescription() const;
-
-  bool operator==(const CloudTranslationFailure&) const = default;
-
- private:
-  explicit CloudTranslationFailure(Cancelled cancelled) : value_(cancelled) {}
-
-  std::variant<Cancelled, CloudTranslationError, CloudFailure> value_;
 };
 
 }  // namespace orvane

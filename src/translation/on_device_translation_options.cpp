@@ -2,22 +2,23 @@
 
 #include <QHash>
 
+#include "foundation/raw_values.h"
+
 namespace orvane {
 
-QString toRaw(TranslationQuality quality) {
-  switch (quality) {
-    case TranslationQuality::realtime:
-      return QStringLiteral("realtime");
-    case TranslationQuality::highQuality:
-      return QStringLiteral("highQuality");
-  }
-  return QStringLiteral("realtime");
-}
+namespace {
+
+constexpr auto kRawValues = std::to_array<RawValue<TranslationQuality>>({
+    {TranslationQuality::realtime, u"realtime"},
+    {TranslationQuality::highQuality, u"highQuality"},
+});
+
+}  // namespace
+
+QString toRaw(TranslationQuality quality) { return rawValueOf(kRawValues, quality); }
 
 std::optional<TranslationQuality> translationQualityFromRaw(const QString& raw) {
-  if (raw == u"realtime") return TranslationQuality::realtime;
-  if (raw == u"highQuality") return TranslationQuality::highQuality;
-  return std::nullopt;
+  return valueOfRaw(kRawValues, raw);
 }
 
 size_t qHash(TranslationQuality quality, size_t seed) noexcept {

@@ -131,7 +131,7 @@ QCoro::Task<OnDeviceTranslationService::Result<void>> OnDeviceTranslationService
   if (prepared) co_return prepared;
   if (cancellation.isCancelled()) co_return std::unexpected(TranslationServiceError::cancelled());
   if (engine_.capabilities().strategies && quality == Quality::highQuality &&
-      !prepared.error().isCancellation()) {
+      !prepared.error().isCancelled()) {
     realtimeFallbackPairs_.insert(pairName(source, target));
     co_return co_await prepareSession(source, target, model, Quality::realtime, cancellation);
   }
@@ -157,7 +157,7 @@ OnDeviceTranslationService::translateForCaption(QString text, LanguageOption sou
       co_return std::unexpected(TranslationServiceError::cancelled());
     }
     if (!engine_.capabilities().strategies || effective.quality != Quality::highQuality ||
-        translated.error().isCancellation()) {
+        translated.error().isCancelled()) {
       co_return std::unexpected(translated.error());
     }
     realtimeFallbackPairs_.insert(pairName(source, target));

@@ -153,7 +153,7 @@ TEST_F(ServiceTest, ACancelledPrepareNeitherFallsBackNorRetries) {
   const auto prepared = run(
       service.prepare(en, es, IntelligenceModel::onDeviceTranslation, {Quality::highQuality, {}}));
   ASSERT_FALSE(prepared.has_value());
-  EXPECT_TRUE(prepared.error().isCancellation());
+  EXPECT_TRUE(prepared.error().isCancelled());
   EXPECT_FALSE(service.isRealtimeFallbackPair(en, es));
   EXPECT_EQ(engine.prepareCalls.size(), 1u);
 

@@ -26,7 +26,7 @@ TranslationServiceError TranslationServiceError::engine(platform::TranslationEng
   return {Kind::engine, {}, {}, std::move(error)};
 }
 
-bool TranslationServiceError::isCancellation() const {
+bool TranslationServiceError::isCancelled() const {
   return kind == Kind::cancelled ||
          (kind == Kind::engine &&
           engineError.kind == platform::TranslationEngineError::Kind::alreadyCancelled);

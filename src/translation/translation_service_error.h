@@ -28,7 +28,7 @@ struct TranslationServiceError {
   static TranslationServiceError engine(platform::TranslationEngineError error);
 
   // An engine's "already cancelled" counts as a cancellation.
-  bool isCancellation() const;
+  bool isCancelled() const;
   QString localizedDescription() const;
 
   bool operator==(const TranslationServiceError&) const = default;

@@ -292,7 +292,7 @@ TEST_F(AudioChunkTranscriberTest, CancellingDuringTheExportRemovesTheFolder) {
   media.holdExports->open();
   const Result text = run(std::move(task));
   ASSERT_FALSE(text);
-  EXPECT_TRUE(text.error().isCancellation());
+  EXPECT_TRUE(text.error().isCancelled());
   EXPECT_TRUE(importFolders().isEmpty());
   EXPECT_TRUE(speech.analyses.empty());
 }
@@ -313,7 +313,7 @@ TEST_F(AudioChunkTranscriberTest, CancellingDuringTheAnalysisStopsItAndRemovesTh
   token.cancel();
   const Result text = run(std::move(task));
   ASSERT_FALSE(text);
-  EXPECT_TRUE(text.error().isCancellation());
+  EXPECT_TRUE(text.error().isCancelled());
   EXPECT_EQ(analysis->cancelCount, 1);
   EXPECT_TRUE(importFolders().isEmpty());
 }
@@ -462,7 +462,7 @@ TEST_F(RecognizerChunkTranscriptionTest, CancellingDuringRecognitionCancelsItAnd
   recognition()->deliverText("after the cancel", true);  // a late callback is dropped
   const Result text = run(std::move(task));
   ASSERT_FALSE(text);
-  EXPECT_TRUE(text.error().isCancellation());
+  EXPECT_TRUE(text.error().isCancelled());
   EXPECT_TRUE(recognition()->cancelled);
   EXPECT_TRUE(importFolders().isEmpty());
 }
@@ -473,7 +473,7 @@ TEST_F(RecognizerChunkTranscriptionTest, AnAlreadyCancelledCallStartsNoRecogniti
   token.cancel();
   const Result text = transcribe(kTalk, "en-US", {0, 1}, true);
   ASSERT_FALSE(text);
-  EXPECT_TRUE(text.error().isCancellation());
+  EXPECT_TRUE(text.error().isCancelled());
   EXPECT_EQ(speech.recognitions->size(), before);
 }
 

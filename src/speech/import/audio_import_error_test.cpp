@@ -113,10 +113,10 @@ TEST(AudioImportFailureTest, DescribesEveryKindOfFailure) {
 TEST(AudioImportFailureTest, ACancelledMediaOperationIsACancellation) {
   const AudioImportFailure failure(
       platform::MediaError{platform::MediaError::Code::cancelled, "stopped"});
-  EXPECT_TRUE(failure.isCancellation());
+  EXPECT_TRUE(failure.isCancelled());
   EXPECT_EQ(failure, AudioImportFailure::cancelled());
   EXPECT_FALSE(AudioImportFailure(platform::MediaError{platform::MediaError::Code::noAudio, "x"})
-                   .isCancellation());
+                   .isCancelled());
 }
 
 }  // namespace

@@ -5,30 +5,20 @@
 
 namespace orvane {
 
-AudioImportFailure::AudioImportFailure(platform::MediaError value) {
-  if (value.code == platform::MediaError::Code::cancelled) {
-    value_ = Cancellation{};
-  } else {
-    value_ = std::move(value);
-  }
-}
+AudioImportFailure::AudioImportFailure(platform::MediaError error)
+    : Failure(error.code == platform::MediaError::Code::cancelled ? Failure(Cancellation{})
+                                                                  : Failure(std::move(error))) {}
 
 QString AudioImportFailure::localizedDescription() const {
-  struct Describe {
-    QString operator()(const AudioImportError& error) const { return error.localizedDescription(); }
-    QString operator()(SpeechError error) const { return orvane::localizedDescription(error); }
-    QString operator()(const platform::MediaError& error) const {
-      return UIText::importMediaFailed(error.detail);
-    }
-    QString operator()(const platform::SpeechPlatformError& error) const {
-      return UIText::speechRecognitionFailed(error.detail);
-    }
-    QString operator()(const files::FileError& error) const {
-      return UIText::importTemporaryFolderFailed(error.message());
-    }
-    QString operator()(const Cancellation&) const { return UIText::speechRecognitionCancelled(); }
-  };
-  return std::visit(Describe{}, value_);
+  return describe(
+      [](const Cancellation&) { return UIText::speechRecognitionCancelled(); },
+      [](const platform::MediaError& error) { return UIText::importMediaFailed(error.detail); },
+      [](const platform::SpeechPlatformError& error) {
+        return UIText::speechRecognitionFailed(error.detail);
+      },
+      [](const files::FileError& error) {
+        return UIText::importTemporaryFolderFailed(error.message());
+      });
 }
 
 }  // namespace orvane

@@ -186,7 +186,7 @@ TEST_F(AudioImportPocketsphinxTest, TwoChunksAreTranscribedAndJoinedAndACancelLe
   const auto stoppedText = await(stopped);
   ASSERT_TRUE(stoppedText);
   ASSERT_FALSE(*stoppedText);
-  EXPECT_TRUE(stoppedText->error().isCancellation())
+  EXPECT_TRUE(stoppedText->error().isCancelled())
       << stoppedText->error().localizedDescription().toStdString();
   EXPECT_EQ(QDir(path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
