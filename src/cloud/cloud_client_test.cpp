@@ -9,6 +9,7 @@
 #include "foundation/env.h"
 #include "foundation/text.h"
 #include "support/cloud_client_fixture.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -201,8 +202,7 @@ TEST_F(CloudClientCoreTest, FailedRepliesCarryStatusAndErrorCode) {
 }
 
 TEST_F(CloudClientCoreTest, MachineUnavailableReplyShowsTheFallbackText) {
-  env::ScopedOverride language("LANGUAGE", QStringLiteral("en"));
-  env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
+  const test::UiLanguage language("en");
   server.script("POST", "/v1/email/login/start",
                 {ScriptedReply::json(400, R"({"error":"machine_unavailable"})")});
   const std::optional<CloudClient::StringMap> body = CloudClient::StringMap();
