@@ -1,13 +1,21 @@
-# Shared rules for the project's libraries: one static library per source folder,
-# its tests beside the code (`*_test.cpp`) in one executable per library.
+# Shared rules for the project's libraries: one static library per source folder, its tests
+# beside the code (`*_test.cpp`) in one unit test executable per library, and those that need a
+# real peer in a second, integration one.
 
 set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror=return-type)
 
 # One ctest entry per test executable: starting a sanitised Qt process per test case costs
-# far more than the cases themselves.
-function(orvane_add_test_executable target)
+# far more than the cases themselves. `label` is `unit` (no outside peer: the quick edit loop,
+# `ctest -L unit`) or `integration` (a real recogniser, translator, synthesizer, sound server,
+# keyring or loopback server).
+function(orvane_add_test_executable target label)
+  if(ARGN OR NOT label MATCHES "^(unit|integration)$")
+    message(FATAL_ERROR "orvane_add_test_executable(${target}): one label, unit or integration, "
+                        "expected: ${label} ${ARGN}")
+  endif()
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                            LABELS ${label})
 endfunction()
 
 # The layer of library `name` in ORVANE_LAYERS (src/CMakeLists.txt), or -1.
@@ -51,12 +59,15 @@ function(orvane_check_links name)
   endforeach()
 endfunction()
 
-# orvane_library(<name> [SUBDIRS <dirs>...] [LINKS <targets>...] [TEST_LINKS <targets>...])
+# orvane_library(<name> [SUBDIRS <dirs>...] [LINKS <targets>...] [TEST_LINKS <targets>...]
+#                [INTEGRATION_TESTS <files>...])
 # Builds every non-test .cpp in the calling folder (and the named sub-folders) into
-# orvane_<name>, aliased orvane::<name>, and every *_test.cpp into orvane_<name>_tests.
+# orvane_<name>, aliased orvane::<name>, and every *_test.cpp into orvane_<name>_tests (label
+# `unit`). The INTEGRATION_TESTS, *_test.cpp files named relative to the calling folder, need a
+# real peer and go into orvane_<name>_integration_tests (label `integration`) instead.
 # Project libraries in LINKS and TEST_LINKS are named by their alias and must be of a lower layer.
 function(orvane_library name)
-  cmake_parse_arguments(ARG "" "" "SUBDIRS;LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;LINKS;TEST_LINKS;INTEGRATION_TESTS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS OR ARG_KEYWORDS_MISSING_VALUES)
     message(FATAL_ERROR "orvane_library(${name}): unexpected arguments "
                         "${ARG_UNPARSED_ARGUMENTS} ${ARG_KEYWORDS_MISSING_VALUES}")
@@ -72,6 +83,22 @@ function(orvane_library name)
   list(FILTER lib_sources EXCLUDE REGEX "_test\\.cpp$")
   set(test_sources ${all_sources})
   list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+  set(integration_sources "")
+  foreach(file IN LISTS ARG_INTEGRATION_TESTS)
+    set(source "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    if(NOT source IN_LIST test_sources)
+      message(FATAL_ERROR "orvane_library(${name}): INTEGRATION_TESTS names ${file}, which is no "
+                          "*_test.cpp of this library")
+    endif()
+    if(source IN_LIST integration_sources)
+      message(FATAL_ERROR "orvane_library(${name}): INTEGRATION_TESTS names ${file} twice")
+    endif()
+    list(APPEND integration_sources "${source}")
+  endforeach()
+  set(unit_sources ${test_sources})
+  if(integration_sources)
+    list(REMOVE_ITEM unit_sources ${integration_sources})
+  endif()
 
   set(target orvane_${name})
   list(FILTER lib_sources INCLUDE REGEX "\\.cpp$")
@@ -88,10 +115,25 @@ function(orvane_library name)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   target_compile_options(${target} PRIVATE ${ORVANE_WARNINGS})
 
-  if(ORVANE_BUILD_TESTS AND test_sources)
-    add_executable(${target}_tests ${test_sources})
-    target_link_libraries(${target}_tests PRIVATE ${target} orvane_test_support ${ARG_TEST_LINKS})
-    target_compile_options(${target}_tests PRIVATE ${ORVANE_WARNINGS})
-    orvane_add_test_executable(${target}_tests)
+  if(ORVANE_BUILD_TESTS)
+    orvane_library_tests(${target} unit "${unit_sources}" ${ARG_TEST_LINKS})
+    orvane_library_tests(${target} integration "${integration_sources}" ${ARG_TEST_LINKS})
   endif()
+endfunction()
+
+# The `label` test executable of library target `library` from `sources` and the further links;
+# none without sources.
+function(orvane_library_tests library label sources)
+  if(NOT sources)
+    return()
+  endif()
+  if(label STREQUAL "unit")
+    set(executable ${library}_tests)
+  else()
+    set(executable ${library}_${label}_tests)
+  endif()
+  add_executable(${executable} ${sources})
+  target_link_libraries(${executable} PRIVATE ${library} orvane_test_support ${ARGN})
+  target_compile_options(${executable} PRIVATE ${ORVANE_WARNINGS})
+  orvane_add_test_executable(${executable} ${label})
 endfunction()

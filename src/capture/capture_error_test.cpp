@@ -4,22 +4,13 @@
 
 #include <QSet>
 
-#include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
 
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt),
-        language_("LANGUAGE", QString::fromLatin1(tag)) {}
-
- private:
-  env::ScopedOverride screenshots_;
-  env::ScopedOverride language_;
-};
+using test::UiLanguage;
 
 TEST(CaptureError, JapaneseShowsEnglishForSharedTextsAndJapaneseForItsOwn) {
   const UiLanguage japanese("ja-JP");

@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/env.h"
 #include "support/fake_audio_source.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
 
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt),
-        language_("LANGUAGE", QString::fromLatin1(tag)) {}
-
- private:
-  env::ScopedOverride screenshots_;
-  env::ScopedOverride language_;
-};
+using test::UiLanguage;
 
 QStringList names(const QList<MicrophoneInputDevice>& devices) {
   QStringList names;

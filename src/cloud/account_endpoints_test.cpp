@@ -6,9 +6,9 @@
 #include <QJsonDocument>
 
 #include "cloud/cloud_client.h"
-#include "foundation/env.h"
 #include "support/cloud_client_fixture.h"
 #include "support/failing_credential_store.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -35,8 +35,7 @@ class CloudAccountTest : public test::CloudClientTest {
     return store->value(client().identity().recoveryCodeKey());
   }
 
-  env::ScopedOverride language_{"LANGUAGE", QStringLiteral("ja_JP")};
-  env::ScopedOverride screenshots_{"ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt};
+  test::UiLanguage language_{"ja_JP"};
 };
 
 // --- Deletion --------------------------------------------------------------------------------

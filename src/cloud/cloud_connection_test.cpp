@@ -8,6 +8,7 @@
 #include "cloud/cloud_error_messages.h"
 #include "foundation/env.h"
 #include "support/cloud_client_fixture.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -95,8 +96,7 @@ TEST_F(CloudConnectionTest, FailedRepliesCarryStatusAndErrorCode) {
 }
 
 TEST_F(CloudConnectionTest, MachineUnavailableReplyShowsTheFallbackText) {
-  env::ScopedOverride language("LANGUAGE", QStringLiteral("en"));
-  env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
+  const test::UiLanguage language("en");
   server.script("POST", "/v1/email/login/start",
                 {ScriptedReply::json(400, R"({"error":"machine_unavailable"})")});
   const std::optional<CloudConnection::StringMap> body = CloudConnection::StringMap();

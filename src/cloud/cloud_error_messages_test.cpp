@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "cloud/cloud_failure.h"
-#include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_account.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
 
-// Sets the interface language through the first preferred language.
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : language_("LANGUAGE", QString::fromLatin1(tag)),
-        screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt) {}
-
- private:
-  env::ScopedOverride language_;
-  env::ScopedOverride screenshots_;
-};
+using test::UiLanguage;
 
 const char16_t* const kBusyEn = u"The server is busy. Please try again.";
 const char16_t* const kBusyJa = u"サーバーが混み合っています。もう一度押してください。";

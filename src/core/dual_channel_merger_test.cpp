@@ -1,10 +1,10 @@
 #include "core/dual_channel_merger.h"
 
-#include "core/core_test_printing.h"
+#include <gtest/gtest.h>
+
 #include "core/dual_transcript_format.h"
 #include "core/echo_filter.h"
-
-#include <gtest/gtest.h>
+#include "support/qt_printing.h"
 
 namespace orvane {
 namespace {

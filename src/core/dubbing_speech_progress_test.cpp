@@ -1,8 +1,8 @@
 #include "core/dubbing_speech_progress.h"
 
-#include "core/core_test_printing.h"
-
 #include <gtest/gtest.h>
+
+#include "support/qt_printing.h"
 
 namespace orvane {
 namespace {

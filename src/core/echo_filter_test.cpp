@@ -1,8 +1,8 @@
 #include "core/echo_filter.h"
 
-#include "core/core_test_printing.h"
-
 #include <gtest/gtest.h>
+
+#include "support/qt_printing.h"
 
 namespace orvane {
 namespace {
@@ -80,9 +80,9 @@ TEST(EchoFilter, ContainmentWithinWindow) {
   for (const WindowCase& c : cases) {
     const Utterance theirs = said(Speaker::other, u"okay, see you tomorrow then"_s, 0, 10);
     const Utterance mine = said(Speaker::me, u"see you tomorrow"_s, 10 + c.gap, 12 + c.gap);
-    EXPECT_EQ(EchoFilter::isEcho(mine, {theirs}, EchoFilter::defaultWindow,
-                                 EchoFilter::defaultThreshold),
-              c.expected)
+    EXPECT_EQ(
+        EchoFilter::isEcho(mine, {theirs}, EchoFilter::defaultWindow, EchoFilter::defaultThreshold),
+        c.expected)
         << "gap " << c.gap;
   }
 }

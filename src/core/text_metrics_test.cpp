@@ -1,14 +1,13 @@
 #include "core/text_metrics.h"
 
-#include "core/transcript_text_processor.h"
-#include "core/transcript_units_tail.h"
-#include "foundation/text.h"
-
-#include "core/core_test_printing.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "core/transcript_text_processor.h"
+#include "core/transcript_units_tail.h"
+#include "foundation/text.h"
+#include "support/qt_printing.h"
 
 namespace orvane {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/transcript_text_processor.h"
 
-#include "core/core_test_printing.h"
-
 #include <gtest/gtest.h>
+
+#include "support/qt_printing.h"
 
 namespace orvane {
 namespace {

@@ -1,12 +1,11 @@
 #include "core/transcript_text_processor.h"
 
-#include "foundation/text.h"
-
-#include "core/core_test_printing.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "foundation/text.h"
+#include "support/qt_printing.h"
 
 namespace orvane {
 namespace {

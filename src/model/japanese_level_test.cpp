@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/env.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -139,8 +140,7 @@ struct ShortLabelCase {
 class ShortLabelTest : public ::testing::TestWithParam<ShortLabelCase> {};
 
 TEST_P(ShortLabelTest, LevelsAsIsAndUnsureLocalised) {
-  env::ScopedOverride language("LANGUAGE", QString::fromLatin1(GetParam().uiTag));
-  env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
+  const test::UiLanguage language(GetParam().uiTag);
   EXPECT_EQ(shortLabel(GetParam().level), QString::fromUtf16(GetParam().expected));
 }
 

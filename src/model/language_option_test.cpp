@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/env.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -130,8 +130,7 @@ struct NameCase {
 class DisplayNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DisplayNameTest, NamesTheEightLanguagesInTheInterfaceLanguage) {
-  env::ScopedOverride language("LANGUAGE", QString::fromLatin1(GetParam().uiTag));
-  env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
+  const test::UiLanguage language(GetParam().uiTag);
   EXPECT_EQ(
       LanguageOption::displayName(QString::fromLatin1(GetParam().id), QStringLiteral("Fallback")),
       QString::fromUtf16(GetParam().expected));

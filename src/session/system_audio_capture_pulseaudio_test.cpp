@@ -20,6 +20,7 @@
 #include "support/event_pump.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/private_sound_server.h"
+#include "support/recording_transcriber_delegate.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 
@@ -63,22 +64,6 @@ class Pipeline final : public SystemAudioCaptureDelegate {
   std::uint64_t generation = 0;
   std::vector<std::int64_t> counts;
   float loudest = -200;
-  QStringList failures;
-};
-
-class Captions final : public LiveSpeechTranscriberDelegate {
- public:
-  void didRecognize(LiveSpeechTranscriber&, const QString& text, const LanguageOption&, double,
-                    const RecognitionMetadata& metadata) override {
-    (metadata.isFinal ? finals : partials) << text;
-  }
-  void didFail(LiveSpeechTranscriber&, const TranscriberError& error) override {
-    failures << error.localizedDescription();
-  }
-  void didReportBackpressure(LiveSpeechTranscriber&, std::int64_t) override {}
-
-  QStringList partials;
-  QStringList finals;
   QStringList failures;
 };
 
@@ -138,7 +123,8 @@ class SystemAudioCapturePulseAudioTest : public test::TempDirTest {
       {.service = recogniser,
        .coordinator = SpeechAssetReservationCoordinator::forService(recogniser),
        .scheduler = scheduler});
-  std::shared_ptr<Captions> captions = std::make_shared<Captions>();
+  std::shared_ptr<test::RecordingTranscriberDelegate> captions =
+      std::make_shared<test::RecordingTranscriberDelegate>();
   std::unique_ptr<QProcess> player;
 };
 
@@ -167,19 +153,20 @@ TEST_F(SystemAudioCapturePulseAudioTest, SpeechPlayedByTheComputerBecomesACaptio
   const std::int64_t heardEnough = pipeline->frames +
                                    static_cast<std::int64_t>(speech->samples.size()) +
                                    static_cast<std::int64_t>(1.2 * speech->sampleRate);
-  ASSERT_TRUE(test::pumpEventsUntil(
-      [&] { return !captions->finals.isEmpty() || pipeline->frames >= heardEnough; }, kPeerWait,
-      &scheduler))
+  ASSERT_TRUE(
+      test::pumpEventsUntil([&] { return captions->hasFinal() || pipeline->frames >= heardEnough; },
+                            kPeerWait, &scheduler))
       << "recorded " << pipeline->frames << " of " << heardEnough << " frames";
-  if (captions->finals.isEmpty()) {
+  if (!captions->hasFinal()) {
     scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
   }
 
-  ASSERT_FALSE(captions->finals.isEmpty());
-  const QString sentence = captions->finals.join(' ');
+  ASSERT_TRUE(captions->hasFinal());
+  const QString sentence = captions->finalTexts().join(' ');
   EXPECT_TRUE(sentence.contains("name")) << sentence.toStdString();
   EXPECT_TRUE(sentence.contains("john")) << sentence.toStdString();
-  EXPECT_TRUE(captions->failures.isEmpty()) << captions->failures.join("; ").toStdString();
+  EXPECT_TRUE(captions->failures.empty())
+      << captions->failureDescriptions().join("; ").toStdString();
   EXPECT_TRUE(pipeline->failures.isEmpty()) << pipeline->failures.join("; ").toStdString();
   ASSERT_FALSE(pipeline->counts.empty());
   EXPECT_EQ(pipeline->counts.front(), 1);

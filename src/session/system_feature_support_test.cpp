@@ -2,28 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
-#include "platform/speech/pocketsphinx_speech_service.h"
-#include "platform/translation/apertium_translation_engine.h"
 #include "support/fake_speech_service.h"
 #include "support/fake_translation_engine.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
 
 using Limitation = SystemFeatureSupport::Limitation;
 
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt),
-        language_("LANGUAGE", QString::fromLatin1(tag)) {}
-
- private:
-  env::ScopedOverride screenshots_;
-  env::ScopedOverride language_;
-};
+using test::UiLanguage;
 
 TEST(SystemFeatureSupport, LimitationsFollowTheMissingCapabilities) {
   struct Case {
@@ -71,25 +60,6 @@ TEST(SystemFeatureSupport, CurrentAsksTheBackEnds) {
   EXPECT_TRUE(later.speechAnalyzerAvailable);
   EXPECT_TRUE(later.liveTranslationAvailable);
   EXPECT_NE(later, support);
-}
-
-// This machine: pocketsphinx gives the analyzer; translation as Apertium's presence says; never
-// an on-device language model.
-TEST(SystemFeatureSupport, OnThisMachine) {
-  const UiLanguage english("en-US");
-  QtScheduler scheduler;
-  platform::PocketsphinxSpeechService speech;
-  platform::ApertiumTranslationEngine translation(scheduler);
-  const SystemFeatureSupport support = SystemFeatureSupport::current(speech, translation);
-  EXPECT_TRUE(support.speechAnalyzerAvailable);
-  EXPECT_FALSE(support.onDeviceLanguageModelAvailable);
-  QList<Limitation> expected;
-  if (!translation.capabilities().liveTranslation) expected << Limitation::translation;
-  expected << Limitation::languageModel;
-  EXPECT_EQ(support.limitations(), expected);
-  EXPECT_EQ(support.limitationNotices().back(),
-            "On-device model cleanup / polishing is unavailable (Linux has no on-device language "
-            "model).");
 }
 
 TEST(SystemFeatureSupport, NoticesSpeakOfLinux) {

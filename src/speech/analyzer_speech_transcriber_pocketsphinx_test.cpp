@@ -3,85 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
-#include "platform/speech/pocketsphinx_speech_service.h"
 #include "speech/analyzer_speech_transcriber.h"
 #include "speech/speech_sentence_assembly.h"
-#include "support/manual_scheduler_fixture.h"
-#include "support/spoken_audio.h"
-#include "support/temp_dir.h"
+#include "support/pocketsphinx_transcriber_fixture.h"
 
 namespace orvane {
 namespace {
 
-class Recorder final : public LiveSpeechTranscriberDelegate {
- public:
-  struct Recognized {
-    QString text;
-    double confidence;
-    RecognitionMetadata metadata;
-  };
-  void didRecognize(LiveSpeechTranscriber&, const QString& text, const LanguageOption&,
-                    double confidence, const RecognitionMetadata& metadata) override {
-    recognized.push_back({text, confidence, metadata});
-  }
-  void didFail(LiveSpeechTranscriber&, const TranscriberError& error) override {
-    failures.push_back(error.localizedDescription());
-  }
-  void didReportBackpressure(LiveSpeechTranscriber&, std::int64_t) override { ++backpressure; }
-
-  bool hasFinal() const {
-    return std::any_of(recognized.begin(), recognized.end(),
-                       [](const auto& r) { return r.metadata.isFinal; });
-  }
-
-  std::vector<Recognized> recognized;
-  QStringList failures;
-  int backpressure = 0;
-};
-
-class AnalyzerSpeechTranscriberPocketsphinxTest : public test::TempDirTest {
+class AnalyzerSpeechTranscriberPocketsphinxTest : public test::PocketsphinxTranscriberTest {
  protected:
   void SetUp() override { transcriber->setDelegate(recorder); }
-
-  // Runs the scheduler's posted work and the Qt events that the recogniser's threads send,
-  // until `ready`. The timer only keeps a broken recogniser from hanging the run.
-  template <class Ready>
-  bool pumpUntil(Ready ready) {
-    bool gaveUp = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-    guard.start(120'000);
-    while (!ready() && !gaveUp) {
-      if (scheduler.hasPostedWork()) {
-        scheduler.runPending();
-      } else {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      }
-    }
-    return ready();
-  }
-
-  // Appends `audio` in buffers of 0.1 s, then a second of silence.
-  void feed(const test::SpokenAudio& audio) {
-    const auto chunk = static_cast<size_t>(audio.sampleRate / 10);
-    std::vector<float> samples = audio.samples;
-    samples.resize(samples.size() + static_cast<size_t>(audio.sampleRate), 0.0f);
-    for (size_t at = 0; at < samples.size(); at += chunk) {
-      platform::AudioSampleBuffer buffer;
-      buffer.sampleRate = audio.sampleRate;
-      buffer.channelCount = 1;
-      buffer.samples.assign(
-          samples.begin() + static_cast<std::ptrdiff_t>(at),
-          samples.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, samples.size())));
-      buffer.presentationTime = platform::MediaTime::fromSeconds(at / audio.sampleRate);
-      transcriber->append(buffer);
-    }
-  }
 
   void expectSpokenSentence(double spokenSeconds) {
     // Wait for the recogniser's end of utterance: a final sentence, or one held back for the
@@ -89,8 +20,9 @@ class AnalyzerSpeechTranscriberPocketsphinxTest : public test::TempDirTest {
     ASSERT_TRUE(pumpUntil([&] { return recorder->hasFinal() || scheduler.nextDueTime(); }));
     if (!recorder->hasFinal()) scheduler.advance(SpeechSentenceAssembly::kFlushDelay);
     ASSERT_TRUE(recorder->hasFinal());
-    EXPECT_TRUE(recorder->failures.isEmpty()) << recorder->failures.join("; ").toStdString();
-    EXPECT_EQ(recorder->backpressure, 0);
+    EXPECT_TRUE(recorder->failures.empty())
+        << recorder->failureDescriptions().join("; ").toStdString();
+    EXPECT_TRUE(recorder->backpressure.empty());
 
     const auto& all = recorder->recognized;
     ASSERT_GE(all.size(), 2u);
@@ -133,13 +65,10 @@ class AnalyzerSpeechTranscriberPocketsphinxTest : public test::TempDirTest {
     scheduler.runPending();
   }
 
-  ManualScheduler scheduler;
-  platform::PocketsphinxSpeechService service;
   std::shared_ptr<SpeechAssetReservationCoordinator> coordinator =
       SpeechAssetReservationCoordinator::forService(service);
   std::shared_ptr<AnalyzerSpeechTranscriber> transcriber = AnalyzerSpeechTranscriber::create(
       {.service = service, .coordinator = coordinator, .scheduler = scheduler});
-  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };
 
 TEST_F(AnalyzerSpeechTranscriberPocketsphinxTest, SixteenKilohertzSpeechBecomesASentence) {
@@ -147,7 +76,7 @@ TEST_F(AnalyzerSpeechTranscriberPocketsphinxTest, SixteenKilohertzSpeechBecomesA
   ASSERT_TRUE(audio) << audio.error().toStdString();
   startEnglish();
   EXPECT_EQ(service.reservedLocales(), QStringList{"en-US"});
-  feed(*audio);
+  appendSpeech(*transcriber, *audio, 1.0);
   expectSpokenSentence(audio->samples.size() / audio->sampleRate);
   stopAndRelease();
 }
@@ -157,7 +86,7 @@ TEST_F(AnalyzerSpeechTranscriberPocketsphinxTest, SpeechAtAnotherRateIsConverted
   ASSERT_TRUE(audio) << audio.error().toStdString();
   ASSERT_NE(audio->sampleRate, 16000);
   startEnglish();
-  feed(*audio);
+  appendSpeech(*transcriber, *audio, 1.0);
   expectSpokenSentence(audio->samples.size() / audio->sampleRate);
   stopAndRelease();
 }

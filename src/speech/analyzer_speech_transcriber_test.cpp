@@ -11,6 +11,7 @@
 #include "speech/recognition_metadata_builder.h"
 #include "support/fake_speech_service.h"
 #include "support/manual_scheduler_fixture.h"
+#include "support/recording_transcriber_delegate.h"
 #include "support/stdout_capture.h"
 
 namespace orvane {
@@ -24,42 +25,6 @@ const LanguageOption kEnglish{"en-US", "English", QLocale("en_US")};
 const LanguageOption kJapanese{"ja-JP", "Japanese", QLocale("ja_JP")};
 const LanguageOption kKorean{"ko-KR", "Korean", QLocale("ko_KR")};
 const LanguageOption kGerman{"de-DE", "German", QLocale("de_DE")};
-
-class RecordingDelegate final : public LiveSpeechTranscriberDelegate {
- public:
-  struct Recognized {
-    QString text;
-    QString language;
-    double confidence;
-    RecognitionMetadata metadata;
-    LiveSpeechTranscriber* sender;
-  };
-
-  void didRecognize(LiveSpeechTranscriber& transcriber, const QString& text,
-                    const LanguageOption& language, double confidence,
-                    const RecognitionMetadata& metadata) override {
-    recognized.push_back({text, language.id, confidence, metadata, &transcriber});
-  }
-  void didFail(LiveSpeechTranscriber&, const TranscriberError& error) override {
-    failures.push_back(error);
-  }
-  void didReportBackpressure(LiveSpeechTranscriber&, std::int64_t bufferLimit) override {
-    backpressure.push_back(bufferLimit);
-  }
-
-  QStringList texts() const {
-    QStringList out;
-    for (const auto& r : recognized) out.push_back(r.text);
-    return out;
-  }
-  int notifications() const {
-    return static_cast<int>(recognized.size() + failures.size() + backpressure.size());
-  }
-
-  std::vector<Recognized> recognized;
-  std::vector<TranscriberError> failures;
-  std::vector<std::int64_t> backpressure;
-};
 
 AudioSampleBuffer mono(int frames, float value, double presentationTime = 0) {
   AudioSampleBuffer buffer;
@@ -103,7 +68,8 @@ class AnalyzerSpeechTranscriberTest : public test::ManualSchedulerTest {
   std::shared_ptr<SpeechAssetReservationCoordinator> coordinator =
       SpeechAssetReservationCoordinator::forService(service);
   std::shared_ptr<AnalyzerSpeechTranscriber> transcriber = make();
-  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<test::RecordingTranscriberDelegate> delegate =
+      std::make_shared<test::RecordingTranscriberDelegate>();
 };
 
 // ---------------------------------------------------------------------------------------------

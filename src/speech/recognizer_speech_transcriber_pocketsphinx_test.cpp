@@ -5,73 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
-#include "platform/speech/pocketsphinx_speech_service.h"
 #include "speech/recognizer_speech_transcriber.h"
 #include "support/manual_scheduler_fixture.h"
-#include "support/spoken_audio.h"
-#include "support/temp_dir.h"
+#include "support/pocketsphinx_transcriber_fixture.h"
 
 namespace orvane {
 namespace {
 
-class Recorder final : public LiveSpeechTranscriberDelegate {
- public:
-  struct Recognized {
-    QString text;
-    QString language;
-    double confidence;
-    RecognitionMetadata metadata;
-  };
-  void didRecognize(LiveSpeechTranscriber&, const QString& text, const LanguageOption& language,
-                    double confidence, const RecognitionMetadata& metadata) override {
-    recognized.push_back({text, language.id, confidence, metadata});
-  }
-  void didFail(LiveSpeechTranscriber&, const TranscriberError& error) override {
-    failures.push_back(error.localizedDescription());
-  }
-  void didReportBackpressure(LiveSpeechTranscriber&, std::int64_t) override {}
-
-  bool hasFinal() const {
-    return std::any_of(recognized.begin(), recognized.end(),
-                       [](const auto& r) { return r.metadata.isFinal; });
-  }
-
-  std::vector<Recognized> recognized;
-  QStringList failures;
-};
-
-class RecognizerSpeechTranscriberPocketsphinxTest : public test::TempDirTest {
+class RecognizerSpeechTranscriberPocketsphinxTest : public test::PocketsphinxTranscriberTest {
  protected:
   void SetUp() override { transcriber->setDelegate(recorder); }
 
-  // Runs the scheduler's posted work and the Qt events that the recogniser's thread sends,
-  // until `ready`. Virtual time moves only where the test says. The timer only keeps a broken
-  // recogniser from hanging the run.
-  template <class Ready>
-  bool pumpUntil(Ready ready) {
-    bool gaveUp = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-    guard.start(120'000);
-    while (!ready() && !gaveUp) {
-      if (scheduler.hasPostedWork()) {
-        scheduler.runPending();
-      } else {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      }
-    }
-    return ready();
-  }
-
-  ManualScheduler scheduler;
-  platform::PocketsphinxSpeechService service;
   std::shared_ptr<RecognizerSpeechTranscriber> transcriber =
       RecognizerSpeechTranscriber::create({.service = service, .scheduler = scheduler});
-  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };
 
 TEST_F(RecognizerSpeechTranscriberPocketsphinxTest, SpeechGivesPartialsThenAFinalSentence) {
@@ -85,18 +32,8 @@ TEST_F(RecognizerSpeechTranscriberPocketsphinxTest, SpeechGivesPartialsThenAFina
   ASSERT_TRUE(started && *started);
 
   // 0.1 s buffers at espeak's own rate, then half a second of silence.
-  std::vector<float> samples = audio->samples;
-  samples.resize(samples.size() + static_cast<size_t>(audio->sampleRate / 2), 0.0f);
-  const auto chunk = static_cast<size_t>(audio->sampleRate / 10);
-  for (size_t at = 0; at < samples.size(); at += chunk) {
-    platform::AudioSampleBuffer buffer;
-    buffer.sampleRate = audio->sampleRate;
-    buffer.samples.assign(
-        samples.begin() + static_cast<std::ptrdiff_t>(at),
-        samples.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, samples.size())));
-    transcriber->append(buffer);
-  }
-  EXPECT_NEAR(transcriber->runnerAudioSeconds().at(0), samples.size() / audio->sampleRate, 1e-6);
+  const double appendedSeconds = appendSpeech(*transcriber, *audio, 0.5);
+  EXPECT_NEAR(transcriber->runnerAudioSeconds().at(0), appendedSeconds, 1e-6);
 
   // Partials while the request runs; nothing is final until the request ends.
   ASSERT_TRUE(pumpUntil([&] { return !recorder->recognized.empty(); }));
@@ -104,7 +41,8 @@ TEST_F(RecognizerSpeechTranscriberPocketsphinxTest, SpeechGivesPartialsThenAFina
   // The pause in the results ends the request; its final result follows.
   scheduler.advance(RecognizerSpeechTranscriber::kIdleRotationDelay);
   ASSERT_TRUE(pumpUntil([&] { return recorder->hasFinal(); }));
-  EXPECT_TRUE(recorder->failures.isEmpty()) << recorder->failures.join("; ").toStdString();
+  EXPECT_TRUE(recorder->failures.empty())
+      << recorder->failureDescriptions().join("; ").toStdString();
 
   const auto& all = recorder->recognized;
   const auto final =

@@ -4,6 +4,7 @@
 
 #include "support/fake_speech_service.h"
 #include "support/manual_scheduler_fixture.h"
+#include "support/recording_transcriber_delegate.h"
 
 namespace orvane {
 namespace {
@@ -16,37 +17,6 @@ const LanguageOption kEnglish{"en-US", "English", QLocale("en_US")};
 const LanguageOption kJapanese{"ja-JP", "Japanese", QLocale("ja_JP")};
 const LanguageOption kKorean{"ko-KR", "Korean", QLocale("ko_KR")};
 const LanguageOption kGerman{"de-DE", "German", QLocale("de_DE")};
-
-class RecordingDelegate final : public LiveSpeechTranscriberDelegate {
- public:
-  struct Recognized {
-    QString text;
-    QString language;
-    double confidence;
-    RecognitionMetadata metadata;
-  };
-
-  void didRecognize(LiveSpeechTranscriber&, const QString& text, const LanguageOption& language,
-                    double confidence, const RecognitionMetadata& metadata) override {
-    recognized.push_back({text, language.id, confidence, metadata});
-  }
-  void didFail(LiveSpeechTranscriber&, const TranscriberError& error) override {
-    failures.push_back(error);
-  }
-  void didReportBackpressure(LiveSpeechTranscriber&, std::int64_t) override { ++backpressure; }
-
-  std::vector<Recognized> finals() const {
-    std::vector<Recognized> out;
-    for (const auto& r : recognized) {
-      if (r.metadata.isFinal) out.push_back(r);
-    }
-    return out;
-  }
-
-  std::vector<Recognized> recognized;
-  std::vector<TranscriberError> failures;
-  int backpressure = 0;
-};
 
 AudioSampleBuffer seconds(double duration, double sampleRate = 16000) {
   AudioSampleBuffer buffer;
@@ -82,7 +52,8 @@ class RecognizerSpeechTranscriberTest : public test::ManualSchedulerTest {
   test::FakeSpeechService service;
   std::shared_ptr<RecognizerSpeechTranscriber> transcriber =
       RecognizerSpeechTranscriber::create({.service = service, .scheduler = scheduler});
-  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<test::RecordingTranscriberDelegate> delegate =
+      std::make_shared<test::RecordingTranscriberDelegate>();
 };
 
 // ---------------------------------------------------------------------------------------------

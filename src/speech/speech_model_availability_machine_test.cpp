@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/env.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "platform/translation/apertium_translation_engine.h"
 #include "speech/speech_model_availability.h"
 #include "support/manual_scheduler_fixture.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -21,8 +21,7 @@ class SpeechModelAvailabilityMachineTest : public test::ManualSchedulerTest {
     return test::runUntilDone(task, scheduler).value();
   }
 
-  env::ScopedOverride screenshots{"ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt};
-  env::ScopedOverride language{"LANGUAGE", QStringLiteral("en-US")};
+  test::UiLanguage language{"en-US"};
   platform::PocketsphinxSpeechService speech;
   platform::ApertiumTranslationEngine translation{scheduler};
   SpeechModelAvailability availability{

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
 #include "support/fake_speech_service.h"
 #include "support/fake_translation_engine.h"
 #include "support/log_capture.h"
 #include "support/manual_scheduler_fixture.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -21,16 +21,7 @@ const LanguageOption kJapanese{"ja-JP", "Japanese", QLocale("ja_JP")};
 const LanguageOption kKorean{"ko-KR", "Korean", QLocale("ko_KR")};
 const LanguageOption kGerman{"de-DE", "German", QLocale("de_DE")};
 
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt),
-        language_("LANGUAGE", QString::fromLatin1(tag)) {}
-
- private:
-  env::ScopedOverride screenshots_;
-  env::ScopedOverride language_;
-};
+using test::UiLanguage;
 
 struct Owner final : SpeechAssetReservationOwner {
   bool recordReservation(const SpeechAssetReservation&, std::uint64_t) override { return true; }

@@ -13,6 +13,7 @@
 #include "foundation/env.h"
 #include "support/cloud_client_fixture.h"
 #include "support/interposed_http_transport.h"
+#include "support/ui_language.h"
 #include "translation/live_cloud_translation.h"
 
 namespace orvane {
@@ -414,8 +415,7 @@ TEST_F(CloudTranslationClientTest, LiveTranslationBuildsAClientPerCall) {
 // --- Session calls ----------------------------------------------------------------------------
 
 TEST_F(CloudTranslationClientTest, TheAnnouncementCarriesTheUiLanguage) {
-  const env::ScopedOverride language("LANGUAGE", QStringLiteral("zh_TW"));
-  const env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
+  const test::UiLanguage language("zh_TW");
   saveSession(QStringLiteral("token-0"));
   server.script("POST", "/v1/session/start", {ScriptedReply::json(204, "")});
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

@@ -6,8 +6,8 @@
 #include <QSet>
 #include <functional>
 
-#include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -19,8 +19,7 @@ constexpr const char* kSimplified = "zh-CN";
 constexpr const char* kTraditional = "zh-TW";
 
 QString in(const char* tag, const std::function<QString()>& text) {
-  env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
-  env::ScopedOverride language("LANGUAGE", QString::fromLatin1(tag));
+  const test::UiLanguage language(tag);
   return text();
 }
 

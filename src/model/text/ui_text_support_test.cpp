@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/env.h"
+#include "support/ui_language.h"
 
 namespace orvane::ui_text {
 namespace {
 
-// Sets the interface language through the first preferred language.
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : language_("LANGUAGE", QString::fromLatin1(tag)),
-        screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt) {}
-
- private:
-  env::ScopedOverride language_;
-  env::ScopedOverride screenshots_;
-};
+using test::UiLanguage;
 
 QString failedText(const QString& detail) {
   return pick({.en = "Start failed: " + detail,

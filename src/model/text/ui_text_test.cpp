@@ -5,31 +5,18 @@
 #include <QRegularExpression>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <vector>
 
-#include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
-
-// Readable failure messages; gtest would otherwise dump the UTF-16 bytes.
-static void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+#include "support/qt_printing.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
 
 using Source = AudioInputSource;
 
-// Sets the interface language for the lifetime of the object, whatever the real environment says.
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt),
-        language_("LANGUAGE", QString::fromLatin1(tag)) {}
-
- private:
-  env::ScopedOverride screenshots_;
-  env::ScopedOverride language_;
-};
+using test::UiLanguage;
 
 constexpr const char* kEnglish = "en-US";
 constexpr const char* kKorean = "ko-KR";

@@ -2,28 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-#include "foundation/env.h"
 #include "model/text/traditional_chinese.h"
 #include "speech/import/audio_import_failure.h"
-
-static void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+#include "support/qt_printing.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
 
-// The interface language for the lifetime of the object.
-class UiLanguage {
- public:
-  explicit UiLanguage(const char* tag)
-      : screenshots_("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt),
-        language_("LANGUAGE", QString::fromLatin1(tag)) {}
-
- private:
-  env::ScopedOverride screenshots_;
-  env::ScopedOverride language_;
-};
+using test::UiLanguage;
 
 template <class Error>
 QString describe(const char* tag, const Error& error) {

@@ -25,6 +25,7 @@
 #include "speech/import/media_duration.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -219,8 +220,7 @@ TEST_F(AudioImportPocketsphinxTest, JapaneseCannotBeRecognisedOnThisComputer) {
       {"zh-TW", "這台電腦的語音辨識不支援 ja-JP。"},
   };
   for (const auto& language : languages) {
-    const env::ScopedOverride screenshots("ORVANE_PRODUCT_HUNT_SCREENSHOTS", std::nullopt);
-    const env::ScopedOverride ui("LANGUAGE", QString::fromLatin1(language.tag));
+    const test::UiLanguage ui(language.tag);
     EXPECT_EQ(text.error().localizedDescription(), QString::fromUtf8(language.text))
         << language.tag;
   }
