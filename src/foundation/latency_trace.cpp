@@ -56,8 +56,8 @@ bool switchValue(const std::optional<QString>& environmentValue) {
   return environmentValue && *environmentValue == QStringLiteral("1");
 }
 
-std::optional<QByteArray> line(const QString& stage, const QString& id,
-                               const LatencyFields& fields, double uptime) {
+std::optional<QByteArray> line(const QString& stage, const QString& id, const LatencyFields& fields,
+                               double uptime) {
   // A lone surrogate has no UTF-8 form: such a mark writes nothing.
   if (!stage.isValidUtf16() || !id.isValidUtf16()) return std::nullopt;
   QJsonObject object;

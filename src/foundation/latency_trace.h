@@ -22,8 +22,8 @@ namespace latency_trace {
 bool switchValue(const std::optional<QString>& environmentValue);
 
 // The whole line for a mark taken at `uptime`, or nullopt when it cannot be serialised.
-std::optional<QByteArray> line(const QString& stage, const QString& id,
-                               const LatencyFields& fields, double uptime);
+std::optional<QByteArray> line(const QString& stage, const QString& id, const LatencyFields& fields,
+                               double uptime);
 
 // For tests: forces the switch, as if the environment had said so at first use.
 void setEnabledForTesting(bool enabled);

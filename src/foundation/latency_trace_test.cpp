@@ -30,19 +30,26 @@ TEST(LatencyTraceSwitch, OnlyTheExactTextOneTurnsItOn) {
     bool enabled;
   };
   const Case cases[] = {
-      {QStringLiteral("1"), true},   {std::nullopt, false},          {QString(), false},
-      {QStringLiteral("true"), false}, {QStringLiteral("yes"), false}, {QStringLiteral("01"), false},
-      {QStringLiteral(" 1"), false}, {QStringLiteral("1 "), false},
+      {QStringLiteral("1"), true},
+      {std::nullopt, false},
+      {QString(), false},
+      {QStringLiteral("true"), false},
+      {QStringLiteral("yes"), false},
+      {QStringLiteral("01"), false},
+      {QStringLiteral(" 1"), false},
+      {QStringLiteral("1 "), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(latency_trace::switchValue(c.value), c.enabled) << c.value.value_or("<unset>").toStdString();
+    EXPECT_EQ(latency_trace::switchValue(c.value), c.enabled)
+        << c.value.value_or("<unset>").toStdString();
   }
 }
 
 TEST(LatencyTraceLine, KeysAreSortedCompactAndIdOnlyWhenPresent) {
-  EXPECT_EQ(jsonOf(latency_trace::line("caption.present", "0A1B2C3D-0000-4000-8000-00000000000F",
-                                       {{"characters", 12}}, 5.25)),
-            R"({"characters":12,"id":"0A1B2C3D-0000-4000-8000-00000000000F","stage":"caption.present","uptime":5.25})");
+  EXPECT_EQ(
+      jsonOf(latency_trace::line("caption.present", "0A1B2C3D-0000-4000-8000-00000000000F",
+                                 {{"characters", 12}}, 5.25)),
+      R"({"characters":12,"id":"0A1B2C3D-0000-4000-8000-00000000000F","stage":"caption.present","uptime":5.25})");
   EXPECT_EQ(jsonOf(latency_trace::line("main.minimized", "", {}, 7)),
             R"({"stage":"main.minimized","uptime":7})");
 }
@@ -50,10 +57,15 @@ TEST(LatencyTraceLine, KeysAreSortedCompactAndIdOnlyWhenPresent) {
 TEST(LatencyTraceLine, OwnKeysReplaceCallerFieldsAndNonFiniteFieldsAreDropped) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  auto json = jsonOf(latency_trace::line(
-      "translation.start", "R1",
-      {{"stage", 1}, {"id", 2}, {"uptime", 3}, {"queue_ms", nan}, {"a", inf}, {"b", -inf}, {"final", 0}},
-      42.5));
+  auto json = jsonOf(latency_trace::line("translation.start", "R1",
+                                         {{"stage", 1},
+                                          {"id", 2},
+                                          {"uptime", 3},
+                                          {"queue_ms", nan},
+                                          {"a", inf},
+                                          {"b", -inf},
+                                          {"final", 0}},
+                                         42.5));
   EXPECT_EQ(json, R"({"final":0,"id":"R1","stage":"translation.start","uptime":42.5})");
 }
 

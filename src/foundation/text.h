@@ -3,9 +3,9 @@
 // Unicode text helpers over QString, backed by ICU.
 //
 // "Characters" are extended grapheme clusters everywhere (what a reader sees as one character:
-// "👨‍👩‍👧", "e\u0301" and "\r\n" are one each). Other units are named explicitly: UTF-16
-// units (QString indexes), Unicode scalars and UTF-8 bytes. Every count and cut here tolerates
-// negative or too large arguments by clamping; none of them can split a cluster.
+// "👨‍👩‍👧", "e\u0301" and "\r\n" are one each). Other units are named explicitly:
+// UTF-16 units (QString indexes), Unicode scalars and UTF-8 bytes. Every count and cut here
+// tolerates negative or too large arguments by clamping; none of them can split a cluster.
 //
 // All functions are safe to call from any thread.
 

@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Every test binary gets a QApplication so that widgets, timers and queued calls work;
 // the offscreen platform keeps tests independent of a display.

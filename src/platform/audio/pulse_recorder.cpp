@@ -124,7 +124,8 @@ std::expected<void, AudioCaptureError> PulseRecorder::start(AudioFormat format) 
   attributes.tlength = static_cast<std::uint32_t>(-1);
   attributes.prebuf = static_cast<std::uint32_t>(-1);
   attributes.minreq = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferDuration, &sampleFormat));
+  attributes.fragsize =
+      static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferDuration, &sampleFormat));
   // Never moved to another source: a recording of the wrong device is worse than none.
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
   const QByteArray source = source_.toUtf8();

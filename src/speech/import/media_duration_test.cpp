@@ -34,9 +34,9 @@ TEST_F(MediaDurationTest, AFinitePositiveDurationIsTheAnswer) {
 }
 
 TEST_F(MediaDurationTest, NoUsableDurationMeansTheFileCannotBeRead) {
-  for (const double duration : {0.0, -0.0, -3.0, std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double duration :
+       {0.0, -0.0, -3.0, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     fake.durations.insert("/r/Talk 2.m4a", duration);
     const Result seconds = durationOf(fake, "/r/Talk 2.m4a");
     ASSERT_FALSE(seconds) << duration;
