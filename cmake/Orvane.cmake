@@ -2,7 +2,13 @@
 # beside the code (`*_test.cpp`) in one unit test executable per library, and those that need a
 # real peer in a second, integration one.
 
-set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror=return-type)
+set(ORVANE_WARNINGS
+  -Wall -Wextra -Wpedantic -Werror=return-type
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wextra-semi -Wimplicit-fallthrough
+  -Wnull-dereference -Wduplicated-cond -Wlogical-op -Wshadow=local)
+if(ORVANE_WARNINGS_AS_ERRORS)
+  list(APPEND ORVANE_WARNINGS -Werror)
+endif()
 
 # One ctest entry per test executable: starting a sanitised Qt process per test case costs
 # far more than the cases themselves. `label` is `unit` (no outside peer: the quick edit loop,

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   monoBuffer({kNaN, 1.0f, kInfinity, -1.0f, -kInfinity}), 0.0f},
         LevelCase{"OnlyNaN", monoBuffer({kNaN, kNaN}), std::nullopt},
         LevelCase{"HugeButFinite", monoBuffer({std::numeric_limits<float>::max()}), 770.63f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvane

@@ -202,8 +202,8 @@ void MicrophoneAudioCapture::sessionFailed(platform::MicrophoneSession& session,
     self->sessionQueue_->dispatch(
         [weak, failed] {
           const auto capture = weak.lock();
-          const auto session = failed.lock();
-          if (capture && session && capture->session_ == session) capture->tearDown();
+          const auto failedSession = failed.lock();
+          if (capture && failedSession && capture->session_ == failedSession) capture->tearDown();
         },
         [] {});
   });

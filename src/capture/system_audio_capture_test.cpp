@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         UserStopCase{"NoDisplay", CaptureError::noDisplay, false},
         UserStopCase{"Cancellation", CaptureFailure::cancelled(), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvane

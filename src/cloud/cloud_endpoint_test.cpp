@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"noHost", "https://", false}, AddressCase{"empty", "", false},
                       AddressCase{"blank", "   ", false},
                       AddressCase{"badPort", "https://api.example.com:99999", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ConfiguredBaseUrlTest, EnvironmentWinsWhenNotBlankElseTheDevelopmentAddress) {
   {

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         SiteCase{"ipv6Loopback", QStringLiteral("http://[::1]:8000/"), std::nullopt,
                  QStringLiteral("http://[::1]:8000/")},
         SiteCase{"otherScheme", QStringLiteral("ftp://x.example.com"), std::nullopt, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ProductSiteUrlTest, TheDefaultIsAnHttpsAddressWithoutPath) {
   const QUrl site = defaultProductSiteUrl();

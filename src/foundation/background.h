@@ -90,8 +90,8 @@ class BackgroundAwaiter {
           work = nullptr;  // its captures die on the worker, not on the main thread
         },
         [result = result_] {
-          if (auto waiting = std::exchange(result->waiting, {})) {
-            waiting.resume();
+          if (auto handle = std::exchange(result->waiting, {})) {
+            handle.resume();
           }
         });
   }

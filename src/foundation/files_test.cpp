@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf8Validation,
                                            Utf8Case{"truncatedAtEnd", "ab\xe6\x97", false},
                                            Utf8Case{"badSecondTrail", "\xe6\x41\xa5", false},
                                            Utf8Case{"badThirdTrail", "\xf0\x9f\x98\x41", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- atomic writing ---
 

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"astralAsUtf8", QString::fromUtf8("\xf0\x9f\x98\x80"), true,
                    "\"\xf0\x9f\x98\x80\""},
         EscapeCase{"loneSurrogateEscaped", QString(QChar(0xD800)) + u'x', true, R"("\ud800x")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(JsonWriter, EscapesKeysLikeValues) {
   EXPECT_EQ(compact(QJsonObject{{"a/\"b", 1}}), QByteArray(R"({"a\/\"b":1})"));
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"huge", QJsonValue(1e300), "1e+300"},
         NumberCase{"tiny", QJsonValue(1e-7), "1e-07"},
         NumberCase{"third", QJsonValue(1.0 / 3.0), "0.3333333333333333"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class JsonRoundTrip : public ::testing::TestWithParam<double> {};
 

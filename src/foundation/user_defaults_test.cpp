@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"tagWithMoreKeys", "{\"$data\": \"AA==\", \"x\": 1}", "WWWWWWP"},
         TypeCase{"array", "[1]", "WWWWWPW"}, TypeCase{"dictionary", "{\"a\": 1}", "WWWWWWP"},
         TypeCase{"absent", "", "AAAAAAA"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UserDefaultsTest, TaggedDataIsNotADictionary) {
   auto defaults = UserDefaults::inMemory();
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableFile,
                                            UnreadableCase{"notAnObject", "[1, 2]"},
                                            UnreadableCase{"empty", ""},
                                            UnreadableCase{"invalidUtf8", "{\"a\": \"caf\xe9\"}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UserDefaultsTest, FolderAtTheFilePathIsLeftAlone) {
   writeFile("config/Orvane/defaults.json/keep", "k");
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"textWords", "abc", false, 0},
         ConversionCase{"textInfinity", "inf", false, 0},
         ConversionCase{"array", QJsonArray{1}, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UserDefaultsTest, RawValuesCopyBetweenStores) {
   auto source = UserDefaults::inMemory();

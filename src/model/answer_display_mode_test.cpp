@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"UnknownNotched", "floating", true, AnswerDisplayMode::notch},
                       StoredCase{"LegacyNotched", "dockRight", true, AnswerDisplayMode::window},
                       StoredCase{"LegacyBottom", "dockBottom", false, AnswerDisplayMode::window}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(AnswerDisplayModeTest, NotchTestOnlyWhenNeeded) {
   auto defaults = UserDefaults::inMemory();

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // "e" followed by a combining accent is another character than "e".
                       ImmediateCase{"SplitsACharacter", "caf", "cafe\u0301", true, true},
                       ImmediateCase{"ChangesLastCharacter", "cafe", "cafe\u0301!", true, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(CaptionPolicyTest, ExtensionIsPublishedAtOnce) {
   state = Policy::State{QStringLiteral("Hello")};

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"InfiniteNeedGrowsToTheLimit",
                   [] { return expandedCaptionBarFrame(kLowBar, kInf, kBarScreen); },
                   {270, 73, 900, 350}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 class DisplayFrameStorageTest : public ::testing::Test {
  protected:

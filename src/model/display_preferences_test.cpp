@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreferencesCase{"OnTopAsZero",
                         [](UserDefaults& d) { d.set(kWindowAlwaysOnTopKey, qint64(0)); },
                         {DisplayScreenChoice::followMouse, true}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(HasNotchedScreenTest, AnyScreenWithATopInset) {
   FakeScreens screens;

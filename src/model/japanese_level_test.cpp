@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JapaneseLevel::n2,
                       {" 礼貌 ", "直接", "礼貌"}},
         GuardrailCase{"empty", {}, JapaneseLevel::n2, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct LanguageLineCase {
   const char* name;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageLineCase{"onlyALevel", "N3", JapaneseLevel::unsure, "日语 水平不确定"},
         LanguageLineCase{"japaneseNotAtStart", "会说日语", JapaneseLevel::n2,
                          "日语 N2 · 会说日语"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ShortLabelCase {
   const char* uiTag;

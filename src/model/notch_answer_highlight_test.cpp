@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "満足度９５％",
                       std::nullopt,
                       {plain("満足度"), em("９５％")}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(HighlightTest, EveryMetacharacterInTheEmphasisIsLiteral) {
   const QString nasty = QStringLiteral(R"(\^$.|?*+()[]{}/-#&~ \E\Q)");

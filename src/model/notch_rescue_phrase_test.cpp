@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefectCase{"BlankSentence", R"([{"label":"A","ja":" \n","kana":"","zh":""}])"},
         DefectCase{"InvalidUtf8", "[{\"label\":\"\xff\",\"ja\":\"x\",\"kana\":\"\",\"zh\":\"\"}]"},
         DefectCase{"EmptyFile", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(RescuePhraseFileTest, LabelsCompareExactly) {
   // "A" and "A " are different labels.

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr},
         StoredCase{"NotJson", Mode::notch, "{\"modules\":[", nullptr},
         StoredCase{"NotAnObject", Mode::notch, "[1,2,3]", nullptr}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(PrompterLayoutStorageTest, AValueOfAnotherTypeReadsAsNothing) {
   defaults->set(prompterLayoutKey(Mode::window), QStringLiteral("{}"));

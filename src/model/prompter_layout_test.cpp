@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"PercentHigh", Mode::notch, &PrompterLayout::maxHeightPercent, 95, 90},
         NumberCase{"PercentNaN", Mode::window, &PrompterLayout::maxHeightPercent, kNaN, 60},
         NumberCase{"PercentInf", Mode::window, &PrompterLayout::maxHeightPercent, kInf, 60}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(PrompterLayoutTest, TranscriptLinesAndAutoFit) {
   for (const auto& [lines, expected] : {std::pair{0, 1}, {-3, 1}, {1, 1}, {12, 12}, {40, 12}}) {
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {-1},
                  0,
                  {M::status, M::transcript, M::answer, M::bankPager, M::tabs, M::rescue}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct HeightCase {
   const char* name;
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Too little space: one row at least.
         HeightCase{"AtLeastOneRow", 22, 5, false, 60, 60, 900, 32, 44.66},
         HeightCase{"ExactlyMinimumSpace", 22, 5, false, 72, 60, 900, 32, 44.66}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(PrompterLayoutJsonTest, WritesAllEightKeysAndReadsThemBack) {
   PrompterLayout layout = PrompterLayout::defaults(Mode::captionBar);

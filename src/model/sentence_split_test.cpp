@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"ab.", true}, {"cd", false}}},
         SplitCase{
             "unsortedCuts", "abcdef", {4, 2}, false, {{"ab", true}, {"cd", true}, {"ef", false}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HasLetterOrDigitTest, ByUnicodeProperties) {
   const std::pair<QString, bool> cases[] = {

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         TierCase{"informationKeyMax", QJsonValue::Undefined, "max", TranslationTier::max},
         TierCase{"informationKeyUltra", QJsonValue::Undefined, "ultra", TranslationTier::high},
         TierCase{"informationKeyUnknown", QJsonValue::Undefined, "best", TranslationTier::high}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TranslationTierTest, RestoredKeepsOnlyUltraOfItsOwn) {
   auto defaults = UserDefaults::inMemory();

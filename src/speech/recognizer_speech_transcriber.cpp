@@ -107,7 +107,7 @@ class RecognizerSpeechTranscriber::Runner : public std::enable_shared_from_this<
     idleTask_ = scheduler_.after(kIdleRotationDelay, [weakSelf, epoch] {
       const auto self = weakSelf.lock();
       if (!self) return;
-      std::lock_guard lock(self->lock_);
+      std::lock_guard selfLock(self->lock_);
       if (!self->stopped_ && self->epoch_ == epoch) self->rotateRequestLocked();
     });
   }
@@ -120,7 +120,7 @@ class RecognizerSpeechTranscriber::Runner : public std::enable_shared_from_this<
     restartTask_ = scheduler_.after(delay, [weakSelf, epoch] {
       const auto self = weakSelf.lock();
       if (!self) return;
-      std::lock_guard lock(self->lock_);
+      std::lock_guard selfLock(self->lock_);
       if (self->epoch_ == epoch) self->startRequestLocked();
     });
   }

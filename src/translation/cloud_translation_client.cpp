@@ -90,8 +90,8 @@ QCoro::Task<AttemptResult> sendTranslation(CloudConnection connection, QByteArra
   request.body = std::move(body);
   auto transport = connection.transport();
   auto work = [transport, request = std::move(request),
-               onDelta = std::move(onDelta)](const CancellationToken& token) {
-    return exchange(*transport, request, onDelta, token);
+               onDelta = std::move(onDelta)](const CancellationToken& workToken) {
+    return exchange(*transport, request, onDelta, workToken);
   };
   co_return co_await runInBackground(connection.httpPool(), cancellation, std::move(work));
 }
@@ -154,8 +154,8 @@ QCoro::Task<SessionReply> sendSessionCall(CloudConnection connection, QString pa
   request.setHeader("Accept-Language", CloudTranslationClient::acceptLanguage());
   request.body = std::move(body);
   auto transport = connection.transport();
-  auto work = [transport, request = std::move(request)](const CancellationToken& token) {
-    auto reply = transport->send(request, token);
+  auto work = [transport, request = std::move(request)](const CancellationToken& workToken) {
+    auto reply = transport->send(request, workToken);
     if (!reply) return SessionReply{std::unexpected(CloudFailure(reply.error()))};
     return SessionReply{reply->status};
   };

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                kAlways +
                                    QStringList{"persona", "company", "terms", "history", "draft"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CloudTranslationClientTest, OneRejectedTokenIsRenewedOnceAndTheSameBodyResent) {
   saveSession(QStringLiteral("stale"));

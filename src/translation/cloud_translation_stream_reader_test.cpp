@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "data: {\"done\":true,\"text\":\"A\"}\ndata: {\"delta\":\"late\"}\n",
                    {},
                    translated("A")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A frame line padded with spaces inside the JSON to `lineBytes` bytes (without the line feed).
 QByteArray frameLineOf(qsizetype lineBytes) {

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"检测", "三"}},
         LexCase{"variantsAtEnd", R"(pick({.zh = "中", .ja = "日本"}); f("后");)", {"中", "后"}},
         LexCase{"memberComparisonNotSkipped", R"(if (v.ja == "日") f("中");)", {"日", "中"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HanLiteralsLinesTest, ReportsTheLineOfTheFirstPart) {
   const auto found =

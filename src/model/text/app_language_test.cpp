@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"cUtf8IsNoPreference", {.lang = "C.UTF-8"}, ""},
         TagCase{"posixIsNoPreference", {.lang = "POSIX"}, ""},
         TagCase{"cLcAllHidesLang", {.lcAll = "C", .lang = "ja_JP.UTF-8"}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvane

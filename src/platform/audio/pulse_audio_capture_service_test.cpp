@@ -90,10 +90,10 @@ class PulseAudioCaptureServiceTest : public test::TempDirTest {
     pa_operation* operation =
         pa_context_kill_source_output((*connection)->context(), index,
                                       [](pa_context*, int success, void* userdata) {
-                                        auto* kill = static_cast<Kill*>(userdata);
-                                        kill->done = true;
-                                        kill->succeeded = success != 0;
-                                        kill->connection->signal();
+                                        auto* state = static_cast<Kill*>(userdata);
+                                        state->done = true;
+                                        state->succeeded = success != 0;
+                                        state->connection->signal();
                                       },
                                       &kill);
     if (!operation) return false;

@@ -143,9 +143,9 @@ bool PulseConnection::waitUntil(const std::function<bool()>& done) {
   pa_time_event* event = pa_context_rttime_new(
       context_, pa_rtclock_now() + kServerTimeout,
       [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
-        auto* timer = static_cast<Timer*>(userdata);
-        timer->expired = true;
-        timer->connection->signal();
+        auto* state = static_cast<Timer*>(userdata);
+        state->expired = true;
+        state->connection->signal();
       },
       &timer);
   while (!done() && !timer.expired && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
@@ -172,11 +172,11 @@ std::expected<PulseConnection::Defaults, AudioCaptureError> PulseConnection::def
   pa_operation* operation = pa_context_get_server_info(
       context_,
       [](pa_context*, const pa_server_info* info, void* userdata) {
-        auto* query = static_cast<Query*>(userdata);
-        query->defaults =
+        auto* state = static_cast<Query*>(userdata);
+        state->defaults =
             Defaults{.sink = info ? fromUtf8(info->default_sink_name) : QString(),
                      .source = info ? fromUtf8(info->default_source_name) : QString()};
-        query->connection->signal();
+        state->connection->signal();
       },
       &query);
   if (!operation) return std::unexpected(queryFailure("defaults"));
@@ -210,9 +210,9 @@ std::expected<std::vector<PulseConnection::Sink>, AudioCaptureError> PulseConnec
   pa_operation* operation = pa_context_get_sink_info_list(
       context_,
       [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-        auto* query = static_cast<ListQuery<Sink>*>(userdata);
-        if (eol != 0 || !info) return query->end(eol);
-        query->entries.push_back(Sink{.name = fromUtf8(info->name),
+        auto* state = static_cast<ListQuery<Sink>*>(userdata);
+        if (eol != 0 || !info) return state->end(eol);
+        state->entries.push_back(Sink{.name = fromUtf8(info->name),
                                       .description = fromUtf8(info->description),
                                       .monitorSource = fromUtf8(info->monitor_source_name)});
       },
@@ -230,9 +230,9 @@ std::expected<std::vector<PulseConnection::Source>, AudioCaptureError> PulseConn
   pa_operation* operation = pa_context_get_source_info_list(
       context_,
       [](pa_context*, const pa_source_info* info, int eol, void* userdata) {
-        auto* query = static_cast<ListQuery<Source>*>(userdata);
-        if (eol != 0 || !info) return query->end(eol);
-        query->entries.push_back(Source{.index = info->index,
+        auto* state = static_cast<ListQuery<Source>*>(userdata);
+        if (eol != 0 || !info) return state->end(eol);
+        state->entries.push_back(Source{.index = info->index,
                                         .name = fromUtf8(info->name),
                                         .description = fromUtf8(info->description),
                                         .isMonitor = info->monitor_of_sink != PA_INVALID_INDEX});

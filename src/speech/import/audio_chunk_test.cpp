@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"NegativeInfinite", -kInfinity, {}}, PlanCase{"NaN", kNaN, {}},
         // A damaged header can claim centuries: no plan rather than billions of chunks.
         PlanCase{"BeyondAnyRecording", 1e12, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AudioChunkTest, UnusableChunkLengthsGiveNoPlan) {
   EXPECT_TRUE(AudioChunk::plan(100, 0, 5).empty());

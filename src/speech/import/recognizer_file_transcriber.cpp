@@ -142,12 +142,12 @@ QCoro::Task<std::expected<QString, AudioImportFailure>> RecognizerFileTranscribe
     auto handler = [weakBox = std::weak_ptr<RecognitionBox>(box)](
                        std::optional<platform::SpeechRecognitionTaskResult> result,
                        std::optional<platform::SpeechPlatformError> error) {
-      const std::shared_ptr<RecognitionBox> box = weakBox.lock();
-      if (!box) return;
+      const std::shared_ptr<RecognitionBox> settled = weakBox.lock();
+      if (!settled) return;
       if (result && result->isFinal) {
-        box->settle(result->bestTranscription.formattedString);
+        settled->settle(result->bestTranscription.formattedString);
       } else if (error) {
-        box->settle(std::unexpected(AudioImportFailure(*error)));
+        settled->settle(std::unexpected(AudioImportFailure(*error)));
       }
     };
     box->setTask(recognizer->recognitionTask(request, std::move(handler)));
