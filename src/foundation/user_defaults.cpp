@@ -244,27 +244,44 @@ void UserDefaults::setRawValue(const QString& key, const QJsonValue& value) { st
 void UserDefaults::remove(const QString& key) { store(key, QJsonValue::Undefined); }
 
 void UserDefaults::store(const QString& key, QJsonValue value) {
-  if (!representable(value)) {
-    log::error(kLogCategory,
-               QStringLiteral("not stored: \"%1\" holds a number JSON cannot represent").arg(key));
-    return;
-  }
-  const bool removing = value.isUndefined() || value.isNull();
+  setRawValues({{key, std::move(value)}});
+}
+
+void UserDefaults::setRawValues(const QList<std::pair<QString, QJsonValue>>& values) {
+  QStringList changed;
+  QStringList refused;
   {
     std::lock_guard lock(mutex_);
-    const auto existing = persistent_.constFind(key);
-    const bool present = existing != persistent_.constEnd();
-    if (removing) {
-      if (!present) return;
-      persistent_.remove(key);
-    } else {
-      if (present && existing.value() == value) return;
-      persistent_.insert(key, value);
+    for (const auto& [key, value] : values) {
+      if (!representable(value)) {
+        refused.append(key);
+      } else if (storeLocked(key, value)) {
+        changed.append(key);
+      }
     }
-    ++generation_;
   }
+  for (const QString& key : refused) {
+    log::error(kLogCategory,
+               QStringLiteral("not stored: \"%1\" holds a number JSON cannot represent").arg(key));
+  }
+  if (changed.isEmpty()) return;
   persist();
-  emit valueChanged(key);
+  for (const QString& key : changed) emit valueChanged(key);
+}
+
+bool UserDefaults::storeLocked(const QString& key, const QJsonValue& value) {
+  const bool removing = value.isUndefined() || value.isNull();
+  const auto existing = persistent_.constFind(key);
+  const bool present = existing != persistent_.constEnd();
+  if (removing) {
+    if (!present) return false;
+    persistent_.remove(key);
+  } else {
+    if (present && existing.value() == value) return false;
+    persistent_.insert(key, value);
+  }
+  ++generation_;
+  return true;
 }
 
 void UserDefaults::persist() {

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "foundation/files.h"
 
@@ -105,6 +107,10 @@ class UserDefaults : public QObject {
   // Stores a JSON value as it is (copying between stores); null/undefined removes the key.
   void setRawValue(const QString& key, const QJsonValue& value);
   void remove(const QString& key);
+  // Stores every pair as setRawValue would, then writes the file once; valueChanged follows for
+  // each key that changed, in order, after the write. A value JSON cannot represent is refused
+  // on its own (logged); the others are still stored.
+  void setRawValues(const QList<std::pair<QString, QJsonValue>>& values);
 
   // Parses "-key value" pairs: the value as JSON when it is one JSON value, "YES"/"NO" as a
   // bool, otherwise as the text itself. Other arguments are skipped. Replaces the previous
@@ -124,6 +130,8 @@ class UserDefaults : public QObject {
 
   QJsonValue effectiveLocked(const QString& key) const;
   void store(const QString& key, QJsonValue value);
+  // Under mutex_: true when the stored domain changed.
+  bool storeLocked(const QString& key, const QJsonValue& value);
   void persist();
 
   const std::optional<QString> path_;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <atomic>
 #include <limits>
@@ -455,6 +456,45 @@ TEST_F(UserDefaultsTest, InMemoryStoreTouchesNoFile) {
   EXPECT_FALSE(defaults->loadError().has_value());
   EXPECT_FALSE(defaults->lastWriteError().has_value());
   EXPECT_TRUE(QDir(path()).isEmpty());
+}
+
+// --- batch writes ---
+
+TEST_F(UserDefaultsTest, BatchIsWrittenOnceBeforeAnyChangeIsAnnounced) {
+  auto defaults = open();
+  defaults->set("kept", 1);
+  defaults->set("gone", "x");
+  QStringList announced;
+  QList<QJsonObject> onDiskAtFirstSignal;
+  QObject::connect(defaults.get(), &UserDefaults::valueChanged, [&](const QString& key) {
+    announced.append(key);
+    if (announced.size() == 1) {
+      QFile stored(file());
+      EXPECT_TRUE(stored.open(QIODevice::ReadOnly));
+      onDiskAtFirstSignal.append(QJsonDocument::fromJson(stored.readAll()).object());
+    }
+  });
+
+  defaults->setRawValues({{"kept", 1},
+                          {"a", "text"},
+                          {"b", true},
+                          {"nan", std::numeric_limits<double>::quiet_NaN()},
+                          {"gone", QJsonValue::Undefined}});
+
+  EXPECT_EQ(announced, (QStringList{"a", "b", "gone"}))
+      << "unchanged and refused values are silent";
+  ASSERT_EQ(onDiskAtFirstSignal.size(), 1);
+  EXPECT_EQ(onDiskAtFirstSignal[0], (QJsonObject{{"kept", 1}, {"a", "text"}, {"b", true}}))
+      << "one write holds the whole batch";
+  EXPECT_FALSE(defaults->contains("nan"));
+}
+
+TEST_F(UserDefaultsTest, BatchWithoutChangeWritesNothing) {
+  auto defaults = open();
+  QSignalSpy changes(defaults.get(), &UserDefaults::valueChanged);
+  defaults->setRawValues({{"absent", QJsonValue::Undefined}});
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_FALSE(QFileInfo::exists(file()));
 }
 
 }  // namespace
