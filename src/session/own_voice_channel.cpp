@@ -42,6 +42,10 @@ class OwnVoiceChannel::Bridge final : public MicrophoneAudioCaptureDelegate,
   const FailCallback onFail;
 };
 
+std::shared_ptr<LiveSpeechTranscriber> OwnVoiceChannel::transcriber() const {
+  return bridge_ ? bridge_->transcriber : nullptr;
+}
+
 std::shared_ptr<OwnVoiceChannel> OwnVoiceChannel::create(Dependencies dependencies) {
   return std::shared_ptr<OwnVoiceChannel>(new OwnVoiceChannel(std::move(dependencies)));
 }

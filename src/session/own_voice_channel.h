@@ -68,6 +68,8 @@ class OwnVoiceChannel : public std::enable_shared_from_this<OwnVoiceChannel> {
   MicrophoneAudioCapture& capture() const { return *capture_; }
   // Present while starting and running.
   bool hasBridge() const { return bridge_ != nullptr; }
+  // The bridge's transcriber, which the owner pauses and resumes; none without a bridge.
+  std::shared_ptr<LiveSpeechTranscriber> transcriber() const;
 
   class Bridge;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <expected>
+
+namespace orvane::platform {
+
+// What the application asks of the desktop: show a folder, open a page of the system settings,
+// start another program. Main thread.
+class Workspace {
+ public:
+  // The settings pages that grant what a live session needs.
+  enum class SettingsPane { captureAccess, microphone, speechRecognition };
+
+  virtual ~Workspace() = default;
+
+  // Shows `path` in the file manager; false when no handler took it.
+  virtual bool openFolder(const QString& path) = 0;
+  // False when the desktop has no such page; then nothing is opened.
+  virtual bool openSettingsPane(SettingsPane pane) = 0;
+  // Starts `program` with `arguments` as a process that outlives this one; its process id, or
+  // the reason it could not be started.
+  virtual std::expected<qint64, QString> startDetached(const QString& program,
+                                                       const QStringList& arguments) = 0;
+};
+
+}  // namespace orvane::platform

@@ -1,0 +1,783 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "capture/microphone_audio_capture.h"
+#include "capture/system_audio_capture.h"
+#include "cloud/cloud_session_kind.h"
+#include "core/dual_channel_merger.h"
+#include "core/dubbing_speech_progress.h"
+#include "core/transcript_unit.h"
+#include "core/utterance.h"
+#include "foundation/scheduler.h"
+#include "model/audio_input_source.h"
+#include "model/caption_line.h"
+#include "model/intelligence_model.h"
+#include "model/language_option.h"
+#include "model/microphone_input_device.h"
+#include "model/model_availability.h"
+#include "model/saved_transcript.h"
+#include "model/saved_transcript_content_mode.h"
+#include "model/session_duration_mode.h"
+#include "model/start_failure_recovery.h"
+#include "model/translation_tier.h"
+#include "session/auto_detection_language_change_confirmation.h"
+#include "session/own_voice_channel.h"
+#include "session/system_feature_support.h"
+#include "speech/live_speech_transcriber.h"
+#include "speech/live_speech_transcriber_factory.h"
+#include "speech/speech_model_availability.h"
+#include "translation/candidate_selector.h"
+#include "translation/cloud_sentence_translator.h"
+#include "translation/cloud_translation_backend.h"
+#include "translation/cloud_translation_request.h"
+#include "translation/on_device_translation_service.h"
+#include "translation/recognition_translation_policy.h"
+#include "translation/translated_speech_output.h"
+#include "translation/translation_asset_downloader.h"
+#include "translation/translation_segment_cache.h"
+
+namespace orvane {
+
+class UserDefaults;
+
+namespace platform {
+class Workspace;
+}
+
+// A rolled-over speech segment whose units must not be replayed into a new line.
+struct RolloverReplayGuard {
+  QUuid lineId;
+  QList<TranscriptUnit> units;
+
+  bool operator==(const RolloverReplayGuard&) const = default;
+};
+
+// The one store of a live caption and translation session: its settings, its run state, the
+// caption lines, the translation queue, the notices and the saved transcripts. The application
+// creates exactly one at launch and keeps it; every view binds to it. Main thread only.
+//
+// Observed state is a property whose signal fires only when the value really changed (values
+// without an equality always notify). A setting's write action runs on every assignment, equal
+// or not. The class is split by concern over translation_session_store_*.cpp.
+class TranslationSessionStore final : public QObject {
+  Q_OBJECT
+
+  Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+  Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
+  Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
+  Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+  Q_PROPERTY(std::optional<QString> captureStartFailureMessage READ captureStartFailureMessage
+                 NOTIFY captureStartFailureMessageChanged)
+  Q_PROPERTY(bool didInterruptAudioCapture READ didInterruptAudioCapture NOTIFY
+                 didInterruptAudioCaptureChanged)
+  Q_PROPERTY(qint64 audioSampleCount READ audioSampleCount NOTIFY audioSampleCountChanged)
+  Q_PROPERTY(
+      QString translationSessionId READ translationSessionId NOTIFY translationSessionIdChanged)
+  Q_PROPERTY(std::optional<QString> requestedSettingsCategoryId READ requestedSettingsCategoryId
+                 NOTIFY requestedSettingsCategoryIdChanged)
+  Q_PROPERTY(LanguageOption sourceLanguage READ sourceLanguage WRITE assignSourceLanguage NOTIFY
+                 sourceLanguageChanged)
+  Q_PROPERTY(LanguageOption targetLanguage READ targetLanguage WRITE assignTargetLanguage NOTIFY
+                 targetLanguageChanged)
+  Q_PROPERTY(IntelligenceModel selectedModel READ selectedModel WRITE setSelectedModel NOTIFY
+                 selectedModelChanged)
+  Q_PROPERTY(bool isDubbingEnabled READ isDubbingEnabled WRITE setIsDubbingEnabled NOTIFY
+                 isDubbingEnabledChanged)
+  Q_PROPERTY(bool voiceOutputEnabled READ voiceOutputEnabled WRITE setVoiceOutputEnabled NOTIFY
+                 voiceOutputEnabledChanged)
+  Q_PROPERTY(double translatedVoiceVolume READ translatedVoiceVolume WRITE setTranslatedVoiceVolume
+                 NOTIFY translatedVoiceVolumeChanged)
+  Q_PROPERTY(TranslationTier translationTier READ translationTier WRITE setTranslationTier NOTIFY
+                 translationTierChanged)
+  Q_PROPERTY(bool translationSystemSupportsUltra READ translationSystemSupportsUltra NOTIFY
+                 translationSystemSupportsUltraChanged)
+  Q_PROPERTY(QString storedProtectedTermsText READ storedProtectedTermsText NOTIFY
+                 storedProtectedTermsTextChanged)
+  Q_PROPERTY(bool isTranscriptLintEnabled READ isTranscriptLintEnabled WRITE
+                 setIsTranscriptLintEnabled NOTIFY isTranscriptLintEnabledChanged)
+  Q_PROPERTY(bool isTranscriptPersistenceEnabled READ isTranscriptPersistenceEnabled WRITE
+                 setIsTranscriptPersistenceEnabled NOTIFY isTranscriptPersistenceEnabledChanged)
+  Q_PROPERTY(double paragraphBreakSilenceInterval READ paragraphBreakSilenceInterval WRITE
+                 setParagraphBreakSilenceInterval NOTIFY paragraphBreakSilenceIntervalChanged)
+  Q_PROPERTY(SavedTranscriptContentMode savedTranscriptContentMode READ savedTranscriptContentMode
+                 WRITE setSavedTranscriptContentMode NOTIFY savedTranscriptContentModeChanged)
+  Q_PROPERTY(SessionDurationMode sessionDurationMode READ sessionDurationMode WRITE
+                 setSessionDurationMode NOTIFY sessionDurationModeChanged)
+  Q_PROPERTY(bool isSourceAutoDetectionEnabled READ isSourceAutoDetectionEnabled WRITE
+                 setIsSourceAutoDetectionEnabled NOTIFY isSourceAutoDetectionEnabledChanged)
+  Q_PROPERTY(AudioInputSource audioInputSource READ audioInputSource WRITE setAudioInputSource
+                 NOTIFY audioInputSourceChanged)
+  Q_PROPERTY(QString selectedMicrophoneInputDeviceId READ selectedMicrophoneInputDeviceId WRITE
+                 setSelectedMicrophoneInputDeviceId NOTIFY selectedMicrophoneInputDeviceIdChanged)
+  Q_PROPERTY(bool briefingRecordsOwnVoice READ briefingRecordsOwnVoice WRITE
+                 setBriefingRecordsOwnVoice NOTIFY briefingRecordsOwnVoiceChanged)
+  Q_PROPERTY(bool interviewRecordsOwnVoice READ interviewRecordsOwnVoice WRITE
+                 setInterviewRecordsOwnVoice NOTIFY interviewRecordsOwnVoiceChanged)
+  Q_PROPERTY(bool dropsEchoFromOwnVoice READ dropsEchoFromOwnVoice WRITE setDropsEchoFromOwnVoice
+                 NOTIFY dropsEchoFromOwnVoiceChanged)
+  Q_PROPERTY(bool isRestoringSelectedSettings READ isRestoringSelectedSettings NOTIFY
+                 isRestoringSelectedSettingsChanged)
+  Q_PROPERTY(
+      bool isUpdatingLanguagePair READ isUpdatingLanguagePair NOTIFY isUpdatingLanguagePairChanged)
+  Q_PROPERTY(bool isApplyingVoiceOutputDefault READ isApplyingVoiceOutputDefault NOTIFY
+                 isApplyingVoiceOutputDefaultChanged)
+  Q_PROPERTY(bool isUsingRealtimeFallback READ isUsingRealtimeFallback NOTIFY
+                 isUsingRealtimeFallbackChanged)
+  Q_PROPERTY(bool didKeepOriginalForProtectedTerms READ didKeepOriginalForProtectedTerms NOTIFY
+                 didKeepOriginalForProtectedTermsChanged)
+  Q_PROPERTY(QString pendingTranslationSourceText READ pendingTranslationSourceText NOTIFY
+                 pendingTranslationSourceTextChanged)
+  Q_PROPERTY(QString lastRecognizedText READ lastRecognizedText NOTIFY lastRecognizedTextChanged)
+  Q_PROPERTY(
+      bool lastRecognizedWasFinal READ lastRecognizedWasFinal NOTIFY lastRecognizedWasFinalChanged)
+  Q_PROPERTY(bool isLargeTranscriptRecognitionCoalescingActive READ
+                 isLargeTranscriptRecognitionCoalescingActive NOTIFY
+                     isLargeTranscriptRecognitionCoalescingActiveChanged)
+  Q_PROPERTY(QString committedSourceText READ committedSourceText NOTIFY committedSourceTextChanged)
+  Q_PROPERTY(QString currentPartialText READ currentPartialText NOTIFY currentPartialTextChanged)
+  Q_PROPERTY(bool pendingParagraphBreakBeforePartial READ pendingParagraphBreakBeforePartial NOTIFY
+                 pendingParagraphBreakBeforePartialChanged)
+  Q_PROPERTY(bool hasDualTranscript READ hasDualTranscript NOTIFY hasDualTranscriptChanged)
+  Q_PROPERTY(std::optional<QString> ownVoiceNotice READ ownVoiceNotice NOTIFY ownVoiceNoticeChanged)
+  Q_PROPERTY(std::optional<QString> selectedSavedTranscriptId READ selectedSavedTranscriptId NOTIFY
+                 selectedSavedTranscriptIdChanged)
+  Q_PROPERTY(
+      QString savedDraftSourceText READ savedDraftSourceText NOTIFY savedDraftSourceTextChanged)
+  Q_PROPERTY(QString savedDraftTranslationText READ savedDraftTranslationText NOTIFY
+                 savedDraftTranslationTextChanged)
+  Q_PROPERTY(bool isTranscriptCleanupRunning READ isTranscriptCleanupRunning NOTIFY
+                 isTranscriptCleanupRunningChanged)
+  Q_PROPERTY(QString activeAutosaveSourceText READ activeAutosaveSourceText NOTIFY
+                 activeAutosaveSourceTextChanged)
+  Q_PROPERTY(QString activeAutosaveTranslatedText READ activeAutosaveTranslatedText NOTIFY
+                 activeAutosaveTranslatedTextChanged)
+  Q_PROPERTY(std::optional<QString> activeAutosaveBaseFileName READ activeAutosaveBaseFileName
+                 NOTIFY activeAutosaveBaseFileNameChanged)
+  Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)
+  Q_PROPERTY(int toastSequence READ toastSequence NOTIFY toastSequenceChanged)
+  Q_PROPERTY(bool hasShownTranscribeOnlyNoticeForCurrentActivation READ
+                 hasShownTranscribeOnlyNoticeForCurrentActivation NOTIFY
+                     hasShownTranscribeOnlyNoticeForCurrentActivationChanged)
+  Q_PROPERTY(int translationTaskGeneration READ translationTaskGeneration NOTIFY
+                 translationTaskGenerationChanged)
+
+ public:
+  using LanguageByLineId = QHash<QUuid, LanguageOption>;
+  using TextByLineId = QHash<QUuid, QString>;
+  using RevisionByLineId = QHash<QUuid, int>;
+  using AvailabilityByModelId = QHash<QString, ModelAvailability>;
+  using DubbingProgressByLineId = std::map<QUuid, DubbingSpeechProgress>;
+
+  // Replace the store's own work where given (Parts of issues 15 and 18 call them); the
+  // application passes none. A failure is its description.
+  using ModelAvailabilityProvider = std::function<QCoro::Task<AvailabilityByModelId>(
+      LanguageOption source, LanguageOption target)>;
+  using ModelAssetDownloader = std::function<QCoro::Task<std::expected<void, QString>>(
+      IntelligenceModel model, LanguageOption source, LanguageOption target)>;
+  using TranslationSessionPreparer = std::function<QCoro::Task<std::expected<void, QString>>(
+      LanguageOption source, LanguageOption target, IntelligenceModel model)>;
+
+  // Everything the store uses and does not own: the application's single instances.
+  struct Dependencies {
+    Scheduler& scheduler;
+    UserDefaults& settingsDefaults;  // where the session settings live
+    UserDefaults& standardDefaults;  // the gist language, early cloud translation, the tier
+    SystemFeatureSupport systemFeatureSupport;
+    OnDeviceTranslationService& translator;
+    LiveSpeechTranscriberFactory& transcriberFactory;
+    std::shared_ptr<SystemAudioCapture> systemAudioCapture;
+    std::shared_ptr<MicrophoneAudioCapture> microphoneAudioCapture;
+    // With a microphone capture of its own, separate from microphoneAudioCapture.
+    std::shared_ptr<OwnVoiceChannel> ownVoice;
+    SpeechModelAvailability& speechModelAvailability;
+    TranslationAssetDownloader& translationAssetDownloader;
+    TranslatedSpeechOutput& speechOutput;
+    platform::Workspace& workspace;
+    // The candidate selector's cloud call; empty: a client made by the standard recipe for
+    // every request.
+    CandidateSelector::Transport candidateSelectorTransport = nullptr;
+    ModelAvailabilityProvider modelAvailabilityProvider = nullptr;
+    ModelAssetDownloader modelAssetDownloader = nullptr;
+    TranslationSessionPreparer translationSessionPreparer = nullptr;
+    double transcriptCheckpointInterval = 30;  // seconds
+    std::optional<QString> transcriptsDirectoryOverride = std::nullopt;
+    // This process and its program, for the relaunch; empty: QCoreApplication's.
+    std::function<qint64()> processId = nullptr;
+    std::function<QString()> applicationPath = nullptr;
+  };
+
+  explicit TranslationSessionStore(Dependencies dependencies);
+  ~TranslationSessionStore() override;
+  TranslationSessionStore(const TranslationSessionStore&) = delete;
+  TranslationSessionStore& operator=(const TranslationSessionStore&) = delete;
+
+  static constexpr TimePoint kDistantPast{};
+  static constexpr int kProtectedTermsLimit = 8000;  // characters
+  static constexpr double kEchoWindow = 8;           // seconds
+  static constexpr double kEchoThreshold = 0.55;
+  static constexpr Duration kToastDuration = std::chrono::seconds(2);
+  static constexpr Duration kTranscribeOnlyNoticeDuration = std::chrono::seconds(10);
+  static constexpr Duration kRelaunchResetDelay = std::chrono::seconds(11);
+
+  // --- observed state ---
+  bool isRunning() const { return isRunning_; }
+  bool isStarting() const { return isStarting_; }
+  bool isPaused() const { return isPaused_; }
+  const QString& statusMessage() const { return statusMessage_; }
+  const std::optional<QString>& captureStartFailureMessage() const {
+    return captureStartFailureMessage_;
+  }
+  const std::optional<StartFailureRecovery>& captureStartRecoveryAction() const {
+    return captureStartRecoveryAction_;
+  }
+  bool didInterruptAudioCapture() const { return didInterruptAudioCapture_; }
+  qint64 audioSampleCount() const { return audioSampleCount_; }
+  const std::optional<float>& latestAudioLevel() const { return latestAudioLevel_; }
+  const QString& translationSessionId() const { return translationSessionId_; }
+  const std::optional<QString>& requestedSettingsCategoryId() const {
+    return requestedSettingsCategoryId_;
+  }
+  const LanguageOption& sourceLanguage() const { return sourceLanguage_; }
+  const LanguageOption& targetLanguage() const { return targetLanguage_; }
+  const IntelligenceModel& selectedModel() const { return selectedModel_; }
+  bool isDubbingEnabled() const { return isDubbingEnabled_; }
+  bool voiceOutputEnabled() const { return voiceOutputEnabled_; }
+  double translatedVoiceVolume() const { return translatedVoiceVolume_; }
+  const TranslationTier& translationTier() const { return translationTier_; }
+  bool translationSystemSupportsUltra() const { return translationSystemSupportsUltra_; }
+  const QString& storedProtectedTermsText() const { return storedProtectedTermsText_; }
+  bool isTranscriptLintEnabled() const { return isTranscriptLintEnabled_; }
+  bool isTranscriptPersistenceEnabled() const { return isTranscriptPersistenceEnabled_; }
+  double paragraphBreakSilenceInterval() const { return paragraphBreakSilenceInterval_; }
+  const SavedTranscriptContentMode& savedTranscriptContentMode() const {
+    return savedTranscriptContentMode_;
+  }
+  const SessionDurationMode& sessionDurationMode() const { return sessionDurationMode_; }
+  bool isSourceAutoDetectionEnabled() const { return isSourceAutoDetectionEnabled_; }
+  const AudioInputSource& audioInputSource() const { return audioInputSource_; }
+  const QString& selectedMicrophoneInputDeviceId() const {
+    return selectedMicrophoneInputDeviceId_;
+  }
+  const QList<MicrophoneInputDevice>& microphoneInputDevices() const {
+    return microphoneInputDevices_;
+  }
+  bool briefingRecordsOwnVoice() const { return briefingRecordsOwnVoice_; }
+  bool interviewRecordsOwnVoice() const { return interviewRecordsOwnVoice_; }
+  bool dropsEchoFromOwnVoice() const { return dropsEchoFromOwnVoice_; }
+  bool isRestoringSelectedSettings() const { return isRestoringSelectedSettings_; }
+  bool isUpdatingLanguagePair() const { return isUpdatingLanguagePair_; }
+  bool isApplyingVoiceOutputDefault() const { return isApplyingVoiceOutputDefault_; }
+  bool isUsingRealtimeFallback() const { return isUsingRealtimeFallback_; }
+  bool didKeepOriginalForProtectedTerms() const { return didKeepOriginalForProtectedTerms_; }
+  const TranslationSegmentCache& translationSegmentCache() const {
+    return translationSegmentCache_;
+  }
+  const CandidateSelector& candidateSelector() const { return candidateSelector_; }
+  const RecognitionTranslationPolicy::State& recognitionTranslationState() const {
+    return recognitionTranslationState_;
+  }
+  const QString& pendingTranslationSourceText() const { return pendingTranslationSourceText_; }
+  const TimePoint& translationBurstStartedAt() const { return translationBurstStartedAt_; }
+  const TimePoint& lastTranslationActivityAt() const { return lastTranslationActivityAt_; }
+  const std::optional<TimePoint>& translationDemandSince() const { return translationDemandSince_; }
+  const TimePoint& lastTranslationPipelineRebuildAt() const {
+    return lastTranslationPipelineRebuildAt_;
+  }
+  const QList<CaptionLine>& lines() const { return lines_; }
+  const std::optional<QUuid>& currentLineId() const { return currentLineId_; }
+  const QString& lastRecognizedText() const { return lastRecognizedText_; }
+  bool lastRecognizedWasFinal() const { return lastRecognizedWasFinal_; }
+  const TimePoint& lastRecognitionAt() const { return lastRecognitionAt_; }
+  const TimePoint& lastRecognizedCaptionDeliveryAt() const {
+    return lastRecognizedCaptionDeliveryAt_;
+  }
+  bool isLargeTranscriptRecognitionCoalescingActive() const {
+    return isLargeTranscriptRecognitionCoalescingActive_;
+  }
+  const TimePoint& lastCaptionPresentationUpdateAt() const {
+    return lastCaptionPresentationUpdateAt_;
+  }
+  const QString& committedSourceText() const { return committedSourceText_; }
+  const QString& currentPartialText() const { return currentPartialText_; }
+  const std::optional<LanguageOption>& currentPartialLanguage() const {
+    return currentPartialLanguage_;
+  }
+  bool pendingParagraphBreakBeforePartial() const { return pendingParagraphBreakBeforePartial_; }
+  const std::optional<RolloverReplayGuard>& rolloverReplayGuard() const {
+    return rolloverReplayGuard_;
+  }
+  const std::optional<LanguageOption>& autoDetectionPreferredLanguage() const {
+    return autoDetectionPreferredLanguage_;
+  }
+  const LanguageByLineId& sourceLanguageByLineId() const { return sourceLanguageByLineId_; }
+  const TextByLineId& speechSegmentIdByLineId() const { return speechSegmentIdByLineId_; }
+  const RevisionByLineId& speechRevisionByLineId() const { return speechRevisionByLineId_; }
+  bool hasDualTranscript() const { return hasDualTranscript_; }
+  const QList<CaptionLine>& dualLines() const { return dualLines_; }
+  const QList<Utterance>& dualUtterances() const { return dualUtterances_; }
+  const std::optional<QString>& ownVoiceNotice() const { return ownVoiceNotice_; }
+  const QList<SavedTranscript>& savedTranscripts() const { return savedTranscripts_; }
+  const std::optional<QString>& selectedSavedTranscriptId() const {
+    return selectedSavedTranscriptId_;
+  }
+  const QString& savedDraftSourceText() const { return savedDraftSourceText_; }
+  const QString& savedDraftTranslationText() const { return savedDraftTranslationText_; }
+  bool isTranscriptCleanupRunning() const { return isTranscriptCleanupRunning_; }
+  const QString& activeAutosaveSourceText() const { return activeAutosaveSourceText_; }
+  const QString& activeAutosaveTranslatedText() const { return activeAutosaveTranslatedText_; }
+  const std::optional<QString>& activeAutosaveBaseFileName() const {
+    return activeAutosaveBaseFileName_;
+  }
+  const std::optional<QString>& toastMessage() const { return toastMessage_; }
+  int toastSequence() const { return toastSequence_; }
+  bool hasShownTranscribeOnlyNoticeForCurrentActivation() const {
+    return hasShownTranscribeOnlyNoticeForCurrentActivation_;
+  }
+  const std::optional<AutoDetectionLanguageChangeConfirmation>& pendingAutoDetectionLanguageChange()
+      const {
+    return pendingAutoDetectionLanguageChange_;
+  }
+  const AvailabilityByModelId& modelAvailabilityByModelId() const {
+    return modelAvailabilityByModelId_;
+  }
+  const std::optional<std::uint64_t>& activeCaptureStartGeneration() const {
+    return activeCaptureStartGeneration_;
+  }
+  const std::optional<std::uint64_t>& activeCaptionerGeneration() const {
+    return activeCaptionerGeneration_;
+  }
+  const std::optional<std::uint64_t>& translationSessionWarmupGeneration() const {
+    return translationSessionWarmupGeneration_;
+  }
+  const std::optional<QUuid>& translationDriverId() const { return translationDriverId_; }
+  int translationTaskGeneration() const { return translationTaskGeneration_; }
+  const DubbingSpeechProgress& dubbingSpeechProgress() const { return dubbingSpeechProgress_; }
+  const DubbingProgressByLineId& dubbingProgressByLineId() const {
+    return dubbingProgressByLineId_;
+  }
+  const QList<QUuid>& dubbingLineOrder() const { return dubbingLineOrder_; }
+
+  void setIsRunning(bool value);
+  void setIsStarting(bool value);
+  void setIsPaused(bool value);
+  void setStatusMessage(QString value);
+  void setCaptureStartFailureMessage(std::optional<QString> value);
+  void setCaptureStartRecoveryAction(std::optional<StartFailureRecovery> value);
+  void setDidInterruptAudioCapture(bool value);
+  void setAudioSampleCount(qint64 value);
+  void setLatestAudioLevel(std::optional<float> value);
+  void setTranslationSessionId(QString value);
+  void setRequestedSettingsCategoryId(std::optional<QString> value);
+  void assignSourceLanguage(LanguageOption value);
+  void assignTargetLanguage(LanguageOption value);
+  void setSelectedModel(IntelligenceModel value);
+  void setIsDubbingEnabled(bool value);
+  void setVoiceOutputEnabled(bool value);
+  void setTranslatedVoiceVolume(double value);
+  void setTranslationTier(TranslationTier value);
+  void setTranslationSystemSupportsUltra(bool value);
+  void setIsTranscriptLintEnabled(bool value);
+  void setIsTranscriptPersistenceEnabled(bool value);
+  void setParagraphBreakSilenceInterval(double value);
+  void setSavedTranscriptContentMode(SavedTranscriptContentMode value);
+  void setSessionDurationMode(SessionDurationMode value);
+  void setIsSourceAutoDetectionEnabled(bool value);
+  void setAudioInputSource(AudioInputSource value);
+  void setSelectedMicrophoneInputDeviceId(QString value);
+  void setMicrophoneInputDevices(QList<MicrophoneInputDevice> value);
+  void setBriefingRecordsOwnVoice(bool value);
+  void setInterviewRecordsOwnVoice(bool value);
+  void setDropsEchoFromOwnVoice(bool value);
+  void setIsRestoringSelectedSettings(bool value);
+  void setIsUpdatingLanguagePair(bool value);
+  void setIsApplyingVoiceOutputDefault(bool value);
+  void setIsUsingRealtimeFallback(bool value);
+  void setDidKeepOriginalForProtectedTerms(bool value);
+  void setTranslationSegmentCache(TranslationSegmentCache value);
+  void setCandidateSelector(CandidateSelector value);
+  void setRecognitionTranslationState(RecognitionTranslationPolicy::State value);
+  void setPendingTranslationSourceText(QString value);
+  void setTranslationBurstStartedAt(TimePoint value);
+  void setLastTranslationActivityAt(TimePoint value);
+  void setTranslationDemandSince(std::optional<TimePoint> value);
+  void setLastTranslationPipelineRebuildAt(TimePoint value);
+  void setLines(QList<CaptionLine> value);
+  void setCurrentLineId(std::optional<QUuid> value);
+  void setLastRecognizedText(QString value);
+  void setLastRecognizedWasFinal(bool value);
+  void setLastRecognitionAt(TimePoint value);
+  void setLastRecognizedCaptionDeliveryAt(TimePoint value);
+  void setIsLargeTranscriptRecognitionCoalescingActive(bool value);
+  void setLastCaptionPresentationUpdateAt(TimePoint value);
+  void setCommittedSourceText(QString value);
+  void setCurrentPartialText(QString value);
+  void setCurrentPartialLanguage(std::optional<LanguageOption> value);
+  void setPendingParagraphBreakBeforePartial(bool value);
+  void setRolloverReplayGuard(std::optional<RolloverReplayGuard> value);
+  void setAutoDetectionPreferredLanguage(std::optional<LanguageOption> value);
+  void setSourceLanguageByLineId(LanguageByLineId value);
+  void setSpeechSegmentIdByLineId(TextByLineId value);
+  void setSpeechRevisionByLineId(RevisionByLineId value);
+  void setHasDualTranscript(bool value);
+  void setDualLines(QList<CaptionLine> value);
+  void setDualUtterances(QList<Utterance> value);
+  void setOwnVoiceNotice(std::optional<QString> value);
+  void setSavedTranscripts(QList<SavedTranscript> value);
+  void setSelectedSavedTranscriptId(std::optional<QString> value);
+  void setSavedDraftSourceText(QString value);
+  void setSavedDraftTranslationText(QString value);
+  void setIsTranscriptCleanupRunning(bool value);
+  void setActiveAutosaveSourceText(QString value);
+  void setActiveAutosaveTranslatedText(QString value);
+  void setActiveAutosaveBaseFileName(std::optional<QString> value);
+  void setToastMessage(std::optional<QString> value);
+  void setToastSequence(int value);
+  void setHasShownTranscribeOnlyNoticeForCurrentActivation(bool value);
+  void setPendingAutoDetectionLanguageChange(
+      std::optional<AutoDetectionLanguageChangeConfirmation> value);
+  void setModelAvailabilityByModelId(AvailabilityByModelId value);
+  void setActiveCaptureStartGeneration(std::optional<std::uint64_t> value);
+  void setActiveCaptionerGeneration(std::optional<std::uint64_t> value);
+  void setTranslationSessionWarmupGeneration(std::optional<std::uint64_t> value);
+  void setTranslationDriverId(std::optional<QUuid> value);
+  void setTranslationTaskGeneration(int value);
+  void setDubbingSpeechProgress(DubbingSpeechProgress value);
+  void setDubbingProgressByLineId(DubbingProgressByLineId value);
+  void setDubbingLineOrder(QList<QUuid> value);
+
+  // --- plain state ---
+  const SystemFeatureSupport& systemFeatureSupport() const { return systemFeatureSupport_; }
+  bool isRelaunching() const { return isRelaunching_; }
+  bool earlyCloudTranslationEnabled() const { return earlyCloudTranslationEnabled_; }
+  UserDefaults& settingsDefaults() const { return settingsDefaults_; }
+  OnDeviceTranslationService& translator() const { return translator_; }
+  CloudSentenceTranslator& cloudTranslator() const { return *cloudTranslator_; }
+  CloudTranslationBackend* cloudTranslationBackend() const { return cloudTranslationBackend_; }
+  void setCloudTranslationBackend(CloudTranslationBackend* backend) {
+    cloudTranslationBackend_ = backend;
+  }
+  const RecognitionTranslationPolicy& recognitionTranslationPolicy() const {
+    return recognitionTranslationPolicy_;
+  }
+  double translationStallTimeout() const { return translationStallTimeout_; }
+  double translationStallWindow() const { return translationStallWindow_; }
+  DualChannelMerger& dualMerger() { return dualMerger_; }
+  OwnVoiceChannel& ownVoice() const { return *ownVoice_; }
+  TextByLineId& dualIngestedText() { return dualIngestedText_; }
+  double transcriptCheckpointInterval() const { return transcriptCheckpointInterval_; }
+  const std::optional<QString>& transcriptsDirectoryOverride() const {
+    return transcriptsDirectoryOverride_;
+  }
+  SystemAudioCapture& systemAudioCapture() const { return *systemAudioCapture_; }
+  MicrophoneAudioCapture& microphoneAudioCapture() const { return *microphoneAudioCapture_; }
+  const std::shared_ptr<LiveSpeechTranscriber>& transcriber() const { return transcriber_; }
+  QStringList recognitionHotwords;
+  TranslatedSpeechOutput& speechOutput() const { return speechOutput_; }
+  TranslationAssetDownloader& translationAssetDownloader() const {
+    return translationAssetDownloader_;
+  }
+  std::optional<LanguageOption> speechServiceDisconnectedLanguage;
+  Duration speechStatusSettleDelay = std::chrono::seconds(2);
+  const ModelAvailabilityProvider& modelAvailabilityProvider() const {
+    return modelAvailabilityProvider_;
+  }
+  const ModelAssetDownloader& modelAssetDownloader() const { return modelAssetDownloader_; }
+  const TranslationSessionPreparer& translationSessionPreparer() const {
+    return translationSessionPreparer_;
+  }
+
+  // --- provider closures, set by the application after creation ---
+  std::function<TranslationBackground()> translationBackgroundProvider = [] {
+    return TranslationBackground::empty();
+  };
+  std::function<CloudSessionKind()> sessionKindProvider = [] {
+    return CloudSessionKind::interview;
+  };
+  std::function<bool(TranslationSessionStore&)> startPreparation = [](TranslationSessionStore&) {
+    return true;
+  };
+  // The application's normal quit request; its own quit handling applies.
+  std::function<void()> quitApplication = [] {};
+
+  // --- derived ---
+  // The notch feed scrolls differently while a session runs or one is expected to be long.
+  bool isRunningOrLongSession() const;
+  // The mode label and, with a translating model, the effective tier.
+  QString modeSummaryText() const;
+  QString languagePairTitle() const;
+  bool isTranscribeOnly() const { return selectedModel_ == IntelligenceModel::transcriptionOnly; }
+
+  // --- settings commands (translation_session_store_settings.cpp) ---
+  // The protected terms, at most 8000 characters; ignored while running or starting.
+  const QString& protectedTermsText() const { return storedProtectedTermsText_; }
+  void setProtectedTermsText(const QString& text);
+  // The pickers' choices under the pair rules.
+  void setSourceLanguage(const LanguageOption& language);
+  void setTargetLanguage(const LanguageOption& language);
+  void swapLanguages();
+  void setTranscribeOnlyMode(bool on);
+  // The first-launch choice of the target from the system's preferred language tags.
+  void applyPreferredTargetLanguage(const QStringList& preferredLanguages);
+
+  void persistSettings();
+  void restoreSettings();
+  void applySystemModelLimits();
+  void reconcileLanguagePair();
+  void applyLanguagePair(const LanguageOption& source, const LanguageOption& target);
+  void applyVoiceOutputDefault(bool enabled);
+  void clearTranslationSegmentCache();
+  void resetVoiceOutputState();
+
+  // --- notices (translation_session_store_notices.cpp) ---
+  void showToast(const QString& message);
+  void showTranscribeOnlyNotice();
+  void dismissTranscribeOnlyNotice(bool resetsShownFlag);
+  void confirmAutoDetectedLanguage();
+  void dismissAutoDetectedLanguageChange();
+  void relaunch();
+
+ signals:
+  void isRunningChanged();
+  void isStartingChanged();
+  void isPausedChanged();
+  void statusMessageChanged();
+  void captureStartFailureMessageChanged();
+  void captureStartRecoveryActionChanged();
+  void didInterruptAudioCaptureChanged();
+  void audioSampleCountChanged();
+  void latestAudioLevelChanged();
+  void translationSessionIdChanged();
+  void requestedSettingsCategoryIdChanged();
+  void sourceLanguageChanged();
+  void targetLanguageChanged();
+  void selectedModelChanged();
+  void isDubbingEnabledChanged();
+  void voiceOutputEnabledChanged();
+  void translatedVoiceVolumeChanged();
+  void translationTierChanged();
+  void translationSystemSupportsUltraChanged();
+  void storedProtectedTermsTextChanged();
+  void isTranscriptLintEnabledChanged();
+  void isTranscriptPersistenceEnabledChanged();
+  void paragraphBreakSilenceIntervalChanged();
+  void savedTranscriptContentModeChanged();
+  void sessionDurationModeChanged();
+  void isSourceAutoDetectionEnabledChanged();
+  void audioInputSourceChanged();
+  void selectedMicrophoneInputDeviceIdChanged();
+  void microphoneInputDevicesChanged();
+  void briefingRecordsOwnVoiceChanged();
+  void interviewRecordsOwnVoiceChanged();
+  void dropsEchoFromOwnVoiceChanged();
+  void isRestoringSelectedSettingsChanged();
+  void isUpdatingLanguagePairChanged();
+  void isApplyingVoiceOutputDefaultChanged();
+  void isUsingRealtimeFallbackChanged();
+  void didKeepOriginalForProtectedTermsChanged();
+  void translationSegmentCacheChanged();
+  void candidateSelectorChanged();
+  void recognitionTranslationStateChanged();
+  void pendingTranslationSourceTextChanged();
+  void translationBurstStartedAtChanged();
+  void lastTranslationActivityAtChanged();
+  void translationDemandSinceChanged();
+  void lastTranslationPipelineRebuildAtChanged();
+  void linesChanged();
+  void currentLineIdChanged();
+  void lastRecognizedTextChanged();
+  void lastRecognizedWasFinalChanged();
+  void lastRecognitionAtChanged();
+  void lastRecognizedCaptionDeliveryAtChanged();
+  void isLargeTranscriptRecognitionCoalescingActiveChanged();
+  void lastCaptionPresentationUpdateAtChanged();
+  void committedSourceTextChanged();
+  void currentPartialTextChanged();
+  void currentPartialLanguageChanged();
+  void pendingParagraphBreakBeforePartialChanged();
+  void rolloverReplayGuardChanged();
+  void autoDetectionPreferredLanguageChanged();
+  void sourceLanguageByLineIdChanged();
+  void speechSegmentIdByLineIdChanged();
+  void speechRevisionByLineIdChanged();
+  void hasDualTranscriptChanged();
+  void dualLinesChanged();
+  void dualUtterancesChanged();
+  void ownVoiceNoticeChanged();
+  void savedTranscriptsChanged();
+  void selectedSavedTranscriptIdChanged();
+  void savedDraftSourceTextChanged();
+  void savedDraftTranslationTextChanged();
+  void isTranscriptCleanupRunningChanged();
+  void activeAutosaveSourceTextChanged();
+  void activeAutosaveTranslatedTextChanged();
+  void activeAutosaveBaseFileNameChanged();
+  void toastMessageChanged();
+  void toastSequenceChanged();
+  void hasShownTranscribeOnlyNoticeForCurrentActivationChanged();
+  void pendingAutoDetectionLanguageChangeChanged();
+  void modelAvailabilityByModelIdChanged();
+  void activeCaptureStartGenerationChanged();
+  void activeCaptionerGenerationChanged();
+  void translationSessionWarmupGenerationChanged();
+  void translationDriverIdChanged();
+  void translationTaskGenerationChanged();
+  void dubbingSpeechProgressChanged();
+  void dubbingProgressByLineIdChanged();
+  void dubbingLineOrderChanged();
+
+ private:
+  template <class T>
+  static bool assignChanged(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+  }
+
+  // Wired by later issues: each is a no-op until its Part is built.
+  void refreshModelAvailability();
+  void refreshMicrophoneInputDevices();
+  void rebuildDualTranscript();
+  void resumeRecognition();
+  void installScreenshotDemo();
+
+  bool canChangeLanguagePair() const { return !isRunning_ && !isTranscribeOnly(); }
+
+  Scheduler& scheduler_;
+  UserDefaults& settingsDefaults_;
+  UserDefaults& standardDefaults_;
+  const SystemFeatureSupport systemFeatureSupport_;
+  OnDeviceTranslationService& translator_;
+  LiveSpeechTranscriberFactory& transcriberFactory_;
+  const std::shared_ptr<SystemAudioCapture> systemAudioCapture_;
+  const std::shared_ptr<MicrophoneAudioCapture> microphoneAudioCapture_;
+  const std::shared_ptr<OwnVoiceChannel> ownVoice_;
+  SpeechModelAvailability& speechModelAvailability_;
+  TranslationAssetDownloader& translationAssetDownloader_;
+  TranslatedSpeechOutput& speechOutput_;
+  platform::Workspace& workspace_;
+  const ModelAvailabilityProvider modelAvailabilityProvider_;
+  const ModelAssetDownloader modelAssetDownloader_;
+  const TranslationSessionPreparer translationSessionPreparer_;
+  const double transcriptCheckpointInterval_;
+  const std::optional<QString> transcriptsDirectoryOverride_;
+  const std::function<qint64()> processId_;
+  const std::function<QString()> applicationPath_;
+
+  const std::unique_ptr<CloudSentenceTranslator> cloudTranslator_;
+  CloudTranslationBackend* cloudTranslationBackend_ = nullptr;
+  const RecognitionTranslationPolicy recognitionTranslationPolicy_{};
+  const double translationStallTimeout_ = 8;  // seconds
+  const double translationStallWindow_ = 15;  // seconds
+  DualChannelMerger dualMerger_{kEchoWindow, kEchoThreshold, true};
+  TextByLineId dualIngestedText_;
+  std::shared_ptr<LiveSpeechTranscriber> transcriber_;
+  bool isRelaunching_ = false;
+  bool earlyCloudTranslationEnabled_ = true;
+  TimerHandle toastDismissTask_;
+  TimerHandle transcribeOnlyNoticeDismissTask_;
+  TimerHandle relaunchResetTask_;
+
+  bool isRunning_{false};
+  bool isStarting_{false};
+  bool isPaused_{false};
+  QString statusMessage_{};
+  std::optional<QString> captureStartFailureMessage_{};
+  std::optional<StartFailureRecovery> captureStartRecoveryAction_{};
+  bool didInterruptAudioCapture_{false};
+  qint64 audioSampleCount_{0};
+  std::optional<float> latestAudioLevel_{};
+  QString translationSessionId_{};
+  std::optional<QString> requestedSettingsCategoryId_{};
+  LanguageOption sourceLanguage_{};
+  LanguageOption targetLanguage_{};
+  IntelligenceModel selectedModel_{kDefaultIntelligenceModel};
+  bool isDubbingEnabled_{false};
+  bool voiceOutputEnabled_{false};
+  double translatedVoiceVolume_{1.0};
+  TranslationTier translationTier_{TranslationTier::high};
+  bool translationSystemSupportsUltra_{true};
+  QString storedProtectedTermsText_{};
+  bool isTranscriptLintEnabled_{false};
+  bool isTranscriptPersistenceEnabled_{false};
+  double paragraphBreakSilenceInterval_{5};
+  SavedTranscriptContentMode savedTranscriptContentMode_{kDefaultSavedTranscriptContentMode};
+  SessionDurationMode sessionDurationMode_{kDefaultSessionDurationMode};
+  bool isSourceAutoDetectionEnabled_{false};
+  AudioInputSource audioInputSource_{kDefaultAudioInputSource};
+  QString selectedMicrophoneInputDeviceId_{
+      QString::fromLatin1(MicrophoneInputDevice::kSystemDefaultId)};
+  QList<MicrophoneInputDevice> microphoneInputDevices_{};
+  bool briefingRecordsOwnVoice_{true};
+  bool interviewRecordsOwnVoice_{false};
+  bool dropsEchoFromOwnVoice_{true};
+  bool isRestoringSelectedSettings_{false};
+  bool isUpdatingLanguagePair_{false};
+  bool isApplyingVoiceOutputDefault_{false};
+  bool isUsingRealtimeFallback_{false};
+  bool didKeepOriginalForProtectedTerms_{false};
+  TranslationSegmentCache translationSegmentCache_{};
+  CandidateSelector candidateSelector_{};
+  RecognitionTranslationPolicy::State recognitionTranslationState_{};
+  QString pendingTranslationSourceText_{};
+  TimePoint translationBurstStartedAt_{kDistantPast};
+  TimePoint lastTranslationActivityAt_{kDistantPast};
+  std::optional<TimePoint> translationDemandSince_{};
+  TimePoint lastTranslationPipelineRebuildAt_{kDistantPast};
+  QList<CaptionLine> lines_{};
+  std::optional<QUuid> currentLineId_{};
+  QString lastRecognizedText_{};
+  bool lastRecognizedWasFinal_{false};
+  TimePoint lastRecognitionAt_{kDistantPast};
+  TimePoint lastRecognizedCaptionDeliveryAt_{kDistantPast};
+  bool isLargeTranscriptRecognitionCoalescingActive_{false};
+  TimePoint lastCaptionPresentationUpdateAt_{kDistantPast};
+  QString committedSourceText_{};
+  QString currentPartialText_{};
+  std::optional<LanguageOption> currentPartialLanguage_{};
+  bool pendingParagraphBreakBeforePartial_{false};
+  std::optional<RolloverReplayGuard> rolloverReplayGuard_{};
+  std::optional<LanguageOption> autoDetectionPreferredLanguage_{};
+  LanguageByLineId sourceLanguageByLineId_{};
+  TextByLineId speechSegmentIdByLineId_{};
+  RevisionByLineId speechRevisionByLineId_{};
+  bool hasDualTranscript_{false};
+  QList<CaptionLine> dualLines_{};
+  QList<Utterance> dualUtterances_{};
+  std::optional<QString> ownVoiceNotice_{};
+  QList<SavedTranscript> savedTranscripts_{};
+  std::optional<QString> selectedSavedTranscriptId_{};
+  QString savedDraftSourceText_{};
+  QString savedDraftTranslationText_{};
+  bool isTranscriptCleanupRunning_{false};
+  QString activeAutosaveSourceText_{};
+  QString activeAutosaveTranslatedText_{};
+  std::optional<QString> activeAutosaveBaseFileName_{};
+  std::optional<QString> toastMessage_{};
+  int toastSequence_{0};
+  bool hasShownTranscribeOnlyNoticeForCurrentActivation_{false};
+  std::optional<AutoDetectionLanguageChangeConfirmation> pendingAutoDetectionLanguageChange_{};
+  AvailabilityByModelId modelAvailabilityByModelId_{};
+  std::optional<std::uint64_t> activeCaptureStartGeneration_{};
+  std::optional<std::uint64_t> activeCaptionerGeneration_{};
+  std::optional<std::uint64_t> translationSessionWarmupGeneration_{};
+  std::optional<QUuid> translationDriverId_{};
+  int translationTaskGeneration_{0};
+  DubbingSpeechProgress dubbingSpeechProgress_;  // made with the scheduler's clock
+  DubbingProgressByLineId dubbingProgressByLineId_{};
+  QList<QUuid> dubbingLineOrder_{};
+};
+
+}  // namespace orvane

@@ -1,0 +1,97 @@
+#pragma once
+
+// The store of the tests: every service a fake, defaults in memory, time on a ManualScheduler.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "capture/capture_access_policy.h"
+#include "foundation/user_defaults.h"
+#include "session/translation_session_store.h"
+#include "support/fake_audio_source.h"
+#include "support/fake_speech_service.h"
+#include "support/fake_translation_engine.h"
+#include "support/manual_scheduler_fixture.h"
+#include "support/recording_synthesizer.h"
+#include "support/recording_workspace.h"
+#include "support/scheduler_main_thread_queue.h"
+#include "support/ui_language.h"
+
+namespace orvane::test {
+
+class TranslationSessionStoreTest : public ManualSchedulerTest {
+ protected:
+  UiLanguage english{"en-US"};
+  // Before makeStore(): what the store finds at launch.
+  std::unique_ptr<UserDefaults> settings = UserDefaults::inMemory();
+  std::unique_ptr<UserDefaults> standard = UserDefaults::inMemory();
+  SystemFeatureSupport features{.speechAnalyzerAvailable = true,
+                                .liveTranslationAvailable = true,
+                                .onDeviceLanguageModelAvailable = false};
+
+  FakeSpeechService speech;
+  FakeTranslationEngine engine{scheduler};
+  FakeAudioSource audio;
+  RecordingSynthesizer synthesizer;
+  RecordingWorkspace workspace;
+  std::shared_ptr<MainThreadQueue> mainThread =
+      std::make_shared<SchedulerMainThreadQueue>(scheduler);
+  OnDeviceTranslationService translator{engine};
+  LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
+  SpeechModelAvailability availability{
+      {.speech = speech,
+       .translation = engine,
+       .coordinator = transcriberFactory.reservationCoordinator()}};
+  TranslationAssetDownloader downloader{
+      scheduler, [](const TranslationAssetDownloader::Request&,
+                    TranslationAssetDownloader::Completion) { return [] {}; }};
+  TranslatedSpeechOutput speechOutput{synthesizer};
+  std::unique_ptr<TranslationSessionStore> store;
+
+  // A dropped transcriber finishes its cleanup on the scheduler.
+  void TearDown() override {
+    store.reset();
+    scheduler.runPending();
+  }
+
+  TranslationSessionStore& makeStore() {
+    store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
+        .scheduler = scheduler,
+        .settingsDefaults = *settings,
+        .standardDefaults = *standard,
+        .systemFeatureSupport = features,
+        .translator = translator,
+        .transcriberFactory = transcriberFactory,
+        .systemAudioCapture = SystemAudioCapture::create(
+            {.service = audio,
+             .mainThread = mainThread,
+             .captureAccessPolicy =
+                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
+        .microphoneAudioCapture =
+            MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .ownVoice = OwnVoiceChannel::create(
+            {.service = audio,
+             .mainThread = mainThread,
+             .scheduler = scheduler,
+             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .speechModelAvailability = availability,
+        .translationAssetDownloader = downloader,
+        .speechOutput = speechOutput,
+        .workspace = workspace,
+        .processId = [] { return qint64(777); },
+        .applicationPath = [] { return QStringLiteral("/opt/orvane/bin/orvane"); },
+    });
+    return *store;
+  }
+
+  static LanguageOption language(const char* id) {
+    for (const LanguageOption& option : LanguageOption::all()) {
+      if (option.id == QLatin1String(id)) return option;
+    }
+    ADD_FAILURE() << "no built-in language " << id;
+    return {};
+  }
+};
+
+}  // namespace orvane::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "platform/desktop/workspace.h"
+
+namespace orvane::test {
+
+// Records every request; opens nothing and starts nothing. A launch fails with `launchFailure`
+// when it is set.
+class RecordingWorkspace final : public platform::Workspace {
+ public:
+  struct Launch {
+    QString program;
+    QStringList arguments;
+  };
+
+  bool openFolder(const QString& path) override {
+    openedFolders.append(path);
+    return true;
+  }
+  bool openSettingsPane(SettingsPane pane) override {
+    requestedPanes.push_back(pane);
+    return false;
+  }
+  std::expected<qint64, QString> startDetached(const QString& program,
+                                               const QStringList& arguments) override {
+    launches.push_back({program, arguments});
+    if (launchFailure) return std::unexpected(*launchFailure);
+    return nextPid++;
+  }
+
+  QStringList openedFolders;
+  std::vector<SettingsPane> requestedPanes;
+  std::vector<Launch> launches;
+  std::optional<QString> launchFailure;
+  qint64 nextPid = 4242;
+};
+
+}  // namespace orvane::test
