@@ -20,6 +20,14 @@
 
 namespace orvane::test {
 
+inline LanguageOption builtInLanguage(const char* id) {
+  for (const LanguageOption& option : LanguageOption::all()) {
+    if (option.id == QLatin1String(id)) return option;
+  }
+  ADD_FAILURE() << "no built-in language " << id;
+  return {};
+}
+
 class TranslationSessionStoreTest : public ManualSchedulerTest {
  protected:
   UiLanguage english{"en-US"};
@@ -85,13 +93,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
     return *store;
   }
 
-  static LanguageOption language(const char* id) {
-    for (const LanguageOption& option : LanguageOption::all()) {
-      if (option.id == QLatin1String(id)) return option;
-    }
-    ADD_FAILURE() << "no built-in language " << id;
-    return {};
-  }
+  static LanguageOption language(const char* id) { return builtInLanguage(id); }
 };
 
 }  // namespace orvane::test
