@@ -56,6 +56,13 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
                     TranslationAssetDownloader::Completion) { return [] {}; }};
   TranslatedSpeechOutput speechOutput{synthesizer};
   std::unique_ptr<TranslationSessionStore> store;
+  // The workspace the store gets; `workspace` when none is set.
+  platform::Workspace* workspaceOverride = nullptr;
+  // What the store takes for this process and its program.
+  std::function<qint64()> processId = [] { return qint64(777); };
+  std::function<QString()> applicationPath = [] {
+    return QStringLiteral("/opt/orvane/bin/orvane");
+  };
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -86,9 +93,9 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .speechModelAvailability = availability,
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,
-        .workspace = workspace,
-        .processId = [] { return qint64(777); },
-        .applicationPath = [] { return QStringLiteral("/opt/orvane/bin/orvane"); },
+        .workspace = workspaceOverride ? *workspaceOverride : workspace,
+        .processId = processId,
+        .applicationPath = applicationPath,
     });
     return *store;
   }
