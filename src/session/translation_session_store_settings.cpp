@@ -220,8 +220,8 @@ void TranslationSessionStore::setIsSourceAutoDetectionEnabled(bool value) {
 
 void TranslationSessionStore::setIsDubbingEnabled(bool value) {
   if (assignChanged(isDubbingEnabled_, value)) emit isDubbingEnabledChanged();
-  if (isApplyingVoiceOutputDefault_) return;
-  if (!isTranscribeOnly()) setVoiceOutputEnabled(value);
+  // The default being applied is the remembered choice itself.
+  if (!isApplyingVoiceOutputDefault_ && !isTranscribeOnly()) setVoiceOutputEnabled(value);
   persistSettings();
   if (value) {
     // What is already on screen is not read out.

@@ -202,6 +202,15 @@ TEST_F(TranslationSessionStoreSettingsTest, VoiceOutputIsRememberedForTheTransla
   EXPECT_FALSE(s.voiceOutputEnabled()) << "not copied in the transcribe-only mode";
 }
 
+TEST_F(TranslationSessionStoreSettingsTest, TheVoiceOutputDefaultIsNotCopiedBack) {
+  TranslationSessionStore& s = makeStore();
+  s.applyVoiceOutputDefault(true);
+  EXPECT_TRUE(s.isDubbingEnabled());
+  EXPECT_FALSE(s.voiceOutputEnabled());
+  EXPECT_FALSE(s.isApplyingVoiceOutputDefault());
+  EXPECT_EQ(settings->boolValue("isDubbingEnabled"), true) << "the rest of the action runs";
+}
+
 TEST_F(TranslationSessionStoreSettingsTest, TurningVoiceOutputOffSilencesTheSynthesizer) {
   TranslationSessionStore& s = makeStore();
   s.setIsDubbingEnabled(true);
