@@ -203,6 +203,34 @@ TEST_F(TranslationSessionStoreTest, ObservedStateNotifiesOnlyARealChange) {
   EXPECT_EQ(lint.count(), 1);
 }
 
+TEST_F(TranslationSessionStoreTest, TheCandidateSelectorUsesTheInjectedTransport) {
+  int calls = 0;
+  candidateSelectorTransport = [&calls](const QStringList&, const QStringList&, const QString&,
+                                        const CancellationToken&)
+      -> QCoro::Task<std::expected<CandidateSelectionResult, CloudFailure>> {
+    ++calls;
+    co_return std::unexpected(CloudFailure(CloudError::invalidEndpoint()));
+  };
+  const TranslationSessionStore& s = makeStore();
+  auto call = s.candidateSelector().transport({"a", "b"}, {}, "en-US", CancellationToken());
+  ASSERT_TRUE(test::runUntilDone(call, scheduler).has_value());
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TranslationSessionStoreTest, TheCandidateSelectorFollowsTheStandardSwitch) {
+  standard->set(CandidateSelector::kEnabledKey, false);
+  EXPECT_FALSE(makeStore().candidateSelector().isEnabled());
+}
+
+TEST_F(TranslationSessionStoreTest, AnEqualStoredPairStartsTranscribeOnly) {
+  settings->set("sourceLanguageID", "ko-KR");
+  settings->set("targetLanguageID", "ko-KR");
+  const TranslationSessionStore& s = makeStore();
+  EXPECT_EQ(s.selectedModel(), IntelligenceModel::transcriptionOnly)
+      << "the pair is reconciled after the restore";
+  EXPECT_EQ(settings->stringValue("selectedModelID"), "apple-speech-only");
+}
+
 // --- screenshot demo ---
 
 TEST_F(TranslationSessionStoreTest, ScreenshotModeInstallsTheDemoContent) {

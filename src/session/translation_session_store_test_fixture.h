@@ -58,6 +58,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::unique_ptr<TranslationSessionStore> store;
   // The workspace the store gets; `workspace` when none is set.
   platform::Workspace* workspaceOverride = nullptr;
+  CandidateSelector::Transport candidateSelectorTransport = nullptr;
   // What the store takes for this process and its program.
   std::function<qint64()> processId = [] { return qint64(777); };
   std::function<QString()> applicationPath = [] {
@@ -94,6 +95,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,
         .workspace = workspaceOverride ? *workspaceOverride : workspace,
+        .candidateSelectorTransport = candidateSelectorTransport,
         .processId = processId,
         .applicationPath = applicationPath,
     });
