@@ -107,7 +107,7 @@ void TranslationSessionStore::installScreenshotDemo() {
 }
 
 // The availability check (issue 15), the microphone list and the dual transcript (issue 16)
-// come with their Parts.
+// are not built yet.
 void TranslationSessionStore::refreshModelAvailability() {}
 void TranslationSessionStore::refreshMicrophoneInputDevices() {}
 void TranslationSessionStore::rebuildDualTranscript() {}

@@ -646,7 +646,7 @@ class TranslationSessionStore final : public QObject {
     return true;
   }
 
-  // Wired by later issues: each is a no-op until its Part is built.
+  // Not built yet (issues 15 and 16): each does nothing until then.
   void refreshModelAvailability();
   void refreshMicrophoneInputDevices();
   void rebuildDualTranscript();
