@@ -106,8 +106,8 @@ void TranslationSessionStore::installScreenshotDemo() {
   setSavedDraftTranslationText(latest);
 }
 
-// The availability check (issue 15), the microphone list and the dual transcript (issue 16)
-// are not built yet.
+// The store has no model availability check, microphone list or dual transcript yet: until it
+// has, the write actions that refresh them have nothing more to do.
 void TranslationSessionStore::refreshModelAvailability() {}
 void TranslationSessionStore::refreshMicrophoneInputDevices() {}
 void TranslationSessionStore::rebuildDualTranscript() {}

@@ -181,8 +181,8 @@ class TranslationSessionStore final : public QObject {
   using AvailabilityByModelId = QHash<QString, ModelAvailability>;
   using DubbingProgressByLineId = std::map<QUuid, DubbingSpeechProgress>;
 
-  // Replace the store's own work where given (Parts of issues 15 and 18 call them); the
-  // application passes none. A failure is its description.
+  // Replace the store's own work where given (the availability check, asset downloads and the
+  // warm-up call them); the application passes none. A failure is its description.
   using ModelAvailabilityProvider = std::function<QCoro::Task<AvailabilityByModelId>(
       LanguageOption source, LanguageOption target)>;
   using ModelAssetDownloader = std::function<QCoro::Task<std::expected<void, QString>>(
@@ -646,7 +646,8 @@ class TranslationSessionStore final : public QObject {
     return true;
   }
 
-  // Not built yet (issues 15 and 16): each does nothing until then.
+  // The store has no availability check, microphone list or dual transcript yet: until it has,
+  // these do nothing.
   void refreshModelAvailability();
   void refreshMicrophoneInputDevices();
   void rebuildDualTranscript();

@@ -42,9 +42,9 @@ void TranslationSessionStore::confirmAutoDetectedLanguage() {
   if (!pendingAutoDetectionLanguageChange_) return;
   const AutoDetectionLanguageChangeConfirmation confirmation = *pendingAutoDetectionLanguageChange_;
   setPendingAutoDetectionLanguageChange(std::nullopt);
-  // Not built yet: saving the transcript so far with its "Transcript saved" toast (issue 18),
-  // the session reset with the lines cleared (issue 15) and the replay of the revealing text as
-  // a partial result (issue 16).
+  // Still to come with the transcripts, the session lifecycle and the caption intake: saving the
+  // transcript so far with its "Transcript saved" toast, the session reset with the lines
+  // cleared, and the replay of the revealing text as a partial result.
   setAutoDetectionPreferredLanguage(confirmation.detectedLanguage);
   resumeRecognition();
 }

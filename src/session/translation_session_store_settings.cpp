@@ -135,8 +135,7 @@ void TranslationSessionStore::restoreSettings() {
 
 void TranslationSessionStore::persistSettings() {
   if (isRestoringSelectedSettings_) return;
-  // Abandoning a language-pack download made for other settings comes with the downloads
-  // (issue 15).
+  // Abandoning a language-pack download made for other settings comes with the downloads.
   settingsDefaults_.setRawValues({
       {key(session_keys::kSourceLanguage), sourceLanguage_.id},
       {key(session_keys::kTargetLanguage), targetLanguage_.id},
@@ -258,7 +257,7 @@ void TranslationSessionStore::setIsTranscriptPersistenceEnabled(bool value) {
   }
   persistSettings();
   if (value) return;
-  // The checkpoint task itself comes with the autosave (issue 18).
+  // The checkpoint task itself comes with the autosave.
   setActiveAutosaveSourceText({});
   setActiveAutosaveTranslatedText({});
   setActiveAutosaveBaseFileName(std::nullopt);
