@@ -1,6 +1,7 @@
 #include "session/system_feature_support.h"
 
 #include "model/text/ui_text_support.h"
+#include "translation/translation_texts.h"
 
 namespace orvane {
 
@@ -42,12 +43,7 @@ QString SystemFeatureSupport::notice(Limitation limitation) const {
            .ja = "音声認識は従来の認識エンジンを使います。字幕がやや遅くなります。",
            .zh = "语音识别改用经典识别器：字幕略慢。"});
     case Limitation::translation:
-      return pick(
-          {.en = "Live translation is unavailable (needs Apertium): captions show the source "
-                 "language only.",
-           .ko = "실시간 번역을 사용할 수 없습니다(Apertium 필요). 원문 자막만 표시됩니다.",
-           .ja = "リアルタイム翻訳は利用できません（Apertium が必要）。原文字幕のみ表示します。",
-           .zh = "实时翻译不可用（需要 Apertium）：只显示原文字幕。"});
+      return UIText::liveTranslationUnavailable();
     case Limitation::languageModel:
       return pick({.en = "On-device model cleanup / polishing is unavailable (Linux has no "
                          "on-device language model).",

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QObject>
-#include <QTimer>
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "event_pump.h"
 #include "foundation/scheduler.h"
 #include "platform/samples/audio_sample_buffer.h"
 #include "platform/samples/media_time.h"
@@ -32,19 +29,7 @@ class PocketsphinxTranscriberTest : public TempDirTest {
   // recogniser from hanging the run.
   template <class Ready>
   bool pumpUntil(Ready ready) {
-    bool gaveUp = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-    guard.start(120'000);
-    while (!ready() && !gaveUp) {
-      if (scheduler.hasPostedWork()) {
-        scheduler.runPending();
-      } else {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      }
-    }
-    return ready();
+    return pumpEventsUntil(ready, std::chrono::minutes(2), &scheduler);
   }
 
   // Appends mono `audio` in buffers of 0.1 s stamped with their time, then `silenceSeconds` of

@@ -3,27 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "platform/speech/pocketsphinx_speech_service.h"
+#include "support/event_pump.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 
 namespace orvane::platform {
 namespace {
 
-// Runs the event loop until `ready` holds. The timer only keeps a broken recogniser from
-// hanging the run; nothing here depends on how fast the machine is.
+// The timer only keeps a broken recogniser from hanging the run; nothing here depends on how fast
+// the machine is.
 template <class Ready>
 bool pumpUntil(Ready ready) {
-  bool gaveUp = false;
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-  guard.start(120'000);
-  while (!ready() && !gaveUp) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return ready();
+  return test::pumpEventsUntil(ready, std::chrono::minutes(2));
 }
 
 // Everything one task reported, in order.
