@@ -139,6 +139,23 @@ void TranslationSessionStore::setCaptureStartFailureMessage(std::optional<QStrin
   emit captureStartFailureMessageChanged();
 }
 
+void TranslationSessionStore::setPipelineLifecycle(PipelineLifecycleState value) {
+  if (!assignChanged(pipelineLifecycle_, std::move(value))) return;
+  emit pipelineLifecycleChanged();
+}
+
+void TranslationSessionStore::setPendingAutoStartConfiguration(
+    std::optional<StartConfiguration> value) {
+  if (!assignChanged(pendingAutoStartConfiguration_, std::move(value))) return;
+  emit pendingAutoStartConfigurationChanged();
+}
+
+void TranslationSessionStore::setModelAssetDownloadRequest(
+    std::optional<ModelAssetDownloadRequest> value) {
+  if (!assignChanged(modelAssetDownloadRequest_, std::move(value))) return;
+  emit modelAssetDownloadRequestChanged();
+}
+
 void TranslationSessionStore::setCaptureStartRecoveryAction(
     std::optional<StartFailureRecovery> value) {
   if (!assignChanged(captureStartRecoveryAction_, std::move(value))) return;

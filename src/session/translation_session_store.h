@@ -34,7 +34,10 @@
 #include "model/start_failure_recovery.h"
 #include "model/translation_tier.h"
 #include "session/auto_detection_language_change_confirmation.h"
+#include "session/model_asset_download_request.h"
 #include "session/own_voice_channel.h"
+#include "session/pipeline_lifecycle_state.h"
+#include "session/start_configuration.h"
 #include "session/system_feature_support.h"
 #include "speech/live_speech_transcriber.h"
 #include "speech/live_speech_transcriber_factory.h"
@@ -78,7 +81,13 @@ class TranslationSessionStore final : public QObject {
   Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
   Q_PROPERTY(bool isStarting READ isStarting NOTIFY isStartingChanged)
   Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
+  Q_PROPERTY(PipelineLifecycleState pipelineLifecycle READ pipelineLifecycle NOTIFY
+                 pipelineLifecycleChanged)
   Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+  Q_PROPERTY(std::optional<StartConfiguration> pendingAutoStartConfiguration READ
+                 pendingAutoStartConfiguration NOTIFY pendingAutoStartConfigurationChanged)
+  Q_PROPERTY(std::optional<ModelAssetDownloadRequest> modelAssetDownloadRequest READ
+                 modelAssetDownloadRequest NOTIFY modelAssetDownloadRequestChanged)
   Q_PROPERTY(std::optional<QString> captureStartFailureMessage READ captureStartFailureMessage
                  NOTIFY captureStartFailureMessageChanged)
   Q_PROPERTY(bool didInterruptAudioCapture READ didInterruptAudioCapture NOTIFY
@@ -236,12 +245,16 @@ class TranslationSessionStore final : public QObject {
   bool isRunning() const { return isRunning_; }
   bool isStarting() const { return isStarting_; }
   bool isPaused() const { return isPaused_; }
+  const PipelineLifecycleState& pipelineLifecycle() const { return pipelineLifecycle_; }
   const QString& statusMessage() const { return statusMessage_; }
   const std::optional<QString>& captureStartFailureMessage() const {
     return captureStartFailureMessage_;
   }
   const std::optional<StartFailureRecovery>& captureStartRecoveryAction() const {
     return captureStartRecoveryAction_;
+  }
+  const std::optional<StartConfiguration>& pendingAutoStartConfiguration() const {
+    return pendingAutoStartConfiguration_;
   }
   bool didInterruptAudioCapture() const { return didInterruptAudioCapture_; }
   qint64 audioSampleCount() const { return audioSampleCount_; }
@@ -353,6 +366,9 @@ class TranslationSessionStore final : public QObject {
   const AvailabilityByModelId& modelAvailabilityByModelId() const {
     return modelAvailabilityByModelId_;
   }
+  const std::optional<ModelAssetDownloadRequest>& modelAssetDownloadRequest() const {
+    return modelAssetDownloadRequest_;
+  }
   const std::optional<std::uint64_t>& activeCaptureStartGeneration() const {
     return activeCaptureStartGeneration_;
   }
@@ -373,9 +389,11 @@ class TranslationSessionStore final : public QObject {
   void setIsRunning(bool value);
   void setIsStarting(bool value);
   void setIsPaused(bool value);
+  void setPipelineLifecycle(PipelineLifecycleState value);
   void setStatusMessage(QString value);
   void setCaptureStartFailureMessage(std::optional<QString> value);
   void setCaptureStartRecoveryAction(std::optional<StartFailureRecovery> value);
+  void setPendingAutoStartConfiguration(std::optional<StartConfiguration> value);
   void setDidInterruptAudioCapture(bool value);
   void setAudioSampleCount(qint64 value);
   void setLatestAudioLevel(std::optional<float> value);
@@ -449,6 +467,7 @@ class TranslationSessionStore final : public QObject {
   void setPendingAutoDetectionLanguageChange(
       std::optional<AutoDetectionLanguageChangeConfirmation> value);
   void setModelAvailabilityByModelId(AvailabilityByModelId value);
+  void setModelAssetDownloadRequest(std::optional<ModelAssetDownloadRequest> value);
   void setActiveCaptureStartGeneration(std::optional<std::uint64_t> value);
   void setActiveCaptionerGeneration(std::optional<std::uint64_t> value);
   void setTranslationSessionWarmupGeneration(std::optional<std::uint64_t> value);
@@ -553,9 +572,11 @@ class TranslationSessionStore final : public QObject {
   void isRunningChanged();
   void isStartingChanged();
   void isPausedChanged();
+  void pipelineLifecycleChanged();
   void statusMessageChanged();
   void captureStartFailureMessageChanged();
   void captureStartRecoveryActionChanged();
+  void pendingAutoStartConfigurationChanged();
   void didInterruptAudioCaptureChanged();
   void audioSampleCountChanged();
   void latestAudioLevelChanged();
@@ -629,6 +650,7 @@ class TranslationSessionStore final : public QObject {
   void hasShownTranscribeOnlyNoticeForCurrentActivationChanged();
   void pendingAutoDetectionLanguageChangeChanged();
   void modelAvailabilityByModelIdChanged();
+  void modelAssetDownloadRequestChanged();
   void activeCaptureStartGenerationChanged();
   void activeCaptionerGenerationChanged();
   void translationSessionWarmupGenerationChanged();
@@ -694,9 +716,11 @@ class TranslationSessionStore final : public QObject {
   bool isRunning_{false};
   bool isStarting_{false};
   bool isPaused_{false};
+  PipelineLifecycleState pipelineLifecycle_{};
   QString statusMessage_{};
   std::optional<QString> captureStartFailureMessage_{};
   std::optional<StartFailureRecovery> captureStartRecoveryAction_{};
+  std::optional<StartConfiguration> pendingAutoStartConfiguration_{};
   bool didInterruptAudioCapture_{false};
   qint64 audioSampleCount_{0};
   std::optional<float> latestAudioLevel_{};
@@ -771,6 +795,7 @@ class TranslationSessionStore final : public QObject {
   bool hasShownTranscribeOnlyNoticeForCurrentActivation_{false};
   std::optional<AutoDetectionLanguageChangeConfirmation> pendingAutoDetectionLanguageChange_{};
   AvailabilityByModelId modelAvailabilityByModelId_{};
+  std::optional<ModelAssetDownloadRequest> modelAssetDownloadRequest_{};
   std::optional<std::uint64_t> activeCaptureStartGeneration_{};
   std::optional<std::uint64_t> activeCaptionerGeneration_{};
   std::optional<std::uint64_t> translationSessionWarmupGeneration_{};

@@ -19,7 +19,11 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
   EXPECT_FALSE(s.isRunning());
   EXPECT_FALSE(s.isStarting());
   EXPECT_FALSE(s.isPaused());
+  EXPECT_EQ(s.pipelineLifecycle().generation, 0u);
+  EXPECT_EQ(s.pipelineLifecycle().phase, PipelineLifecyclePhase::stopped);
+  EXPECT_EQ(s.pipelineLifecycle().startConfiguration, std::nullopt);
   EXPECT_EQ(s.statusMessage(), "Ready");
+  EXPECT_EQ(s.pendingAutoStartConfiguration(), std::nullopt);
   EXPECT_EQ(s.captureStartFailureMessage(), std::nullopt);
   EXPECT_EQ(s.captureStartRecoveryAction(), std::nullopt);
   EXPECT_FALSE(s.didInterruptAudioCapture());
@@ -127,6 +131,7 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
                                    IntelligenceModel::onDeviceTranslation),
                                .needsRelaunch = false}));
   EXPECT_EQ(availability.value("apple-speech-only").state, ModelAvailabilityState::checking);
+  EXPECT_EQ(s.modelAssetDownloadRequest(), std::nullopt);
 
   EXPECT_EQ(s.activeCaptureStartGeneration(), std::nullopt);
   EXPECT_EQ(s.translationTaskGeneration(), 0);
