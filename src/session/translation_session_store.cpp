@@ -156,6 +156,34 @@ void TranslationSessionStore::setModelAssetDownloadRequest(
   emit modelAssetDownloadRequestChanged();
 }
 
+void TranslationSessionStore::setLatestTranslationRequest(std::optional<TranslationRequest> value) {
+  if (!assignChanged(latestTranslationRequest_, std::move(value))) return;
+  emit latestTranslationRequestChanged();
+}
+
+void TranslationSessionStore::setOrderedTranslationRequests(QList<TranslationRequest> value) {
+  if (!assignChanged(orderedTranslationRequests_, std::move(value))) return;
+  emit orderedTranslationRequestsChanged();
+}
+
+void TranslationSessionStore::setActiveTranslationRequest(
+    std::optional<ActiveTranslationRequest> value) {
+  if (!assignChanged(activeTranslationRequest_, std::move(value))) return;
+  emit activeTranslationRequestChanged();
+}
+
+void TranslationSessionStore::setPendingRecognizedCaption(
+    std::optional<PendingRecognizedCaption> value) {
+  if (!assignChanged(pendingRecognizedCaption_, std::move(value))) return;
+  emit pendingRecognizedCaptionChanged();
+}
+
+void TranslationSessionStore::setPendingCaptionPresentation(
+    std::optional<PendingCaptionPresentation> value) {
+  if (!assignChanged(pendingCaptionPresentation_, std::move(value))) return;
+  emit pendingCaptionPresentationChanged();
+}
+
 void TranslationSessionStore::setCaptureStartRecoveryAction(
     std::optional<StartFailureRecovery> value) {
   if (!assignChanged(captureStartRecoveryAction_, std::move(value))) return;

@@ -33,12 +33,16 @@
 #include "model/session_duration_mode.h"
 #include "model/start_failure_recovery.h"
 #include "model/translation_tier.h"
+#include "session/active_translation_request.h"
 #include "session/auto_detection_language_change_confirmation.h"
 #include "session/model_asset_download_request.h"
 #include "session/own_voice_channel.h"
+#include "session/pending_caption_presentation.h"
+#include "session/pending_recognized_caption.h"
 #include "session/pipeline_lifecycle_state.h"
 #include "session/start_configuration.h"
 #include "session/system_feature_support.h"
+#include "session/translation_request.h"
 #include "speech/live_speech_transcriber.h"
 #include "speech/live_speech_transcriber_factory.h"
 #include "speech/speech_model_availability.h"
@@ -147,6 +151,16 @@ class TranslationSessionStore final : public QObject {
                  isUsingRealtimeFallbackChanged)
   Q_PROPERTY(bool didKeepOriginalForProtectedTerms READ didKeepOriginalForProtectedTerms NOTIFY
                  didKeepOriginalForProtectedTermsChanged)
+  Q_PROPERTY(std::optional<TranslationRequest> latestTranslationRequest READ
+                 latestTranslationRequest NOTIFY latestTranslationRequestChanged)
+  Q_PROPERTY(QList<TranslationRequest> orderedTranslationRequests READ orderedTranslationRequests
+                 NOTIFY orderedTranslationRequestsChanged)
+  Q_PROPERTY(std::optional<ActiveTranslationRequest> activeTranslationRequest READ
+                 activeTranslationRequest NOTIFY activeTranslationRequestChanged)
+  Q_PROPERTY(std::optional<PendingRecognizedCaption> pendingRecognizedCaption READ
+                 pendingRecognizedCaption NOTIFY pendingRecognizedCaptionChanged)
+  Q_PROPERTY(std::optional<PendingCaptionPresentation> pendingCaptionPresentation READ
+                 pendingCaptionPresentation NOTIFY pendingCaptionPresentationChanged)
   Q_PROPERTY(QString pendingTranslationSourceText READ pendingTranslationSourceText NOTIFY
                  pendingTranslationSourceTextChanged)
   Q_PROPERTY(QString lastRecognizedText READ lastRecognizedText NOTIFY lastRecognizedTextChanged)
@@ -302,6 +316,15 @@ class TranslationSessionStore final : public QObject {
   const RecognitionTranslationPolicy::State& recognitionTranslationState() const {
     return recognitionTranslationState_;
   }
+  const std::optional<TranslationRequest>& latestTranslationRequest() const {
+    return latestTranslationRequest_;
+  }
+  const QList<TranslationRequest>& orderedTranslationRequests() const {
+    return orderedTranslationRequests_;
+  }
+  const std::optional<ActiveTranslationRequest>& activeTranslationRequest() const {
+    return activeTranslationRequest_;
+  }
   const QString& pendingTranslationSourceText() const { return pendingTranslationSourceText_; }
   const TimePoint& translationBurstStartedAt() const { return translationBurstStartedAt_; }
   const TimePoint& lastTranslationActivityAt() const { return lastTranslationActivityAt_; }
@@ -314,11 +337,17 @@ class TranslationSessionStore final : public QObject {
   const QString& lastRecognizedText() const { return lastRecognizedText_; }
   bool lastRecognizedWasFinal() const { return lastRecognizedWasFinal_; }
   const TimePoint& lastRecognitionAt() const { return lastRecognitionAt_; }
+  const std::optional<PendingRecognizedCaption>& pendingRecognizedCaption() const {
+    return pendingRecognizedCaption_;
+  }
   const TimePoint& lastRecognizedCaptionDeliveryAt() const {
     return lastRecognizedCaptionDeliveryAt_;
   }
   bool isLargeTranscriptRecognitionCoalescingActive() const {
     return isLargeTranscriptRecognitionCoalescingActive_;
+  }
+  const std::optional<PendingCaptionPresentation>& pendingCaptionPresentation() const {
+    return pendingCaptionPresentation_;
   }
   const TimePoint& lastCaptionPresentationUpdateAt() const {
     return lastCaptionPresentationUpdateAt_;
@@ -427,6 +456,9 @@ class TranslationSessionStore final : public QObject {
   void setTranslationSegmentCache(TranslationSegmentCache value);
   void setCandidateSelector(CandidateSelector value);
   void setRecognitionTranslationState(RecognitionTranslationPolicy::State value);
+  void setLatestTranslationRequest(std::optional<TranslationRequest> value);
+  void setOrderedTranslationRequests(QList<TranslationRequest> value);
+  void setActiveTranslationRequest(std::optional<ActiveTranslationRequest> value);
   void setPendingTranslationSourceText(QString value);
   void setTranslationBurstStartedAt(TimePoint value);
   void setLastTranslationActivityAt(TimePoint value);
@@ -437,8 +469,10 @@ class TranslationSessionStore final : public QObject {
   void setLastRecognizedText(QString value);
   void setLastRecognizedWasFinal(bool value);
   void setLastRecognitionAt(TimePoint value);
+  void setPendingRecognizedCaption(std::optional<PendingRecognizedCaption> value);
   void setLastRecognizedCaptionDeliveryAt(TimePoint value);
   void setIsLargeTranscriptRecognitionCoalescingActive(bool value);
+  void setPendingCaptionPresentation(std::optional<PendingCaptionPresentation> value);
   void setLastCaptionPresentationUpdateAt(TimePoint value);
   void setCommittedSourceText(QString value);
   void setCurrentPartialText(QString value);
@@ -611,6 +645,9 @@ class TranslationSessionStore final : public QObject {
   void translationSegmentCacheChanged();
   void candidateSelectorChanged();
   void recognitionTranslationStateChanged();
+  void latestTranslationRequestChanged();
+  void orderedTranslationRequestsChanged();
+  void activeTranslationRequestChanged();
   void pendingTranslationSourceTextChanged();
   void translationBurstStartedAtChanged();
   void lastTranslationActivityAtChanged();
@@ -621,8 +658,10 @@ class TranslationSessionStore final : public QObject {
   void lastRecognizedTextChanged();
   void lastRecognizedWasFinalChanged();
   void lastRecognitionAtChanged();
+  void pendingRecognizedCaptionChanged();
   void lastRecognizedCaptionDeliveryAtChanged();
   void isLargeTranscriptRecognitionCoalescingActiveChanged();
+  void pendingCaptionPresentationChanged();
   void lastCaptionPresentationUpdateAtChanged();
   void committedSourceTextChanged();
   void currentPartialTextChanged();
@@ -756,6 +795,9 @@ class TranslationSessionStore final : public QObject {
   TranslationSegmentCache translationSegmentCache_{};
   CandidateSelector candidateSelector_{};
   RecognitionTranslationPolicy::State recognitionTranslationState_{};
+  std::optional<TranslationRequest> latestTranslationRequest_{};
+  QList<TranslationRequest> orderedTranslationRequests_{};
+  std::optional<ActiveTranslationRequest> activeTranslationRequest_{};
   QString pendingTranslationSourceText_{};
   TimePoint translationBurstStartedAt_{kDistantPast};
   TimePoint lastTranslationActivityAt_{kDistantPast};
@@ -766,8 +808,10 @@ class TranslationSessionStore final : public QObject {
   QString lastRecognizedText_{};
   bool lastRecognizedWasFinal_{false};
   TimePoint lastRecognitionAt_{kDistantPast};
+  std::optional<PendingRecognizedCaption> pendingRecognizedCaption_{};
   TimePoint lastRecognizedCaptionDeliveryAt_{kDistantPast};
   bool isLargeTranscriptRecognitionCoalescingActive_{false};
+  std::optional<PendingCaptionPresentation> pendingCaptionPresentation_{};
   TimePoint lastCaptionPresentationUpdateAt_{kDistantPast};
   QString committedSourceText_{};
   QString currentPartialText_{};

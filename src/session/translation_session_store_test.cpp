@@ -73,6 +73,9 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
   EXPECT_EQ(s.recognitionTranslationPolicy().partialCadence, 0.3);
   EXPECT_EQ(s.recognitionTranslationPolicy().smallPartialSilenceFallback, 0.7);
   EXPECT_EQ(s.recognitionTranslationState(), RecognitionTranslationPolicy::State{});
+  EXPECT_EQ(s.latestTranslationRequest(), std::nullopt);
+  EXPECT_TRUE(s.orderedTranslationRequests().isEmpty());
+  EXPECT_EQ(s.activeTranslationRequest(), std::nullopt);
   EXPECT_EQ(s.pendingTranslationSourceText(), "");
   EXPECT_EQ(s.translationBurstStartedAt(), TranslationSessionStore::kDistantPast);
   EXPECT_EQ(s.translationStallTimeout(), 8.0);
@@ -86,7 +89,11 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
   EXPECT_EQ(s.lastRecognizedText(), "");
   EXPECT_FALSE(s.lastRecognizedWasFinal());
   EXPECT_EQ(s.lastRecognitionAt(), TranslationSessionStore::kDistantPast);
+  EXPECT_EQ(s.pendingRecognizedCaption(), std::nullopt);
+  EXPECT_EQ(s.lastRecognizedCaptionDeliveryAt(), TranslationSessionStore::kDistantPast);
   EXPECT_FALSE(s.isLargeTranscriptRecognitionCoalescingActive());
+  EXPECT_EQ(s.pendingCaptionPresentation(), std::nullopt);
+  EXPECT_EQ(s.lastCaptionPresentationUpdateAt(), TranslationSessionStore::kDistantPast);
   EXPECT_EQ(s.committedSourceText(), "");
   EXPECT_EQ(s.currentPartialText(), "");
   EXPECT_EQ(s.currentPartialLanguage(), std::nullopt);
@@ -206,6 +213,33 @@ TEST_F(TranslationSessionStoreTest, ObservedStateNotifiesOnlyARealChange) {
   EXPECT_TRUE(s.setProperty("isTranscriptLintEnabled", true));
   EXPECT_TRUE(s.isTranscriptLintEnabled());
   EXPECT_EQ(lint.count(), 1);
+}
+
+TEST_F(TranslationSessionStoreTest, PipelineAndRequestStateNotifyOnlyARealChange) {
+  TranslationSessionStore& s = makeStore();
+  QSignalSpy lifecycle(&s, &TranslationSessionStore::pipelineLifecycleChanged);
+  QSignalSpy active(&s, &TranslationSessionStore::activeTranslationRequestChanged);
+  s.setPipelineLifecycle(PipelineLifecycleState{});
+  s.setActiveTranslationRequest(std::nullopt);
+  EXPECT_EQ(lifecycle.count(), 0);
+  EXPECT_EQ(active.count(), 0);
+
+  PipelineLifecycleState started = s.pipelineLifecycle();
+  started.generation = 1;
+  started.phase = PipelineLifecyclePhase::starting;
+  s.setPipelineLifecycle(started);
+  s.setPipelineLifecycle(started);
+  EXPECT_EQ(lifecycle.count(), 1);
+  EXPECT_EQ(s.pipelineLifecycle().generation, 1u);
+
+  ActiveTranslationRequest record;
+  record.request.requestId = QUuid::createUuid();
+  s.setActiveTranslationRequest(record);
+  record.didApply = true;
+  s.setActiveTranslationRequest(record);
+  s.setActiveTranslationRequest(record);
+  EXPECT_EQ(active.count(), 2);
+  EXPECT_TRUE(s.activeTranslationRequest()->didApply);
 }
 
 TEST_F(TranslationSessionStoreTest, TheCandidateSelectorUsesTheInjectedTransport) {
