@@ -139,6 +139,19 @@ void TranslationSessionStore::setCaptureStartFailureMessage(std::optional<QStrin
   emit captureStartFailureMessageChanged();
 }
 
+bool TranslationSessionStore::holdsAnyTask() const {
+  const bool holdsTask = captureStartTask_ || captureStopTask_ || translationSessionWarmupTask_ ||
+                         modelAvailabilityTask_ || modelAssetDownloadTask_ ||
+                         microphoneRefreshTask_ || transcriptCleanupTask_ || translationTask_ ||
+                         translationOperationTask_;
+  const bool holdsTimer =
+      recognizedCaptionDeliveryTask_.isActive() || captionPresentationTask_.isActive() ||
+      smallPartialFlushTask_.isActive() || transcriptCheckpointTask_.isActive() ||
+      toastDismissTask_.isActive() || transcribeOnlyNoticeDismissTask_.isActive() ||
+      relaunchResetTask_.isActive();
+  return holdsTask || holdsTimer;
+}
+
 void TranslationSessionStore::setPipelineLifecycle(PipelineLifecycleState value) {
   if (!assignChanged(pipelineLifecycle_, std::move(value))) return;
   emit pipelineLifecycleChanged();

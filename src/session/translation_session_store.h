@@ -34,6 +34,7 @@
 #include "model/start_failure_recovery.h"
 #include "model/translation_tier.h"
 #include "session/active_translation_request.h"
+#include "session/audio_sample_pipeline_registry.h"
 #include "session/auto_detection_language_change_confirmation.h"
 #include "session/model_asset_download_request.h"
 #include "session/own_voice_channel.h"
@@ -538,6 +539,10 @@ class TranslationSessionStore final : public QObject {
   MicrophoneAudioCapture& microphoneAudioCapture() const { return *microphoneAudioCapture_; }
   const std::shared_ptr<LiveSpeechTranscriber>& transcriber() const { return transcriber_; }
   QStringList recognitionHotwords;
+  // Touched from the capture threads as well; see the registry.
+  AudioSamplePipelineRegistry& audioSamplePipelineRegistry() const {
+    return *audioSamplePipelineRegistry_;
+  }
   TranslatedSpeechOutput& speechOutput() const { return speechOutput_; }
   TranslationAssetDownloader& translationAssetDownloader() const {
     return translationAssetDownloader_;
@@ -551,6 +556,9 @@ class TranslationSessionStore final : public QObject {
   const TranslationSessionPreparer& translationSessionPreparer() const {
     return translationSessionPreparer_;
   }
+
+  // Whether any of the store's tasks or timers is still held, started or not.
+  bool holdsAnyTask() const;
 
   // --- provider closures, set by the application after creation ---
   std::function<TranslationBackground()> translationBackgroundProvider = [] {
@@ -748,6 +756,24 @@ class TranslationSessionStore final : public QObject {
   std::shared_ptr<LiveSpeechTranscriber> transcriber_;
   bool isRelaunching_ = false;
   bool earlyCloudTranslationEnabled_ = true;
+  const std::unique_ptr<AudioSamplePipelineRegistry> audioSamplePipelineRegistry_ =
+      std::make_unique<AudioSamplePipelineRegistry>();
+  // Work that runs on its own; each is cleared by whoever finishes or cancels it.
+  std::optional<QCoro::Task<>> captureStartTask_;
+  std::optional<QCoro::Task<>> captureStopTask_;  // the next start awaits it
+  std::optional<QCoro::Task<>> translationSessionWarmupTask_;
+  std::optional<QCoro::Task<>> modelAvailabilityTask_;
+  std::optional<QCoro::Task<>> modelAssetDownloadTask_;
+  std::optional<QCoro::Task<>> microphoneRefreshTask_;
+  std::optional<QCoro::Task<>> transcriptCleanupTask_;
+  std::optional<QCoro::Task<>> translationTask_;  // the translation driver
+  // The text of the running translation; a failure is its description.
+  std::optional<QCoro::Task<std::expected<QString, QString>>> translationOperationTask_;
+  // Delayed work on the scheduler.
+  TimerHandle recognizedCaptionDeliveryTask_;
+  TimerHandle captionPresentationTask_;
+  TimerHandle smallPartialFlushTask_;
+  TimerHandle transcriptCheckpointTask_;
   TimerHandle toastDismissTask_;
   TimerHandle transcribeOnlyNoticeDismissTask_;
   TimerHandle relaunchResetTask_;

@@ -127,6 +127,7 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
 
   EXPECT_NE(s.transcriber(), nullptr);
   EXPECT_TRUE(s.recognitionHotwords.isEmpty());
+  EXPECT_EQ(s.audioSamplePipelineRegistry().attachedGeneration(), std::nullopt);
   EXPECT_EQ(s.speechStatusSettleDelay, std::chrono::seconds(2));
   EXPECT_EQ(s.speechServiceDisconnectedLanguage, std::nullopt);
   const auto availability = s.modelAvailabilityByModelId();
@@ -140,7 +141,11 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
   EXPECT_EQ(availability.value("apple-speech-only").state, ModelAvailabilityState::checking);
   EXPECT_EQ(s.modelAssetDownloadRequest(), std::nullopt);
 
+  EXPECT_FALSE(s.holdsAnyTask());
   EXPECT_EQ(s.activeCaptureStartGeneration(), std::nullopt);
+  EXPECT_EQ(s.activeCaptionerGeneration(), std::nullopt);
+  EXPECT_EQ(s.translationSessionWarmupGeneration(), std::nullopt);
+  EXPECT_EQ(s.translationDriverId(), std::nullopt);
   EXPECT_EQ(s.translationTaskGeneration(), 0);
   EXPECT_TRUE(s.dubbingProgressByLineId().empty());
   EXPECT_TRUE(s.dubbingLineOrder().isEmpty());
@@ -240,6 +245,22 @@ TEST_F(TranslationSessionStoreTest, PipelineAndRequestStateNotifyOnlyARealChange
   s.setActiveTranslationRequest(record);
   EXPECT_EQ(active.count(), 2);
   EXPECT_TRUE(s.activeTranslationRequest()->didApply);
+}
+
+TEST_F(TranslationSessionStoreTest, AHeldTimerCountsAsATaskUntilItFires) {
+  TranslationSessionStore& s = makeStore();
+  s.showToast(QStringLiteral("saved"));
+  EXPECT_TRUE(s.holdsAnyTask());
+  advance(2);
+  EXPECT_FALSE(s.holdsAnyTask());
+}
+
+TEST_F(TranslationSessionStoreTest, TheAudioPipelineRegistryTakesTheStoreTranscriber) {
+  TranslationSessionStore& s = makeStore();
+  s.audioSamplePipelineRegistry().attach(1, s.transcriber());
+  EXPECT_EQ(s.audioSamplePipelineRegistry().attachedGeneration(), 1u);
+  s.audioSamplePipelineRegistry().detach();
+  EXPECT_EQ(s.audioSamplePipelineRegistry().attachedGeneration(), std::nullopt);
 }
 
 TEST_F(TranslationSessionStoreTest, TheCandidateSelectorUsesTheInjectedTransport) {
