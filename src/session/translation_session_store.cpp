@@ -8,6 +8,7 @@
 #include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_session.h"
 #include "platform/desktop/workspace.h"
+#include "platform/spelling/spell_checker.h"
 #include "session/screenshot_demo.h"
 #include "session/session_settings_keys.h"
 
@@ -44,6 +45,8 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
       translationAssetDownloader_(dependencies.translationAssetDownloader),
       speechOutput_(dependencies.speechOutput),
       workspace_(dependencies.workspace),
+      spellChecker_(dependencies.spellChecker),
+      spellDocumentTag_(spellChecker_.uniqueSpellDocumentTag()),
       modelAvailabilityProvider_(std::move(dependencies.modelAvailabilityProvider)),
       modelAssetDownloader_(std::move(dependencies.modelAssetDownloader)),
       translationSessionPreparer_(std::move(dependencies.translationSessionPreparer)),

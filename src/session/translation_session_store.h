@@ -62,8 +62,9 @@ namespace orvane {
 class UserDefaults;
 
 namespace platform {
+class SpellChecker;
 class Workspace;
-}
+}  // namespace platform
 
 // A rolled-over speech segment whose units must not be replayed into a new line.
 struct RolloverReplayGuard {
@@ -230,6 +231,8 @@ class TranslationSessionStore final : public QObject {
     TranslationAssetDownloader& translationAssetDownloader;
     TranslatedSpeechOutput& speechOutput;
     platform::Workspace& workspace;
+    // The application's: HunspellSpellChecker::shared().
+    platform::SpellChecker& spellChecker;
     // The candidate selector's cloud call; empty: a client made by the standard recipe for
     // every request.
     CandidateSelector::Transport candidateSelectorTransport = nullptr;
@@ -544,6 +547,9 @@ class TranslationSessionStore final : public QObject {
     return *audioSamplePipelineRegistry_;
   }
   TranslatedSpeechOutput& speechOutput() const { return speechOutput_; }
+  platform::SpellChecker& spellChecker() const { return spellChecker_; }
+  // This store's document at the spell checker, for every check and guess it asks for.
+  qint64 spellDocumentTag() const { return spellDocumentTag_; }
   TranslationAssetDownloader& translationAssetDownloader() const {
     return translationAssetDownloader_;
   }
@@ -738,6 +744,8 @@ class TranslationSessionStore final : public QObject {
   TranslationAssetDownloader& translationAssetDownloader_;
   TranslatedSpeechOutput& speechOutput_;
   platform::Workspace& workspace_;
+  platform::SpellChecker& spellChecker_;
+  const qint64 spellDocumentTag_;
   const ModelAvailabilityProvider modelAvailabilityProvider_;
   const ModelAssetDownloader modelAssetDownloader_;
   const TranslationSessionPreparer translationSessionPreparer_;

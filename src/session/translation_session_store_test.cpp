@@ -263,6 +263,16 @@ TEST_F(TranslationSessionStoreTest, TheAudioPipelineRegistryTakesTheStoreTranscr
   EXPECT_EQ(s.audioSamplePipelineRegistry().attachedGeneration(), std::nullopt);
 }
 
+TEST_F(TranslationSessionStoreTest, EachStoreTakesItsOwnSpellDocumentTagFromTheChecker) {
+  const qint64 first = makeStore().spellDocumentTag();
+  EXPECT_EQ(first, spellChecker.lastDocumentTag());
+  EXPECT_EQ(&store->spellChecker(), &spellChecker);
+
+  const qint64 second = makeStore().spellDocumentTag();
+  EXPECT_EQ(second, spellChecker.lastDocumentTag());
+  EXPECT_NE(second, first);
+}
+
 TEST_F(TranslationSessionStoreTest, TheCandidateSelectorUsesTheInjectedTransport) {
   int calls = 0;
   candidateSelectorTransport = [&calls](const QStringList&, const QStringList&, const QString&,

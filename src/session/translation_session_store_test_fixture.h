@@ -11,6 +11,7 @@
 #include "session/translation_session_store.h"
 #include "support/fake_audio_source.h"
 #include "support/fake_speech_service.h"
+#include "support/fake_spell_checker.h"
 #include "support/fake_translation_engine.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/recording_synthesizer.h"
@@ -43,6 +44,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   FakeAudioSource audio;
   RecordingSynthesizer synthesizer;
   RecordingWorkspace workspace;
+  FakeSpellChecker spellChecker;
   std::shared_ptr<MainThreadQueue> mainThread =
       std::make_shared<SchedulerMainThreadQueue>(scheduler);
   OnDeviceTranslationService translator{engine};
@@ -95,6 +97,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,
         .workspace = workspaceOverride ? *workspaceOverride : workspace,
+        .spellChecker = spellChecker,
         .candidateSelectorTransport = candidateSelectorTransport,
         .processId = processId,
         .applicationPath = applicationPath,
