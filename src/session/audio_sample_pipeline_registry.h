@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/samples/audio_sample_buffer.h"
 #include "speech/live_speech_transcriber.h"
 
 namespace orvane {
@@ -32,6 +33,16 @@ class AudioSamplePipelineRegistry {
   void detach() {
     const std::scoped_lock lock(mutex_);
     pipeline_.reset();
+  }
+
+  // Capture threads. Only a buffer of the attached generation reaches the transcriber; the rest
+  // are dropped. The append runs under the lock, so once detach() has returned no buffer reaches
+  // the old transcriber.
+  void append(const platform::AudioSampleBuffer& buffer, std::uint64_t generation) {
+    const std::scoped_lock lock(mutex_);
+    if (pipeline_ && pipeline_->generation == generation && pipeline_->transcriber) {
+      pipeline_->transcriber->append(buffer);
+    }
   }
 
   // None while no pipeline is attached.

@@ -58,6 +58,8 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
                            ? std::move(dependencies.applicationPath)
                            : [] { return QCoreApplication::applicationFilePath(); }),
       cloudTranslator_(std::make_unique<CloudSentenceTranslator>(dependencies.scheduler)),
+      audioCaptureService_(dependencies.audioCaptureService),
+      deviceDiscoveryPool_(std::move(dependencies.deviceDiscoveryPool)),
       dubbingSpeechProgress_(dependencies.scheduler) {
   // Initial values that depend on the system, the standard defaults or the interface language.
   statusMessage_ = UIText::ready();
@@ -82,6 +84,7 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
     candidateSelector_.transport = std::move(dependencies.candidateSelectorTransport);
   }
   transcriber_ = transcriberFactory_.makeLiveSpeechTranscriber();
+  installCaptureReports();
 
   restoreSettings();
   applySystemModelLimits();
@@ -91,7 +94,7 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
   refreshModelAvailability();
 }
 
-TranslationSessionStore::~TranslationSessionStore() = default;
+TranslationSessionStore::~TranslationSessionStore() { microphoneRefreshCancellation_.cancel(); }
 
 bool TranslationSessionStore::isRunningOrLongSession() const {
   return isRunning_ || sessionDurationMode_ == SessionDurationMode::thirtyMinutesOrMore;
@@ -109,10 +112,9 @@ void TranslationSessionStore::installScreenshotDemo() {
   setSavedDraftTranslationText(latest);
 }
 
-// The store has no model availability check, microphone list or dual transcript yet: until it
-// has, the write actions that refresh them have nothing more to do.
+// The store has no model availability check or dual transcript yet: until it has, the write
+// actions that refresh them have nothing more to do.
 void TranslationSessionStore::refreshModelAvailability() {}
-void TranslationSessionStore::refreshMicrophoneInputDevices() {}
 void TranslationSessionStore::rebuildDualTranscript() {}
 
 // --- observed state without a write action ---

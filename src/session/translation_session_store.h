@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -21,6 +22,8 @@
 #include "core/dubbing_speech_progress.h"
 #include "core/transcript_unit.h"
 #include "core/utterance.h"
+#include "foundation/background.h"
+#include "foundation/cancellation.h"
 #include "foundation/scheduler.h"
 #include "model/audio_input_source.h"
 #include "model/caption_line.h"
@@ -60,6 +63,7 @@
 namespace orvane {
 
 class UserDefaults;
+class CaptureReportAdapter;
 
 namespace platform {
 class SpellChecker;
@@ -225,6 +229,8 @@ class TranslationSessionStore final : public QObject {
     LiveSpeechTranscriberFactory& transcriberFactory;
     std::shared_ptr<SystemAudioCapture> systemAudioCapture;
     std::shared_ptr<MicrophoneAudioCapture> microphoneAudioCapture;
+    // Where the microphones offered by the settings are discovered.
+    platform::AudioCaptureService& audioCaptureService;
     // With a microphone capture of its own, separate from microphoneAudioCapture.
     std::shared_ptr<OwnVoiceChannel> ownVoice;
     SpeechModelAvailability& speechModelAvailability;
@@ -244,6 +250,8 @@ class TranslationSessionStore final : public QObject {
     // This process and its program, for the relaunch; empty: QCoreApplication's.
     std::function<qint64()> processId = nullptr;
     std::function<QString()> applicationPath = nullptr;
+    // Where the blocking microphone discovery runs; empty: BackgroundPool::general().
+    std::shared_ptr<BackgroundPool> deviceDiscoveryPool = nullptr;
   };
 
   explicit TranslationSessionStore(Dependencies dependencies);
@@ -608,6 +616,22 @@ class TranslationSessionStore final : public QObject {
   void clearTranslationSegmentCache();
   void resetVoiceOutputState();
 
+  // --- capture reports (translation_session_store_capture.cpp) ---
+  // What the captures report to: the store's own adapters, held by the captures weakly.
+  SystemAudioCaptureDelegate& systemAudioCaptureDelegate() const;
+  MicrophoneAudioCaptureDelegate& microphoneAudioCaptureDelegate() const;
+  // A buffer count and level report of `capture`; ignored unless `capture` is the store's and
+  // `generation` is the running pipeline's. Main thread.
+  void applyCaptureLevel(const SystemAudioCapture& capture, std::uint64_t generation, qint64 count,
+                         std::optional<float> level);
+  void applyCaptureLevel(const MicrophoneAudioCapture& capture, std::uint64_t generation,
+                         qint64 count, std::optional<float> level);
+  // The waiting status for `count` buffers at `level` dBFS in the current input source.
+  QString captureLevelStatusText(qint64 count, std::optional<float> level) const;
+  // Lists the microphones again off the main thread; supersedes a listing under way. A
+  // selection no longer offered falls back to the system default.
+  void refreshMicrophoneInputDevices();
+
   // --- notices (translation_session_store_notices.cpp) ---
   void showToast(const QString& message);
   void showTranscribeOnlyNotice();
@@ -721,11 +745,13 @@ class TranslationSessionStore final : public QObject {
     return true;
   }
 
-  // The store has no availability check, microphone list or dual transcript yet: until it has,
-  // these do nothing.
+  // The store has no availability check or dual transcript yet: until it has, these do nothing.
   void refreshModelAvailability();
-  void refreshMicrophoneInputDevices();
   void rebuildDualTranscript();
+  void installCaptureReports();
+  void applyCurrentCaptureLevel(std::uint64_t generation, qint64 count, std::optional<float> level);
+  static QCoro::Task<> listMicrophoneInputDevices(QPointer<TranslationSessionStore> store,
+                                                  CancellationToken cancellation);
   void resumeRecognition();
   void installScreenshotDemo();
 
@@ -764,8 +790,12 @@ class TranslationSessionStore final : public QObject {
   std::shared_ptr<LiveSpeechTranscriber> transcriber_;
   bool isRelaunching_ = false;
   bool earlyCloudTranslationEnabled_ = true;
-  const std::unique_ptr<AudioSamplePipelineRegistry> audioSamplePipelineRegistry_ =
-      std::make_unique<AudioSamplePipelineRegistry>();
+  // Shared with the capture adapters, which the sample threads may still hold.
+  const std::shared_ptr<AudioSamplePipelineRegistry> audioSamplePipelineRegistry_ =
+      std::make_shared<AudioSamplePipelineRegistry>();
+  platform::AudioCaptureService& audioCaptureService_;
+  const std::shared_ptr<BackgroundPool> deviceDiscoveryPool_;
+  std::shared_ptr<CaptureReportAdapter> captureReports_;
   // Work that runs on its own; each is cleared by whoever finishes or cancels it.
   std::optional<QCoro::Task<>> captureStartTask_;
   std::optional<QCoro::Task<>> captureStopTask_;  // the next start awaits it
@@ -773,6 +803,7 @@ class TranslationSessionStore final : public QObject {
   std::optional<QCoro::Task<>> modelAvailabilityTask_;
   std::optional<QCoro::Task<>> modelAssetDownloadTask_;
   std::optional<QCoro::Task<>> microphoneRefreshTask_;
+  CancellationToken microphoneRefreshCancellation_;
   std::optional<QCoro::Task<>> transcriptCleanupTask_;
   std::optional<QCoro::Task<>> translationTask_;  // the translation driver
   // The text of the running translation; a failure is its description.

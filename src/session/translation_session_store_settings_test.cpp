@@ -96,6 +96,8 @@ TEST_F(TranslationSessionStoreSettingsTest, WrongTypesGoThroughTheDefaultsConver
 }
 
 TEST_F(TranslationSessionStoreSettingsTest, RestoresEveryOtherKey) {
+  // The restored microphone is plugged in, so the start-up listing keeps it.
+  audio.devices = {{.uniqueId = "usb-mic", .localizedName = "USB microphone"}};
   settings->set("sourceLanguageID", "ko-KR");
   settings->set("targetLanguageID", "fr-FR");
   settings->set("isDubbingEnabled", true);  // not read

@@ -57,6 +57,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
       scheduler, [](const TranslationAssetDownloader::Request&,
                     TranslationAssetDownloader::Completion) { return [] {}; }};
   TranslatedSpeechOutput speechOutput{synthesizer};
+  // Microphone discovery runs as work posted to the scheduler.
+  std::shared_ptr<BackgroundPool> deviceDiscoveryPool = std::make_shared<BackgroundPool>(scheduler);
   std::unique_ptr<TranslationSessionStore> store;
   // The workspace the store gets; `workspace` when none is set.
   platform::Workspace* workspaceOverride = nullptr;
@@ -88,6 +90,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
                  std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
         .microphoneAudioCapture =
             MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .audioCaptureService = audio,
         .ownVoice = OwnVoiceChannel::create(
             {.service = audio,
              .mainThread = mainThread,
@@ -101,7 +104,10 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .candidateSelectorTransport = candidateSelectorTransport,
         .processId = processId,
         .applicationPath = applicationPath,
+        .deviceDiscoveryPool = deviceDiscoveryPool,
     });
+    // The start-up microphone listing runs on the scheduler: let it end, as it does at launch.
+    scheduler.runPending();
     return *store;
   }
 

@@ -1,0 +1,232 @@
+#include <QCoreApplication>
+#include <QThread>
+#include <thread>
+
+#include "session/session_settings_keys.h"
+#include "session/translation_session_store_test_fixture.h"
+#include "support/recording_transcriber.h"
+
+namespace orvane::test {
+namespace {
+
+const QString kSystemDefault = QString::fromLatin1(MicrophoneInputDevice::kSystemDefaultId);
+
+class TranslationSessionStoreCaptureTest : public TranslationSessionStoreTest {
+ protected:
+  // A session whose pipeline of `generation` runs.
+  TranslationSessionStore& makeRunningStore(AudioInputSource source, std::uint64_t generation) {
+    TranslationSessionStore& s = makeStore();
+    s.setAudioInputSource(source);
+    s.setPipelineLifecycle({.generation = generation,
+                            .phase = PipelineLifecyclePhase::running,
+                            .startConfiguration = std::nullopt});
+    s.setIsRunning(true);
+    return s;
+  }
+
+  void reportSystemLevel(TranslationSessionStore& s, std::int64_t count, std::optional<float> level,
+                         std::uint64_t generation) {
+    s.systemAudioCaptureDelegate().systemAudioCaptureDidUpdateSampleCount(s.systemAudioCapture(),
+                                                                          count, level, generation);
+  }
+};
+
+TEST_F(TranslationSessionStoreCaptureTest,
+       ComputerAudioAtTwentyDecibelsBelowFullScaleIsTranscribed) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 3);
+  reportSystemLevel(s, 8, -20.0f, 3);
+  EXPECT_EQ(s.statusMessage(),
+            QStringLiteral("Receiving computer audio (8 samples, -20 dB), transcribing live..."));
+  EXPECT_EQ(s.audioSampleCount(), 8);
+  EXPECT_EQ(s.latestAudioLevel(), -20.0f);
+}
+
+struct LevelTextRow {
+  std::optional<float> level;
+  const char* microphoneText;
+};
+
+TEST_F(TranslationSessionStoreCaptureTest,
+       TheLevelTextComparesTheUnroundedLevelAndRoundsHalvesOut) {
+  TranslationSessionStore& s = makeStore();
+  s.setAudioInputSource(AudioInputSource::microphone);
+  const LevelTextRow rows[] = {
+      {-55.0f, "Receiving microphone audio (16 samples, -55 dB), transcribing live..."},
+      {-55.01f,
+       "Receiving quiet microphone audio (16 samples, -55 dB). Check Microphone permission or "
+       "input level."},
+      {-50.0f, "Receiving microphone audio (16 samples, -50 dB), transcribing live..."},
+      {-50.01f, "Receiving microphone audio (16 samples, -50 dB), transcribing live..."},
+      {-20.5f, "Receiving microphone audio (16 samples, -21 dB), transcribing live..."},
+      {-0.4f, "Receiving microphone audio (16 samples, 0 dB), transcribing live..."},
+      {-120.0f,
+       "Receiving quiet microphone audio (16 samples, -120 dB). Check Microphone permission or "
+       "input level."},
+      {std::nullopt, "Receiving microphone audio (16 samples), waiting for speech..."},
+  };
+  for (const LevelTextRow& row : rows) {
+    SCOPED_TRACE(row.level ? QString::number(*row.level).toStdString() : std::string("none"));
+    EXPECT_EQ(s.captureLevelStatusText(16, row.level), QString::fromUtf8(row.microphoneText));
+  }
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, QuietComputerAudioPointsAtTheOutputDevice) {
+  TranslationSessionStore& s = makeStore();
+  s.setAudioInputSource(AudioInputSource::systemAudio);
+  EXPECT_EQ(s.captureLevelStatusText(8, -60.5f),
+            QStringLiteral("Receiving silent audio (8 samples, -61 dB). Check that sound is "
+                           "playing on the default output device."));
+  EXPECT_EQ(s.captureLevelStatusText(8, std::nullopt),
+            QStringLiteral("Receiving computer audio (8 samples), waiting for speech..."));
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, AReportOfAnEarlierGenerationChangesNothing) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 4);
+  reportSystemLevel(s, 1, -30.0f, 4);
+  const QString status = s.statusMessage();
+  reportSystemLevel(s, 9, -10.0f, 3);
+  EXPECT_EQ(s.audioSampleCount(), 1);
+  EXPECT_EQ(s.latestAudioLevel(), -30.0f);
+  EXPECT_EQ(s.statusMessage(), status);
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, AReportWhileThePipelineIsNotRunningIsIgnored) {
+  TranslationSessionStore& s = makeStore();
+  s.setPipelineLifecycle({.generation = 2,
+                          .phase = PipelineLifecyclePhase::starting,
+                          .startConfiguration = std::nullopt});
+  reportSystemLevel(s, 8, -20.0f, 2);
+  EXPECT_EQ(s.audioSampleCount(), 0);
+  EXPECT_EQ(s.latestAudioLevel(), std::nullopt);
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, AReportOfAnotherCaptureIsIgnored) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::microphone, 1);
+  const auto stranger =
+      MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread});
+  s.applyCaptureLevel(*stranger, 1, 8, -20.0f);
+  EXPECT_EQ(s.audioSampleCount(), 0);
+  s.applyCaptureLevel(s.microphoneAudioCapture(), 1, 8, -20.0f);
+  EXPECT_EQ(s.audioSampleCount(), 8);
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, EqualReportsDoNotNotifyAgain) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 1);
+  int countChanges = 0;
+  int levelChanges = 0;
+  QObject::connect(&s, &TranslationSessionStore::audioSampleCountChanged,
+                   [&countChanges] { ++countChanges; });
+  QObject::connect(&s, &TranslationSessionStore::latestAudioLevelChanged,
+                   [&levelChanges] { ++levelChanges; });
+  reportSystemLevel(s, 8, std::nullopt, 1);
+  reportSystemLevel(s, 8, std::nullopt, 1);
+  EXPECT_EQ(countChanges, 1);
+  EXPECT_EQ(levelChanges, 0);  // two absent levels are equal
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, WhilePausedTheStatusSaysPaused) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 1);
+  s.setIsPaused(true);
+  reportSystemLevel(s, 16, -20.0f, 1);
+  EXPECT_EQ(s.statusMessage(), QStringLiteral("Paused"));
+  EXPECT_EQ(s.audioSampleCount(), 16);
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, WithCaptionsOnScreenTheStatusStays) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 1);
+  CaptionLine line;
+  line.id = QUuid::createUuid();
+  line.sourceText = QStringLiteral("hello");
+  s.setLines({line});
+  s.setStatusMessage(QStringLiteral("Listening"));
+  reportSystemLevel(s, 8, -20.0f, 1);
+  EXPECT_EQ(s.statusMessage(), QStringLiteral("Listening"));
+  EXPECT_EQ(s.latestAudioLevel(), -20.0f);
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, TheCapturesReportToTheStoresAdapter) {
+  TranslationSessionStore& s = makeStore();
+  EXPECT_EQ(s.microphoneAudioCapture().delegate().get(), &s.microphoneAudioCaptureDelegate());
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, BuffersReachOnlyTheTranscriberOfTheAttachedGeneration) {
+  TranslationSessionStore& s = makeStore();
+  const auto transcriber = std::make_shared<RecordingTranscriber>();
+  s.audioSamplePipelineRegistry().attach(5, transcriber);
+  s.microphoneAudioCaptureDelegate().microphoneAudioCaptureDidOutput(s.microphoneAudioCapture(),
+                                                                     markedBuffer(1), 5);
+  s.systemAudioCaptureDelegate().systemAudioCaptureDidOutput(s.systemAudioCapture(),
+                                                             markedBuffer(2), 5);
+  s.microphoneAudioCaptureDelegate().microphoneAudioCaptureDidOutput(s.microphoneAudioCapture(),
+                                                                     markedBuffer(3), 4);
+  s.audioSamplePipelineRegistry().detach();
+  s.systemAudioCaptureDelegate().systemAudioCaptureDidOutput(s.systemAudioCapture(),
+                                                             markedBuffer(4), 5);
+  EXPECT_EQ(transcriber->appendedFirstSamples(), (std::vector<float>{1, 2}));
+  // Buffers never go through the main thread.
+  EXPECT_FALSE(scheduler.hasPostedWork());
+}
+
+TEST_F(TranslationSessionStoreCaptureTest,
+       AMicrophoneLevelReportReachesTheMainThreadOncePerReport) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::microphone, 2);
+  QList<qint64> countsOnMainThread;
+  QObject::connect(&s, &TranslationSessionStore::audioSampleCountChanged, [&] {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    countsOnMainThread.append(s.audioSampleCount());
+  });
+  MicrophoneAudioCaptureDelegate& delegate = s.microphoneAudioCaptureDelegate();
+  MicrophoneAudioCapture& capture = s.microphoneAudioCapture();
+  std::thread sampleThread([&delegate, &capture] {
+    delegate.microphoneAudioCaptureDidUpdateSampleCount(capture, 1, -30.0f, 2);
+    delegate.microphoneAudioCaptureDidUpdateSampleCount(capture, 8, -25.0f, 2);
+  });
+  sampleThread.join();
+  EXPECT_TRUE(countsOnMainThread.isEmpty());  // nothing ran on the sample thread
+
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(countsOnMainThread, (QList<qint64>{1, 8}));
+  EXPECT_EQ(s.latestAudioLevel(), -25.0f);
+  EXPECT_EQ(s.statusMessage(),
+            QStringLiteral("Receiving microphone audio (8 samples, -25 dB), transcribing live..."));
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, TheRefreshKeepsASelectionThatIsStillOffered) {
+  audio.devices = {{.uniqueId = QStringLiteral("usb-mic"), .localizedName = QStringLiteral("USB")}};
+  TranslationSessionStore& s = makeStore();
+  s.setSelectedMicrophoneInputDeviceId(QStringLiteral("usb-mic"));
+  s.refreshMicrophoneInputDevices();
+  EXPECT_TRUE(s.holdsAnyTask());
+  scheduler.runPending();
+  EXPECT_FALSE(s.holdsAnyTask());
+  ASSERT_EQ(s.microphoneInputDevices().size(), 2);
+  EXPECT_EQ(s.microphoneInputDevices().at(0).id, kSystemDefault);
+  EXPECT_EQ(s.microphoneInputDevices().at(1).id, QStringLiteral("usb-mic"));
+  EXPECT_EQ(s.selectedMicrophoneInputDeviceId(), QStringLiteral("usb-mic"));
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, AnUnpluggedSelectionFallsBackToTheSystemDefault) {
+  audio.devices = {{.uniqueId = QStringLiteral("usb-mic"), .localizedName = QStringLiteral("USB")}};
+  TranslationSessionStore& s = makeStore();
+  s.setSelectedMicrophoneInputDeviceId(QStringLiteral("usb-mic"));
+  audio.devices.clear();
+  s.refreshMicrophoneInputDevices();
+  EXPECT_EQ(s.selectedMicrophoneInputDeviceId(), QStringLiteral("usb-mic"));  // not listed yet
+  scheduler.runPending();
+  ASSERT_EQ(s.microphoneInputDevices().size(), 1);
+  EXPECT_EQ(s.microphoneInputDevices().at(0).id, kSystemDefault);
+  EXPECT_EQ(s.selectedMicrophoneInputDeviceId(), kSystemDefault);
+  EXPECT_EQ(
+      settings->stringValue(QString::fromLatin1(session_keys::kSelectedMicrophoneInputDevice)),
+      kSystemDefault);
+}
+
+TEST_F(TranslationSessionStoreCaptureTest, AStoredMicrophoneThatIsGoneFallsBackAtLaunch) {
+  settings->set(QString::fromLatin1(session_keys::kSelectedMicrophoneInputDevice),
+                QStringLiteral("gone"));
+  const TranslationSessionStore& s = makeStore();
+  EXPECT_EQ(s.selectedMicrophoneInputDeviceId(), kSystemDefault);
+}
+
+}  // namespace
+}  // namespace orvane::test
