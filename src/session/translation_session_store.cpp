@@ -112,10 +112,18 @@ void TranslationSessionStore::installScreenshotDemo() {
   setSavedDraftTranslationText(latest);
 }
 
-// The store has no model availability check or dual transcript yet: until it has, the write
-// actions that refresh them have nothing more to do.
-void TranslationSessionStore::refreshModelAvailability() {}
+// Until the own-voice transcript, the translation queue and the transcript saver exist, a
+// session has no dual transcript, translates nothing and saves nothing.
 void TranslationSessionStore::rebuildDualTranscript() {}
+bool TranslationSessionStore::saveTranscriptCheckpoint(bool /*endsAutosave*/,
+                                                       bool /*reloadsList*/) {
+  return false;
+}
+void TranslationSessionStore::cancelTranslations() {}
+void TranslationSessionStore::rebuildTranslationPipeline(const QString& /*reason*/) {}
+QCoro::Task<> TranslationSessionStore::startOwnVoiceChannel(StartConfiguration /*configuration*/) {
+  co_return;
+}
 
 // --- observed state without a write action ---
 

@@ -595,6 +595,50 @@ class TranslationSessionStore final : public QObject {
   QString languagePairTitle() const;
   bool isTranscribeOnly() const { return selectedModel_ == IntelligenceModel::transcriptionOnly; }
 
+  // --- the live session (translation_session_store_lifecycle.cpp) ---
+  // The start command: every refusal or failure is told through the status, the start failure
+  // message and its recovery.
+  void startSession();
+  // The stop command: ends a running or starting session; otherwise nothing.
+  void stopIfActive();
+  void pauseSession();
+  void resumeSession();
+  // At application exit: saves what a running session has; stops nothing.
+  void flushForTermination();
+  // The capture settings of the moment, as a start would take them.
+  StartConfiguration makeStartConfiguration() const;
+  // A capture or recogniser failure of pipeline `generation` (none: whatever runs) stops the
+  // session with `description` as the status.
+  void handleCaptureFailure(const QString& description, std::optional<std::uint64_t> generation,
+                            bool marksInterrupted);
+
+  // --- model availability (translation_session_store_availability.cpp) ---
+  // The entry of `model`; "checking" while there is none.
+  ModelAvailability modelAvailability(IntelligenceModel model) const;
+  // Checks the assets of the current language pair again.
+  void refreshModelAvailability();
+  // Installs what `model` lacks, one installation at a time.
+  void downloadModelAssets(IntelligenceModel model, bool startsAfterDownload);
+  // False when no installation was under way.
+  bool cancelModelAssetDownload();
+
+  // --- the caption road (translation_session_store_captions.cpp) ---
+  // Delivers a parked recognition result now.
+  void deliverPendingRecognizedCaption();
+  // Writes a parked presentation of a long line now.
+  void presentPendingCaption();
+  // Moves the partial text into the committed text; the argument picks the roll-over check
+  // (none: no check; false: ordinary commit; true: at a paragraph break).
+  void commitPartialText(std::optional<bool> atParagraphBreak);
+  // Settles the current line; a given text replaces its source text.
+  void finalizeCurrentLine(std::optional<QString> text);
+  // The committed text followed by the partial text, as the current line shows it.
+  QString composedSourceText() const;
+  // Every line still showing the translation placeholder shows `text` instead.
+  void replacePlaceholderTranslations(const QString& text);
+  // Where the installed transcriber reports; held by it weakly.
+  std::weak_ptr<LiveSpeechTranscriberDelegate> recognitionDelegate() const;
+
   // --- settings commands (translation_session_store_settings.cpp) ---
   // The protected terms, at most 8000 characters; ignored while running or starting.
   const QString& protectedTermsText() const { return storedProtectedTermsText_; }
@@ -745,9 +789,14 @@ class TranslationSessionStore final : public QObject {
     return true;
   }
 
-  // The store has no availability check or dual transcript yet: until it has, these do nothing.
-  void refreshModelAvailability();
+  // Seams of the translation queue, the transcript saver and the own-voice channel; until they
+  // exist a session has no translations, saves nothing and records no own voice.
   void rebuildDualTranscript();
+  // True when the transcript was written.
+  bool saveTranscriptCheckpoint(bool endsAutosave, bool reloadsList);
+  void cancelTranslations();
+  void rebuildTranslationPipeline(const QString& reason);
+  QCoro::Task<> startOwnVoiceChannel(StartConfiguration configuration);
   void installCaptureReports();
   void applyCurrentCaptureLevel(std::uint64_t generation, qint64 count, std::optional<float> level);
   static QCoro::Task<> listMicrophoneInputDevices(QPointer<TranslationSessionStore> store,
