@@ -621,6 +621,21 @@ class TranslationSessionStore final : public QObject {
   void downloadModelAssets(IntelligenceModel model, bool startsAfterDownload);
   // False when no installation was under way.
   bool cancelModelAssetDownload();
+  // A speech service that lost its connection reports its installed speech packs as missing.
+  // Suspected only of a service that can lose it, for a model that transcribes, when the speech
+  // pack reads as needing a download.
+  static bool isSpeechServiceLossSuspected(const AvailabilityByModelId& availability,
+                                           std::optional<IntelligenceModel> model,
+                                           bool serviceMayLoseConnection);
+  // Under that suspicion the speech entries ask for a relaunch instead of a download.
+  static AvailabilityByModelId availabilityAfterSpeechServiceLoss(
+      AvailabilityByModelId availability, std::optional<IntelligenceModel> model,
+      bool serviceMayLoseConnection);
+  // Remembers the source language whose speech service was found lost, and forgets it once a
+  // check of that language no longer reads the pack as missing.
+  void updateSpeechServiceLossMarker(const AvailabilityByModelId& availability,
+                                     std::optional<IntelligenceModel> model,
+                                     const LanguageOption& sourceLanguage);
 
   // --- the caption road (translation_session_store_captions.cpp) ---
   // Delivers a parked recognition result now.
@@ -806,6 +821,25 @@ class TranslationSessionStore final : public QObject {
 
   bool canChangeLanguagePair() const { return !isRunning_ && !isTranscribeOnly(); }
 
+  // Model availability and asset installation (translation_session_store_availability.cpp).
+  bool speechServiceMayLoseConnection() const;
+  // False for a completion that no longer applies; a request whose settings changed is
+  // cancelled on the way.
+  bool isCurrentModelAssetDownload(const ModelAssetDownloadRequest& request);
+  void markModelsDownloading(const ModelAssetDownloadRequest& request);
+  void consumePendingAutoStart();
+  void finishModelAssetDownload(const ModelAssetDownloadRequest& request,
+                                const AvailabilityByModelId& availability);
+  void failModelAssetDownload(const ModelAssetDownloadRequest& request,
+                              const AvailabilityByModelId& availability, const QString& error);
+  void endCancelledModelAssetDownload(const ModelAssetDownloadRequest& request);
+  static QCoro::Task<> runModelAvailabilityRefresh(QPointer<TranslationSessionStore> store,
+                                                   LanguageOption source, LanguageOption target,
+                                                   CancellationToken cancellation);
+  static QCoro::Task<> performModelAssetDownload(QPointer<TranslationSessionStore> store,
+                                                 ModelAssetDownloadRequest request,
+                                                 CancellationToken cancellation);
+
   Scheduler& scheduler_;
   UserDefaults& settingsDefaults_;
   UserDefaults& standardDefaults_;
@@ -851,6 +885,22 @@ class TranslationSessionStore final : public QObject {
   std::optional<QCoro::Task<>> translationSessionWarmupTask_;
   std::optional<QCoro::Task<>> modelAvailabilityTask_;
   std::optional<QCoro::Task<>> modelAssetDownloadTask_;
+  // Cancelled with their tasks, and when the store goes, so that no wait of theirs lingers.
+  struct CancelledAtEnd {
+    CancellationToken token;
+    CancelledAtEnd() = default;
+    CancelledAtEnd(const CancelledAtEnd&) = delete;
+    CancelledAtEnd& operator=(const CancelledAtEnd&) = delete;
+    ~CancelledAtEnd() { token.cancel(); }
+    // Cancels the current token and hands out a fresh one.
+    CancellationToken renew() {
+      token.cancel();
+      token = CancellationToken();
+      return token;
+    }
+  };
+  CancelledAtEnd modelAvailabilityCancellation_;
+  CancelledAtEnd modelAssetDownloadCancellation_;
   std::optional<QCoro::Task<>> microphoneRefreshTask_;
   CancellationToken microphoneRefreshCancellation_;
   std::optional<QCoro::Task<>> transcriptCleanupTask_;

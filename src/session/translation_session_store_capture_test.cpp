@@ -194,6 +194,7 @@ TEST_F(TranslationSessionStoreCaptureTest,
 TEST_F(TranslationSessionStoreCaptureTest, TheRefreshKeepsASelectionThatIsStillOffered) {
   audio.devices = {{.uniqueId = QStringLiteral("usb-mic"), .localizedName = QStringLiteral("USB")}};
   TranslationSessionStore& s = makeStore();
+  scheduler.advance(Duration::zero());  // the construction's availability check ends
   s.setSelectedMicrophoneInputDeviceId(QStringLiteral("usb-mic"));
   s.refreshMicrophoneInputDevices();
   EXPECT_TRUE(s.holdsAnyTask());

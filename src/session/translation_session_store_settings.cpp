@@ -135,7 +135,12 @@ void TranslationSessionStore::restoreSettings() {
 
 void TranslationSessionStore::persistSettings() {
   if (isRestoringSelectedSettings_) return;
-  // Abandoning a language-pack download made for other settings comes with the downloads.
+  // A download made for settings that no longer hold is abandoned.
+  if (modelAssetDownloadRequest_ &&
+      modelAssetDownloadRequest_->configuration != makeStartConfiguration()) {
+    cancelModelAssetDownload();
+    refreshModelAvailability();
+  }
   settingsDefaults_.setRawValues({
       {key(session_keys::kSourceLanguage), sourceLanguage_.id},
       {key(session_keys::kTargetLanguage), targetLanguage_.id},

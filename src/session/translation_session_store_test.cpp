@@ -141,6 +141,10 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
   EXPECT_EQ(availability.value("apple-speech-only").state, ModelAvailabilityState::checking);
   EXPECT_EQ(s.modelAssetDownloadRequest(), std::nullopt);
 
+  EXPECT_TRUE(s.holdsAnyTask()) << "the construction's availability check is under way";
+  scheduler.advance(Duration::zero());
+  EXPECT_NE(s.modelAvailabilityByModelId().value("apple-system").state,
+            ModelAvailabilityState::checking);
   EXPECT_FALSE(s.holdsAnyTask());
   EXPECT_EQ(s.activeCaptureStartGeneration(), std::nullopt);
   EXPECT_EQ(s.activeCaptionerGeneration(), std::nullopt);

@@ -73,6 +73,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   void TearDown() override {
     store.reset();
     scheduler.runPending();
+    // Availability checks still under way end on the fakes' zero-delay replies.
+    scheduler.advance(Duration::zero());
   }
 
   TranslationSessionStore& makeStore() {

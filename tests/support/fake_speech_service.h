@@ -20,6 +20,8 @@ class FakeSpeechService final : public platform::SpeechService {
   // Script.
   bool authorized = true;
   bool transcriberAvailable = true;
+  // Whether the service counts as one outside the process, whose connection can drop.
+  bool losesConnection = false;
   QStringList supported{QStringLiteral("en-US"), QStringLiteral("ja-JP"), QStringLiteral("ko-KR")};
   QStringList installed{QStringLiteral("en-US"), QStringLiteral("ja-JP")};
   int reservationLimit = 5;
@@ -62,6 +64,7 @@ class FakeSpeechService final : public platform::SpeechService {
 
   QCoro::Task<bool> requestAuthorization() override;
   bool isTranscriberAvailable() const override { return transcriberAvailable; }
+  bool mayLoseConnection() const override { return losesConnection; }
   QStringList supportedLocales() const override { return supported; }
   QStringList installedLocales() const override { return installed; }
   std::optional<QString> supportedLocale(const QLocale& equivalentTo) const override;

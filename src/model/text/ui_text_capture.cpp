@@ -66,11 +66,19 @@ QString stillCheckingLanguageAssets() {
                .zh = "仍在检查本地语言资源，请稍后再试。"});
 }
 
+// Language packages come from the system's package manager: nothing is downloaded here.
 QString downloadRequiredAssetsFirst() {
-  return pick({.en = "Download the required language assets before starting.",
-               .ko = "시작하기 전에 필요한 언어 자산을 다운로드하세요.",
-               .ja = std::nullopt,
-               .zh = "开始前请先下载所需的语言资源。"});
+  return pick({.en = "Install the required language packages before starting.",
+               .ko = "시작하기 전에 필요한 언어 패키지를 설치하세요.",
+               .ja = "開始する前に必要な言語パッケージをインストールしてください。",
+               .zh = "开始前请先安装所需的语言包。"});
+}
+
+QString installingModelAssets(const QString& title) {
+  return pick({.en = "Installing: " + title,
+               .ko = "설치 중: " + title,
+               .ja = "インストール中：" + title,
+               .zh = "正在安装：" + title});
 }
 
 QString requiredAssetsUnavailable(const QString& detail) {
@@ -553,6 +561,23 @@ QString speechAndTranslationModels(const QString& speech, const QString& transla
                .ko = "음성 인식: " + speech + ". 번역: " + translation + ".",
                .ja = std::nullopt,
                .zh = "语音识别：" + speech + "。翻译：" + translation + "。"});
+}
+
+QString speechModelPackageRequired(const QString& package) {
+  return pick(
+      {.en = "Install the system package “" + package +
+             "” to add the speech model for this language.",
+       .ko = "이 언어의 음성 모델을 추가하려면 시스템 패키지 “" + package + "”을(를) 설치하세요.",
+       .ja = "この言語の音声モデルを追加するには、システムパッケージ「" + package +
+             "」をインストールしてください。",
+       .zh = "请安装系统软件包“" + package + "”以添加这种语言的语音模型。"});
+}
+
+QString speechModelInstallFailed(const QString& detail) {
+  return pick({.en = "Could not install the speech model: " + detail,
+               .ko = "음성 모델을 설치하지 못했습니다: " + detail,
+               .ja = "音声モデルをインストールできませんでした：" + detail,
+               .zh = "无法安装语音模型：" + detail});
 }
 
 // Translation.

@@ -20,6 +20,8 @@ QString checkingCaptureAccess();
 QString checkingSpeechPermission();
 QString stillCheckingLanguageAssets();
 QString downloadRequiredAssetsFirst();
+// While the language packages of the model named `title` are installed before a start.
+QString installingModelAssets(const QString& title);
 QString requiredAssetsUnavailable(const QString& detail);
 QString listeningWaitingForSpeech(AudioInputSource source);
 QString startingCapture(AudioInputSource source);
@@ -90,6 +92,9 @@ QString fixTyposUnavailable(const QString& detail);
 QString sourceAssetStatus(const QString& language, const QString& status);
 QString pairAssetStatus(const QString& source, const QString& target, const QString& status);
 QString speechAndTranslationModels(const QString& speech, const QString& translation);
+// A language's speech model comes with a system package that is not installed.
+QString speechModelPackageRequired(const QString& package);
+QString speechModelInstallFailed(const QString& detail);
 
 // Translation.
 QString ultraUnsupportedPair(const QString& source, const QString& target);

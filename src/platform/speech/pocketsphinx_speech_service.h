@@ -38,6 +38,8 @@ class PocketsphinxSpeechService final : public SpeechService {
 
   QCoro::Task<bool> requestAuthorization() override;
   bool isTranscriberAvailable() const override { return true; }
+  // pocketsphinx runs in this process.
+  bool mayLoseConnection() const override { return false; }
 
   QStringList supportedLocales() const override;
   QStringList installedLocales() const override;

@@ -28,6 +28,10 @@ class SpeechService {
   virtual QCoro::Task<bool> requestAuthorization() = 0;
   // Whether live transcription exists at all here.
   virtual bool isTranscriberAvailable() const = 0;
+  // Whether the service lives outside this process and may lose its connection to it; its
+  // installed models then read as missing until the application is reopened. A service in this
+  // process that reports a model missing really lacks it.
+  virtual bool mayLoseConnection() const { return false; }
 
   virtual QStringList supportedLocales() const = 0;
   virtual QStringList installedLocales() const = 0;
