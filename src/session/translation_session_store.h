@@ -829,15 +829,19 @@ class TranslationSessionStore final : public QObject {
   void markModelsDownloading(const ModelAssetDownloadRequest& request);
   void consumePendingAutoStart();
   void finishModelAssetDownload(const ModelAssetDownloadRequest& request,
+                                const LanguageOption& source,
                                 const AvailabilityByModelId& availability);
   void failModelAssetDownload(const ModelAssetDownloadRequest& request,
+                              const LanguageOption& source,
                               const AvailabilityByModelId& availability, const QString& error);
   void endCancelledModelAssetDownload(const ModelAssetDownloadRequest& request);
   static QCoro::Task<> runModelAvailabilityRefresh(QPointer<TranslationSessionStore> store,
                                                    LanguageOption source, LanguageOption target,
                                                    CancellationToken cancellation);
+  // `source` and `target` are the pair of the request's configuration.
   static QCoro::Task<> performModelAssetDownload(QPointer<TranslationSessionStore> store,
                                                  ModelAssetDownloadRequest request,
+                                                 LanguageOption source, LanguageOption target,
                                                  CancellationToken cancellation);
 
   Scheduler& scheduler_;

@@ -294,8 +294,9 @@ void TranslationSessionStore::downloadModelAssets(IntelligenceModel model,
     setStatusMessage(UIText::installingModelAssets(intelligenceModelTitle(model)));
   }
   const CancellationToken cancellation = modelAssetDownloadCancellation_.renew();
-  modelAssetDownloadTask_.emplace(
-      performModelAssetDownload(QPointer<TranslationSessionStore>(this), request, cancellation));
+  modelAssetDownloadTask_.emplace(performModelAssetDownload(QPointer<TranslationSessionStore>(this),
+                                                            request, sourceLanguage_,
+                                                            targetLanguage_, cancellation));
 }
 
 void TranslationSessionStore::markModelsDownloading(const ModelAssetDownloadRequest& request) {
@@ -304,7 +305,7 @@ void TranslationSessionStore::markModelsDownloading(const ModelAssetDownloadRequ
 
 QCoro::Task<> TranslationSessionStore::performModelAssetDownload(
     QPointer<TranslationSessionStore> store, ModelAssetDownloadRequest request,
-    CancellationToken cancellation) {
+    LanguageOption source, LanguageOption target, CancellationToken cancellation) {
   Scheduler& scheduler = store->scheduler_;
   co_await nextTurn(scheduler);
   if (!store) co_return;
@@ -314,8 +315,6 @@ QCoro::Task<> TranslationSessionStore::performModelAssetDownload(
   }
   const ModelAvailabilityProvider provider = store->modelAvailabilityProvider_;
   SpeechModelAvailability* speech = &store->speechModelAvailability_;
-  const LanguageOption source = request.configuration.sourceLanguage;
-  const LanguageOption target = request.configuration.targetLanguage;
   const TranslationQuality quality = request.configuration.translationOptions.quality;
 
   const InstallResult installed = co_await installAssets(
@@ -328,7 +327,7 @@ QCoro::Task<> TranslationSessionStore::performModelAssetDownload(
         co_await checkAvailability(provider, speech, source, target, quality);
     if (!store || cancellation.isCancelled()) co_return;
     if (!store->isCurrentModelAssetDownload(request)) co_return;
-    store->failModelAssetDownload(request, availability, installed.error().description);
+    store->failModelAssetDownload(request, source, availability, installed.error().description);
     co_return;
   }
   if (!installed || cancellation.isCancelled()) {
@@ -356,7 +355,7 @@ QCoro::Task<> TranslationSessionStore::performModelAssetDownload(
     co_return;
   }
   if (!store->isCurrentModelAssetDownload(request)) co_return;
-  store->finishModelAssetDownload(request, availability);
+  store->finishModelAssetDownload(request, source, availability);
 }
 
 bool TranslationSessionStore::isCurrentModelAssetDownload(
@@ -370,12 +369,13 @@ bool TranslationSessionStore::isCurrentModelAssetDownload(
 }
 
 void TranslationSessionStore::finishModelAssetDownload(const ModelAssetDownloadRequest& request,
+                                                       const LanguageOption& source,
                                                        const AvailabilityByModelId& availability) {
   modelAvailabilityCancellation_.renew();
   modelAvailabilityTask_.reset();
   setModelAssetDownloadRequest(std::nullopt);
   modelAssetDownloadTask_.reset();
-  updateSpeechServiceLossMarker(availability, request.model, request.configuration.sourceLanguage);
+  updateSpeechServiceLossMarker(availability, request.model, source);
   setModelAvailabilityByModelId(availabilityAfterSpeechServiceLoss(
       availability, request.model, speechServiceMayLoseConnection()));
   if (!request.startsAfterDownload) return;
@@ -408,6 +408,7 @@ void TranslationSessionStore::finishModelAssetDownload(const ModelAssetDownloadR
 }
 
 void TranslationSessionStore::failModelAssetDownload(const ModelAssetDownloadRequest& request,
+                                                     const LanguageOption& source,
                                                      const AvailabilityByModelId& availability,
                                                      const QString& error) {
   modelAvailabilityCancellation_.renew();
@@ -415,7 +416,7 @@ void TranslationSessionStore::failModelAssetDownload(const ModelAssetDownloadReq
   setModelAssetDownloadRequest(std::nullopt);
   modelAssetDownloadTask_.reset();
   if (request.startsAfterDownload) setIsStarting(false);
-  updateSpeechServiceLossMarker(availability, request.model, request.configuration.sourceLanguage);
+  updateSpeechServiceLossMarker(availability, request.model, source);
 
   const bool mayLoseConnection = speechServiceMayLoseConnection();
   if (isSpeechServiceLossSuspected(availability, request.model, mayLoseConnection)) {

@@ -68,6 +68,9 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::function<QString()> applicationPath = [] {
     return QStringLiteral("/opt/orvane/bin/orvane");
   };
+  // Replace the store's availability check and asset installation when set.
+  TranslationSessionStore::ModelAvailabilityProvider modelAvailabilityProvider = nullptr;
+  TranslationSessionStore::ModelAssetDownloader modelAssetDownloader = nullptr;
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -104,6 +107,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .workspace = workspaceOverride ? *workspaceOverride : workspace,
         .spellChecker = spellChecker,
         .candidateSelectorTransport = candidateSelectorTransport,
+        .modelAvailabilityProvider = modelAvailabilityProvider,
+        .modelAssetDownloader = modelAssetDownloader,
         .processId = processId,
         .applicationPath = applicationPath,
         .deviceDiscoveryPool = deviceDiscoveryPool,

@@ -46,6 +46,7 @@ TEST_F(PocketsphinxSpeechServiceTest, AnyEnglishIsServedByTheAmericanModel) {
 
 TEST_F(PocketsphinxSpeechServiceTest, AMissingModelNamesItsPackage) {
   PocketsphinxSpeechService service({.modelDirectory = path()});
+  EXPECT_FALSE(service.mayLoseConnection()) << "in this process, a missing model is missing";
   EXPECT_TRUE(service.installedLocales().isEmpty());
   EXPECT_EQ(service.status("en-US"), SpeechAssetStatus::supported);
   const auto installed = run(service.install("en-US"));
