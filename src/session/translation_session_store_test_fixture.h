@@ -75,6 +75,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::function<std::shared_ptr<LiveSpeechTranscriber>()> makeTranscriber = nullptr;
   CloudSessionRegistry* cloudSessionRegistry = nullptr;
   std::function<std::optional<CloudTranslationClient>()> cloudSessionClient = nullptr;
+  // Replaces the on-device warm-up; none: the translator's.
+  TranslationSessionStore::TranslationSessionPreparer translationSessionPreparer = nullptr;
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -110,6 +112,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .workspace = workspaceOverride ? *workspaceOverride : workspace,
         .spellChecker = spellChecker,
         .candidateSelectorTransport = candidateSelectorTransport,
+        .translationSessionPreparer = translationSessionPreparer,
         .processId = processId,
         .applicationPath = applicationPath,
         .deviceDiscoveryPool = deviceDiscoveryPool,
