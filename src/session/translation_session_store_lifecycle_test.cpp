@@ -486,6 +486,21 @@ TEST_F(TranslationSessionStoreLifecycleTest, TheUserEndingTheRecordingIsAPlainSt
   EXPECT_TRUE(s.didInterruptAudioCapture());
 }
 
+TEST_F(TranslationSessionStoreLifecycleTest, TheUserEndingTheRecordingWhileStartingIsAPlainStop) {
+  audio.startCaptureError = platform::AudioCaptureError{
+      .code = platform::AudioCaptureError::Code::stoppedByUser, .detail = QString()};
+  TranslationSessionStore& s = makeReadyStore();
+  s.startSession();
+  settle();
+  EXPECT_FALSE(s.isRunning());
+  EXPECT_FALSE(s.isStarting());
+  EXPECT_EQ(s.statusMessage(), QStringLiteral("Stopped"));
+  EXPECT_EQ(s.captureStartFailureMessage(), std::nullopt);
+  EXPECT_EQ(s.captureStartRecoveryAction(), std::nullopt);
+  EXPECT_EQ(s.pipelineLifecycle().phase, Phase::stopped);
+  EXPECT_FALSE(s.holdsAnyTask());
+}
+
 // --- pause and resume ---
 
 TEST_F(TranslationSessionStoreLifecycleTest, PauseDropsAudioAndResumeListensAgain) {
