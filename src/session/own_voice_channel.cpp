@@ -46,6 +46,10 @@ std::shared_ptr<LiveSpeechTranscriber> OwnVoiceChannel::transcriber() const {
   return bridge_ ? bridge_->transcriber : nullptr;
 }
 
+void OwnVoiceChannel::setPaused(bool paused) {
+  if (bridge_) bridge_->transcriber->setPaused(paused);
+}
+
 std::shared_ptr<OwnVoiceChannel> OwnVoiceChannel::create(Dependencies dependencies) {
   return std::shared_ptr<OwnVoiceChannel>(new OwnVoiceChannel(std::move(dependencies)));
 }

@@ -70,6 +70,9 @@ class OwnVoiceChannel : public std::enable_shared_from_this<OwnVoiceChannel> {
   bool hasBridge() const { return bridge_ != nullptr; }
   // The bridge's transcriber, which the owner pauses and resumes; none without a bridge.
   std::shared_ptr<LiveSpeechTranscriber> transcriber() const;
+  // While paused the transcriber drops what the microphone hands it; the microphone keeps
+  // running. Nothing happens without a bridge.
+  void setPaused(bool paused);
 
   class Bridge;
 

@@ -36,9 +36,9 @@ class ScriptedTranscriber final : public LiveSpeechTranscriber {
     co_return {};
   }
   void append(const platform::AudioSampleBuffer& buffer) override {
-    if (running) appended.push_back(buffer.samples);
+    if (running && !paused) appended.push_back(buffer.samples);
   }
-  void setPaused(bool) override {}
+  void setPaused(bool value) override { paused = value; }
   void stop() override {
     ++stopCount;
     running = false;
@@ -69,6 +69,7 @@ class ScriptedTranscriber final : public LiveSpeechTranscriber {
   int startCount = 0;
   int stopCount = 0;
   bool running = false;
+  bool paused = false;
   std::vector<std::vector<float>> appended;
 
  private:
@@ -149,6 +150,19 @@ TEST_F(OwnVoiceChannelTest, StartsItsTranscriberThenItsMicrophone) {
 
   latestSession().deliver(monoBuffer({0.25f, 0.5f}));
   EXPECT_EQ(transcriber(0).appended, (std::vector<std::vector<float>>{{0.25f, 0.5f}}));
+}
+
+TEST_F(OwnVoiceChannelTest, PausingDropsTheMicrophonesAudioUntilResumed) {
+  channel->setPaused(true);  // nothing to pause yet
+  ASSERT_TRUE(startNow());
+  EXPECT_FALSE(transcriber(0).paused);
+  channel->setPaused(true);
+  EXPECT_TRUE(transcriber(0).paused);
+  latestSession().deliver(monoBuffer({0.25f}));
+  EXPECT_TRUE(latestSession().isRunning());
+  channel->setPaused(false);
+  latestSession().deliver(monoBuffer({0.5f}));
+  EXPECT_EQ(transcriber(0).appended, (std::vector<std::vector<float>>{{0.5f}}));
 }
 
 TEST_F(OwnVoiceChannelTest, ASegmentIsOneUtteranceFromItsFirstPartialToItsFinalText) {

@@ -60,7 +60,10 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
       cloudTranslator_(std::make_unique<CloudSentenceTranslator>(dependencies.scheduler)),
       audioCaptureService_(dependencies.audioCaptureService),
       deviceDiscoveryPool_(std::move(dependencies.deviceDiscoveryPool)),
-      dubbingSpeechProgress_(dependencies.scheduler) {
+      dubbingSpeechProgress_(dependencies.scheduler),
+      lifecycleServices_{.cloudSessionRegistry = dependencies.cloudSessionRegistry,
+                         .cloudSessionClient = std::move(dependencies.cloudSessionClient),
+                         .makeTranscriber = std::move(dependencies.makeTranscriber)} {
   // Initial values that depend on the system, the standard defaults or the interface language.
   statusMessage_ = UIText::ready();
   translationSessionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

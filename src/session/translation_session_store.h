@@ -25,6 +25,7 @@
 #include "foundation/background.h"
 #include "foundation/cancellation.h"
 #include "foundation/scheduler.h"
+#include "foundation/shared_flight.h"
 #include "model/audio_input_source.h"
 #include "model/caption_line.h"
 #include "model/intelligence_model.h"
@@ -44,6 +45,7 @@
 #include "session/pending_caption_presentation.h"
 #include "session/pending_recognized_caption.h"
 #include "session/pipeline_lifecycle_state.h"
+#include "session/pipeline_start_error.h"
 #include "session/start_configuration.h"
 #include "session/system_feature_support.h"
 #include "session/translation_request.h"
@@ -53,6 +55,7 @@
 #include "translation/candidate_selector.h"
 #include "translation/cloud_sentence_translator.h"
 #include "translation/cloud_translation_backend.h"
+#include "translation/cloud_translation_client.h"
 #include "translation/cloud_translation_request.h"
 #include "translation/on_device_translation_service.h"
 #include "translation/recognition_translation_policy.h"
@@ -64,6 +67,7 @@ namespace orvane {
 
 class UserDefaults;
 class CaptureReportAdapter;
+class CloudSessionRegistry;
 
 namespace platform {
 class SpellChecker;
@@ -252,6 +256,13 @@ class TranslationSessionStore final : public QObject {
     std::function<QString()> applicationPath = nullptr;
     // Where the blocking microphone discovery runs; empty: BackgroundPool::general().
     std::shared_ptr<BackgroundPool> deviceDiscoveryPool = nullptr;
+    // --- the live session's cloud announcement and transcribers ---
+    // Where the announced session is recorded as open; none: nowhere.
+    CloudSessionRegistry* cloudSessionRegistry = nullptr;
+    // The client that announces and closes live sessions; empty or none: nothing is sent.
+    std::function<std::optional<CloudTranslationClient>()> cloudSessionClient = nullptr;
+    // Each new live transcriber; empty: the transcriber factory's.
+    std::function<std::shared_ptr<LiveSpeechTranscriber>()> makeTranscriber = nullptr;
   };
 
   explicit TranslationSessionStore(Dependencies dependencies);
@@ -611,6 +622,24 @@ class TranslationSessionStore final : public QObject {
   // session with `description` as the status.
   void handleCaptureFailure(const QString& description, std::optional<std::uint64_t> generation,
                             bool marksInterrupted);
+  // The user ended the computer audio capture of pipeline `generation`: a plain stop.
+  void handleCaptureEnded(std::uint64_t generation);
+  // The stop itself; its caller ends the pipeline generation first. `message` (a failure text)
+  // becomes the status, and the cloud session is then left unclosed.
+  void stopSession(std::optional<QString> message);
+  // Clears the per-session state; the lines only with `clearsLines`.
+  void resetSessionState(bool clearsLines);
+  // Releases the installed transcriber: no buffer, result or failure of it is taken any more.
+  void detachAudioPipeline();
+  // Opens the desktop's settings page for `pane`; ignored where the desktop has none.
+  void openPrivacyPane(PrivacySettingsPane pane);
+  // Prepares the on-device translation of the running pipeline's pair in the background.
+  void startTranslationSessionWarmup();
+  void cancelTranslationSessionWarmup();
+  // Whether a stop's capture teardown is still under way (the next start waits for it).
+  bool isCaptureStopPending() const { return captureStopFlight_ != nullptr; }
+  // Cloud session announcements and closes still on their way.
+  int cloudSessionCallsInFlight() const { return *cloudSessionCallsInFlight_; }
 
   // --- model availability (translation_session_store_availability.cpp) ---
   // The entry of `model`; "checking" while there is none.
@@ -819,6 +848,78 @@ class TranslationSessionStore final : public QObject {
   void resumeRecognition();
   void installScreenshotDemo();
 
+  // --- the live session lifecycle (translation_session_store_lifecycle.cpp) ---
+  struct LifecycleServices {
+    CloudSessionRegistry* cloudSessionRegistry = nullptr;
+    std::function<std::optional<CloudTranslationClient>()> cloudSessionClient;
+    std::function<std::shared_ptr<LiveSpeechTranscriber>()> makeTranscriber;
+  };
+  using StartOutcome = std::expected<void, SessionStartFailure>;
+  using CaptureStopFlight = SharedFlight<bool>;
+
+  std::shared_ptr<LiveSpeechTranscriber> makeTranscriber();
+  void cancelCaptureStart();
+  void finishCaptureStart(std::uint64_t generation);
+  StartOutcome ensureStartIsCurrent(std::uint64_t generation,
+                                    const StartConfiguration& configuration,
+                                    const CancellationToken& cancellation);
+  StartOutcome enterRunningState(std::uint64_t generation);
+  // Ends pipeline `generation` when it is still the current, unstopped one.
+  bool endPipelineGeneration(std::uint64_t generation);
+  static QCoro::Task<> runCaptureStart(QPointer<TranslationSessionStore> store,
+                                       StartConfiguration configuration, std::uint64_t generation,
+                                       CancellationToken cancellation);
+  static QCoro::Task<StartOutcome> performCaptureStart(QPointer<TranslationSessionStore> store,
+                                                       StartConfiguration configuration,
+                                                       std::uint64_t generation,
+                                                       CancellationToken cancellation);
+  static QCoro::Task<StartOutcome> restartRecognizer(QPointer<TranslationSessionStore> store,
+                                                     StartConfiguration configuration,
+                                                     std::uint64_t generation,
+                                                     CancellationToken cancellation);
+  static QCoro::Task<> handleStartCancellation(QPointer<TranslationSessionStore> store,
+                                               std::uint64_t generation,
+                                               SessionStartFailure failure);
+  static QCoro::Task<> handleStartConfigurationChanged(QPointer<TranslationSessionStore> store,
+                                                       std::uint64_t generation);
+  static QCoro::Task<> handleStartFailure(QPointer<TranslationSessionStore> store,
+                                          SessionStartFailure failure, std::uint64_t generation,
+                                          StartConfiguration configuration);
+  // Stops a start that owned pipeline `generation` and waits for its capture teardown; true
+  // when no newer start took the pipeline meanwhile, so the failure may be shown.
+  static QCoro::Task<bool> tearDownFailedStart(QPointer<TranslationSessionStore> store,
+                                               std::uint64_t generation);
+  // Appends a capture teardown to the chain of stop tasks.
+  std::shared_ptr<CaptureStopFlight> chainCaptureStop();
+  static QCoro::Task<> runCaptureStop(QPointer<TranslationSessionStore> store,
+                                      std::shared_ptr<CaptureStopFlight> previous,
+                                      std::shared_ptr<CaptureStopFlight> flight,
+                                      std::shared_ptr<OwnVoiceChannel> ownVoice,
+                                      std::shared_ptr<SystemAudioCapture> systemAudio,
+                                      std::shared_ptr<MicrophoneAudioCapture> microphone);
+  static QCoro::Task<> stopCapture(std::shared_ptr<OwnVoiceChannel> ownVoice,
+                                   std::shared_ptr<SystemAudioCapture> systemAudio,
+                                   std::shared_ptr<MicrophoneAudioCapture> microphone);
+  void setTranscribersPaused(bool paused);
+  void applyPause();
+  void applyResume();
+  void openCloudSession();
+  void closeCloudSession();
+  static QCoro::Task<> sendCloudSessionStart(CloudTranslationClient client, QString id,
+                                             CloudSessionKind kind, bool ultra, bool fulltext,
+                                             std::shared_ptr<int> inFlight);
+  static QCoro::Task<> sendCloudSessionEnd(CloudTranslationClient client, QString id,
+                                           std::shared_ptr<int> inFlight);
+  static QCoro::Task<> runTranslationSessionWarmup(QPointer<TranslationSessionStore> store,
+                                                   LanguageOption source, LanguageOption target,
+                                                   IntelligenceModel model,
+                                                   StartConfiguration configuration,
+                                                   std::uint64_t generation,
+                                                   CancellationToken cancellation);
+  void failTranslationSessionWarmup(const QString& description, std::uint64_t generation,
+                                    const StartConfiguration& configuration,
+                                    const CancellationToken& cancellation);
+
   bool canChangeLanguagePair() const { return !isRunning_ && !isTranscribeOnly(); }
 
   // Model availability and asset installation (translation_session_store_availability.cpp).
@@ -1016,6 +1117,16 @@ class TranslationSessionStore final : public QObject {
   DubbingSpeechProgress dubbingSpeechProgress_;  // made with the scheduler's clock
   DubbingProgressByLineId dubbingProgressByLineId_{};
   QList<QUuid> dubbingLineOrder_{};
+
+  // --- the live session lifecycle ---
+  const LifecycleServices lifecycleServices_;
+  // The last link of the chain of capture teardowns; none once it is done.
+  std::shared_ptr<CaptureStopFlight> captureStopFlight_;
+  CancellationToken captureStartCancellation_;
+  CancellationToken translationSessionWarmupCancellation_;
+  // The session announced at the last start and not yet closed.
+  std::optional<QString> announcedCloudSessionId_;
+  const std::shared_ptr<int> cloudSessionCallsInFlight_ = std::make_shared<int>(0);
 };
 
 }  // namespace orvane

@@ -294,9 +294,9 @@ void TranslationSessionStore::downloadModelAssets(IntelligenceModel model,
     setStatusMessage(UIText::installingModelAssets(intelligenceModelTitle(model)));
   }
   const CancellationToken cancellation = modelAssetDownloadCancellation_.renew();
-  modelAssetDownloadTask_.emplace(performModelAssetDownload(QPointer<TranslationSessionStore>(this),
-                                                            request, sourceLanguage_,
-                                                            targetLanguage_, cancellation));
+  modelAssetDownloadTask_.emplace(performModelAssetDownload(
+      QPointer<TranslationSessionStore>(this), request, request.configuration.sourceLanguage,
+      request.configuration.targetLanguage, cancellation));
 }
 
 void TranslationSessionStore::markModelsDownloading(const ModelAssetDownloadRequest& request) {

@@ -38,11 +38,14 @@ class CaptureReportAdapter final : public SystemAudioCaptureDelegate,
         });
   }
 
-  // The failure handling of the stop work takes these once it exists; until then they are
-  // dropped.
+  // A running microphone failed: the session stops with the error as its status.
   void microphoneAudioCaptureDidStop(MicrophoneAudioCapture& /*capture*/,
-                                     const CaptureFailure& /*error*/,
-                                     std::uint64_t /*generation*/) override {}
+                                     const CaptureFailure& error,
+                                     std::uint64_t generation) override {
+    postToMainThread([store = store_, error, generation] {
+      if (store) store->handleCaptureFailure(error.localizedDescription(), generation, true);
+    });
+  }
 
   void systemAudioCaptureDidOutput(SystemAudioCapture& /*capture*/,
                                    const platform::AudioSampleBuffer& buffer,
@@ -57,10 +60,20 @@ class CaptureReportAdapter final : public SystemAudioCaptureDelegate,
     if (store_) store_->applyCaptureLevel(capture, generation, sampleCount, level);
   }
 
-  void systemAudioCaptureDidFail(SystemAudioCapture& /*capture*/, const CaptureFailure& /*error*/,
-                                 std::uint64_t /*generation*/) override {}
+  // Posted even from the main thread, so that the stop never runs inside the capture's call.
+  void systemAudioCaptureDidFail(SystemAudioCapture& /*capture*/, const CaptureFailure& error,
+                                 std::uint64_t generation) override {
+    postToMainThread([store = store_, error, generation] {
+      if (store) store->handleCaptureFailure(error.localizedDescription(), generation, true);
+    });
+  }
+  // The user ended the recording: a plain stop.
   void systemAudioCaptureDidEnd(SystemAudioCapture& /*capture*/,
-                                std::uint64_t /*generation*/) override {}
+                                std::uint64_t generation) override {
+    postToMainThread([store = store_, generation] {
+      if (store) store->handleCaptureEnded(generation);
+    });
+  }
 
  private:
   // Read on the main thread only; copied on the sample thread, which is safe.

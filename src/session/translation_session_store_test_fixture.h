@@ -71,6 +71,15 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   // Replace the store's availability check and asset installation when set.
   TranslationSessionStore::ModelAvailabilityProvider modelAvailabilityProvider = nullptr;
   TranslationSessionStore::ModelAssetDownloader modelAssetDownloader = nullptr;
+  // The live session's: where the microphone captures run their sessions (none: their own
+  // threads), the transcribers it starts (none: the factory's), and the cloud session's
+  // registry and client.
+  std::shared_ptr<BackgroundPool> captureSessionQueue = nullptr;
+  std::function<std::shared_ptr<LiveSpeechTranscriber>()> makeTranscriber = nullptr;
+  CloudSessionRegistry* cloudSessionRegistry = nullptr;
+  std::function<std::optional<CloudTranslationClient>()> cloudSessionClient = nullptr;
+  // Replaces the on-device warm-up; none: the translator's.
+  TranslationSessionStore::TranslationSessionPreparer translationSessionPreparer = nullptr;
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -93,14 +102,15 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
              .mainThread = mainThread,
              .captureAccessPolicy =
                  std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
-        .microphoneAudioCapture =
-            MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .microphoneAudioCapture = MicrophoneAudioCapture::create(
+            {.service = audio, .mainThread = mainThread, .sessionQueue = captureSessionQueue}),
         .audioCaptureService = audio,
         .ownVoice = OwnVoiceChannel::create(
             {.service = audio,
              .mainThread = mainThread,
              .scheduler = scheduler,
-             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); },
+             .sessionQueue = captureSessionQueue}),
         .speechModelAvailability = availability,
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,
@@ -109,9 +119,13 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .candidateSelectorTransport = candidateSelectorTransport,
         .modelAvailabilityProvider = modelAvailabilityProvider,
         .modelAssetDownloader = modelAssetDownloader,
+        .translationSessionPreparer = translationSessionPreparer,
         .processId = processId,
         .applicationPath = applicationPath,
         .deviceDiscoveryPool = deviceDiscoveryPool,
+        .cloudSessionRegistry = cloudSessionRegistry,
+        .cloudSessionClient = cloudSessionClient,
+        .makeTranscriber = makeTranscriber,
     });
     // The start-up microphone listing runs on the scheduler: let it end, as it does at launch.
     scheduler.runPending();

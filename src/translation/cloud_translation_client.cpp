@@ -217,10 +217,13 @@ QCoro::Task<Outcome> CloudTranslationClient::start(CloudTranslationRequest reque
 }
 
 QCoro::Task<VoidOutcome> CloudTranslationClient::startCloudSession(
-    const QString& id, CloudSessionKind kind, const CancellationToken& cancellation) const {
-  return sessionCall(client_.authorization(), QStringLiteral("v1/session/start"),
-                     QJsonObject{{"session", id}, {"kind", toRaw(kind)}}, kStartSessionTimeout,
-                     cancellation);
+    const QString& id, CloudSessionKind kind, bool ultra, bool fulltext,
+    const CancellationToken& cancellation) const {
+  QJsonObject body{{"session", id}, {"kind", toRaw(kind)}, {"ultra", ultra}};
+  // The service reads a missing key as false.
+  if (fulltext) body.insert(QStringLiteral("fulltext"), true);
+  return sessionCall(client_.authorization(), QStringLiteral("v1/session/start"), body,
+                     kStartSessionTimeout, cancellation);
 }
 
 QCoro::Task<VoidOutcome> CloudTranslationClient::endCloudSession(

@@ -26,11 +26,11 @@ class CloudTranslationClient final : public CloudTranslationBackend {
 
   const CloudClient& client() const { return client_; }
 
-  // "v1/session/start" with {"session", "kind"}; the UI language goes in "Accept-Language".
-  // A network that is down gives offline; other failures but the client's own errors and
-  // cancellation give skipped.
+  // "v1/session/start" with {"session", "kind", "ultra"} and "fulltext": true only when asked
+  // for; the UI language goes in "Accept-Language". A network that is down gives offline;
+  // other failures but the client's own errors and cancellation give skipped.
   QCoro::Task<std::expected<void, CloudTranslationFailure>> startCloudSession(
-      const QString& id, CloudSessionKind kind,
+      const QString& id, CloudSessionKind kind, bool ultra, bool fulltext,
       const CancellationToken& cancellation = CancellationToken()) const;
   // "v1/session/end" with {"session"}; failures as for the start.
   QCoro::Task<std::expected<void, CloudTranslationFailure>> endCloudSession(

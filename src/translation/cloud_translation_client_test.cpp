@@ -421,15 +421,41 @@ TEST_F(CloudTranslationClientTest, TheAnnouncementCarriesTheUiLanguage) {
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 
   const SessionOutcome outcome =
-      run(translationClient().startCloudSession(id, CloudSessionKind::interview));
+      run(translationClient().startCloudSession(id, CloudSessionKind::interview, false, true));
 
   EXPECT_TRUE(outcome.has_value());
   const auto sent = server.requests("/v1/session/start");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].header("Accept-Language"), "zh-Hant");
   EXPECT_EQ(sent[0].header("Authorization"), "Bearer token-0");
-  EXPECT_EQ(sent[0].jsonBody(), (QJsonObject{{"session", id}, {"kind", "interview"}}));
+  EXPECT_EQ(
+      sent[0].jsonBody(),
+      (QJsonObject{{"session", id}, {"kind", "interview"}, {"ultra", false}, {"fulltext", true}}));
   EXPECT_EQ(transport->requests().back().idleTimeout, std::chrono::seconds(5));
+}
+
+TEST_F(CloudTranslationClientTest, TheStartOfASessionSendsUltraAlwaysAndFulltextOnlyWhenTrue) {
+  saveSession(QStringLiteral("token-0"));
+  struct Case {
+    bool ultra;
+    bool fulltext;
+    QJsonObject body;
+  };
+  const std::vector<Case> cases = {
+      {true, false, QJsonObject{{"session", "S"}, {"kind", "briefing"}, {"ultra", true}}},
+      {false, false, QJsonObject{{"session", "S"}, {"kind", "briefing"}, {"ultra", false}}},
+      {true, true,
+       QJsonObject{{"session", "S"}, {"kind", "briefing"}, {"ultra", true}, {"fulltext", true}}},
+  };
+  for (const Case& c : cases) {
+    server.script("POST", "/v1/session/start", {ScriptedReply::json(204, "")});
+    const SessionOutcome outcome = run(translationClient().startCloudSession(
+        QStringLiteral("S"), CloudSessionKind::briefing, c.ultra, c.fulltext));
+    EXPECT_TRUE(outcome.has_value());
+    const auto sent = server.requests("/v1/session/start");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().jsonBody(), c.body) << c.ultra << c.fulltext;
+  }
 }
 
 TEST_F(CloudTranslationClientTest, TheEndOfASessionIsRenewedOnceLikeTheTranslation) {
@@ -453,8 +479,8 @@ TEST_F(CloudTranslationClientTest, SessionCallFailuresAreMapped) {
   saveSession(QStringLiteral("token-0"));
   server.script("POST", "/v1/session/start", {ScriptedReply::json(500, "{}")});
   const auto start = [&] {
-    return run(
-        translationClient().startCloudSession(QStringLiteral("S"), CloudSessionKind::briefing));
+    return run(translationClient().startCloudSession(QStringLiteral("S"),
+                                                     CloudSessionKind::briefing, false, false));
   };
   const SessionOutcome failed = start();
   ASSERT_FALSE(failed.has_value());

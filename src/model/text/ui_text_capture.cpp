@@ -121,6 +121,20 @@ QString startFailed(const QString& detail) {
                .zh = "启动失败：" + detail});
 }
 
+QString captureSettingsChangedWhileStarting() {
+  return pick({.en = "Capture settings changed while starting. Start again.",
+               .ko = "시작하는 동안 캡처 설정이 변경되었습니다. 다시 시작해 주세요.",
+               .ja = "開始中にキャプチャ設定が変更されました。もう一度開始してください。",
+               .zh = "启动期间捕获设置已更改。请重新启动。"});
+}
+
+QString startCancelled() {
+  return pick({.en = "The start was cancelled.",
+               .ko = "시작이 취소되었습니다.",
+               .ja = "開始がキャンセルされました。",
+               .zh = "启动已取消。"});
+}
+
 QString speechServiceDisconnected() {
   return pick(
       {.en = "Lost the connection to the speech recognition service, so the installed language "

@@ -26,6 +26,10 @@ QString requiredAssetsUnavailable(const QString& detail);
 QString listeningWaitingForSpeech(AudioInputSource source);
 QString startingCapture(AudioInputSource source);
 QString startFailed(const QString& detail);
+// Why a start gave up: its settings changed underneath it, or it was cancelled while it still
+// owned the pipeline.
+QString captureSettingsChangedWhileStarting();
+QString startCancelled();
 QString speechServiceDisconnected();
 QString onDeviceMode();
 QString languagePair(const QString& first, const QString& second);

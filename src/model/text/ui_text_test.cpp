@@ -61,6 +61,8 @@ const std::vector<TextCase>& allTexts() {
       TEXT(startingCapture(Source::microphone), false),
       TEXT(startingCapture(Source::systemAudio), false),
       TEXT(startFailed("boom"), false),
+      TEXT(captureSettingsChangedWhileStarting(), true),
+      TEXT(startCancelled(), true),
       TEXT(speechServiceDisconnected(), true),
       TEXT(onDeviceMode(), true),
       TEXT(languagePair("English", "Japanese"), false),
