@@ -1,0 +1,173 @@
+// A live session on the real back-ends: a private PulseAudio server of the test's own with a
+// null sink as its default output, the sound server capture, pocketsphinx and Apertium. Speech
+// that espeak-ng renders is played into the sink while the session listens to the computer.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <chrono>
+#include <random>
+
+#include "capture/capture_access_policy.h"
+#include "foundation/user_defaults.h"
+#include "platform/audio/pulse_audio_capture_service.h"
+#include "platform/speech/pocketsphinx_speech_service.h"
+#include "platform/translation/apertium_translation_engine.h"
+#include "session/translation_session_store.h"
+#include "support/event_pump.h"
+#include "support/fake_spell_checker.h"
+#include "support/manual_scheduler_fixture.h"
+#include "support/private_sound_server.h"
+#include "support/recording_synthesizer.h"
+#include "support/recording_workspace.h"
+#include "support/spoken_audio.h"
+#include "support/temp_dir.h"
+#include "support/ui_language.h"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Bounds every wait on the server and the recogniser; each ends as soon as its condition holds.
+constexpr auto kPeerWait = 30s;
+
+// `speech` between a third of a second of quiet room noise on each side (about -55 dBFS): the
+// first moments of a new stream can be lost to the sink's rewind.
+std::vector<float> withRoomNoise(const std::vector<float>& speech, double sampleRate) {
+  const auto margin = static_cast<std::size_t>(sampleRate / 3);
+  std::vector<float> played(margin, 0.0f);
+  played.insert(played.end(), speech.begin(), speech.end());
+  played.resize(played.size() + margin, 0.0f);
+  std::minstd_rand noise(7);
+  std::uniform_real_distribution<float> floor(-0.002f, 0.002f);
+  for (float& sample : played) sample += floor(noise);
+  return played;
+}
+
+class TranslationSessionStorePulseAudioTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    auto started = test::PrivateSoundServer::start(path());
+    ASSERT_TRUE(started) << started.error().toStdString();
+    server = std::move(*started);
+    audio = std::make_unique<platform::PulseAudioCaptureService>(server->address());
+    const auto mainThread = MainThreadQueue::application();
+    store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
+        .scheduler = scheduler,
+        .settingsDefaults = *settings,
+        .standardDefaults = *standard,
+        .systemFeatureSupport = SystemFeatureSupport::current(speech, translation),
+        .translator = translator,
+        .transcriberFactory = transcriberFactory,
+        .systemAudioCapture = SystemAudioCapture::create(
+            {.service = *audio,
+             .mainThread = mainThread,
+             .captureAccessPolicy =
+                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
+        .microphoneAudioCapture =
+            MicrophoneAudioCapture::create({.service = *audio, .mainThread = mainThread}),
+        .audioCaptureService = *audio,
+        .ownVoice = OwnVoiceChannel::create(
+            {.service = *audio,
+             .mainThread = mainThread,
+             .scheduler = scheduler,
+             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .speechModelAvailability = availability,
+        .translationAssetDownloader = downloader,
+        .speechOutput = speechOutput,
+        .workspace = workspace,
+        .spellChecker = spellChecker,
+    });
+  }
+
+  void TearDown() override {
+    if (player) {
+      player->kill();
+      player->waitForFinished();
+    }
+    if (store) {
+      store->stopIfActive();
+      waitFor([&] { return !store->isCaptureStopPending(); });
+      // The stopped recogniser releases its decoders on its own threads.
+      if (const auto transcriber = store->transcriber()) {
+        QCoro::Task<void> released = transcriber->stopAndWait();
+        waitFor([&] { return released.isReady(); });
+      }
+    }
+    store.reset();
+    scheduler.runPending();
+  }
+
+  template <class Ready>
+  bool waitFor(Ready ready) {
+    return test::pumpEventsUntil(ready, kPeerWait, &scheduler);
+  }
+
+  bool isRecording() const {
+    const auto outputs = server->pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
+    return !outputs || outputs->contains(QLatin1String("Source Output #"));
+  }
+
+  test::UiLanguage english{"en-US"};
+  ManualScheduler scheduler;
+  std::unique_ptr<UserDefaults> settings = UserDefaults::inMemory();
+  std::unique_ptr<UserDefaults> standard = UserDefaults::inMemory();
+  std::unique_ptr<test::PrivateSoundServer> server;
+  std::unique_ptr<platform::PulseAudioCaptureService> audio;
+  platform::PocketsphinxSpeechService speech;
+  platform::ApertiumTranslationEngine translation{scheduler};
+  OnDeviceTranslationService translator{translation};
+  LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
+  SpeechModelAvailability availability{
+      {.speech = speech,
+       .translation = translation,
+       .coordinator = transcriberFactory.reservationCoordinator()}};
+  TranslationAssetDownloader downloader{
+      scheduler, [](const TranslationAssetDownloader::Request&,
+                    TranslationAssetDownloader::Completion) { return [] {}; }};
+  test::RecordingSynthesizer synthesizer;
+  TranslatedSpeechOutput speechOutput{synthesizer};
+  test::RecordingWorkspace workspace;
+  test::FakeSpellChecker spellChecker;
+  std::unique_ptr<TranslationSessionStore> store;
+  std::unique_ptr<QProcess> player;
+};
+
+TEST_F(TranslationSessionStorePulseAudioTest, EnglishToSpanishListensToTheComputerAndStops) {
+  const auto speechAudio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
+  ASSERT_TRUE(speechAudio) << speechAudio.error().toStdString();
+
+  TranslationSessionStore& s = *store;
+  s.setAudioInputSource(AudioInputSource::systemAudio);
+  s.setSourceLanguage(LanguageOption::english());
+  s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
+  ASSERT_TRUE(waitFor([&] {
+    return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
+  }));
+  ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
+      << s.modelAvailability(s.selectedModel()).detail.toStdString();
+
+  s.startSession();
+  ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
+  ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
+  EXPECT_EQ(s.statusMessage(), "Listening to computer audio, waiting for speech...");
+  EXPECT_TRUE(isRecording());
+
+  player = server->play(withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
+                        speechAudio->sampleRate);
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(waitFor([&] {
+    return s.statusMessage().contains(QLatin1String("transcribing live"));
+  })) << s.statusMessage().toStdString();
+  EXPECT_GT(s.audioSampleCount(), 0);
+
+  s.stopIfActive();
+  EXPECT_FALSE(s.isRunning());
+  ASSERT_TRUE(waitFor([&] { return !s.isCaptureStopPending(); }));
+  EXPECT_EQ(s.statusMessage(), "Stopped");
+  EXPECT_FALSE(isRecording());
+}
+
+}  // namespace
+}  // namespace orvane
