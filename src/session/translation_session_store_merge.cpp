@@ -81,13 +81,18 @@ QString TranslationSessionStore::reconcileWithCommittedText(const QString& text,
   if (Processor::committedTranscriptAlreadyMatches(text, committedTextForComparison())) {
     return QString();
   }
+  const std::optional<QString> tail =
+      Processor::incomingTailAfterCommittedText(text, committedTextForComparison(), true);
+  // A text that only goes on after the committed text is no revision of it, even where a
+  // sentence end without a following space ("。資料") keeps both in one unit: adopting it
+  // would commit the new words while the partial still holds them.
+  if (tail && !tail->isEmpty()) return *tail;
   if (const auto revised = Processor::committedTextByReplacingRevision(
           text, committedTextForComparison(), source.id, true)) {
     replaceCommittedText(*revised, source);
     return QString();
   }
-  return Processor::incomingTailAfterCommittedText(text, committedTextForComparison(), true)
-      .value_or(text);
+  return tail.value_or(text);
 }
 
 void TranslationSessionStore::applySegmentText(const QString& text, const LanguageOption& source,
