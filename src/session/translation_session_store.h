@@ -1056,8 +1056,8 @@ class TranslationSessionStore final : public QObject {
   std::shared_ptr<RecognitionDelegateAdapter> recognitionDelegate_;
   TimerHandle silenceFinalizationTask_;
   std::vector<QCoro::Task<>> candidateSelectionTasks_;
-  // Where each line is in lines_; lines are only appended or replaced, so it stays right until
-  // the list is set as a whole, which lineIndex() notices.
+  // Where each line is in lines_. The caption road only appends lines or replaces one by a line
+  // of the same id; a list set as a whole is indexed again at the next miss or append.
   mutable QHash<QUuid, qsizetype> lineIndexById_;
 };
 

@@ -249,7 +249,10 @@ void TranslationSessionStore::appendLine(CaptionLine line) {
   const QUuid id = line.id;
   const qsizetype index = lines_.size();
   // A list set as a whole since the last lookup is indexed before the new line joins it.
-  if (lineIndexById_.size() != lines_.size()) rebuildLineIndex();
+  const bool indexed =
+      lineIndexById_.size() == lines_.size() &&
+      (lines_.isEmpty() || lineIndexById_.value(lines_.last().id, -1) == index - 1);
+  if (!indexed) rebuildLineIndex();
   lines_.append(std::move(line));
   lineIndexById_.insert(id, index);
   if (hasDualTranscript_) rebuildDualTranscript();
@@ -258,20 +261,17 @@ void TranslationSessionStore::appendLine(CaptionLine line) {
 }
 
 std::optional<qsizetype> TranslationSessionStore::lineIndex(const QUuid& lineId) const {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  const auto indexed = [&]() -> std::optional<qsizetype> {
     const auto found = lineIndexById_.constFind(lineId);
-    const bool hit =
-        found != lineIndexById_.constEnd() && *found < lines_.size() && lines_[*found].id == lineId;
-    if (hit) return *found;
-    // A miss is trusted only while the index still describes the list: same size, same newest
-    // line. Otherwise the list was set as a whole (a reset, a restore) and is indexed again.
-    const bool describesLines =
-        lineIndexById_.size() == lines_.size() &&
-        (lines_.isEmpty() || lineIndexById_.value(lines_.last().id, -1) == lines_.size() - 1);
-    if (describesLines && found == lineIndexById_.constEnd()) return std::nullopt;
-    rebuildLineIndex();
-  }
-  return std::nullopt;
+    if (found == lineIndexById_.constEnd() || *found >= lines_.size()) return std::nullopt;
+    if (lines_.at(*found).id != lineId) return std::nullopt;
+    return *found;
+  };
+  if (const auto index = indexed()) return index;
+  // A miss is rare (a line gone with a reset), and the list may have been set as a whole since
+  // the index was made: index it again once.
+  rebuildLineIndex();
+  return indexed();
 }
 
 void TranslationSessionStore::rebuildLineIndex() const {
