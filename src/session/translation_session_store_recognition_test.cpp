@@ -67,6 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                       true, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(RecognitionIntakeTest, EveryResultIsTracedBeforeTheGenerationCheck) {
+  makeRunningStore();
+  RecordingTranscriber other;
+  latency_trace::setEnabledForTesting(true);
+  StdoutCapture trace;
+  recognize(u"Dropped"_s, metadata("apple:en-US:0", 1, true), &other);
+  const QByteArray output = trace.finish();
+  latency_trace::setEnabledForTesting(false);
+  EXPECT_TRUE(output.contains("\"stage\":\"speech.received\"")) << output.toStdString();
+  EXPECT_TRUE(output.contains("\"final\":1")) << output.toStdString();
+  EXPECT_TRUE(store->lines().isEmpty());
+}
+
 class CoalescingTest : public CaptionRoadTest {
  protected:
   TranslationSessionStore& makeLongSessionStore() {
