@@ -156,15 +156,18 @@ void TranslationSessionStore::setCaptureStartFailureMessage(std::optional<QStrin
 }
 
 bool TranslationSessionStore::holdsAnyTask() const {
-  const bool holdsTask = captureStartTask_ || captureStopTask_ || translationSessionWarmupTask_ ||
-                         modelAvailabilityTask_ || modelAssetDownloadTask_ ||
-                         microphoneRefreshTask_ || transcriptCleanupTask_ || translationTask_ ||
-                         translationOperationTask_;
+  const bool holdsTask =
+      captureStartTask_ || captureStopTask_ || translationSessionWarmupTask_ ||
+      modelAvailabilityTask_ || modelAssetDownloadTask_ || microphoneRefreshTask_ ||
+      translationTask_ ||
+      std::ranges::any_of(candidateSelectionTasks_,
+                          [](const QCoro::Task<>& task) { return !task.isReady(); }) ||
+      translationOperationTask_;
   const bool holdsTimer =
       recognizedCaptionDeliveryTask_.isActive() || captionPresentationTask_.isActive() ||
       smallPartialFlushTask_.isActive() || transcriptCheckpointTask_.isActive() ||
       toastDismissTask_.isActive() || transcribeOnlyNoticeDismissTask_.isActive() ||
-      relaunchResetTask_.isActive();
+      relaunchResetTask_.isActive() || silenceFinalizationTask_.isActive();
   return holdsTask || holdsTimer;
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "capture/microphone_audio_capture.h"
 #include "capture/system_audio_capture.h"
@@ -68,6 +69,7 @@ namespace orvane {
 class UserDefaults;
 class CaptureReportAdapter;
 class CloudSessionRegistry;
+class RecognitionDelegateAdapter;
 
 namespace platform {
 class SpellChecker;
@@ -682,6 +684,39 @@ class TranslationSessionStore final : public QObject {
   void replacePlaceholderTranslations(const QString& text);
   // Where the installed transcriber reports; held by it weakly.
   std::weak_ptr<LiveSpeechTranscriberDelegate> recognitionDelegate() const;
+  // One recognised result into the caption lines; ignored unless running and not paused.
+  // Results without metadata are merged into the committed and partial text.
+  void handleRecognizedText(const QString& text, bool isFinal,
+                            std::optional<RecognitionMetadata> metadata);
+  // A quiet level report: settles the current line 0.7 s later when nothing was recognised for
+  // more than 1.5 s. At most one is pending.
+  void scheduleSilenceFinalization();
+  // Drops a pending settling (pause, reset).
+  void cancelSilenceFinalization();
+  // What the caption views show: the two-speaker transcript while there is one.
+  const QList<CaptionLine>& displayedLines() const {
+    return hasDualTranscript_ ? dualLines_ : lines_;
+  }
+  // The position of a line in lines(), without scanning them.
+  std::optional<qsizetype> lineIndex(const QUuid& lineId) const;
+  // The committed text of a settling or rolled-over line: laid out, and with `enabled` also
+  // cleaned up, spell-fixed and (for "en-US") capitalised.
+  QString lintedTranscriptText(const QString& text, const LanguageOption& language,
+                               bool enabled) const;
+  QString lintTranscriptLine(const QString& line, const LanguageOption& language) const;
+  QString fixSpelling(const QString& text, const LanguageOption& language) const;
+  // The spell checker's name for `language`, when it has a dictionary for it.
+  std::optional<QString> spellCheckerLanguage(const LanguageOption& language) const;
+  // A settled line's translation laid out by sentence, unless it is the placeholder or holds a
+  // protected term.
+  QString organizedFinalTranslation(const QString& translated) const;
+  // Timings of the caption road; a very long text has 4000 or more UTF-16 units.
+  static constexpr Duration kRecognitionCoalescingInterval = std::chrono::milliseconds(250);
+  static constexpr qsizetype kVeryLongTextUnits = 4000;  // UTF-16 units
+  static constexpr Duration kLongLinePartialSpacing = std::chrono::milliseconds(350);
+  static constexpr Duration kLongLineFinalSpacing = std::chrono::milliseconds(175);
+  static constexpr Duration kSilenceBeforeFinalization = std::chrono::milliseconds(1500);
+  static constexpr Duration kSilenceFinalizationDelay = std::chrono::milliseconds(700);
 
   // --- settings commands (translation_session_store_settings.cpp) ---
   // The protected terms, at most 8000 characters; ignored while running or starting.
@@ -780,6 +815,10 @@ class TranslationSessionStore final : public QObject {
   void translationDemandSinceChanged();
   void lastTranslationPipelineRebuildAtChanged();
   void linesChanged();
+  // Beside linesChanged: the one line a caption update appended or replaced, so that a view can
+  // follow it without copying the list.
+  void captionLineAppended(const QUuid& lineId, qsizetype index);
+  void captionLineReplaced(const QUuid& lineId, qsizetype index);
   void currentLineIdChanged();
   void lastRecognizedTextChanged();
   void lastRecognizedWasFinalChanged();
@@ -944,6 +983,56 @@ class TranslationSessionStore final : public QObject {
                                                  ModelAssetDownloadRequest request,
                                                  LanguageOption source, LanguageOption target,
                                                  CancellationToken cancellation);
+  // --- the caption road (translation_session_store_recognition.cpp, _captions.cpp, _merge.cpp,
+  // _lint.cpp) ---
+  friend class RecognitionDelegateAdapter;
+  std::optional<std::uint64_t> acceptedCaptionerGeneration(const LiveSpeechTranscriber* transcriber,
+                                                           bool isRecognition) const;
+  void acceptRecognition(const LiveSpeechTranscriber* transcriber, const QString& text,
+                         const LanguageOption& language, const RecognitionMetadata& metadata,
+                         double confidence);
+  void receiveRecognizedText(const QString& text, const LanguageOption& language,
+                             std::optional<RecognitionMetadata> metadata, double confidence);
+  static QCoro::Task<> selectRecognitionCandidate(QPointer<TranslationSessionStore> store,
+                                                  CandidateSelector selector, QString text,
+                                                  RecognitionMetadata metadata, QStringList context,
+                                                  LanguageOption language,
+                                                  const LiveSpeechTranscriber* transcriber,
+                                                  QUuid lineId);
+  void applyRecognitionCorrection(const QUuid& lineId, const QString& recognizedText,
+                                  const QString& correctedText, RecognitionMetadata metadata);
+  void recordSpeechSegment(const QUuid& lineId, const std::optional<RecognitionMetadata>& metadata);
+  void recordLineSourceLanguage(const QUuid& lineId, const LanguageOption& language);
+  void cancelPendingCaptionPresentation();
+  // A line rebuilt from `old` with a new source text, revision + 1 and no speaker.
+  CaptionLine rewrittenLine(const CaptionLine& old, const QString& sourceText, bool isFinal) const;
+  QString displayText(const QString& text) const;
+  void replaceLineAt(qsizetype index, CaptionLine line);
+  void appendLine(CaptionLine line);
+  void rebuildLineIndex() const;
+  QString mergeRecognizedText(const QString& text, bool paragraphBreak, bool isFinal,
+                              const LanguageOption& source);
+  QString reconcileWithCommittedText(const QString& text, const LanguageOption& source);
+  void applySegmentText(const QString& text, const LanguageOption& source,
+                        const RecognitionMetadata& metadata);
+  void clearGrowingLine();
+  QString committedTextForComparison() const;
+  void replaceCommittedText(const QString& text, const LanguageOption& language);
+  void expireRolloverReplayGuard();
+  void rollOverCommittedText();
+  void closeLineOnFinalSegment(const QUuid& lineId,
+                               const std::optional<RecognitionMetadata>& metadata);
+  QStringList effectiveProtectedTerms() const;
+  // Seams of the translation queue and the transcript saver; until they exist they do nothing.
+  void scheduleTranslation(const CaptionLine& line, const LanguageOption& source,
+                           const LanguageOption& target,
+                           const std::optional<RecognitionMetadata>& metadata);
+  void enqueueTranslation(const CaptionLine& line, const LanguageOption& source,
+                          const LanguageOption& target, bool preservesOrdering,
+                          bool bypassesDebounce, bool force,
+                          std::optional<TranslationRequestIdentity> identity);
+  void checkTranslationStall(const QString& text, TimePoint now);
+  void updateAutosaveDraft(const QString& sourceText, std::optional<QString> translatedText);
 
   Scheduler& scheduler_;
   UserDefaults& settingsDefaults_;
@@ -1008,7 +1097,6 @@ class TranslationSessionStore final : public QObject {
   CancelledAtEnd modelAssetDownloadCancellation_;
   std::optional<QCoro::Task<>> microphoneRefreshTask_;
   CancellationToken microphoneRefreshCancellation_;
-  std::optional<QCoro::Task<>> transcriptCleanupTask_;
   std::optional<QCoro::Task<>> translationTask_;  // the translation driver
   // The text of the running translation; a failure is its description.
   std::optional<QCoro::Task<std::expected<QString, QString>>> translationOperationTask_;
@@ -1127,6 +1215,13 @@ class TranslationSessionStore final : public QObject {
   // The session announced at the last start and not yet closed.
   std::optional<QString> announcedCloudSessionId_;
   const std::shared_ptr<int> cloudSessionCallsInFlight_ = std::make_shared<int>(0);
+  // The caption road's own state.
+  std::shared_ptr<RecognitionDelegateAdapter> recognitionDelegate_;
+  TimerHandle silenceFinalizationTask_;
+  std::vector<QCoro::Task<>> candidateSelectionTasks_;
+  // Where each line is in lines_. The caption road only appends lines or replaces one by a line
+  // of the same id; a list set as a whole is indexed again at the next miss or append.
+  mutable QHash<QUuid, qsizetype> lineIndexById_;
 };
 
 }  // namespace orvane

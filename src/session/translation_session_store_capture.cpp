@@ -124,6 +124,8 @@ void TranslationSessionStore::applyCurrentCaptureLevel(std::uint64_t generation,
   }
   // Once captions are on screen they speak for themselves.
   if (isRunning_ && lines_.isEmpty()) setStatusMessage(captureLevelStatusText(count, level));
+  // A quiet room after the last words settles the line under construction.
+  if (level && *level < -50.0f) scheduleSilenceFinalization();
 }
 
 QString TranslationSessionStore::captureLevelStatusText(qint64 count,

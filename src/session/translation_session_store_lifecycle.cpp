@@ -469,7 +469,7 @@ void TranslationSessionStore::resetSessionState(bool clearsLines) {
   setActiveAutosaveBaseFileName(std::nullopt);
   transcriptCheckpointTask_.cancel();
   resetVoiceOutputState();
-  transcriptCleanupTask_.reset();
+  cancelSilenceFinalization();
   dismissTranscribeOnlyNotice(clearsLines);
   if (clearsLines) {
     setLines({});
@@ -567,7 +567,7 @@ void TranslationSessionStore::applyPause() {
   if (!isRunning_ || isPaused_) return;
   deliverPendingRecognizedCaption();
   presentPendingCaption();
-  transcriptCleanupTask_.reset();
+  cancelSilenceFinalization();
   commitPartialText(std::nullopt);
   finalizeCurrentLine(composedSourceText());
   if (isTranscriptPersistenceEnabled_) saveTranscriptCheckpoint(false, false);

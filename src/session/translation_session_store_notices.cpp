@@ -42,11 +42,15 @@ void TranslationSessionStore::confirmAutoDetectedLanguage() {
   if (!pendingAutoDetectionLanguageChange_) return;
   const AutoDetectionLanguageChangeConfirmation confirmation = *pendingAutoDetectionLanguageChange_;
   setPendingAutoDetectionLanguageChange(std::nullopt);
-  // Still to come with the transcripts, the session lifecycle and the caption intake: saving the
-  // transcript so far with its "Transcript saved" toast, the session reset with the lines
-  // cleared, and the replay of the revealing text as a partial result.
+  // Still to come with the transcripts and the session lifecycle: saving the transcript so far
+  // with its "Transcript saved" toast, and the session reset with the lines cleared.
   setAutoDetectionPreferredLanguage(confirmation.detectedLanguage);
   resumeRecognition();
+  // The text that revealed the new language starts the new transcript.
+  scheduler_.post(
+      [store = QPointer<TranslationSessionStore>(this), text = confirmation.sourceText] {
+        if (store) store->handleRecognizedText(text, false, std::nullopt);
+      });
 }
 
 void TranslationSessionStore::dismissAutoDetectedLanguageChange() {

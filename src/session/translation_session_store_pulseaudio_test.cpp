@@ -14,6 +14,7 @@
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "platform/translation/apertium_translation_engine.h"
 #include "session/translation_session_store.h"
+#include "speech/speech_sentence_assembly.h"
 #include "support/event_pump.h"
 #include "support/fake_spell_checker.h"
 #include "support/manual_scheduler_fixture.h"
@@ -48,6 +49,8 @@ std::vector<float> withRoomNoise(const std::vector<float>& speech, double sample
 class TranslationSessionStorePulseAudioTest : public test::TempDirTest {
  protected:
   void SetUp() override {
+    // Candidate selection asks the cloud service; this session has none.
+    standard->set(QString::fromLatin1(CandidateSelector::kEnabledKey), false);
     auto started = test::PrivateSoundServer::start(path());
     ASSERT_TRUE(started) << started.error().toStdString();
     server = std::move(*started);
@@ -134,7 +137,7 @@ class TranslationSessionStorePulseAudioTest : public test::TempDirTest {
   std::unique_ptr<QProcess> player;
 };
 
-TEST_F(TranslationSessionStorePulseAudioTest, EnglishToSpanishListensToTheComputerAndStops) {
+TEST_F(TranslationSessionStorePulseAudioTest, EnglishToSpanishCaptionsTheComputerAndStops) {
   const auto speechAudio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
   ASSERT_TRUE(speechAudio) << speechAudio.error().toStdString();
 
@@ -154,13 +157,37 @@ TEST_F(TranslationSessionStorePulseAudioTest, EnglishToSpanishListensToTheComput
   EXPECT_EQ(s.statusMessage(), "Listening to computer audio, waiting for speech...");
   EXPECT_TRUE(isRecording());
 
+  // Level reports until the first caption: then the captions stand in for the level status.
+  float loudest = -200;
+  QObject levels;
+  QObject::connect(&s, &TranslationSessionStore::latestAudioLevelChanged, &levels, [&] {
+    if (s.latestAudioLevel()) loudest = std::max(loudest, *s.latestAudioLevel());
+  });
   player = server->play(withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
                         speechAudio->sampleRate);
   ASSERT_TRUE(player);
-  ASSERT_TRUE(waitFor([&] {
-    return s.statusMessage().contains(QLatin1String("transcribing live"));
-  })) << s.statusMessage().toStdString();
+  ASSERT_TRUE(waitFor([&] { return loudest > -40.0f || !s.lines().isEmpty(); }));
   EXPECT_GT(s.audioSampleCount(), 0);
+
+  const auto finalCaption = [&]() -> std::optional<CaptionLine> {
+    for (const CaptionLine& line : s.lines()) {
+      if (line.isFinal && line.sourceText.contains(QLatin1String("john"))) return line;
+    }
+    return std::nullopt;
+  };
+  // A sentence the recogniser still holds back at the end comes with its timed flush.
+  const auto played = std::chrono::milliseconds(
+      static_cast<qint64>(1000 * speechAudio->samples.size() / speechAudio->sampleRate));
+  if (!test::pumpEventsUntil([&] { return finalCaption().has_value(); }, played + 2s, &scheduler)) {
+    scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
+  }
+  ASSERT_TRUE(waitFor([&] { return finalCaption().has_value(); }))
+      << "lines: " << s.lines().size() << ", status: " << s.statusMessage().toStdString();
+  EXPECT_TRUE(finalCaption()->sourceText.contains(QLatin1String("name")))
+      << finalCaption()->sourceText.toStdString();
+  EXPECT_GT(loudest, -40.0f) << "the speech's level was reported";
+  EXPECT_TRUE(s.captureLevelStatusText(s.audioSampleCount(), loudest)
+                  .contains(QLatin1String("transcribing live")));
 
   s.stopIfActive();
   EXPECT_FALSE(s.isRunning());

@@ -1,0 +1,203 @@
+// One partial update of the newest caption line, from the transcriber's report to the written
+// line, in sessions of 20, 600 and 5,000 earlier lines (about 1 min, 30 min and 3 h) and for a
+// newest line of 200, 4,000 and 10,000 UTF-16 units. The time per update must not grow with the
+// earlier lines. Time is virtual: each update comes 0.4 s after the previous one, so neither the
+// coalescing nor the long-line throttle holds it back.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "capture/capture_access_policy.h"
+#include "capture/main_thread_queue.h"
+#include "foundation/background.h"
+#include "foundation/scheduler.h"
+#include "foundation/user_defaults.h"
+#include "platform/audio/pulse_audio_capture_service.h"
+#include "platform/desktop/desktop_workspace.h"
+#include "platform/speech/pocketsphinx_speech_service.h"
+#include "platform/spelling/hunspell_spell_checker.h"
+#include "platform/synthesis/speech_synthesizer.h"
+#include "platform/translation/apertium_translation_engine.h"
+#include "session/translation_session_store.h"
+
+namespace {
+
+using namespace orvane;
+
+constexpr std::uint64_t kGeneration = 1;
+
+LanguageOption builtIn(const char* id) {
+  for (const LanguageOption& option : LanguageOption::all()) {
+    if (option.id == QLatin1String(id)) return option;
+  }
+  return LanguageOption::english();
+}
+
+// Nothing is spoken here; espeak-ng's teardown without a sound device can hang.
+class SilentSynthesizer final : public platform::SpeechSynthesizer {
+ public:
+  void setDelegate(platform::SpeechSynthesizerDelegate* /*delegate*/) override {}
+  std::optional<QString> voiceLanguage(const QString& /*languageId*/) const override {
+    return std::nullopt;
+  }
+  void speak(const platform::SpeechUtterance& /*utterance*/) override {}
+  void stopSpeaking(platform::SpeechBoundary /*boundary*/) override {}
+};
+
+// The application's back-ends, idle: nothing is captured, recognised or translated.
+struct Services {
+  ManualScheduler scheduler;
+  std::unique_ptr<UserDefaults> settings = UserDefaults::inMemory();
+  std::unique_ptr<UserDefaults> standard = UserDefaults::inMemory();
+  platform::PocketsphinxSpeechService speech;
+  platform::ApertiumTranslationEngine engine{scheduler};
+  platform::PulseAudioCaptureService audio;
+  SilentSynthesizer synthesizer;
+  platform::DesktopWorkspace workspace;
+  OnDeviceTranslationService translator{engine};
+  LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
+  SpeechModelAvailability availability{
+      {.speech = speech,
+       .translation = engine,
+       .coordinator = transcriberFactory.reservationCoordinator()}};
+  TranslationAssetDownloader downloader{
+      scheduler, [](const TranslationAssetDownloader::Request&,
+                    TranslationAssetDownloader::Completion) { return [] {}; }};
+  TranslatedSpeechOutput speechOutput{synthesizer};
+  std::shared_ptr<BackgroundPool> discoveryPool = std::make_shared<BackgroundPool>(scheduler);
+  std::unique_ptr<TranslationSessionStore> store;
+
+  Services() {
+    const std::shared_ptr<MainThreadQueue> mainThread = MainThreadQueue::application();
+    store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
+        .scheduler = scheduler,
+        .settingsDefaults = *settings,
+        .standardDefaults = *standard,
+        .systemFeatureSupport = {.speechAnalyzerAvailable = true,
+                                 .liveTranslationAvailable = true,
+                                 .onDeviceLanguageModelAvailable = false},
+        .translator = translator,
+        .transcriberFactory = transcriberFactory,
+        .systemAudioCapture = SystemAudioCapture::create(
+            {.service = audio,
+             .mainThread = mainThread,
+             .captureAccessPolicy =
+                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
+        .microphoneAudioCapture =
+            MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .audioCaptureService = audio,
+        .ownVoice = OwnVoiceChannel::create(
+            {.service = audio,
+             .mainThread = mainThread,
+             .scheduler = scheduler,
+             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .speechModelAvailability = availability,
+        .translationAssetDownloader = downloader,
+        .speechOutput = speechOutput,
+        .workspace = workspace,
+        .spellChecker = platform::HunspellSpellChecker::shared(),
+        .modelAvailabilityProvider = [](LanguageOption, LanguageOption)
+            -> QCoro::Task<TranslationSessionStore::AvailabilityByModelId> { co_return {}; },
+        .deviceDiscoveryPool = discoveryPool,
+    });
+    scheduler.runPending();
+  }
+
+  ~Services() {
+    store.reset();
+    scheduler.runPending();
+  }
+};
+
+CaptionLine finishedLine(int i) {
+  const QString text = QStringLiteral(
+                           "Line %1 of the session, where the speaker went on about "
+                           "the plan for the next quarter.")
+                           .arg(i);
+  return {.id = QUuid::createUuid(),
+          .sourceText = text,
+          .sourceDisplayText = text,
+          .translatedText = text,
+          .translatedDisplayText = text,
+          .translatedSourceText = text,
+          .createdAt = QDateTime::currentDateTimeUtc(),
+          .isFinal = true,
+          .revision = 3,
+          .speakerLabel = std::nullopt,
+          .speaker = Speaker::unknown};
+}
+
+RecognitionMetadata partialMetadata(std::int64_t revision) {
+  return {.segmentId = QStringLiteral("apple:en-US:900000"),
+          .revision = revision,
+          .alternatives = {},
+          .isFinal = false,
+          .audioRange = platform::MediaTimeRange::fromSeconds(900, 1),
+          .sourceTextFingerprint = 0,
+          .emittedAt = {},
+          .emittedAtUptime = 0};
+}
+
+void BM_PartialUpdateOfTheNewestLine(benchmark::State& state) {
+  const int earlierLines = int(state.range(0));
+  const qsizetype units = qsizetype(state.range(1));
+  Services services;
+  TranslationSessionStore& store = *services.store;
+  store.setSourceLanguage(builtIn("en-US"));
+  store.setTargetLanguage(builtIn("ja-JP"));
+  QList<CaptionLine> lines;
+  for (int i = 0; i < earlierLines; ++i) lines.append(finishedLine(i));
+  store.setLines(lines);
+  store.setPipelineLifecycle({.generation = kGeneration,
+                              .phase = PipelineLifecyclePhase::running,
+                              .startConfiguration = std::nullopt});
+  store.setActiveCaptionerGeneration(kGeneration);
+  store.setIsRunning(true);
+
+  const std::shared_ptr<LiveSpeechTranscriberDelegate> delegate =
+      store.recognitionDelegate().lock();
+  LiveSpeechTranscriber& transcriber = *store.transcriber();
+  const LanguageOption english = builtIn("en-US");
+  // Two texts of the same length that differ at the end, so that every update changes the line.
+  QString base;
+  while (base.size() < units) base += QStringLiteral("words of a long speech ");
+  base.truncate(units - 1);
+  const QString texts[2] = {base + QLatin1Char('a'), base + QLatin1Char('b')};
+
+  std::int64_t revision = 1;
+  delegate->didRecognize(transcriber, texts[0], english, 0.9, partialMetadata(revision));
+  services.scheduler.runPending();
+  for (auto _ : state) {
+    state.PauseTiming();
+    services.scheduler.advance(std::chrono::milliseconds(400));
+    ++revision;
+    state.ResumeTiming();
+    delegate->didRecognize(transcriber, texts[revision % 2], english, 0.9,
+                           partialMetadata(revision));
+    services.scheduler.runPending();
+  }
+  const CaptionLine& newest = store.lines().last();
+  if (store.lines().size() != earlierLines + 1 || newest.sourceText != texts[revision % 2]) {
+    state.SkipWithError("the update did not reach the newest line");
+  }
+  state.counters["lines"] = double(store.lines().size());
+}
+
+BENCHMARK(BM_PartialUpdateOfTheNewestLine)
+    ->ArgNames({"earlier", "units"})
+    ->ArgsProduct({{20, 600, 5000}, {200, 4000, 10000}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The store's delegate hops to the main thread, which needs the application object.
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
