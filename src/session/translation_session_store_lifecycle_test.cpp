@@ -456,11 +456,12 @@ TEST_F(TranslationSessionStoreLifecycleTest, ACaptureFailureStopsWithItsTextAndM
 
 TEST_F(TranslationSessionStoreLifecycleTest, ARecognizerFailureStopsWithoutTheInterruptMark) {
   TranslationSessionStore& s = startRunning();
-  s.handleCaptureFailure(QStringLiteral("recogniser broke"), s.activeCaptionerGeneration(), false);
-  EXPECT_FALSE(s.isRunning());
-  EXPECT_EQ(s.statusMessage(), QStringLiteral("recogniser broke"));
-  EXPECT_FALSE(s.didInterruptAudioCapture());
+  const TranscriberError error(SpeechError::recognizerUnavailable);
+  lastTranscriber().fail(error);
   settle();
+  EXPECT_FALSE(s.isRunning());
+  EXPECT_EQ(s.statusMessage(), error.localizedDescription());
+  EXPECT_FALSE(s.didInterruptAudioCapture());
 }
 
 TEST_F(TranslationSessionStoreLifecycleTest, LateFailuresOfAnOldPipelineChangeNothing) {
