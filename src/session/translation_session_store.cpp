@@ -63,7 +63,11 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
       dubbingSpeechProgress_(dependencies.scheduler),
       lifecycleServices_{.cloudSessionRegistry = dependencies.cloudSessionRegistry,
                          .cloudSessionClient = std::move(dependencies.cloudSessionClient),
-                         .makeTranscriber = std::move(dependencies.makeTranscriber)} {
+                         .makeTranscriber = std::move(dependencies.makeTranscriber)},
+      translationWorkPool_(dependencies.translationWorkPool
+                               ? std::move(dependencies.translationWorkPool)
+                               : std::shared_ptr<BackgroundPool>(std::shared_ptr<BackgroundPool>(),
+                                                                 &BackgroundPool::general())) {
   // Initial values that depend on the system, the standard defaults or the interface language.
   statusMessage_ = UIText::ready();
   translationSessionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -122,8 +126,6 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool /*endsAutosave*/,
                                                        bool /*reloadsList*/) {
   return false;
 }
-void TranslationSessionStore::cancelTranslations() {}
-void TranslationSessionStore::rebuildTranslationPipeline(const QString& /*reason*/) {}
 QCoro::Task<> TranslationSessionStore::startOwnVoiceChannel(StartConfiguration /*configuration*/) {
   co_return;
 }

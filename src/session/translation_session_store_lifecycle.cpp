@@ -472,6 +472,7 @@ void TranslationSessionStore::resetSessionState(bool clearsLines) {
   transcriptCleanupTask_.reset();
   dismissTranscribeOnlyNotice(clearsLines);
   if (clearsLines) {
+    translationNoticeLineIds_.clear();
     setLines({});
     if (hasDualTranscript_) rebuildDualTranscript();
   }

@@ -80,6 +80,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::function<std::optional<CloudTranslationClient>()> cloudSessionClient = nullptr;
   // Replaces the on-device warm-up; none: the translator's.
   TranslationSessionStore::TranslationSessionPreparer translationSessionPreparer = nullptr;
+  // Where caption text is cut and laid out: posted work on the scheduler.
+  std::shared_ptr<BackgroundPool> translationWorkPool = std::make_shared<BackgroundPool>(scheduler);
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -126,6 +128,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .cloudSessionRegistry = cloudSessionRegistry,
         .cloudSessionClient = cloudSessionClient,
         .makeTranscriber = makeTranscriber,
+        .translationWorkPool = translationWorkPool,
     });
     // The start-up microphone listing runs on the scheduler: let it end, as it does at launch.
     scheduler.runPending();

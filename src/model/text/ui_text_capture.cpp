@@ -37,6 +37,10 @@ QString translationCancelled() {
                .zh = "已取消翻译。"});
 }
 
+QString translatingPlaceholder() {
+  return pick({.en = "Translating...", .ko = "번역 중...", .ja = std::nullopt, .zh = "正在翻译…"});
+}
+
 QString checkingMicrophonePermission() {
   return pick({.en = "Checking microphone permission...",
                .ko = "마이크 권한 확인 중...",

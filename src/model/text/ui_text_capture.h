@@ -15,6 +15,8 @@ QString chooseDifferentLanguages();
 QString translationOffInTranscribeOnly();
 QString couldNotSaveTranscriptLibrary(const QString& detail);
 QString translationCancelled();
+// What a caption line shows while its translation is awaited.
+QString translatingPlaceholder();
 QString checkingMicrophonePermission();
 QString checkingCaptureAccess();
 QString checkingSpeechPermission();

@@ -49,6 +49,7 @@ const std::vector<TextCase>& allTexts() {
       TEXT(translationOffInTranscribeOnly(), false),
       TEXT(couldNotSaveTranscriptLibrary("disk full"), false),
       TEXT(translationCancelled(), false),
+      TEXT(translatingPlaceholder(), false),
       TEXT(checkingMicrophonePermission(), false),
       TEXT(checkingCaptureAccess(), false),
       TEXT(checkingSpeechPermission(), false),
