@@ -30,6 +30,9 @@ class TranslationRoadTest : public TranslationSessionStoreLifecycleTest {
     capture = std::make_unique<StdoutCapture>();
   }
   void TearDown() override {
+    // Engine replies a test left waiting come in, so that no call is left suspended.
+    if (store) store->stopIfActive();
+    advance(seconds(300));
     marks();
     capture.reset();
     // What else went to standard output (the failures of the test) is shown again.
