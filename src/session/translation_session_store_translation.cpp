@@ -376,6 +376,7 @@ QCoro::Task<> TranslationSessionStore::runTranslationDriver(QPointer<Translation
 
 void TranslationSessionStore::finishTranslationDriver(const QUuid& driverId) {
   if (translationDriverId_ != driverId) return;
+  translationStallTimer_.cancel();
   translationOperationWaiter_.reset();
   setActiveTranslationRequest(std::nullopt);
   translationTask_.reset();
@@ -582,6 +583,7 @@ void TranslationSessionStore::rebuildTranslationPipeline(const QString& reason) 
   }
   carried.append(orderedTranslationRequests_);
   cancelTranslations();
+  translationStallTimer_.cancel();
   translationOperationWaiter_.reset();
   setActiveTranslationRequest(std::nullopt);
   translationTask_.reset();

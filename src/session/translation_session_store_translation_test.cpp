@@ -575,6 +575,114 @@ TEST_F(CloudTranslationRoadTest, SkipEmptiesThePendingTextAndEndsCancelled) {
   EXPECT_EQ(count(QStringLiteral("translation.failed")), 0);
 }
 
+// --- scheduling ---
+
+RecognitionMetadata metadataOf(const char* segment, bool isFinal) {
+  RecognitionMetadata metadata;
+  metadata.segmentId = QString::fromLatin1(segment);
+  metadata.isFinal = isFinal;
+  return metadata;
+}
+
+TEST_F(TranslationRoadTest, ScheduleWithoutMetadataQueuesWithTheDebounce) {
+  TranslationSessionStore& s = run();
+  engine.replyDelay = [](const platform::MarkedText&) { return Duration(seconds(1)); };
+  const CaptionLine busy = addLine(QStringLiteral("keeps the driver busy"), true);
+  enqueue(busy, true, true);
+  const CaptionLine l = addLine(QStringLiteral("plain words"));
+  s.scheduleTranslation(l, language("en-US"), s.targetLanguage(), std::nullopt);
+  ASSERT_TRUE(s.latestTranslationRequest());
+  EXPECT_FALSE(s.latestTranslationRequest()->bypassesDebounce);
+  EXPECT_FALSE(s.latestTranslationRequest()->identity);
+}
+
+TEST_F(TranslationRoadTest, ScheduleQueuesFinalsInOrderAndHoldsQuickPartials) {
+  TranslationSessionStore& s = run();
+  const CaptionLine l = addLine(QStringLiteral("this partial has quite a few words"));
+  s.setSpeechSegmentIdByLineId({{l.id, QStringLiteral("s1")}});
+  s.setSpeechRevisionByLineId({{l.id, 1}});
+  s.scheduleTranslation(l, language("en-US"), s.targetLanguage(), metadataOf("s1", false));
+  advance(milliseconds(100));
+  const CaptionLine grown = grow(l.id, QStringLiteral("this partial has quite a few words more"));
+  s.scheduleTranslation(grown, language("en-US"), s.targetLanguage(), metadataOf("s1", false));
+  EXPECT_FALSE(s.latestTranslationRequest());  // held until 0.3 s after the first request
+  advance(milliseconds(150));
+  EXPECT_EQ(engine.translateCalls.size(), 1u);
+  advance(milliseconds(100));
+  EXPECT_EQ(translatedTexts(),
+            (QStringList{QStringLiteral("this partial has quite a few words"),
+                         QStringLiteral("this partial has quite a few words more")}));
+  const CaptionLine final = grow(l.id, grown.sourceText + QStringLiteral(" done"), true);
+  s.scheduleTranslation(final, language("en-US"), s.targetLanguage(), metadataOf("s1", true));
+  ASSERT_FALSE(s.orderedTranslationRequests().isEmpty() && !s.activeTranslationRequest());
+  advance(milliseconds(100));
+  EXPECT_EQ(line(l.id).translatedText, reversed("this partial has quite a few words more done"));
+}
+
+TEST_F(TranslationRoadTest, HeldShortPartialIsQueuedByTheFlushUnlessItsLineMoved) {
+  struct Case {
+    const char* name;
+    bool pauses;
+    bool changesSegment;
+    size_t calls;
+  };
+  for (const Case c : {Case{"unchanged", false, false, 1}, Case{"paused", true, false, 0},
+                       Case{"other segment", false, true, 0}}) {
+    SCOPED_TRACE(c.name);
+    TranslationSessionStore& s = run();
+    engine.translateCalls.clear();
+    const CaptionLine l = addLine(QStringLiteral("hi there"));
+    s.setSpeechSegmentIdByLineId({{l.id, QStringLiteral("s1")}});
+    s.scheduleTranslation(l, language("en-US"), s.targetLanguage(), metadataOf("s1", false));
+    EXPECT_FALSE(s.latestTranslationRequest());
+    if (c.pauses) s.pauseSession();
+    if (c.changesSegment) s.setSpeechSegmentIdByLineId({{l.id, QStringLiteral("s2")}});
+    advance(milliseconds(650));
+    EXPECT_TRUE(engine.translateCalls.empty());
+    advance(seconds(1));
+    EXPECT_EQ(engine.translateCalls.size(), c.calls);
+    s.stopIfActive();
+    settle();
+  }
+}
+
+TEST_F(CloudTranslationRoadTest, EarlyCloudTranslationQueuesCompleteSentencesAtOnce) {
+  TranslationSessionStore& s = run();
+  s.setCloudTranslationBackend(&backend);
+  // Max: the line's segmenter may still hold its sentence back, but any piece is queued.
+  s.setTranslationTier(TranslationTier::max);
+  const CaptionLine open = addLine(QStringLiteral("Hello there. And"));
+  s.scheduleTranslation(open, language("en-US"), s.targetLanguage(), metadataOf("s1", false));
+  const CaptionLine complete = addLine(QStringLiteral("Good morning."));
+  s.scheduleTranslation(complete, language("en-US"), s.targetLanguage(), metadataOf("s2", false));
+  // The open line went through the recognition policy; the complete one did not need it.
+  EXPECT_TRUE(
+      s.recognitionTranslationState().lastRequestedAtBySegmentId.contains(QStringLiteral("s1")));
+  EXPECT_FALSE(
+      s.recognitionTranslationState().lastRequestedAtBySegmentId.contains(QStringLiteral("s2")));
+  // Both lines were queued (a partial's cloud run may end at once with what is known).
+  EXPECT_EQ(count(QStringLiteral("translation.queued")), 2);
+}
+
+TEST_F(CloudTranslationRoadTest, RebuildKeepsCloudFlightsOnResumeAndCancelsThemWhenStalled) {
+  TranslationSessionStore& s = run();
+  s.setCloudTranslationBackend(&backend);
+  s.setTranslationTier(TranslationTier::high);
+  enqueue(addLine(QStringLiteral("Waiting for the cloud."), true), true, true);
+  advance(milliseconds(10));
+  ASSERT_EQ(backend.calls().size(), 1u);
+  s.pauseSession();
+  s.resumeSession();
+  advance(milliseconds(10));
+  EXPECT_FALSE(backend.call(0)->cancellation.isCancelled());
+  s.checkTranslationStall(QStringLiteral("words"), scheduler.now());
+  s.setLastTranslationActivityAt(scheduler.now() + seconds(100));  // no stall meanwhile
+  advance(seconds(16));
+  s.checkTranslationStall(QStringLiteral("words"), scheduler.now());
+  EXPECT_EQ(count(QStringLiteral("translation.pipeline_rebuilt")), 2);
+  EXPECT_TRUE(backend.call(0)->cancellation.isCancelled());
+}
+
 // --- the translated voice ---
 
 TEST_F(TranslationRoadTest, VoiceSpeaksEachSentenceOnceAndOnlyWhileRunning) {
@@ -589,13 +697,20 @@ TEST_F(TranslationRoadTest, VoiceSpeaksEachSentenceOnceAndOnlyWhileRunning) {
   enqueue(line(l.id), true, true, true, identityOf(l, "s1", true));
   advance(seconds(1));
   EXPECT_EQ(synthesizer.spoken.size(), 1u);
+  // Paused: translated, not spoken.
   s.pauseSession();
   const CaptionLine paused = addLine(QStringLiteral("quiet please"), true);
-  s.resumeSession();
-  s.pauseSession();
+  enqueue(paused, true, true, true);
   advance(seconds(1));
+  EXPECT_EQ(line(paused.id).translatedText, reversed("quiet please"));
+  // Voice output off: translated, not spoken.
+  s.resumeSession();
+  s.setIsDubbingEnabled(false);
+  const CaptionLine off = addLine(QStringLiteral("silent words"), true);
+  enqueue(off, true, true, true);
+  advance(seconds(1));
+  EXPECT_EQ(line(off.id).translatedText, reversed("silent words"));
   EXPECT_EQ(synthesizer.spoken.size(), 1u);
-  EXPECT_NE(paused.id, l.id);
 }
 
 TEST_F(TranslationRoadTest, NinthLineDropsTheFirstLinesProgress) {
