@@ -48,6 +48,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::shared_ptr<MainThreadQueue> mainThread =
       std::make_shared<SchedulerMainThreadQueue>(scheduler);
   OnDeviceTranslationService translator{engine};
+  // The translator the store gets; `translator` when none is set.
+  OnDeviceTranslationService* translatorOverride = nullptr;
   LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
   SpeechModelAvailability availability{
       {.speech = speech,
@@ -97,7 +99,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .settingsDefaults = *settings,
         .standardDefaults = *standard,
         .systemFeatureSupport = features,
-        .translator = translator,
+        .translator = translatorOverride ? *translatorOverride : translator,
         .transcriberFactory = transcriberFactory,
         .systemAudioCapture = SystemAudioCapture::create(
             {.service = audio,
