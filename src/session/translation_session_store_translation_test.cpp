@@ -445,6 +445,63 @@ TEST_F(TranslationRoadTest, ChangedProtectedTermFailsWithTheNotice) {
   EXPECT_EQ(count(QStringLiteral("translation.failed")), 1);
 }
 
+TEST_F(TranslationRoadTest, LongLinesAreCutIntoSegmentsButNeverInsideAProtectedTerm) {
+  struct Case {
+    const char* name;
+    QString text;
+    size_t calls;
+  };
+  const QString sentence = QString(74, QLatin1Char('a')) + QStringLiteral(" uses Node.js now");
+  const Case cases[] = {
+      {"240 units", QString(119, QLatin1Char('b')) + QLatin1Char(' ') + QString(120, 'c'), 1},
+      {"241 units", QString(239, QLatin1Char('b')) + QLatin1Char(' ') + QLatin1Char('c'), 2},
+      {"term", sentence + QLatin1Char(' ') + QString(200, QLatin1Char('d')), 1},
+  };
+  TranslationSessionStore& s = makeReadyStore();
+  s.setSourceLanguage(language("en-US"));
+  s.setTargetLanguage(language("es-ES"));
+  s.setProtectedTermsText(QStringLiteral("Node.js"));
+  s.startSession();
+  settle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.translateCalls.clear();
+    enqueue(addLine(c.text, true), true, true, true);
+    advance(seconds(1));
+    EXPECT_EQ(engine.translateCalls.size(), c.calls);
+    for (const QString& sent : translatedTexts()) {
+      EXPECT_FALSE(sent.endsWith(QStringLiteral("Node.")));
+    }
+  }
+}
+
+TEST_F(TranslationRoadTest, TheNextKeyAfterTwoThousandEvictsTheLeastRecentlyUsed) {
+  TranslationSessionStore& s = run();
+  TranslationSegmentCache cache;
+  for (int index = 0; index < TranslationSegmentCache::kStoreCapacity; ++index) {
+    cache.storeTranslation(QStringLiteral("v%1").arg(index), QStringLiteral("k%1").arg(index));
+  }
+  s.setTranslationSegmentCache(cache);
+  // The oldest key is answered from the cache, which makes "k1" the least recently used.
+  const QString touched = s.segmentCacheKey(QStringLiteral("cached words"), language("en-US"),
+                                            language("es-ES"), TranslationQuality::realtime, {});
+  cache.entries.remove(QStringLiteral("k0"));
+  cache.storeTranslation(QStringLiteral("desde la memoria"), touched);
+  cache.entries[touched].lastAccess = 0;
+  s.setTranslationSegmentCache(cache);
+  enqueue(addLine(QStringLiteral("cached words"), true), true, true, true);
+  advance(seconds(1));
+  EXPECT_TRUE(engine.translateCalls.empty());
+  enqueue(addLine(QStringLiteral("new words"), true), true, true, true);
+  advance(seconds(1));
+  EXPECT_EQ(engine.translateCalls.size(), 1u);
+  const auto& entries = s.translationSegmentCache().entries;
+  EXPECT_EQ(entries.size(), TranslationSegmentCache::kStoreCapacity);
+  EXPECT_TRUE(entries.contains(touched));
+  EXPECT_FALSE(entries.contains(QStringLiteral("k1")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("k2")));
+}
+
 // --- apply ---
 
 TEST_F(TranslationRoadTest, RefusedAppliesLeaveADiscardMark) {
@@ -681,6 +738,24 @@ TEST_F(CloudTranslationRoadTest, RebuildKeepsCloudFlightsOnResumeAndCancelsThemW
   s.checkTranslationStall(QStringLiteral("words"), scheduler.now());
   EXPECT_EQ(count(QStringLiteral("translation.pipeline_rebuilt")), 2);
   EXPECT_TRUE(backend.call(0)->cancellation.isCancelled());
+}
+
+TEST_F(CloudTranslationRoadTest, AFinalIdentityMakesTheCloudRequestFinal) {
+  TranslationSessionStore& s = run();
+  s.setCloudTranslationBackend(&backend);
+  s.setTranslationTier(TranslationTier::high);
+  // The line value is not final yet, the identity is: the request waits for the whole text.
+  const CaptionLine l = addLine(QStringLiteral("Almost done."));
+  s.setSpeechSegmentIdByLineId({{l.id, QStringLiteral("s1")}});
+  enqueue(l, true, true, true, identityOf(l, "s1", true));
+  advance(milliseconds(10));
+  ASSERT_TRUE(s.activeTranslationRequest());
+  ASSERT_EQ(backend.pending().size(), 1u);
+  backend.answerAll();
+  advance(milliseconds(10));
+  EXPECT_FALSE(s.activeTranslationRequest());
+  EXPECT_EQ(line(l.id).translatedText, QStringLiteral("T(Almost done.)"));
+  EXPECT_EQ(count(QStringLiteral("translation.result")), 1);
 }
 
 // --- the translated voice ---
