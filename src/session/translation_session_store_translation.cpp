@@ -5,6 +5,7 @@
 
 #include "core/transcript_text_processor.h"
 #include "foundation/log.h"
+#include "foundation/text.h"
 #include "model/sentence_split.h"
 #include "model/text/ui_text_capture.h"
 #include "session/translation_session_store.h"
@@ -257,7 +258,7 @@ void TranslationSessionStore::markTranslationStage(const QString& stage,
                                                    const TranslationRequest& request,
                                                    LatencyFields fields) {
   if (!latencyTraceEnabled()) return;
-  fields[QStringLiteral("characters")] = double(request.sourceText.size());
+  fields[QStringLiteral("characters")] = double(text::graphemeCount(request.sourceText));
   if (!fields.contains(QStringLiteral("final"))) {
     const bool coalesced = activeTranslationRequest_ &&
                            activeTranslationRequest_->request.requestId == request.requestId &&

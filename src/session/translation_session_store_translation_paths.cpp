@@ -2,6 +2,7 @@
 // one apply step that writes a translation into its line, and the translated voice.
 
 #include "core/transcript_text_processor.h"
+#include "foundation/text.h"
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_capture.h"
 #include "session/translation_session_store.h"
@@ -151,8 +152,9 @@ QList<CloudTranslationRequest::Turn> TranslationSessionStore::cloudHistoryTurns(
         line.translatedText == placeholder || line.translatedSourceText != line.sourceText) {
       continue;
     }
-    turns.prepend({.source = line.sourceText.left(kCloudHistoryCharacters),
-                   .translation = line.translatedText.left(kCloudHistoryCharacters)});
+    turns.prepend(
+        {.source = text::graphemePrefix(line.sourceText, kCloudHistoryCharacters),
+         .translation = text::graphemePrefix(line.translatedText, kCloudHistoryCharacters)});
   }
   return turns;
 }
@@ -212,7 +214,7 @@ void TranslationSessionStore::applyCloudUpdate(const QUuid& lineId, const QStrin
     return;
   }
   // An update for a shorter text than the one shown came too late.
-  if (sourceText.size() < line.translatedSourceText.size()) return;
+  if (text::graphemeCount(sourceText) < text::graphemeCount(line.translatedSourceText)) return;
   applyTranslation(translation, lineId, sourceText, false, std::nullopt, std::nullopt);
 }
 
