@@ -379,7 +379,7 @@ TEST_F(TranslationRoadTest, UnservedDemandRebuildsThePipeline) {
   EXPECT_NE(done.id, waiting.id);
 }
 
-TEST_F(TranslationRoadTest, RebuildWhilePausedQueuesNothing) {
+TEST_F(TranslationRoadTest, PausedSessionStartsNoDemandClockAndResumeQueuesAgain) {
   TranslationSessionStore& s = run();
   addLine(QStringLiteral("waiting line"), true);
   s.pauseSession();
@@ -424,6 +424,26 @@ TEST_F(TranslationRoadTest, GrowingLineTranslatesOnlyNewSegmentsWithProgressInOr
   advance(seconds(1));
   EXPECT_EQ(engine.translateCalls.size(), 3u);
   EXPECT_EQ(shown.size(), 0);
+}
+
+TEST_F(TranslationRoadTest, ProgressGrowsSegmentBySegmentBeforeTheResult) {
+  TranslationSessionStore& s = run();
+  QStringList shown;
+  QObject::connect(&s, &TranslationSessionStore::linesChanged, [&] {
+    if (!s.lines().isEmpty()) shown.append(s.lines().last().translatedText);
+  });
+  const CaptionLine l = addLine(QStringLiteral("one two\nthree four\n\nfive six"), true);
+  shown.clear();
+  enqueue(l, true, true, true);
+  advance(seconds(1));
+  const auto tidy = [](const QString& text) {
+    return TranscriptTextProcessor::organizeTranscript(text, QStringLiteral("es-ES"));
+  };
+  const QString first = reversed("one two");
+  const QString second = first + QLatin1Char('\n') + reversed("three four");
+  const QString third = second + QStringLiteral("\n\n") + reversed("five six");
+  // Each newly translated segment shows at once; the result equals the last progress.
+  EXPECT_EQ(shown, (QStringList{tidy(first), tidy(second), tidy(third)}));
 }
 
 TEST_F(TranslationRoadTest, ChangedProtectedTermFailsWithTheNotice) {
