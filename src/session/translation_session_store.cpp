@@ -63,7 +63,11 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
       dubbingSpeechProgress_(dependencies.scheduler),
       lifecycleServices_{.cloudSessionRegistry = dependencies.cloudSessionRegistry,
                          .cloudSessionClient = std::move(dependencies.cloudSessionClient),
-                         .makeTranscriber = std::move(dependencies.makeTranscriber)} {
+                         .makeTranscriber = std::move(dependencies.makeTranscriber)},
+      translationWorkPool_(dependencies.translationWorkPool
+                               ? std::move(dependencies.translationWorkPool)
+                               : std::shared_ptr<BackgroundPool>(std::shared_ptr<BackgroundPool>(),
+                                                                 &BackgroundPool::general())) {
   // Initial values that depend on the system, the standard defaults or the interface language.
   statusMessage_ = UIText::ready();
   translationSessionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -115,15 +119,13 @@ void TranslationSessionStore::installScreenshotDemo() {
   setSavedDraftTranslationText(latest);
 }
 
-// Until the own-voice transcript, the translation queue and the transcript saver exist, a
-// session has no dual transcript, translates nothing and saves nothing.
+// Until the own-voice transcript and the transcript saver exist, a session has no dual
+// transcript and saves nothing.
 void TranslationSessionStore::rebuildDualTranscript() {}
 bool TranslationSessionStore::saveTranscriptCheckpoint(bool /*endsAutosave*/,
                                                        bool /*reloadsList*/) {
   return false;
 }
-void TranslationSessionStore::cancelTranslations() {}
-void TranslationSessionStore::rebuildTranslationPipeline(const QString& /*reason*/) {}
 QCoro::Task<> TranslationSessionStore::startOwnVoiceChannel(StartConfiguration /*configuration*/) {
   co_return;
 }
@@ -162,12 +164,13 @@ bool TranslationSessionStore::holdsAnyTask() const {
       translationTask_ ||
       std::ranges::any_of(candidateSelectionTasks_,
                           [](const QCoro::Task<>& task) { return !task.isReady(); }) ||
-      translationOperationTask_;
+      translationOperationWaiter_;
   const bool holdsTimer =
       recognizedCaptionDeliveryTask_.isActive() || captionPresentationTask_.isActive() ||
       smallPartialFlushTask_.isActive() || transcriptCheckpointTask_.isActive() ||
       toastDismissTask_.isActive() || transcribeOnlyNoticeDismissTask_.isActive() ||
-      relaunchResetTask_.isActive() || silenceFinalizationTask_.isActive();
+      relaunchResetTask_.isActive() || silenceFinalizationTask_.isActive() ||
+      translationStallTimer_.isActive();
   return holdsTask || holdsTimer;
 }
 

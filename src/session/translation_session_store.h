@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -25,6 +26,7 @@
 #include "core/utterance.h"
 #include "foundation/background.h"
 #include "foundation/cancellation.h"
+#include "foundation/latency_trace.h"
 #include "foundation/scheduler.h"
 #include "foundation/shared_flight.h"
 #include "model/audio_input_source.h"
@@ -49,6 +51,7 @@
 #include "session/pipeline_start_error.h"
 #include "session/start_configuration.h"
 #include "session/system_feature_support.h"
+#include "session/translation_failure.h"
 #include "session/translation_request.h"
 #include "speech/live_speech_transcriber.h"
 #include "speech/live_speech_transcriber_factory.h"
@@ -265,6 +268,9 @@ class TranslationSessionStore final : public QObject {
     std::function<std::optional<CloudTranslationClient>()> cloudSessionClient = nullptr;
     // Each new live transcriber; empty: the transcriber factory's.
     std::function<std::shared_ptr<LiveSpeechTranscriber>()> makeTranscriber = nullptr;
+    // --- translating caption lines ---
+    // Where caption text is cut and laid out off the main thread; none: BackgroundPool::general().
+    std::shared_ptr<BackgroundPool> translationWorkPool = nullptr;
   };
 
   explicit TranslationSessionStore(Dependencies dependencies);
@@ -763,6 +769,35 @@ class TranslationSessionStore final : public QObject {
   void dismissAutoDetectedLanguageChange();
   void relaunch();
 
+  // --- translating caption lines (translation_session_store_translation*.cpp) ---
+  static constexpr int kDubbingLineLimit = 8;          // lines with a spoken-text progress
+  static constexpr int kCloudHistoryTurns = 10;        // earlier lines sent with a max request
+  static constexpr int kCloudHistoryCharacters = 400;  // of each text of such a line
+  static constexpr int kCachedSegmentsBeforeYield = 32;
+  // Decides whether a line just written is translated now, after a hold, or not at all.
+  void scheduleTranslation(const CaptionLine& line, const LanguageOption& source,
+                           const LanguageOption& target,
+                           const std::optional<RecognitionMetadata>& metadata);
+  // Queues a translation of `line`, unless it is pointless or a repeat; `force` queues a repeat.
+  void enqueueTranslation(const CaptionLine& line, const LanguageOption& source,
+                          const LanguageOption& target, bool preservesOrdering,
+                          bool bypassesDebounce, bool force,
+                          std::optional<TranslationRequestIdentity> identity);
+  // Called for every recognised text: demand unserved for a whole window rebuilds the pipeline.
+  void checkTranslationStall(const QString& text, TimePoint now);
+  // The lines whose translation place shows a notice (an error, the skipped-line text, the
+  // same-language hint) rather than a translation; emptied by a reset that clears the lines.
+  const QSet<QUuid>& translationNoticeLineIds() const { return translationNoticeLineIds_; }
+  bool isTranslationRequestCurrent(const TranslationRequest& request) const;
+  std::optional<TranslationLineIdentity> translationLineIdentity(const QUuid& lineId) const;
+  // Milliseconds the operation of a request of `sourceText` waits before it starts.
+  int translationDebounceDelay(const QString& sourceText) const;
+  QString segmentCacheKey(const QString& segment, const LanguageOption& source,
+                          const LanguageOption& target, TranslationQuality quality,
+                          const QStringList& protectedTerms) const;
+  // The recent final translated lines sent as context with a max-tier request, oldest first.
+  QList<CloudTranslationRequest::Turn> cloudHistoryTurns(const QUuid& excludingLineId) const;
+
  signals:
   void isRunningChanged();
   void isStartingChanged();
@@ -1023,15 +1058,7 @@ class TranslationSessionStore final : public QObject {
   void closeLineOnFinalSegment(const QUuid& lineId,
                                const std::optional<RecognitionMetadata>& metadata);
   QStringList effectiveProtectedTerms() const;
-  // Seams of the translation queue and the transcript saver; until they exist they do nothing.
-  void scheduleTranslation(const CaptionLine& line, const LanguageOption& source,
-                           const LanguageOption& target,
-                           const std::optional<RecognitionMetadata>& metadata);
-  void enqueueTranslation(const CaptionLine& line, const LanguageOption& source,
-                          const LanguageOption& target, bool preservesOrdering,
-                          bool bypassesDebounce, bool force,
-                          std::optional<TranslationRequestIdentity> identity);
-  void checkTranslationStall(const QString& text, TimePoint now);
+  // A seam of the transcript saver; until it exists it does nothing.
   void updateAutosaveDraft(const QString& sourceText, std::optional<QString> translatedText);
 
   Scheduler& scheduler_;
@@ -1098,8 +1125,6 @@ class TranslationSessionStore final : public QObject {
   std::optional<QCoro::Task<>> microphoneRefreshTask_;
   CancellationToken microphoneRefreshCancellation_;
   std::optional<QCoro::Task<>> translationTask_;  // the translation driver
-  // The text of the running translation; a failure is its description.
-  std::optional<QCoro::Task<std::expected<QString, QString>>> translationOperationTask_;
   // Delayed work on the scheduler.
   TimerHandle recognizedCaptionDeliveryTask_;
   TimerHandle captionPresentationTask_;
@@ -1222,6 +1247,71 @@ class TranslationSessionStore final : public QObject {
   // Where each line is in lines_. The caption road only appends lines or replaces one by a line
   // of the same id; a list set as a whole is indexed again at the next miss or append.
   mutable QHash<QUuid, qsizetype> lineIndexById_;
+
+  // --- translating caption lines (translation_session_store_translation*.cpp) ---
+  using TranslationOutcome = std::expected<QString, TranslationFailure>;
+  using TranslationGate = SharedFlight<TranslationOutcome>;
+  QString captionDisplayText(const QString& text) const;
+  double uptimeNow() const;
+  TranslationTier resolvedTier() const;
+  bool usesCloudPath() const;
+  QStringList translationProtectedTerms() const;
+  std::optional<TranslationRequest> dequeueTranslationRequest();
+  void markTranslationStage(const QString& stage, const TranslationRequest& request,
+                            LatencyFields fields = {});
+  void markTranslationOutcome(const QString& stage, const TranslationRequest& request,
+                              std::optional<double> uptime);
+  void supersedeRunningPartial(const TranslationRequest& request);
+  void showTranslationNotice(const QString& message, const QUuid& lineId,
+                             const QString& sourceText);
+  void startTranslationDriverIfNeeded();
+  static QCoro::Task<> runTranslationDriver(QPointer<TranslationSessionStore> store, int generation,
+                                            QUuid driverId, CancellationToken cancellation);
+  void finishTranslationDriver(const QUuid& driverId);
+  // Starts the operation of `request` and the stall watchdog; the gate ends with whichever
+  // comes first.
+  std::shared_ptr<TranslationGate> startTranslationOperation(const TranslationRequest& request,
+                                                             CancellationToken cancellation);
+  void armTranslationStallTimer(std::shared_ptr<TranslationGate> gate, TimePoint startedAt,
+                                Duration timeout, Duration delay);
+  static QCoro::Task<TranslationOutcome> performTranslation(QPointer<TranslationSessionStore> store,
+                                                            TranslationRequest request,
+                                                            CancellationToken cancellation);
+  bool isSupersededByWaitingPartial(const TranslationRequest& request) const;
+  static QCoro::Task<std::optional<QString>> prepareTranslationSourceText(
+      QPointer<TranslationSessionStore> store, QString text, LanguageOption source,
+      CancellationToken cancellation);
+  static QCoro::Task<TranslationOutcome> translateOnDevice(QPointer<TranslationSessionStore> store,
+                                                           QString text, TranslationRequest request,
+                                                           CancellationToken cancellation);
+  static QCoro::Task<TranslationOutcome> translateWithCloud(QPointer<TranslationSessionStore> store,
+                                                            QString text,
+                                                            TranslationRequest request,
+                                                            TranslationTier tier,
+                                                            CancellationToken cancellation);
+  void handleTranslationResult(const TranslationRequest& request, const QString& text,
+                               double arrivalUptime);
+  void handleTranslationFailure(const TranslationRequest& request,
+                                const TranslationFailure& failure,
+                                const CancellationToken& operation);
+  void handleTranslationStall(const TranslationRequest& request,
+                              const CancellationToken& operation);
+  void applyTranslation(const QString& text, const QUuid& lineId, const QString& sourceText,
+                        bool isFinal, const std::optional<TranslationRequestIdentity>& identity,
+                        const std::optional<TranslationRequest>& request);
+  void applyCloudUpdate(const QUuid& lineId, const QString& translation, const QString& sourceText);
+  void speakTranslationIfNeeded(const QString& text, bool isFinal,
+                                const std::optional<QUuid>& lineId);
+  std::optional<QString> unspokenTranslationText(const QString& text, bool isFinal,
+                                                 const std::optional<QUuid>& lineId);
+
+  const std::shared_ptr<BackgroundPool> translationWorkPool_;
+  CancelledAtEnd translationDriverCancellation_;
+  CancelledAtEnd translationOperationCancellation_;
+  // Forwards the running operation's outcome into its gate.
+  std::optional<QCoro::Task<>> translationOperationWaiter_;
+  TimerHandle translationStallTimer_;
+  QSet<QUuid> translationNoticeLineIds_;
 };
 
 }  // namespace orvane

@@ -14,7 +14,12 @@ class CaptionRoadTest : public TranslationSessionStoreTest {
   static constexpr std::uint64_t kGeneration = 4;
 
   // Running in pipeline generation 4, English to Japanese, the store's own transcriber started.
+  // Translations are asked for but never come back within a test, so each line keeps the
+  // revisions and texts the caption road itself gives it.
   TranslationSessionStore& makeRunningStore() {
+    engine.replyDelay = [](const platform::MarkedText&) -> Duration {
+      return std::chrono::hours(1);
+    };
     TranslationSessionStore& s = makeStore();
     s.setSourceLanguage(language("en-US"));
     s.setTargetLanguage(language("ja-JP"));
@@ -26,13 +31,21 @@ class CaptionRoadTest : public TranslationSessionStoreTest {
     return s;
   }
 
+  // Later segments are later audio: "apple:en-US:3" starts at 30 s. A finished segment's audio
+  // marks everything before it as stale.
+  static double segmentStart(const char* segment) {
+    const QString id = QString::fromLatin1(segment);
+    return 10.0 * id.section(QLatin1Char(':'), -1).toDouble();
+  }
+
   static RecognitionMetadata metadata(const char* segment, std::int64_t revision, bool isFinal,
                                       QStringList alternatives = {}) {
     return {.segmentId = QString::fromLatin1(segment),
             .revision = revision,
             .alternatives = std::move(alternatives),
             .isFinal = isFinal,
-            .audioRange = platform::MediaTimeRange::fromSeconds(double(revision), 1.0),
+            .audioRange = platform::MediaTimeRange::fromSeconds(
+                segmentStart(segment) + double(revision), 1.0),
             .sourceTextFingerprint = 0,
             .emittedAt = {},
             .emittedAtUptime = 0};

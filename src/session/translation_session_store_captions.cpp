@@ -21,15 +21,6 @@ void markCaptionPresent(const QUuid& lineId, const QString& text) {
 
 }  // namespace
 
-// Filled by the translation queue.
-void TranslationSessionStore::scheduleTranslation(
-    const CaptionLine& /*line*/, const LanguageOption& /*source*/, const LanguageOption& /*target*/,
-    const std::optional<RecognitionMetadata>& /*metadata*/) {}
-void TranslationSessionStore::enqueueTranslation(
-    const CaptionLine& /*line*/, const LanguageOption& /*source*/, const LanguageOption& /*target*/,
-    bool /*preservesOrdering*/, bool /*bypassesDebounce*/, bool /*force*/,
-    std::optional<TranslationRequestIdentity> /*identity*/) {}
-void TranslationSessionStore::checkTranslationStall(const QString& /*text*/, TimePoint /*now*/) {}
 // Filled by the transcript saver.
 void TranslationSessionStore::updateAutosaveDraft(const QString& /*sourceText*/,
                                                   std::optional<QString> /*translatedText*/) {}

@@ -472,6 +472,7 @@ void TranslationSessionStore::resetSessionState(bool clearsLines) {
   cancelSilenceFinalization();
   dismissTranscribeOnlyNotice(clearsLines);
   if (clearsLines) {
+    translationNoticeLineIds_.clear();
     setLines({});
     if (hasDualTranscript_) rebuildDualTranscript();
   }

@@ -175,13 +175,14 @@ TEST_F(SettlingTest, OnlyLevelsBelowMinusFiftyWhileListeningCallTheSilenceHook) 
   for (const Row& row : rows) {
     SCOPED_TRACE(row.level);
     TranslationSessionStore& s = makeRunningStore();
-    s.handleRecognizedText(u"hello there"_s, false, std::nullopt);
-    const CaptionLine before = s.lines()[0];
+    // Settling lays the two sentences out on two lines.
+    s.handleRecognizedText(u"hello there. how are you"_s, false, std::nullopt);
     s.setIsPaused(row.paused);
     advance(2);
     s.applyCaptureLevel(s.systemAudioCapture(), kGeneration, 8, row.level);
     advance(1);
-    EXPECT_EQ(s.lines()[0].revision, before.revision + (row.settles ? 1 : 0));
+    EXPECT_EQ(s.lines()[0].sourceText,
+              row.settles ? u"hello there.\nhow are you"_s : u"hello there. how are you"_s);
   }
 }
 

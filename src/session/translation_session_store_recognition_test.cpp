@@ -198,7 +198,10 @@ TEST_F(CandidateCorrectionTest, ASelectedCandidateCorrectsTheFinishedLineInPlace
   EXPECT_EQ(s.speechRevisionByLineId().value(corrected.id), 4);
   EXPECT_EQ(seenContext, QStringList{u"It is fine."_s});
   EXPECT_EQ(seenLanguage, u"en-US"_s);
-  EXPECT_EQ(stages(output),
+  // The translation's own stages interleave; the caption road's come in this order.
+  const QStringList captionStages =
+      stages(output).filter(QRegularExpression(QStringLiteral("^(speech|caption|jev)\\.")));
+  EXPECT_EQ(captionStages,
             (QStringList{u"speech.received"_s, u"caption.present"_s, u"jev.corrected"_s}));
 }
 

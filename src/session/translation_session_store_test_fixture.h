@@ -48,6 +48,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::shared_ptr<MainThreadQueue> mainThread =
       std::make_shared<SchedulerMainThreadQueue>(scheduler);
   OnDeviceTranslationService translator{engine};
+  // The translator the store gets; `translator` when none is set.
+  OnDeviceTranslationService* translatorOverride = nullptr;
   LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
   SpeechModelAvailability availability{
       {.speech = speech,
@@ -80,6 +82,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::function<std::optional<CloudTranslationClient>()> cloudSessionClient = nullptr;
   // Replaces the on-device warm-up; none: the translator's.
   TranslationSessionStore::TranslationSessionPreparer translationSessionPreparer = nullptr;
+  // Where caption text is cut and laid out: posted work on the scheduler.
+  std::shared_ptr<BackgroundPool> translationWorkPool = std::make_shared<BackgroundPool>(scheduler);
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -95,7 +99,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .settingsDefaults = *settings,
         .standardDefaults = *standard,
         .systemFeatureSupport = features,
-        .translator = translator,
+        .translator = translatorOverride ? *translatorOverride : translator,
         .transcriberFactory = transcriberFactory,
         .systemAudioCapture = SystemAudioCapture::create(
             {.service = audio,
@@ -126,6 +130,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .cloudSessionRegistry = cloudSessionRegistry,
         .cloudSessionClient = cloudSessionClient,
         .makeTranscriber = makeTranscriber,
+        .translationWorkPool = translationWorkPool,
     });
     // The start-up microphone listing runs on the scheduler: let it end, as it does at launch.
     scheduler.runPending();

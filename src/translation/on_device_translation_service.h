@@ -72,6 +72,8 @@ class OnDeviceTranslationService {
                                               const LanguageOption& source,
                                               const LanguageOption& target) const;
   bool isRealtimeFallbackPair(const LanguageOption& source, const LanguageOption& target) const;
+  // Drops the sessions made so far (a stalled one among them); the next call makes new ones.
+  void resetSessions() { sessionsByLanguagePair_.clear(); }
 
   std::shared_ptr<platform::TranslationSession> cachedSession(const CacheKey& key);
   std::shared_ptr<platform::LanguageAvailability> cachedAvailability(TranslationQuality quality);
