@@ -20,6 +20,8 @@ class CaptionRoadTest : public TranslationSessionStoreTest {
     engine.replyDelay = [](const platform::MarkedText&) -> Duration {
       return std::chrono::hours(1);
     };
+    // The microphone teardown of the stop runs on the scheduler too.
+    captureSessionQueue = std::make_shared<BackgroundPool>(scheduler);
     TranslationSessionStore& s = makeStore();
     s.setSourceLanguage(language("en-US"));
     s.setTargetLanguage(language("ja-JP"));
@@ -36,6 +38,18 @@ class CaptionRoadTest : public TranslationSessionStoreTest {
   static double segmentStart(const char* segment) {
     const QString id = QString::fromLatin1(segment);
     return 10.0 * id.section(QLatin1Char(':'), -1).toDouble();
+  }
+
+  // The translations still waiting on the engine end with the session and its late replies.
+  void TearDown() override {
+    if (store) {
+      // The test's own observers are gone with its body.
+      store->disconnect();
+      store->stopIfActive();
+      // The engine's late replies find the session stopped.
+      scheduler.advance(std::chrono::hours(2));
+    }
+    TranslationSessionStoreTest::TearDown();
   }
 
   static RecognitionMetadata metadata(const char* segment, std::int64_t revision, bool isFinal,
