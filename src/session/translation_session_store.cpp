@@ -63,7 +63,8 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
       dubbingSpeechProgress_(dependencies.scheduler),
       lifecycleServices_{.cloudSessionRegistry = dependencies.cloudSessionRegistry,
                          .cloudSessionClient = std::move(dependencies.cloudSessionClient),
-                         .makeTranscriber = std::move(dependencies.makeTranscriber)} {
+                         .makeTranscriber = std::move(dependencies.makeTranscriber)},
+      transcriptPolisher_(std::move(dependencies.transcriptPolisher)) {
   // Initial values that depend on the system, the standard defaults or the interface language.
   statusMessage_ = UIText::ready();
   translationSessionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -93,6 +94,7 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
   applySystemModelLimits();
   speechOutput_.setSpeechVolume(std::clamp(translatedVoiceVolume_, 0.0, 1.0));
   reconcileLanguagePair();
+  loadSavedTranscripts();
   installScreenshotDemo();
   refreshModelAvailability();
 }
@@ -115,18 +117,9 @@ void TranslationSessionStore::installScreenshotDemo() {
   setSavedDraftTranslationText(latest);
 }
 
-// Until the own-voice transcript, the translation queue and the transcript saver exist, a
-// session has no dual transcript, translates nothing and saves nothing.
-void TranslationSessionStore::rebuildDualTranscript() {}
-bool TranslationSessionStore::saveTranscriptCheckpoint(bool /*endsAutosave*/,
-                                                       bool /*reloadsList*/) {
-  return false;
-}
+// Until the translation queue exists, a session translates nothing.
 void TranslationSessionStore::cancelTranslations() {}
 void TranslationSessionStore::rebuildTranslationPipeline(const QString& /*reason*/) {}
-QCoro::Task<> TranslationSessionStore::startOwnVoiceChannel(StartConfiguration /*configuration*/) {
-  co_return;
-}
 
 // --- observed state without a write action ---
 
@@ -328,6 +321,7 @@ void TranslationSessionStore::setLastTranslationPipelineRebuildAt(TimePoint valu
 void TranslationSessionStore::setLines(QList<CaptionLine> value) {
   if (!assignChanged(lines_, std::move(value))) return;
   emit linesChanged();
+  if (hasDualTranscript_) rebuildDualTranscript();
 }
 
 void TranslationSessionStore::setCurrentLineId(std::optional<QUuid> value) {

@@ -42,11 +42,12 @@ void TranslationSessionStore::confirmAutoDetectedLanguage() {
   if (!pendingAutoDetectionLanguageChange_) return;
   const AutoDetectionLanguageChangeConfirmation confirmation = *pendingAutoDetectionLanguageChange_;
   setPendingAutoDetectionLanguageChange(std::nullopt);
-  // Still to come with the transcripts, the session lifecycle and the caption intake: saving the
-  // transcript so far with its "Transcript saved" toast, the session reset with the lines
-  // cleared, and the replay of the revealing text as a partial result.
+  const bool saved = isTranscriptPersistenceEnabled_ && saveTranscriptCheckpoint(true, true);
+  resetSessionState(true);
   setAutoDetectionPreferredLanguage(confirmation.detectedLanguage);
   resumeRecognition();
+  if (saved) showToast(UIText::transcriptSaved());
+  // Still to come with the caption intake: the replay of the revealing text as a partial result.
 }
 
 void TranslationSessionStore::dismissAutoDetectedLanguageChange() {

@@ -15,6 +15,8 @@ QString chooseDifferentLanguages();
 QString translationOffInTranscribeOnly();
 QString couldNotSaveTranscriptLibrary(const QString& detail);
 QString translationCancelled();
+// What a caption line shows while its translation is awaited.
+QString translatingPlaceholder();
 QString checkingMicrophonePermission();
 QString checkingCaptureAccess();
 QString checkingSpeechPermission();
@@ -91,6 +93,14 @@ QString fixTyposHelp();
 // On-device transcript cleanup availability.
 QString fixTyposUnavailableInVersion();
 QString fixTyposUnavailable(const QString& detail);
+// Why the typo fix cannot run on this system.
+QString noOnDeviceLanguageModel();
+
+// Saved transcripts and the own-voice channel.
+// The title of a transcript whose first line has no letters or digits.
+QString untitledTranscriptSlug();
+QString ownVoiceStartFailed(const QString& detail);
+QString ownVoiceFailed(const QString& detail);
 
 // Speech assets and models.
 QString sourceAssetStatus(const QString& language, const QString& status);
