@@ -1203,6 +1203,7 @@ class TranslationSessionStore final : public QObject {
   QList<CaptionLine> dualSourceLines_;
   QList<DualChannelMerger::OrderKey> dualOrderKeys_;
   bool dualLinesPaired_ = true;
+  bool dualMergedDroppingEcho_ = true;  // the echo setting the lists were merged with
 };
 
 }  // namespace orvane

@@ -126,6 +126,7 @@ void TranslationSessionStore::rebuildDualTranscriptFully() {
   dualSourceLines_ = lines_;
   dualOrderKeys_ = std::move(keys);
   dualLinesPaired_ = paired;
+  dualMergedDroppingEcho_ = dualMerger_.dropsEcho;
   setDualUtterances(std::move(utterances));
   setDualLines(std::move(dual));
 }
@@ -135,7 +136,10 @@ void TranslationSessionStore::rebuildDualTranscriptFully() {
 // (lines removed or reordered, a line whose utterance is gone) takes the full way.
 void TranslationSessionStore::rebuildDualTranscript() {
   const qsizetype known = dualSourceLines_.size();
-  if (!dualLinesPaired_ || lines_.size() < known) return rebuildDualTranscriptFully();
+  if (!dualLinesPaired_ || lines_.size() < known ||
+      dualMergedDroppingEcho_ != dualMerger_.dropsEcho) {
+    return rebuildDualTranscriptFully();
+  }
   // Positions whose line changed since the last rebuild; shared values compare cheaply.
   QList<qsizetype> changed;
   if (lines_.constData() != dualSourceLines_.constData()) {

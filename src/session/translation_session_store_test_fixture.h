@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "capture/capture_access_policy.h"
@@ -80,6 +81,12 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   std::function<std::optional<CloudTranslationClient>()> cloudSessionClient = nullptr;
   // Replaces the on-device warm-up; none: the translator's.
   TranslationSessionStore::TranslationSessionPreparer translationSessionPreparer = nullptr;
+  // Saved transcripts live in a folder of the test's own; the typo fix's polisher (none: the
+  // fix is unavailable).
+  QTemporaryDir dataFolder;
+  QString transcriptsFolder = dataFolder.path() + QStringLiteral("/Transcripts");
+  double transcriptCheckpointInterval = 30;
+  std::shared_ptr<TranscriptPolisher> transcriptPolisher = nullptr;
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -120,12 +127,15 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .modelAvailabilityProvider = modelAvailabilityProvider,
         .modelAssetDownloader = modelAssetDownloader,
         .translationSessionPreparer = translationSessionPreparer,
+        .transcriptCheckpointInterval = transcriptCheckpointInterval,
+        .transcriptsDirectoryOverride = transcriptsFolder,
         .processId = processId,
         .applicationPath = applicationPath,
         .deviceDiscoveryPool = deviceDiscoveryPool,
         .cloudSessionRegistry = cloudSessionRegistry,
         .cloudSessionClient = cloudSessionClient,
         .makeTranscriber = makeTranscriber,
+        .transcriptPolisher = transcriptPolisher,
     });
     // The start-up microphone listing runs on the scheduler: let it end, as it does at launch.
     scheduler.runPending();
