@@ -66,6 +66,24 @@ void DualChannelMerger::update(Speaker speaker, const QUuid& id, const QString& 
     return;
   }
   if (trimmed.isEmpty()) return;
+  // The other speaker's utterance of the same id shares the arrival number: its key moves.
+  const QHash<QUuid, Utterance>& twins = isOther ? me_ : other_;
+  if (const auto twin = twins.constFind(id); twin != twins.cend()) {
+    removedKeys_.append(orderKey(*twin));
+    if (isOther) {
+      touchedMe_.insert(id);
+    } else {
+      const qint64 twinStart = twin->start.toMSecsSinceEpoch();
+      const qint64 twinEnd = twin->end.toMSecsSinceEpoch();
+      const auto found = touchedOther_.find(id);
+      if (found == touchedOther_.end()) {
+        touchedOther_.insert(id, {twinStart, twinEnd});
+      } else {
+        found->first = std::min(found->first, twinStart);
+        found->second = std::max(found->second, twinEnd);
+      }
+    }
+  }
   const QDateTime start = startedAt.value_or(at);
   const auto inserted =
       table.insert(id, Utterance(id, speaker, trimmed, start, std::max(start, at), isFinal));
