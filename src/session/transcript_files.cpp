@@ -1,10 +1,12 @@
 #include "session/transcript_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <map>
 
 #include "foundation/text.h"
@@ -194,6 +196,82 @@ QString previewText(const QString& path) {
   bytes.truncate(filled);
   // Invalid and cut sequences become U+FFFD.
   return trimmed(QString::fromUtf8(bytes));
+}
+
+QString sourceTextFromLines(const QList<CaptionLine>& lines) {
+  QStringList texts;
+  texts.reserve(lines.size());
+  for (const CaptionLine& line : lines) texts.append(line.sourceText);
+  return joinParagraphs(texts);
+}
+
+QString translationTextFromLines(const QList<CaptionLine>& lines, const QString& placeholder,
+                                 const QSet<QUuid>& noticeLineIds) {
+  QStringList texts;
+  texts.reserve(lines.size());
+  for (const CaptionLine& line : lines) {
+    // A notice (an error, a skipped line) stands where the translation would: it is no
+    // translation, and saving it would leave only error texts of a failing engine on disk.
+    if (noticeLineIds.contains(line.id)) continue;
+    if (trimmed(line.translatedText) == placeholder) continue;
+    texts.append(line.translatedText);
+  }
+  return joinParagraphs(texts);
+}
+
+std::expected<void, files::FileError> writeFileSet(const QString& folder,
+                                                   const QList<TranscriptFile>& set) {
+  for (const TranscriptFile& file : set) {
+    if (const auto made = files::makeDirectories(folder); !made) return made;
+    const auto written =
+        files::writeAtomic(folder + QLatin1Char('/') + file.fileName, file.text.toUtf8());
+    if (!written) return written;
+  }
+  return {};
+}
+
+namespace {
+
+std::expected<std::vector<files::DirEntry>, files::FileError> listFolder(const QString& folder) {
+  if (const auto made = files::makeDirectories(folder); !made) return std::unexpected(made.error());
+  return files::listDirectory(folder, /*skipHidden=*/true);
+}
+
+// A regular file, or a link to one; a folder named like a transcript is none.
+bool isTranscriptEntry(const files::DirEntry& entry) {
+  if (entry.isDirectory || !entry.name.endsWith(kTxt)) return false;
+  struct stat info {};
+  return ::stat(entry.path.toLocal8Bit().constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::expected<QStringList, files::FileError> transcriptPaths(const QString& folder) {
+  const auto listed = listFolder(folder);
+  if (!listed) return std::unexpected(listed.error());
+  QStringList paths;
+  for (const files::DirEntry& entry : *listed) {
+    if (isTranscriptEntry(entry)) paths.append(entry.path);
+  }
+  return paths;
+}
+
+std::expected<QList<SavedTranscript>, files::FileError> listSavedTranscripts(
+    const QString& folder) {
+  const auto listed = listFolder(folder);
+  if (!listed) return std::unexpected(listed.error());
+  QList<SavedTranscriptFile> found;
+  for (const files::DirEntry& entry : *listed) {
+    if (!isTranscriptEntry(entry)) continue;
+    found.append({.fileName = entry.name,
+                  .previewText = previewText(entry.path),
+                  .updatedAt = entry.modified});  // invalid (earliest) when unknown
+  }
+  QList<SavedTranscript> built = buildSavedTranscripts(found);
+  std::stable_sort(
+      built.begin(), built.end(),
+      [](const SavedTranscript& a, const SavedTranscript& b) { return a.updatedAt > b.updatedAt; });
+  return built;
 }
 
 }  // namespace orvane::transcript_files

@@ -2,11 +2,16 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
+#include <expected>
 #include <optional>
 #include <utility>
 
+#include "foundation/files.h"
+#include "model/caption_line.h"
 #include "model/saved_transcript.h"
 #include "model/saved_transcript_content_mode.h"
 
@@ -66,6 +71,20 @@ std::optional<std::pair<QString, SavedTranscriptPart>> parseFileName(const QStri
 QList<SavedTranscript> buildSavedTranscripts(const QList<SavedTranscriptFile>& files);
 // At most the first 4096 bytes, decoded leniently, trimmed; empty when unreadable.
 QString previewText(const QString& path);
+
+// The source texts of the lines, one paragraph each.
+QString sourceTextFromLines(const QList<CaptionLine>& lines);
+// Their translations, without lines still showing `placeholder` or showing a notice.
+QString translationTextFromLines(const QList<CaptionLine>& lines, const QString& placeholder,
+                                 const QSet<QUuid>& noticeLineIds);
+// Creates `folder` and writes the files in order; stops at the first failure.
+std::expected<void, files::FileError> writeFileSet(const QString& folder,
+                                                   const QList<TranscriptFile>& files);
+// The transcripts of `folder` (created when missing), newest first: regular ".txt" files and
+// links to them, hidden ones skipped.
+std::expected<QList<SavedTranscript>, files::FileError> listSavedTranscripts(const QString& folder);
+// The ".txt" entries of `folder` that the listing takes.
+std::expected<QStringList, files::FileError> transcriptPaths(const QString& folder);
 
 }  // namespace transcript_files
 }  // namespace orvane

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,18 +19,6 @@ QString joined(const QString& folder, const QString& name) {
   return folder + QLatin1Char('/') + name;
 }
 
-std::expected<std::vector<files::DirEntry>, files::FileError> listFolder(const QString& folder) {
-  if (const auto made = files::makeDirectories(folder); !made) return std::unexpected(made.error());
-  return files::listDirectory(folder, /*skipHidden=*/true);
-}
-
-// A regular file, or a link to one; folders and other kinds are no transcripts.
-bool isTranscriptEntry(const files::DirEntry& entry) {
-  if (entry.isDirectory || !entry.name.endsWith(QLatin1String(".txt"))) return false;
-  struct stat info {};
-  return ::stat(entry.path.toLocal8Bit().constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // Removes the entry itself (a link as a link); a file already gone counts as removed.
 std::expected<void, files::FileError> removeTranscriptFile(const QString& path) {
   if (::unlink(path.toLocal8Bit().constData()) == 0 || errno == ENOENT) return {};
@@ -42,24 +29,8 @@ std::expected<void, files::FileError> removeTranscriptFile(const QString& path) 
 }  // namespace
 
 void TranslationSessionStore::loadSavedTranscripts() {
-  const QString folder = transcriptsDirectory();
-  const auto listed = listFolder(folder);
-  if (!listed) {
-    setSavedTranscripts({});
-    return;
-  }
-  QList<SavedTranscriptFile> found;
-  for (const files::DirEntry& entry : *listed) {
-    if (!isTranscriptEntry(entry)) continue;
-    found.append({.fileName = entry.name,
-                  .previewText = tf::previewText(entry.path),
-                  .updatedAt = entry.modified.isValid() ? entry.modified : QDateTime()});
-  }
-  QList<SavedTranscript> built = tf::buildSavedTranscripts(found);
-  std::stable_sort(
-      built.begin(), built.end(),
-      [](const SavedTranscript& a, const SavedTranscript& b) { return a.updatedAt > b.updatedAt; });
-  setSavedTranscripts(std::move(built));
+  auto listed = tf::listSavedTranscripts(transcriptsDirectory());
+  setSavedTranscripts(listed ? std::move(*listed) : QList<SavedTranscript>());
 }
 
 void TranslationSessionStore::sortSavedTranscripts() {
@@ -143,15 +114,13 @@ void TranslationSessionStore::deleteSelectedSavedTranscript() {
 }
 
 void TranslationSessionStore::deleteAllSavedTranscripts() {
-  const QString folder = transcriptsDirectory();
-  const auto listed = listFolder(folder);
+  const auto listed = tf::transcriptPaths(transcriptsDirectory());
   if (!listed) {
     setStatusMessage(UIText::couldNotSaveTranscriptLibrary(listed.error().message()));
     return;
   }
-  for (const files::DirEntry& entry : *listed) {
-    if (!isTranscriptEntry(entry)) continue;
-    if (const auto removed = removeTranscriptFile(entry.path); !removed) {
+  for (const QString& path : *listed) {
+    if (const auto removed = removeTranscriptFile(path); !removed) {
       setStatusMessage(UIText::couldNotSaveTranscriptLibrary(removed.error().message()));
       return;
     }

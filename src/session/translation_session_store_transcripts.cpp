@@ -60,24 +60,11 @@ void TranslationSessionStore::scheduleCheckpointPass() {
 }
 
 QString TranslationSessionStore::transcriptSourceTextFromLines() const {
-  QStringList texts;
-  texts.reserve(lines_.size());
-  for (const CaptionLine& line : lines_) texts.append(line.sourceText);
-  return tf::joinParagraphs(texts);
+  return tf::sourceTextFromLines(lines_);
 }
 
 QString TranslationSessionStore::transcriptTranslationTextFromLines() const {
-  const QString placeholder = UIText::translatingPlaceholder();
-  QStringList texts;
-  texts.reserve(lines_.size());
-  for (const CaptionLine& line : lines_) {
-    // A notice (an error, a skipped line) stands where the translation would: it is no
-    // translation, and saving it would leave only error texts of a failing engine on disk.
-    if (noticeLineIds_.contains(line.id)) continue;
-    if (tf::trimmed(line.translatedText) == placeholder) continue;
-    texts.append(line.translatedText);
-  }
-  return tf::joinParagraphs(texts);
+  return tf::translationTextFromLines(lines_, UIText::translatingPlaceholder(), noticeLineIds_);
 }
 
 bool TranslationSessionStore::transcriptFileExists(const QString& fileName) const {
@@ -109,23 +96,13 @@ QList<TranscriptFile> TranslationSessionStore::transcriptFiles(const QString& so
 }
 
 bool TranslationSessionStore::writeTranscriptFile(const QString& text, const QString& fileName) {
-  const QString folder = transcriptsDirectory();
-  if (const auto made = files::makeDirectories(folder); !made) {
-    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(made.error().message()));
-    return false;
-  }
-  const auto written = files::writeAtomic(folder + QLatin1Char('/') + fileName, text.toUtf8());
-  if (!written) {
-    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(written.error().message()));
-    return false;
-  }
-  return true;
+  return writeTranscriptFileSet({{fileName, text}});
 }
 
 bool TranslationSessionStore::writeTranscriptFileSet(const QList<TranscriptFile>& files) {
-  return std::all_of(files.cbegin(), files.cend(), [this](const TranscriptFile& file) {
-    return writeTranscriptFile(file.text, file.fileName);
-  });
+  const auto written = tf::writeFileSet(transcriptsDirectory(), files);
+  if (!written) setStatusMessage(UIText::couldNotSaveTranscriptLibrary(written.error().message()));
+  return written.has_value();
 }
 
 void TranslationSessionStore::endAutosave() {
