@@ -232,6 +232,25 @@ TEST_F(TranslationSessionStoreTranscriptsTest, ATranscriptWhoseStopSaveFailedIsS
   EXPECT_NE(fileNames().filter(QStringLiteral("Welcome-to-the-Q3-review")).size(), 0);
 }
 
+TEST_F(TranslationSessionStoreTranscriptsTest, ConfirmingADetectedLanguageSavesAndStartsAfresh) {
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  addLine(s, QStringLiteral("Hello everyone"), QStringLiteral("Hola a todos"));
+  s.setPendingAutoDetectionLanguageChange(
+      AutoDetectionLanguageChangeConfirmation{.currentLanguage = language("ja-JP"),
+                                              .detectedLanguage = language("en-US"),
+                                              .targetLanguage = language("zh-CN"),
+                                              .sourceText = QStringLiteral("Hello everyone"),
+                                              .confidence = 0.9});
+  s.confirmAutoDetectedLanguage();
+  EXPECT_EQ(fileText(kStem + ".txt"), "Welcome to the Q3 review\n\nHello everyone");
+  EXPECT_EQ(toasts, QStringList{UIText::transcriptSaved()});
+  EXPECT_TRUE(s.lines().isEmpty());
+  EXPECT_EQ(s.activeAutosaveBaseFileName(), std::nullopt);
+  EXPECT_EQ(s.savedTranscripts().size(), 1);
+  EXPECT_EQ(s.autoDetectionPreferredLanguage(), language("en-US"));
+}
+
 TEST_F(TranslationSessionStoreTranscriptsTest, TheFolderComesFromTheDataFolderOrTheOverride) {
   TranslationSessionStore& s = makeReadyStore();
   EXPECT_EQ(s.transcriptsDirectory(), transcriptsFolder);
