@@ -32,7 +32,9 @@ struct Session {
     (void)merger.takeChanges();
     newest = QUuid::createUuid();
   }
+  // A line grows for five seconds, then the next one begins, as speech does.
   void growNewest(int step) {
+    if (step % 25 == 0) newest = QUuid::createUuid();
     clock = clock.addMSecs(200);
     merger.update(Speaker::other, newest, QStringLiteral("And now the newest line %1").arg(step),
                   clock, clock, false);
