@@ -17,6 +17,19 @@ namespace orvane {
 
 namespace tf = transcript_files;
 
+namespace {
+
+// Whole milliseconds, at least one; an interval that is no finite number of seconds (a
+// construction mistake) falls back to the application's 30 s instead of overflowing.
+std::chrono::milliseconds checkpointDelay(double seconds) {
+  constexpr double kLongest = 1e12;  // milliseconds: decades
+  const double milliseconds = std::trunc(seconds * 1000);
+  if (!std::isfinite(milliseconds) || milliseconds > kLongest) return std::chrono::seconds(30);
+  return std::chrono::milliseconds(std::max<qint64>(1, qint64(milliseconds)));
+}
+
+}  // namespace
+
 QString TranslationSessionStore::transcriptsDirectory() const {
   if (transcriptsDirectoryOverride_) return *transcriptsDirectoryOverride_;
   return DataLayout::current(standardDefaults_).supportRoot + QStringLiteral("/Transcripts");
@@ -45,8 +58,7 @@ void TranslationSessionStore::scheduleTranscriptCheckpoint() {
   if (!isTranscriptPersistenceEnabled_ || !isRunning_ || transcriptCheckpointTask_.isActive()) {
     return;
   }
-  const double milliseconds = std::trunc(transcriptCheckpointInterval_ * 1000);
-  const auto delay = std::chrono::milliseconds(std::max<qint64>(1, qint64(milliseconds)));
+  const auto delay = checkpointDelay(transcriptCheckpointInterval_);
   transcriptCheckpointTask_ = scheduler_.after(delay, [this] { scheduleCheckpointPass(); });
 }
 
@@ -54,8 +66,7 @@ void TranslationSessionStore::scheduleCheckpointPass() {
   if (!isRunning_) return;
   if (!isPaused_ && isTranscriptPersistenceEnabled_) saveTranscriptCheckpoint(false, false);
   if (!isRunning_) return;
-  const double milliseconds = std::trunc(transcriptCheckpointInterval_ * 1000);
-  const auto delay = std::chrono::milliseconds(std::max<qint64>(1, qint64(milliseconds)));
+  const auto delay = checkpointDelay(transcriptCheckpointInterval_);
   transcriptCheckpointTask_ = scheduler_.after(delay, [this] { scheduleCheckpointPass(); });
 }
 
