@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+#include <cmath>
 
 #include "foundation/files.h"
 #include "model/text/ui_text_session.h"
@@ -250,6 +251,30 @@ TEST_F(TranslationSessionStoreTranscriptsTest, ConfirmingADetectedLanguageSavesA
   EXPECT_EQ(s.savedTranscripts().size(), 1);
   EXPECT_EQ(s.autoDetectionPreferredLanguage(), language("en-US"));
 }
+
+struct IntervalCase {
+  double seconds;
+  Duration firstSave;
+};
+
+class CheckpointIntervalTest : public TranslationSessionStoreTranscriptsTest,
+                               public testing::WithParamInterface<IntervalCase> {};
+
+// Whole milliseconds, at least one; no finite interval falls back to 30 s.
+TEST_P(CheckpointIntervalTest, TheFirstCheckpointComesOneIntervalAfterTheFirstDraft) {
+  transcriptCheckpointInterval = GetParam().seconds;
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  s.updateAutosaveDraft(QStringLiteral("Welcome to the Q3 review"), std::nullopt);
+  scheduler.advance(GetParam().firstSave - 1ms);
+  EXPECT_TRUE(fileNames().isEmpty());
+  scheduler.advance(1ms);
+  EXPECT_EQ(fileNames().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, CheckpointIntervalTest,
+                         testing::Values(IntervalCase{2.5009, 2500ms}, IntervalCase{0.0001, 1ms},
+                                         IntervalCase{std::nan(""), 30s},
+                                         IntervalCase{1e300, 30s}));
 
 TEST_F(TranslationSessionStoreTranscriptsTest, TheFolderComesFromTheDataFolderOrTheOverride) {
   TranslationSessionStore& s = makeReadyStore();
