@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include "core/dual_transcript_format.h"
 #include "core/echo_filter.h"
+
 #include "support/qt_printing.h"
 
 namespace orvane {
@@ -142,6 +144,55 @@ TEST(DualTranscriptFormat, LinesRenderPromptableContext) {
   EXPECT_EQ(DualTranscriptFormat::myContext(list, 4), u"\n答え２"_s);  // characters
   EXPECT_EQ(DualTranscriptFormat::myContext(list, 0), u""_s);
   EXPECT_EQ(DualTranscriptFormat::myContext(list, -3), u""_s);  // defined, no crash
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A sorted list kept by the reported changes alone equals merged() after every update.
+TEST(DualChannelMergerChangesTest, ApplyingTheChangesKeepsTheMergedList) {
+  DualChannelMerger merger{EchoFilter::defaultWindow, EchoFilter::defaultThreshold, true};
+  QRandomGenerator random(7);
+  const QStringList texts{"the numbers look strong",
+                          "numbers look strong",
+                          "hello there",
+                          "a long answer about the plan",
+                          "",
+                          "plan"};
+  QList<QUuid> ids;
+  QList<DualChannelMerger::OrderKey> keys;
+  QList<Utterance> kept;
+  qint64 clock = 1'700'000'000'000;
+  for (int step = 0; step < 500; ++step) {
+    clock += random.bounded(3000);
+    if (ids.isEmpty() || random.bounded(3) == 0) ids.append(QUuid::createUuid());
+    const QUuid id = ids[random.bounded(ids.size())];
+    const Speaker speaker = random.bounded(2) == 0 ? Speaker::other : Speaker::me;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(clock, Qt::UTC);
+    merger.update(speaker, id, texts[random.bounded(texts.size())], at,
+                  speaker == Speaker::other ? std::optional(at.addMSecs(-random.bounded(5000)))
+                                            : std::nullopt,
+                  random.bounded(2) == 0);
+    for (const DualChannelMerger::Change& change : merger.takeChanges()) {
+      const auto place = std::lower_bound(keys.begin(), keys.end(), change.key);
+      const qsizetype index = place - keys.begin();
+      const bool present = place != keys.end() && *place == change.key;
+      if (present && change.utterance) {
+        kept[index] = *change.utterance;
+      } else if (present) {
+        keys.removeAt(index);
+        kept.removeAt(index);
+      } else if (change.utterance) {
+        keys.insert(index, change.key);
+        kept.insert(index, *change.utterance);
+      }
+    }
+    ASSERT_EQ(kept, merger.merged()) << "step " << step;
+  }
+  EXPECT_GT(merger.droppedEchoCount(), 0);
 }
 
 }  // namespace

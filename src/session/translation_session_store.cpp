@@ -67,7 +67,8 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
       translationWorkPool_(dependencies.translationWorkPool
                                ? std::move(dependencies.translationWorkPool)
                                : std::shared_ptr<BackgroundPool>(std::shared_ptr<BackgroundPool>(),
-                                                                 &BackgroundPool::general())) {
+                                                                 &BackgroundPool::general())),
+      transcriptPolisher_(std::move(dependencies.transcriptPolisher)) {
   // Initial values that depend on the system, the standard defaults or the interface language.
   statusMessage_ = UIText::ready();
   translationSessionId_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -97,6 +98,7 @@ TranslationSessionStore::TranslationSessionStore(Dependencies dependencies)
   applySystemModelLimits();
   speechOutput_.setSpeechVolume(std::clamp(translatedVoiceVolume_, 0.0, 1.0));
   reconcileLanguagePair();
+  loadSavedTranscripts();
   installScreenshotDemo();
   refreshModelAvailability();
 }
@@ -117,17 +119,6 @@ void TranslationSessionStore::installScreenshotDemo() {
   setSelectedSavedTranscriptId(id);
   setSavedDraftSourceText(latest);
   setSavedDraftTranslationText(latest);
-}
-
-// Until the own-voice transcript and the transcript saver exist, a session has no dual
-// transcript and saves nothing.
-void TranslationSessionStore::rebuildDualTranscript() {}
-bool TranslationSessionStore::saveTranscriptCheckpoint(bool /*endsAutosave*/,
-                                                       bool /*reloadsList*/) {
-  return false;
-}
-QCoro::Task<> TranslationSessionStore::startOwnVoiceChannel(StartConfiguration /*configuration*/) {
-  co_return;
 }
 
 // --- observed state without a write action ---
@@ -334,6 +325,7 @@ void TranslationSessionStore::setLastTranslationPipelineRebuildAt(TimePoint valu
 void TranslationSessionStore::setLines(QList<CaptionLine> value) {
   if (!assignChanged(lines_, std::move(value))) return;
   emit linesChanged();
+  if (hasDualTranscript_) rebuildDualTranscript();
 }
 
 void TranslationSessionStore::setCurrentLineId(std::optional<QUuid> value) {

@@ -51,6 +51,8 @@
 #include "session/pipeline_start_error.h"
 #include "session/start_configuration.h"
 #include "session/system_feature_support.h"
+#include "session/transcript_files.h"
+#include "session/transcript_polisher.h"
 #include "session/translation_failure.h"
 #include "session/translation_request.h"
 #include "speech/live_speech_transcriber.h"
@@ -271,6 +273,9 @@ class TranslationSessionStore final : public QObject {
     // --- translating caption lines ---
     // Where caption text is cut and laid out off the main thread; none: BackgroundPool::general().
     std::shared_ptr<BackgroundPool> translationWorkPool = nullptr;
+    // --- saved transcripts ---
+    // Cleans up saved transcripts; none where no language model exists (the typo fix fails).
+    std::shared_ptr<TranscriptPolisher> transcriptPolisher = nullptr;
   };
 
   explicit TranslationSessionStore(Dependencies dependencies);
@@ -797,6 +802,54 @@ class TranslationSessionStore final : public QObject {
                           const QStringList& protectedTerms) const;
   // The recent final translated lines sent as context with a max-tier request, oldest first.
   QList<CloudTranslationRequest::Turn> cloudHistoryTurns(const QUuid& excludingLineId) const;
+  // --- own voice and the dual transcript (translation_session_store_dual.cpp) ---
+  // Briefing mode lives above this library; the application wires it.
+  std::function<bool()> briefingModeProvider = [] { return false; };
+  // Whether this session records the user's own microphone beside the computer's audio.
+  bool recordsOwnVoice() const;
+  void resetDualTranscript();
+  // Brings dualUtterances and dualLines up to date with `lines` and the own utterances.
+  void rebuildDualTranscript();
+  // The same result computed from scratch.
+  void rebuildDualTranscriptFully();
+
+  // --- transcript autosave and files (translation_session_store_transcripts.cpp) ---
+  // The folder in force, resolved at every call; not created here.
+  QString transcriptsDirectory() const;
+  // After a line changed: its source text and, from the translation apply, its translation.
+  void updateAutosaveDraft(const QString& sourceText, std::optional<QString> translatedText);
+  void scheduleTranscriptCheckpoint();
+  // True when the transcript was written.
+  bool saveTranscriptCheckpoint(bool endsAutosave, bool reloadsList);
+  SavedTranscriptContentMode effectiveSavedTranscriptContentMode() const;
+  QString transcriptSourceTextFromLines() const;
+  // Lines still waiting for their translation or showing a notice are left out.
+  QString transcriptTranslationTextFromLines() const;
+  // A free name "yyyy-MM-dd_HH-mm_<slug>[_n].txt" for a transcript first saved at `date`.
+  QString makeTranscriptBaseFileName(const QString& text, const QDateTime& date) const;
+  // Whether `fileName` or one of its pair names exists in the folder.
+  bool transcriptFileExists(const QString& fileName) const;
+  QList<TranscriptFile> transcriptFiles(const QString& sourceText, const QString& translatedText,
+                                        const QString& baseFileName) const;
+  // False, with the failure in the status, when the file could not be written.
+  bool writeTranscriptFile(const QString& text, const QString& fileName);
+  void openTranscriptsFolder();
+  // A stop's transcript whose save failed: kept through the next reset until a save succeeds.
+  const std::optional<UnsavedTranscript>& unsavedTranscript() const { return unsavedTranscript_; }
+  // The translation road's notice lines, for tests that mark lines without running it.
+  QSet<QUuid>& noticeLineIds() { return translationNoticeLineIds_; }
+
+  // --- the saved transcript library (translation_session_store_library.cpp) ---
+  void loadSavedTranscripts();
+  void sortSavedTranscripts();
+  std::optional<SavedTranscript> selectedSavedTranscript() const;
+  void selectSavedTranscript(const QString& id);
+  // The whole file as strict UTF-8, trimmed; none when it cannot be read.
+  std::optional<QString> readTranscriptFile(const QString& fileName) const;
+  void saveSavedTranscriptEdits();
+  void deleteSelectedSavedTranscript();
+  void deleteAllSavedTranscripts();
+  void cleanUpSelectedSavedTranscript();
 
  signals:
   void isRunningChanged();
@@ -907,11 +960,7 @@ class TranslationSessionStore final : public QObject {
     return true;
   }
 
-  // Seams of the translation queue, the transcript saver and the own-voice channel; until they
-  // exist a session has no translations, saves nothing and records no own voice.
-  void rebuildDualTranscript();
-  // True when the transcript was written.
-  bool saveTranscriptCheckpoint(bool endsAutosave, bool reloadsList);
+  // Seams of the translation queue; until it exists a session has no translations.
   void cancelTranslations();
   void rebuildTranslationPipeline(const QString& reason);
   QCoro::Task<> startOwnVoiceChannel(StartConfiguration configuration);
@@ -1058,8 +1107,6 @@ class TranslationSessionStore final : public QObject {
   void closeLineOnFinalSegment(const QUuid& lineId,
                                const std::optional<RecognitionMetadata>& metadata);
   QStringList effectiveProtectedTerms() const;
-  // A seam of the transcript saver; until it exists it does nothing.
-  void updateAutosaveDraft(const QString& sourceText, std::optional<QString> translatedText);
 
   Scheduler& scheduler_;
   UserDefaults& settingsDefaults_;
@@ -1312,6 +1359,31 @@ class TranslationSessionStore final : public QObject {
   std::optional<QCoro::Task<>> translationOperationWaiter_;
   TimerHandle translationStallTimer_;
   QSet<QUuid> translationNoticeLineIds_;
+
+  // --- own voice, transcript files and the library ---
+  void handleOwnVoiceRecognized(const QUuid& utteranceId, const QString& text, bool isFinal,
+                                const QDateTime& receivedAt);
+  void handleOwnVoiceFailure(const QString& description);
+  // Whether a saved entry is (part of) the running session's autosave files.
+  bool isActiveAutosaveEntry(const SavedTranscript& entry) const;
+  void endAutosave();
+  // One pass of the checkpoint loop; it schedules the next while the session runs.
+  void scheduleCheckpointPass();
+  // Writes a file set in order; false at the first failure.
+  bool writeTranscriptFileSet(const QList<TranscriptFile>& files);
+  static QCoro::Task<> runTranscriptCleanup(QPointer<TranslationSessionStore> store,
+                                            std::shared_ptr<TranscriptPolisher> polisher,
+                                            QString id, QString source, QString translation,
+                                            bool includesTranslation);
+  const std::shared_ptr<TranscriptPolisher> transcriptPolisher_;
+  std::optional<QCoro::Task<>> savedTranscriptCleanupTask_;
+  std::optional<UnsavedTranscript> unsavedTranscript_;
+  // The dual transcript's bookkeeping: `lines` as last merged, the order keys beside
+  // dualUtterances, and whether dualLines still pairs with dualUtterances one to one.
+  QList<CaptionLine> dualSourceLines_;
+  QList<DualChannelMerger::OrderKey> dualOrderKeys_;
+  bool dualLinesPaired_ = true;
+  bool dualMergedDroppingEcho_ = true;  // the echo setting the lists were merged with
 };
 
 }  // namespace orvane

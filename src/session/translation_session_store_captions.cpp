@@ -21,10 +21,6 @@ void markCaptionPresent(const QUuid& lineId, const QString& text) {
 
 }  // namespace
 
-// Filled by the transcript saver.
-void TranslationSessionStore::updateAutosaveDraft(const QString& /*sourceText*/,
-                                                  std::optional<QString> /*translatedText*/) {}
-
 void TranslationSessionStore::handleRecognizedText(const QString& text, bool isFinal,
                                                    std::optional<RecognitionMetadata> metadata) {
   if (!isRunning_ || isPaused_) return;

@@ -42,10 +42,11 @@ void TranslationSessionStore::confirmAutoDetectedLanguage() {
   if (!pendingAutoDetectionLanguageChange_) return;
   const AutoDetectionLanguageChangeConfirmation confirmation = *pendingAutoDetectionLanguageChange_;
   setPendingAutoDetectionLanguageChange(std::nullopt);
-  // Still to come with the transcripts and the session lifecycle: saving the transcript so far
-  // with its "Transcript saved" toast, and the session reset with the lines cleared.
+  const bool saved = isTranscriptPersistenceEnabled_ && saveTranscriptCheckpoint(true, true);
+  resetSessionState(true);
   setAutoDetectionPreferredLanguage(confirmation.detectedLanguage);
   resumeRecognition();
+  if (saved) showToast(UIText::transcriptSaved());
   // The text that revealed the new language starts the new transcript.
   scheduler_.post(
       [store = QPointer<TranslationSessionStore>(this), text = confirmation.sourceText] {

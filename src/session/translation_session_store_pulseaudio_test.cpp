@@ -81,6 +81,8 @@ class TranslationSessionStorePulseAudioTest : public test::TempDirTest {
         .speechOutput = speechOutput,
         .workspace = workspace,
         .spellChecker = spellChecker,
+        // Saved transcripts stay out of the user's data folder.
+        .transcriptsDirectoryOverride = path(QStringLiteral("Transcripts")),
     });
   }
 

@@ -262,7 +262,7 @@ void TranslationSessionStore::setIsTranscriptPersistenceEnabled(bool value) {
   }
   persistSettings();
   if (value) return;
-  // The checkpoint task itself comes with the autosave.
+  transcriptCheckpointTask_.cancel();
   setActiveAutosaveSourceText({});
   setActiveAutosaveTranslatedText({});
   setActiveAutosaveBaseFileName(std::nullopt);

@@ -118,7 +118,8 @@ TEST_F(TranslationSessionStoreTest, StartsWithEveryInitialValue) {
   EXPECT_FALSE(s.isTranscriptCleanupRunning());
   EXPECT_EQ(s.activeAutosaveBaseFileName(), std::nullopt);
   EXPECT_EQ(s.transcriptCheckpointInterval(), 30.0);
-  EXPECT_EQ(s.transcriptsDirectoryOverride(), std::nullopt);
+  // The fixture keeps saved transcripts in a temporary folder of its own.
+  EXPECT_EQ(s.transcriptsDirectoryOverride(), transcriptsFolder);
 
   EXPECT_EQ(s.toastMessage(), std::nullopt);
   EXPECT_EQ(s.toastSequence(), 0);

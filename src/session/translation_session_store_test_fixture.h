@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "capture/capture_access_policy.h"
@@ -84,6 +85,12 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   TranslationSessionStore::TranslationSessionPreparer translationSessionPreparer = nullptr;
   // Where caption text is cut and laid out: posted work on the scheduler.
   std::shared_ptr<BackgroundPool> translationWorkPool = std::make_shared<BackgroundPool>(scheduler);
+  // Saved transcripts live in a folder of the test's own; the typo fix's polisher (none: the
+  // fix is unavailable).
+  QTemporaryDir dataFolder;
+  QString transcriptsFolder = dataFolder.path() + QStringLiteral("/Transcripts");
+  double transcriptCheckpointInterval = 30;
+  std::shared_ptr<TranscriptPolisher> transcriptPolisher = nullptr;
 
   // A dropped transcriber finishes its cleanup on the scheduler.
   void TearDown() override {
@@ -124,6 +131,8 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .modelAvailabilityProvider = modelAvailabilityProvider,
         .modelAssetDownloader = modelAssetDownloader,
         .translationSessionPreparer = translationSessionPreparer,
+        .transcriptCheckpointInterval = transcriptCheckpointInterval,
+        .transcriptsDirectoryOverride = transcriptsFolder,
         .processId = processId,
         .applicationPath = applicationPath,
         .deviceDiscoveryPool = deviceDiscoveryPool,
@@ -131,6 +140,7 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .cloudSessionClient = cloudSessionClient,
         .makeTranscriber = makeTranscriber,
         .translationWorkPool = translationWorkPool,
+        .transcriptPolisher = transcriptPolisher,
     });
     // The start-up microphone listing runs on the scheduler: let it end, as it does at launch.
     scheduler.runPending();

@@ -312,6 +312,7 @@ void TranslationSessionStore::applyTranslation(
     if (isFinal) speakTranslationIfNeeded(tidy, true, spokenLineId);
     return;
   }
+  updateAutosaveDraft(line.sourceText, tidy);
   CaptionLine applied = line;
   applied.sourceDisplayText = captionDisplayText(line.sourceText);
   applied.translatedText = tidy;

@@ -558,6 +558,38 @@ QString fixTyposUnavailable(const QString& detail) {
                .zh = "修正错字暂时用不了：" + detail});
 }
 
+QString noOnDeviceLanguageModel() {
+  return pick({.en = "Linux has no on-device language model",
+               .ko = "Linux에는 기기 내 언어 모델이 없음",
+               .ja = "Linux にはオンデバイスの言語モデルがありません",
+               .zh = "Linux 上没有本机大模型"});
+}
+
+QString untitledTranscriptSlug() {
+  return pick({.en = "Untitled Transcript",
+               .ko = "제목 없는 기록",
+               .ja = std::nullopt,
+               .zh = "未命名转写"});
+}
+
+QString ownVoiceStartFailed(const QString& detail) {
+  return pick({.en = "Couldn't open the microphone (" + detail +
+                     "), so this session records only the other side.",
+               .ko = "마이크를 열지 못했어요(" + detail + "). 이번에는 상대방 목소리만 기록해요.",
+               .ja = "マイクを開けませんでした（" + detail + "）。今回は相手の声だけを記録します。",
+               .zh = "没能打开麦克风（" + detail + "），这一场只记对方的声音。"});
+}
+
+QString ownVoiceFailed(const QString& detail) {
+  return pick(
+      {.en = "The microphone channel ran into an error (" + detail +
+             "); from now on only the other side is recorded.",
+       .ko = "마이크 쪽에 오류가 났어요(" + detail + "). 이제부터는 상대방 목소리만 기록해요.",
+       .ja = "マイクの経路でエラーが起きました（" + detail +
+             "）。ここからは相手の声だけを記録します。",
+       .zh = "麦克风这一路出错了（" + detail + "），之后只记对方的声音。"});
+}
+
 // Speech assets and models.
 
 QString sourceAssetStatus(const QString& language, const QString& status) {

@@ -93,6 +93,14 @@ QString fixTyposHelp();
 // On-device transcript cleanup availability.
 QString fixTyposUnavailableInVersion();
 QString fixTyposUnavailable(const QString& detail);
+// Why the typo fix cannot run on this system.
+QString noOnDeviceLanguageModel();
+
+// Saved transcripts and the own-voice channel.
+// The title of a transcript whose first line has no letters or digits.
+QString untitledTranscriptSlug();
+QString ownVoiceStartFailed(const QString& detail);
+QString ownVoiceFailed(const QString& detail);
 
 // Speech assets and models.
 QString sourceAssetStatus(const QString& language, const QString& status);

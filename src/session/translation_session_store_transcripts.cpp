@@ -1,0 +1,180 @@
+// The running session's transcript as text files: the autosave draft, the checkpoints and the
+// file names.
+
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "foundation/files.h"
+#include "model/data_layout.h"
+#include "model/text/ui_text_capture.h"
+#include "platform/desktop/workspace.h"
+#include "session/translation_session_store.h"
+
+namespace orvane {
+
+namespace tf = transcript_files;
+
+namespace {
+
+// Whole milliseconds, at least one; an interval that is no finite number of seconds (a
+// construction mistake) falls back to the application's 30 s instead of overflowing.
+std::chrono::milliseconds checkpointDelay(double seconds) {
+  constexpr double kLongest = 1e12;  // milliseconds: decades
+  const double milliseconds = std::trunc(seconds * 1000);
+  if (!std::isfinite(milliseconds) || milliseconds > kLongest) return std::chrono::seconds(30);
+  return std::chrono::milliseconds(std::max<qint64>(1, qint64(milliseconds)));
+}
+
+}  // namespace
+
+QString TranslationSessionStore::transcriptsDirectory() const {
+  if (transcriptsDirectoryOverride_) return *transcriptsDirectoryOverride_;
+  return DataLayout::current(standardDefaults_).supportRoot + QStringLiteral("/Transcripts");
+}
+
+SavedTranscriptContentMode TranslationSessionStore::effectiveSavedTranscriptContentMode() const {
+  return isTranscribeOnly() ? SavedTranscriptContentMode::original : savedTranscriptContentMode_;
+}
+
+void TranslationSessionStore::updateAutosaveDraft(const QString& sourceText,
+                                                  std::optional<QString> translatedText) {
+  if (!isTranscriptPersistenceEnabled_) return;
+  QString source = tf::trimmed(sourceText);
+  if (source.isEmpty()) return;
+  setActiveAutosaveSourceText(std::move(source));
+  if (translatedText) {
+    QString translation = tf::trimmed(*translatedText);
+    if (!translation.isEmpty() && translation != UIText::translatingPlaceholder()) {
+      setActiveAutosaveTranslatedText(std::move(translation));
+    }
+  }
+  scheduleTranscriptCheckpoint();
+}
+
+void TranslationSessionStore::scheduleTranscriptCheckpoint() {
+  if (!isTranscriptPersistenceEnabled_ || !isRunning_ || transcriptCheckpointTask_.isActive()) {
+    return;
+  }
+  const auto delay = checkpointDelay(transcriptCheckpointInterval_);
+  transcriptCheckpointTask_ = scheduler_.after(delay, [this] { scheduleCheckpointPass(); });
+}
+
+void TranslationSessionStore::scheduleCheckpointPass() {
+  if (!isRunning_) return;
+  if (!isPaused_ && isTranscriptPersistenceEnabled_) saveTranscriptCheckpoint(false, false);
+  if (!isRunning_) return;
+  const auto delay = checkpointDelay(transcriptCheckpointInterval_);
+  transcriptCheckpointTask_ = scheduler_.after(delay, [this] { scheduleCheckpointPass(); });
+}
+
+QString TranslationSessionStore::transcriptSourceTextFromLines() const {
+  return tf::sourceTextFromLines(lines_);
+}
+
+QString TranslationSessionStore::transcriptTranslationTextFromLines() const {
+  return tf::translationTextFromLines(lines_, UIText::translatingPlaceholder(),
+                                      translationNoticeLineIds_);
+}
+
+bool TranslationSessionStore::transcriptFileExists(const QString& fileName) const {
+  const QString folder = transcriptsDirectory();
+  for (const QString& candidate : tf::nameVariants(fileName)) {
+    const QFileInfo info(folder + QLatin1Char('/') + candidate);
+    if (info.exists() || info.isSymLink()) return true;
+  }
+  return false;
+}
+
+QString TranslationSessionStore::makeTranscriptBaseFileName(const QString& text,
+                                                            const QDateTime& date) const {
+  const QString stem =
+      QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd_HH-mm")) +
+      QLatin1Char('_') + tf::titleSlug(text);
+  QString candidate = stem + QStringLiteral(".txt");
+  for (int n = 2; transcriptFileExists(candidate); ++n) {
+    candidate = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".txt");
+  }
+  return candidate;
+}
+
+QList<TranscriptFile> TranslationSessionStore::transcriptFiles(const QString& sourceText,
+                                                               const QString& translatedText,
+                                                               const QString& baseFileName) const {
+  return tf::fileSet(effectiveSavedTranscriptContentMode(), sourceText, translatedText,
+                     baseFileName);
+}
+
+bool TranslationSessionStore::writeTranscriptFile(const QString& text, const QString& fileName) {
+  return writeTranscriptFileSet({{fileName, text}});
+}
+
+bool TranslationSessionStore::writeTranscriptFileSet(const QList<TranscriptFile>& files) {
+  const auto written = tf::writeFileSet(transcriptsDirectory(), files);
+  if (!written) setStatusMessage(UIText::couldNotSaveTranscriptLibrary(written.error().message()));
+  return written.has_value();
+}
+
+void TranslationSessionStore::endAutosave() {
+  setActiveAutosaveSourceText(QString());
+  setActiveAutosaveTranslatedText(QString());
+  setActiveAutosaveBaseFileName(std::nullopt);
+}
+
+bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool reloadsList) {
+  if (!isTranscriptPersistenceEnabled_) return false;
+  // A stopped session whose save failed goes first, under its own name, before this session
+  // can take that name.
+  bool wroteUnsaved = false;
+  if (unsavedTranscript_) {
+    const QList<TranscriptFile> files =
+        tf::fileSet(unsavedTranscript_->mode, unsavedTranscript_->sourceText,
+                    unsavedTranscript_->translatedText, unsavedTranscript_->baseFileName);
+    if (!writeTranscriptFileSet(files)) return false;
+    unsavedTranscript_.reset();
+    wroteUnsaved = true;
+  }
+
+  const bool fromLines = isRunning_ && lines_.size() >= 2;
+  const QString source =
+      fromLines ? transcriptSourceTextFromLines() : tf::trimmed(composedSourceText());
+  if (!source.isEmpty()) setActiveAutosaveSourceText(source);
+  if (fromLines) {
+    const QString translation = transcriptTranslationTextFromLines();
+    if (!translation.isEmpty()) setActiveAutosaveTranslatedText(translation);
+  }
+  const QString text = tf::trimmed(activeAutosaveSourceText_);
+  if (text.isEmpty()) {
+    if (wroteUnsaved && reloadsList) loadSavedTranscripts();
+    return wroteUnsaved;
+  }
+  const QString base =
+      activeAutosaveBaseFileName_.value_or(makeTranscriptBaseFileName(text, scheduler_.wallNow()));
+  setActiveAutosaveBaseFileName(base);
+  if (!writeTranscriptFileSet(transcriptFiles(text, activeAutosaveTranslatedText_, base))) {
+    // The session reset that follows an ending save would drop the draft: keep it.
+    if (endsAutosave) {
+      unsavedTranscript_ = UnsavedTranscript{.sourceText = text,
+                                             .translatedText = activeAutosaveTranslatedText_,
+                                             .baseFileName = base,
+                                             .mode = effectiveSavedTranscriptContentMode()};
+    }
+    return false;
+  }
+  if (endsAutosave) endAutosave();
+  if (reloadsList) loadSavedTranscripts();
+  return true;
+}
+
+void TranslationSessionStore::openTranscriptsFolder() {
+  const QString folder = transcriptsDirectory();
+  if (const auto made = files::makeDirectories(folder); !made) {
+    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(made.error().message()));
+    return;
+  }
+  workspace_.openFolder(folder);
+}
+
+}  // namespace orvane

@@ -1,0 +1,305 @@
+// The running session's transcript files: checkpoints, names, contents and failed saves.
+
+#include <QDir>
+#include <QFile>
+#include <QTimeZone>
+#include <cmath>
+
+#include "foundation/files.h"
+#include "model/text/ui_text_session.h"
+#include "session/translation_session_store_lifecycle_test_fixture.h"
+#include "support/qt_printing.h"
+
+namespace orvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kStem = QStringLiteral("2025-03-07_14-05_Welcome-to-the-Q3-review");
+
+class TranslationSessionStoreTranscriptsTest : public TranslationSessionStoreLifecycleTest {
+ protected:
+  TranslationSessionStoreTranscriptsTest() {
+    // Local time, so the name reads 14-05 whatever the machine's time zone.
+    scheduler.setWallNow(QDateTime(QDate(2025, 3, 7), QTime(14, 5), Qt::LocalTime));
+  }
+
+  TranslationSessionStore& startSaving(SavedTranscriptContentMode mode) {
+    TranslationSessionStore& s = store ? *store : makeReadyStore();
+    s.setIsTranscriptPersistenceEnabled(true);
+    s.setSavedTranscriptContentMode(mode);
+    QObject::connect(&s, &TranslationSessionStore::toastMessageChanged, [this] {
+      if (store->toastMessage()) toasts.append(*store->toastMessage());
+    });
+    s.startSession();
+    settle();
+    EXPECT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
+    return s;
+  }
+
+  // A line as the caption road leaves it, and the draft update that follows it.
+  QUuid addLine(TranslationSessionStore& s, const QString& source, const QString& translation) {
+    QList<CaptionLine> lines = s.lines();
+    const QUuid id = QUuid::createUuid();
+    lines.append({.id = id,
+                  .sourceText = source,
+                  .sourceDisplayText = source,
+                  .translatedText = translation,
+                  .translatedDisplayText = translation,
+                  .translatedSourceText = source,
+                  .createdAt = scheduler.wallNow(),
+                  .isFinal = true,
+                  .revision = 2,
+                  .speakerLabel = std::nullopt,
+                  .speaker = Speaker::unknown});
+    s.setLines(lines);
+    // A notice reaches the line without a draft update; a translation comes with one.
+    const bool isNotice = translation.startsWith(QStringLiteral("Translation failed"));
+    s.updateAutosaveDraft(source, isNotice ? std::nullopt : std::optional(translation));
+    return id;
+  }
+
+  QString fileText(const QString& name) const {
+    const auto text = files::readText(transcriptsFolder + QLatin1Char('/') + name);
+    return text ? *text : QStringLiteral("<missing>");
+  }
+  QStringList fileNames() const {
+    return QDir(transcriptsFolder)
+        .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  void blockFolder() {
+    QDir().mkpath(dataFolder.path());
+    QFile blocker(transcriptsFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  void unblockFolder() { ASSERT_TRUE(QFile::remove(transcriptsFolder)); }
+
+  QStringList toasts;
+};
+
+TEST_F(TranslationSessionStoreTranscriptsTest, CheckpointsWriteOnePairUnderTheFirstSavesName) {
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::originalAndTranslation);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"),
+          QStringLiteral("Bienvenidos a la revisión del T3"));
+  scheduler.advance(29s);
+  EXPECT_TRUE(fileNames().isEmpty());
+  scheduler.advance(1s);
+  EXPECT_EQ(fileNames(), (QStringList{kStem + "_original.txt", kStem + "_translation.txt"}));
+  EXPECT_EQ(fileText(kStem + "_original.txt"), "Welcome to the Q3 review");
+  EXPECT_EQ(fileText(kStem + "_translation.txt"), "Bienvenidos a la revisión del T3");
+
+  // A minute later the next checkpoint writes the whole transcript under the same names.
+  scheduler.advance(40s);
+  addLine(s, QStringLiteral("  Revenue grew.  "), QStringLiteral("Los ingresos crecieron."));
+  scheduler.advance(30s);
+  EXPECT_EQ(fileNames(), (QStringList{kStem + "_original.txt", kStem + "_translation.txt"}));
+  EXPECT_EQ(fileText(kStem + "_original.txt"), "Welcome to the Q3 review\n\nRevenue grew.");
+  EXPECT_EQ(fileText(kStem + "_translation.txt"),
+            "Bienvenidos a la revisión del T3\n\nLos ingresos crecieron.");
+  EXPECT_TRUE(s.savedTranscripts().isEmpty()) << "checkpoints do not reload the list";
+
+  s.stopIfActive();
+  settle();
+  EXPECT_EQ(s.statusMessage(), UIText::transcriptSaved());
+  EXPECT_EQ(toasts, QStringList{UIText::transcriptSaved()});
+  ASSERT_EQ(s.savedTranscripts().size(), 1);
+  EXPECT_EQ(s.savedTranscripts()[0].id, kStem + ".txt");
+  EXPECT_EQ(s.savedTranscripts()[0].translationFileName, kStem + "_translation.txt");
+  EXPECT_EQ(s.activeAutosaveBaseFileName(), std::nullopt);
+
+  // A second session with the same first line in the same minute.
+  scheduler.setWallNow(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 50), Qt::LocalTime));
+  startSaving(SavedTranscriptContentMode::originalAndTranslation);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  s.stopIfActive();
+  settle();
+  EXPECT_EQ(fileText(kStem + "_2_original.txt"), "Welcome to the Q3 review");
+  EXPECT_EQ(s.savedTranscripts().size(), 2);
+}
+
+TEST_F(TranslationSessionStoreTranscriptsTest,
+       PausedSessionsSkipCheckpointsAndSavingOffDropsTheDraft) {
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  addLine(s, QStringLiteral("first words"), QStringLiteral("primeras"));
+  s.pauseSession();
+  ASSERT_EQ(fileNames().size(), 1) << "the pause saves once";
+  QFile::remove(transcriptsFolder + QLatin1Char('/') + fileNames()[0]);
+  scheduler.advance(90s);
+  EXPECT_TRUE(fileNames().isEmpty());
+  s.resumeSession();
+  s.setIsTranscriptPersistenceEnabled(false);
+  EXPECT_EQ(s.activeAutosaveSourceText(), "");
+  scheduler.advance(90s);
+  EXPECT_TRUE(fileNames().isEmpty());
+}
+
+struct SavedTranslationCase {
+  const char* name;
+  SavedTranscriptContentMode mode;
+  bool secondIsNotice;
+  bool allNotices;
+  QStringList expectedFiles;  // after the stem
+  QString expectedText;       // of the last file
+};
+
+class SavedTranslationTest : public TranslationSessionStoreTranscriptsTest,
+                             public testing::WithParamInterface<SavedTranslationCase> {};
+
+// Notices stand where translations would; they are never saved as translations.
+TEST_P(SavedTranslationTest, NoticesAndPlaceholdersStayOutOfTheSavedTranslation) {
+  const SavedTranslationCase& c = GetParam();
+  TranslationSessionStore& s = startSaving(c.mode);
+  const QUuid first = addLine(
+      s, QStringLiteral("Welcome to the Q3 review"),
+      c.allNotices ? QStringLiteral("Translation failed: engine down") : QStringLiteral("Hola"));
+  const QUuid second =
+      addLine(s, QStringLiteral("Numbers"), QStringLiteral("Translation failed: engine down"));
+  addLine(s, QStringLiteral("Later"), QStringLiteral("Translating..."));
+  if (c.secondIsNotice) s.noticeLineIds().insert(second);
+  if (c.allNotices) s.noticeLineIds().insert(first);
+  s.stopIfActive();
+  settle();
+  QStringList expected;
+  for (const QString& suffix : c.expectedFiles) expected << kStem + suffix;
+  EXPECT_EQ(fileNames(), expected);
+  EXPECT_EQ(fileText(expected.last()), c.expectedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SavedTranslationTest,
+    testing::Values(SavedTranslationCase{"TranslationMode",
+                                         SavedTranscriptContentMode::translation,
+                                         true,
+                                         false,
+                                         {".txt"},
+                                         "Hola"},
+                    SavedTranslationCase{"OnlyNoticesKeepTheSpeech",
+                                         SavedTranscriptContentMode::translation,
+                                         true,
+                                         true,
+                                         {".txt"},
+                                         "Welcome to the Q3 review\n\nNumbers\n\nLater"},
+                    SavedTranslationCase{"PairWithoutTranslation",
+                                         SavedTranscriptContentMode::originalAndTranslation,
+                                         true,
+                                         true,
+                                         {"_original.txt"},
+                                         "Welcome to the Q3 review\n\nNumbers\n\nLater"},
+                    SavedTranslationCase{"Original",
+                                         SavedTranscriptContentMode::original,
+                                         false,
+                                         false,
+                                         {".txt"},
+                                         "Welcome to the Q3 review\n\nNumbers\n\nLater"}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(TranslationSessionStoreTranscriptsTest, AFailedCheckpointIsRetriedUnderTheSameName) {
+  blockFolder();
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  scheduler.advance(30s);
+  EXPECT_TRUE(s.statusMessage().startsWith(QStringLiteral("Could not save transcript library: ")))
+      << s.statusMessage().toStdString();
+  EXPECT_EQ(s.activeAutosaveBaseFileName(), kStem + ".txt");
+  unblockFolder();
+  scheduler.advance(90s);  // the wall clock is past 14:06 now
+  EXPECT_EQ(fileNames(), QStringList{kStem + ".txt"});
+}
+
+// A stop whose save fails keeps the transcript through the next start's reset and writes it,
+// under its own name, before the new session's first checkpoint.
+TEST_F(TranslationSessionStoreTranscriptsTest, ATranscriptWhoseStopSaveFailedIsSavedLater) {
+  blockFolder();
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  addLine(s, QStringLiteral("First session"), QStringLiteral("Hola"));
+  s.stopIfActive();
+  settle();
+  EXPECT_TRUE(s.statusMessage().startsWith(QStringLiteral("Could not save transcript library: ")));
+  EXPECT_TRUE(toasts.isEmpty());
+  ASSERT_TRUE(s.unsavedTranscript());
+
+  startSaving(SavedTranscriptContentMode::original);
+  ASSERT_TRUE(s.unsavedTranscript()) << "the start's reset keeps it";
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  scheduler.advance(30s);
+  EXPECT_TRUE(s.statusMessage().startsWith(QStringLiteral("Could not save transcript library: ")))
+      << "still failing";
+  unblockFolder();
+  scheduler.advance(30s);
+  EXPECT_EQ(s.unsavedTranscript(), std::nullopt);
+  EXPECT_EQ(fileText(kStem + ".txt"), "Welcome to the Q3 review\n\nFirst session");
+  EXPECT_EQ(fileNames().size(), 2);
+  EXPECT_NE(fileNames().filter(QStringLiteral("Welcome-to-the-Q3-review")).size(), 0);
+}
+
+TEST_F(TranslationSessionStoreTranscriptsTest, ConfirmingADetectedLanguageSavesAndStartsAfresh) {
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  addLine(s, QStringLiteral("Hello everyone"), QStringLiteral("Hola a todos"));
+  s.setPendingAutoDetectionLanguageChange(
+      AutoDetectionLanguageChangeConfirmation{.currentLanguage = language("ja-JP"),
+                                              .detectedLanguage = language("en-US"),
+                                              .targetLanguage = language("zh-CN"),
+                                              .sourceText = QStringLiteral("Hello everyone"),
+                                              .confidence = 0.9});
+  s.confirmAutoDetectedLanguage();
+  EXPECT_EQ(fileText(kStem + ".txt"), "Welcome to the Q3 review\n\nHello everyone");
+  EXPECT_EQ(toasts, QStringList{UIText::transcriptSaved()});
+  EXPECT_TRUE(s.lines().isEmpty());
+  EXPECT_EQ(s.activeAutosaveBaseFileName(), std::nullopt);
+  EXPECT_EQ(s.savedTranscripts().size(), 1);
+  EXPECT_EQ(s.autoDetectionPreferredLanguage(), language("en-US"));
+}
+
+struct IntervalCase {
+  double seconds;
+  Duration firstSave;
+};
+
+class CheckpointIntervalTest : public TranslationSessionStoreTranscriptsTest,
+                               public testing::WithParamInterface<IntervalCase> {};
+
+// Whole milliseconds, at least one; no finite interval falls back to 30 s.
+TEST_P(CheckpointIntervalTest, TheFirstCheckpointComesOneIntervalAfterTheFirstDraft) {
+  transcriptCheckpointInterval = GetParam().seconds;
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  s.updateAutosaveDraft(QStringLiteral("Welcome to the Q3 review"), std::nullopt);
+  scheduler.advance(GetParam().firstSave - 1ms);
+  EXPECT_TRUE(fileNames().isEmpty());
+  scheduler.advance(1ms);
+  EXPECT_EQ(fileNames().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, CheckpointIntervalTest,
+                         testing::Values(IntervalCase{2.5009, 2500ms}, IntervalCase{0.0001, 1ms},
+                                         IntervalCase{std::nan(""), 30s},
+                                         IntervalCase{1e300, 30s}));
+
+TEST_F(TranslationSessionStoreTranscriptsTest, TheFolderComesFromTheDataFolderOrTheOverride) {
+  TranslationSessionStore& s = makeReadyStore();
+  EXPECT_EQ(s.transcriptsDirectory(), transcriptsFolder);
+  s.openTranscriptsFolder();
+  EXPECT_EQ(workspace.openedFolders, QStringList{transcriptsFolder});
+  EXPECT_TRUE(QFileInfo(transcriptsFolder).isDir());
+}
+
+TEST_F(TranslationSessionStoreTranscriptsTest, NameVariantsKeepANewNameClearOfEveryPairSpelling) {
+  TranslationSessionStore& s = makeReadyStore();
+  QDir().mkpath(transcriptsFolder);
+  const QDateTime at = QDateTime(QDate(2025, 3, 7), QTime(14, 5), Qt::LocalTime);
+  for (const char* existing : {"_original.txt", "-translation.txt", ".txt"}) {
+    QFile file(transcriptsFolder + QLatin1Char('/') + kStem + QLatin1String(existing));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(s.makeTranscriptBaseFileName(QStringLiteral("Welcome to the Q3 review"), at),
+              kStem + "_2.txt")
+        << existing;
+    QFile::remove(file.fileName());
+  }
+  EXPECT_EQ(s.makeTranscriptBaseFileName(QStringLiteral("Welcome to the Q3 review"), at),
+            kStem + ".txt");
+}
+
+}  // namespace
+}  // namespace orvane::test
