@@ -71,7 +71,7 @@ PortalDesktopAppearance::PortalDesktopAppearance(QDBusConnection bus,
   if (!bus_.isConnected()) return;
   bus_.connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
                QString::fromLatin1(kSettingsInterface), QStringLiteral("SettingChanged"), this,
-               SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+               SLOT(onSettingChanged(QDBusMessage)));
   readSetting(PortalSettingKey::kAppearanceNamespace, PortalSettingKey::kColorScheme);
   readSetting(PortalSettingKey::kInterfaceNamespace, PortalSettingKey::kEnableAnimations);
 }
@@ -94,9 +94,10 @@ void PortalDesktopAppearance::readSetting(const char* nameSpace, const char* key
           });
 }
 
-void PortalDesktopAppearance::onSettingChanged(const QString& nameSpace, const QString& key,
-                                               const QDBusVariant& value) {
-  apply(nameSpace, key, value.variant());
+void PortalDesktopAppearance::onSettingChanged(const QDBusMessage& message) {
+  const QList<QVariant> arguments = message.arguments();
+  if (arguments.size() < 3) return;
+  apply(arguments[0].toString(), arguments[1].toString(), arguments[2]);
 }
 
 void PortalDesktopAppearance::apply(const QString& nameSpace, const QString& key,

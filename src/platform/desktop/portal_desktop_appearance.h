@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QString>
 #include <QVariant>
@@ -46,7 +47,7 @@ class PortalDesktopAppearance : public DesktopAppearance {
   bool hasPortalAnswer() const { return portalAnswered_; }
 
  private slots:
-  void onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+  void onSettingChanged(const QDBusMessage& message);
 
  private:
   void readSetting(const char* nameSpace, const char* key);
