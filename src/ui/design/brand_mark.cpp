@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <cmath>
 
 #include "foundation/env.h"
+#include "ui/design/accessibility.h"
 
 namespace orvane {
 
@@ -71,6 +73,7 @@ QRectF brandIconRect(const QSizeF& image, double side) {
 BrandMark::BrandMark(double size, BrandIconCache& cache, QWidget* parent)
     : QWidget(parent), size_(size), cache_(cache) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  hideFromAccessibility(this);
   shown_ = cache_.icon().has_value();
 }
 
@@ -109,8 +112,12 @@ BrandTitle::BrandTitle(double iconSize, QWidget* label, BrandIconCache& cache, Q
   if (label_) row->addWidget(label_, 0, Qt::AlignVCenter);
   row->addStretch(1);
   applySpacing();
-  // One element for assistive technology: the label's.
-  if (label_) setAccessibleName(label_->accessibleName());
+  // One element for assistive technology: the label's text (the mark itself is hidden).
+  if (auto* text = qobject_cast<QLabel*>(label_)) {
+    setAccessibleName(text->text());
+  } else if (label_) {
+    setAccessibleName(label_->accessibleName());
+  }
 }
 
 void BrandTitle::applySpacing() {

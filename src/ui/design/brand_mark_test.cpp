@@ -110,12 +110,15 @@ TEST_F(BrandMarkTest, AFailedLookupRunsAgainAndAFoundIconIsNeverReadAgain) {
   EXPECT_FALSE(title.mark()->isVisible());
   EXPECT_EQ(title.layout()->spacing(), 0);
   EXPECT_EQ(title.mark()->sizeHint(), QSize(0, 0));
+  EXPECT_EQ(label->x(), 0);
+  EXPECT_EQ(title.accessibleName(), QStringLiteral("Orvane"));
 
   writeFile(QStringLiteral("AppIcon.png"), encoded(Qt::blue, "png"));
   title.grab();  // the next paint looks again
   EXPECT_TRUE(title.mark()->hasIcon());
   EXPECT_EQ(title.mark()->sizeHint(), QSize(25, 25));
   EXPECT_EQ(title.layout()->spacing(), 10);
+  EXPECT_EQ(label->x(), 25 + 10);
   const qsizetype readsWhenFound = reads.size();
 
   QFile::remove(path(QStringLiteral("AppIcon.png")));

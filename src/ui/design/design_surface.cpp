@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QPainter>
 
+#include "ui/design/accessibility.h"
 #include "ui/design/surfaces.h"
 
 namespace orvane {
@@ -91,6 +92,7 @@ ZevFocusRing::ZevFocusRing(QWidget* target, double cornerRadius,
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
+  hideFromAccessibility(this);
   hide();
   if (target_) target_->installEventFilter(this);
   connect(&appearance_, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));

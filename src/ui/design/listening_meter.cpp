@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "session/translation_session_store.h"
+#include "ui/design/accessibility.h"
 #include "ui/design/design_motion.h"
 
 namespace orvane {
@@ -78,6 +79,7 @@ ListeningMeter::ListeningMeter(LevelFunction level, bool active, const DesignCol
   setFixedSize(sizeHint());
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  hideFromAccessibility(this);
   from_ = to_ = ListeningMeterModel::barHeights(
       ListeningMeterModel::normalizedLevel(active_ && level_ ? level_() : std::nullopt, active_),
       appearance_.reducesMotion() ? std::numeric_limits<double>::quiet_NaN()

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <cmath>
 
+#include "ui/design/accessibility.h"
 #include "ui/design/design_motion.h"
 
 namespace orvane {
@@ -168,6 +169,7 @@ SealScene::SealScene(double height, Scheduler& scheduler, platform::DesktopAppea
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(static_cast<int>(std::ceil(height_)));
   setFocusPolicy(Qt::NoFocus);
+  hideFromAccessibility(this);
   connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] {
     followMotionSetting();
     update();
