@@ -116,6 +116,7 @@ void MotionValue::set(double value) {
   const bool changed = value_ != value;
   value_ = value;
   if (changed && onFrame_) onFrame_();
+  if (onSettled_) onSettled_();
 }
 
 void MotionValue::scheduleFrame() {
@@ -125,12 +126,14 @@ void MotionValue::scheduleFrame() {
 void MotionValue::step() {
   const double fraction = toSeconds(scheduler_.now() - start_) / duration_;
   value_ = from_ + (to_ - from_) * token_.progress(fraction);
-  if (fraction >= 1) {
+  const bool settled = fraction >= 1;
+  if (settled) {
     value_ = to_;
   } else {
     scheduleFrame();
   }
   if (onFrame_) onFrame_();
+  if (settled && onSettled_) onSettled_();
 }
 
 }  // namespace orvane

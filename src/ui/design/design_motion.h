@@ -44,6 +44,10 @@ class MotionValue {
   // Ends any animation at `value`.
   void set(double value);
 
+  // Runs each time the value reaches its target: at the curve's end (a spring's settling), or at
+  // once when the change applies without animation.
+  void setOnSettled(std::function<void()> onSettled) { onSettled_ = std::move(onSettled); }
+
   double value() const { return value_; }
   double target() const { return to_; }
   bool isAnimating() const { return frame_.isActive(); }
@@ -54,6 +58,7 @@ class MotionValue {
 
   Scheduler& scheduler_;
   std::function<void()> onFrame_;
+  std::function<void()> onSettled_;
   MotionToken token_{};
   double from_ = 0;
   double to_ = 0;

@@ -66,13 +66,22 @@ TEST_F(MotionValueTest, ReduceMotionAppliesAtOnce) {
   EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
-TEST_F(MotionValueTest, TheSpringEndsWhenSettled) {
+TEST_F(MotionValueTest, TheSpringEndsWhenSettledAndCallersHearOfIt) {
+  std::vector<double> settledAt;
+  value.setOnSettled([&] { settledAt.push_back(elapsedSeconds()); });
   value.animateTo(10, ZevMotion::spring, false);
   advance(0.35);
   EXPECT_TRUE(value.isAnimating());
+  EXPECT_TRUE(settledAt.empty());
   advance(0.07);
   EXPECT_FALSE(value.isAnimating());
   EXPECT_EQ(value.value(), 10);
+  ASSERT_EQ(settledAt.size(), 1u);
+  EXPECT_NEAR(settledAt[0], 0.40, 0.01);
+  // Under Reduce Motion the end comes at once.
+  value.animateTo(0, ZevMotion::spring, true);
+  ASSERT_EQ(settledAt.size(), 2u);
+  EXPECT_NEAR(settledAt[1], 0.42, 1e-9);
 }
 
 }  // namespace

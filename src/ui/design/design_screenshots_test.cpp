@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -216,7 +217,6 @@ class DesignScreenshotsTest : public test::ManualSchedulerTest {
     fieldPalette.setColor(QPalette::Text, ZevColor::textPrimary.resolve(colorSchemeOf(appearance)));
     field->setPalette(fieldPalette);
     auto* ring = new ZevFocusRing(field, 6, appearance);
-    ring->setExternalFocus(true);
 
     auto* title = new QLabel(QStringLiteral("Orvane"));
     title->setFont(ZevFont::title.font());
@@ -229,7 +229,9 @@ class DesignScreenshotsTest : public test::ManualSchedulerTest {
 
     sheet.resize(sheet.width(), chips + 60);
     sheet.show();
-    ring->setExternalFocus(true);
+    QApplication::setActiveWindow(&sheet);
+    ring->setFocused(true);
+    EXPECT_TRUE(ring->isShowingRing());
     const QImage image = render(sheet);
     return image;
   }

@@ -99,8 +99,15 @@ ZevFocusRing::ZevFocusRing(QWidget* target, double cornerRadius,
   follow();
 }
 
-void ZevFocusRing::setExternalFocus(std::optional<bool> focused) {
-  externalFocus_ = focused;
+bool ZevFocusRing::isFocused() const { return target_ && target_->hasFocus(); }
+
+void ZevFocusRing::setFocused(bool focused) {
+  if (!target_ || focused == isFocused()) return;
+  if (focused) {
+    target_->setFocus(Qt::OtherFocusReason);
+  } else {
+    target_->clearFocus();
+  }
   follow();
 }
 
@@ -124,10 +131,14 @@ bool ZevFocusRing::eventFilter(QObject* watched, QEvent* event) {
 
 void ZevFocusRing::follow() {
   if (!target_ || !parentWidget()) return;
-  const bool focused = externalFocus_.value_or(target_->hasFocus());
+  const bool focused = isFocused();
   setGeometry(target_->geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset));
   setVisible(focused && target_->isVisible());
   if (isVisible()) raise();
+  if (focused != focused_) {
+    focused_ = focused;
+    emit focusedChanged(focused);
+  }
 }
 
 void ZevFocusRing::paintEvent(QPaintEvent*) {

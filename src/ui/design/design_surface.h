@@ -55,18 +55,22 @@ class DesignSurface : public QWidget {
 
 // The focus ring of a control: drawn just outside `target` while it has keyboard focus, shown and
 // hidden at once, never taking the pointer. It lives beside the target in the target's parent.
+// A caller that owns a focus state binds it through `setFocused` and `focusedChanged`.
 class ZevFocusRing : public QWidget {
   Q_OBJECT
 
  public:
   ZevFocusRing(QWidget* target, double cornerRadius, platform::DesktopAppearance& appearance);
 
-  // Shows the ring whatever the real focus says (a focus state the caller owns); none: follow
-  // the target's keyboard focus.
-  void setExternalFocus(std::optional<bool> focused);
+  bool isFocused() const;
+  // Moves keyboard focus to the target, or away from it.
+  void setFocused(bool focused);
   bool isShowingRing() const { return isVisible(); }
 
   static constexpr int kOutset = 3;
+
+ signals:
+  void focusedChanged(bool focused);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,7 +82,7 @@ class ZevFocusRing : public QWidget {
   QPointer<QWidget> target_;
   double cornerRadius_;
   platform::DesktopAppearance& appearance_;
-  std::optional<bool> externalFocus_;
+  bool focused_ = false;
 };
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include "support/fake_desktop_appearance.h"
@@ -109,6 +110,7 @@ TEST_F(SurfaceWidgetTest, TheFocusRingFollowsFocusAtOnceOutsideTheControl) {
   layout->addWidget(field);
   layout->addWidget(other);
   ZevFocusRing ring(field, 6, appearance);
+  QSignalSpy focused(&ring, &ZevFocusRing::focusedChanged);
   window.show();
   QApplication::setActiveWindow(&window);
   field->setFocus();
@@ -117,10 +119,17 @@ TEST_F(SurfaceWidgetTest, TheFocusRingFollowsFocusAtOnceOutsideTheControl) {
   EXPECT_TRUE(ring.testAttribute(Qt::WA_TransparentForMouseEvents));
   other->setFocus();
   EXPECT_FALSE(ring.isShowingRing());
-  ring.setExternalFocus(true);
+  EXPECT_FALSE(ring.isFocused());
+  // The caller's focus state moves the focus.
+  ring.setFocused(true);
+  EXPECT_TRUE(field->hasFocus());
   EXPECT_TRUE(ring.isShowingRing());
-  ring.setExternalFocus(std::nullopt);
+  ring.setFocused(false);
+  EXPECT_FALSE(field->hasFocus());
   EXPECT_FALSE(ring.isShowingRing());
+  ASSERT_EQ(focused.size(), 4);
+  EXPECT_EQ(focused[0][0].toBool(), true);
+  EXPECT_EQ(focused[3][0].toBool(), false);
 }
 
 }  // namespace
