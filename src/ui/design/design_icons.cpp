@@ -1,9 +1,22 @@
 #include "ui/design/design_icons.h"
 
+#include <QHash>
 #include <QSvgRenderer>
 #include <cmath>
+#include <memory>
 
 namespace orvane {
+namespace {
+
+// Each SVG is parsed once; views paint on the main thread only.
+QSvgRenderer& rendererFor(const QString& resource) {
+  static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+  std::shared_ptr<QSvgRenderer>& renderer = renderers[resource];
+  if (!renderer) renderer = std::make_shared<QSvgRenderer>(resource);
+  return *renderer;
+}
+
+}  // namespace
 
 const QStringList& DesignIcons::names() {
   static const QStringList table{
@@ -39,7 +52,7 @@ std::optional<QString> DesignIcons::resourcePath(const QString& symbolName) {
 QImage DesignIcons::render(const QString& symbolName, QSize size, const QColor& tint) {
   const std::optional<QString> path = resourcePath(symbolName);
   if (!path || size.isEmpty()) return {};
-  QSvgRenderer renderer(*path);
+  QSvgRenderer& renderer = rendererFor(*path);
   if (!renderer.isValid()) return {};
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
