@@ -112,8 +112,10 @@ TEST_F(ListeningMeterTest, LiveBarsStayInRangeAndPulseOnTheScheduler) {
     advance(Model::kRedrawSeconds);
     low = std::min(low, meter->targetHeights()[1]);
     high = std::max(high, meter->targetHeights()[1]);
-    EXPECT_GE(meter->targetHeights()[0], 8.68 - 1e-9);
-    EXPECT_LE(meter->targetHeights()[0], 11.8 + 1e-9);
+    for (size_t outer : {0u, 2u}) {
+      EXPECT_GE(meter->targetHeights()[outer], 8.68 - 1e-9);
+      EXPECT_LE(meter->targetHeights()[outer], 11.8 + 1e-9);
+    }
   }
   EXPECT_GE(low, 10 - 1e-9);
   EXPECT_LE(high, 14 + 1e-9);
