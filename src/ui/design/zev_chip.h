@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/desktop/desktop_appearance.h"
+#include "ui/design/design_color.h"
+
+namespace orvane {
+
+// A small capsule label: its text verbatim (never looked up as a text key), with an optional
+// symbol, in one line that is cut with an ellipsis when the chip is given less than it needs.
+class ZevChip : public QWidget {
+  Q_OBJECT
+
+ public:
+  ZevChip(const QString& text, const QString& symbolName, const DesignColor& tint,
+          platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
+
+  const QString& text() const { return text_; }
+  void setText(const QString& text);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  QString symbolName_;
+  DesignColor tint_;
+  platform::DesktopAppearance& appearance_;
+};
+
+}  // namespace orvane
