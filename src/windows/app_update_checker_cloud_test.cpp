@@ -4,6 +4,7 @@
 #include "foundation/env.h"
 #include "foundation/user_defaults.h"
 #include "platform/net/curl_http_transport.h"
+#include "support/event_pump.h"
 #include "support/fake_cloud_server.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/qt_printing.h"
@@ -121,6 +122,23 @@ TEST_F(AppUpdateCheckerCloudTest, ABaseAddressWeDoNotSendToSendsNothing) {
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, std::unexpected(UpdateCheckError::badUrl));
   EXPECT_EQ(server.requests().size(), 0u);
+}
+
+TEST_F(AppUpdateCheckerCloudTest, ARequestThatHangsIsGivenUpAfterTwentySeconds) {
+  ScriptedReply stalled = answer("1.3", "1.0");
+  stalled.stallBeforeReply = true;
+  server.script("GET", kPath, {stalled});
+  // A pool of real threads: the transfer waits on a worker while virtual time runs out.
+  BackgroundPool threads(1);
+  auto task = fetchLatestRelease(platform::CurlHttpTransport::shared(), threads, scheduler);
+  ASSERT_TRUE(server.waitForRequests(1));
+  scheduler.advance(secondsToDuration(19.9));
+  EXPECT_FALSE(task.isReady());
+  scheduler.advance(secondsToDuration(0.1));
+  ASSERT_TRUE(test::pumpEventsUntil([&] { return task.isReady(); }, std::chrono::seconds(10)));
+  const auto result = test::runUntilDone(task, scheduler);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, std::unexpected(UpdateCheckError::network));
 }
 
 }  // namespace
