@@ -59,4 +59,8 @@ QJsonObject compiledVersion() {
           {QLatin1String(kBuildKey), app_info::buildNumber()}};
 }
 
+std::optional<QString> runningShortVersion(const QString& argv0) {
+  return installedVersion(executablePath(argv0), compiledVersion()).shortVersion;
+}
+
 }  // namespace orvane::build_version

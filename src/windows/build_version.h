@@ -35,4 +35,8 @@ VersionInfo installedVersion(const QString& executablePath, const QJsonObject& f
 // The compiled version as a fallback object.
 QJsonObject compiledVersion();
 
+// The short version of the running copy on disk, the compiled one when its file cannot be read:
+// what the update checker compares.
+std::optional<QString> runningShortVersion(const QString& argv0);
+
 }  // namespace orvane::build_version

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "foundation/app_info.h"
 #include "model/text/ui_text_shell.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
@@ -77,6 +78,8 @@ TEST(BuildVersionPathTest, TheExecutableIsThisProcessAndItsVersionFileSitsInShar
   EXPECT_EQ(build_version::versionFilePath(QStringLiteral("/opt/orvane/bin/./orvane")),
             QStringLiteral("/opt/orvane/share/orvane/version.json"));
   EXPECT_EQ(build_version::compiledVersion().value("shortVersion").toString().isEmpty(), false);
+  // No version file beside the test program: the compiled version counts.
+  EXPECT_EQ(build_version::runningShortVersion({}), app_info::version());
 }
 
 }  // namespace
