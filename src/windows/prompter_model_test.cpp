@@ -8,6 +8,7 @@
 
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
+#include "session/translation_session_store_test_fixture.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/qt_printing.h"
 #include "windows/prompter_source.h"
@@ -128,6 +129,35 @@ TEST_F(PrompterModelTest, TheSourceIsTheSampleWithoutASessionOrWhenForced) {
   EXPECT_TRUE(PrompterSource::from(model, nullptr).isSample());
   model.setForcesSample(true);
   EXPECT_TRUE(PrompterSource::from(model, nullptr).isSample());
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+class PrompterSourceSessionTest : public test::TranslationSessionStoreTest {};
+
+TEST_F(PrompterSourceSessionTest, LiveWhileTheSessionLivesAndTheSampleOnceItIsGone) {
+  auto modelDefaults = UserDefaults::inMemory();
+  NotificationCenter center;
+  PrompterModel model(*modelDefaults, center);
+  NullReplyAssistant assistant;
+  model.setSession(&makeStore());
+  PrompterSource source = PrompterSource::from(model, &assistant);
+  ASSERT_FALSE(source.isSample());
+  EXPECT_EQ(source.live->session, store.get());
+  EXPECT_EQ(source.live->assistant, &assistant);
+
+  model.setForcesSample(true);
+  EXPECT_TRUE(PrompterSource::from(model, &assistant).isSample());
+  model.setForcesSample(false);
+
+  store.reset();
+  EXPECT_EQ(model.session(), nullptr);
+  EXPECT_EQ(source.live->session, nullptr);
+  EXPECT_TRUE(PrompterSource::from(model, &assistant).isSample());
 }
 
 }  // namespace
