@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <random>
 
 #include "capture/system_audio_capture.h"
 #include "foundation/user_defaults.h"
@@ -66,21 +65,6 @@ class Pipeline final : public SystemAudioCaptureDelegate {
   float loudest = -200;
   QStringList failures;
 };
-
-// `speech` with a third of a second before and after it, all over a quiet noise floor (about
-// -55 dBFS) as every real recording has. A stream that starts playing can lose its first moments
-// to the sink's rewind; and on digital silence the recogniser's result depends on where the
-// speech falls within its 10 ms frames.
-std::vector<float> withRoomNoise(const std::vector<float>& speech, double sampleRate) {
-  const auto margin = static_cast<std::size_t>(sampleRate / 3);
-  std::vector<float> played(margin, 0.0f);
-  played.insert(played.end(), speech.begin(), speech.end());
-  played.resize(played.size() + margin, 0.0f);
-  std::minstd_rand noise(7);
-  std::uniform_real_distribution<float> floor(-0.002f, 0.002f);
-  for (float& sample : played) sample += floor(noise);
-  return played;
-}
 
 class SystemAudioCapturePulseAudioTest : public test::TempDirTest {
  protected:
@@ -146,7 +130,8 @@ TEST_F(SystemAudioCapturePulseAudioTest, SpeechPlayedByTheComputerBecomesACaptio
   ASSERT_TRUE(captured);
   ASSERT_TRUE(*captured) << captured->error().localizedDescription().toStdString();
 
-  player = server->play(withRoomNoise(speech->samples, speech->sampleRate), speech->sampleRate);
+  player =
+      server->play(test::withRoomNoise(speech->samples, speech->sampleRate), speech->sampleRate);
   ASSERT_TRUE(player);
   // Wait until the recording has gone on for the played audio and a while after it; a sentence
   // the recogniser still holds back then comes with the timed flush, which virtual time brings.

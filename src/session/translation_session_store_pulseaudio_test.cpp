@@ -6,7 +6,6 @@
 
 #include <QProcess>
 #include <chrono>
-#include <random>
 
 #include "capture/capture_access_policy.h"
 #include "foundation/user_defaults.h"
@@ -32,19 +31,6 @@ using namespace std::chrono_literals;
 
 // Bounds every wait on the server and the recogniser; each ends as soon as its condition holds.
 constexpr auto kPeerWait = 30s;
-
-// `speech` between a third of a second of quiet room noise on each side (about -55 dBFS): the
-// first moments of a new stream can be lost to the sink's rewind.
-std::vector<float> withRoomNoise(const std::vector<float>& speech, double sampleRate) {
-  const auto margin = static_cast<std::size_t>(sampleRate / 3);
-  std::vector<float> played(margin, 0.0f);
-  played.insert(played.end(), speech.begin(), speech.end());
-  played.resize(played.size() + margin, 0.0f);
-  std::minstd_rand noise(7);
-  std::uniform_real_distribution<float> floor(-0.002f, 0.002f);
-  for (float& sample : played) sample += floor(noise);
-  return played;
-}
 
 class TranslationSessionStorePulseAudioTest : public test::TempDirTest {
  protected:
@@ -165,7 +151,7 @@ TEST_F(TranslationSessionStorePulseAudioTest, EnglishToSpanishCaptionsTheCompute
   QObject::connect(&s, &TranslationSessionStore::latestAudioLevelChanged, &levels, [&] {
     if (s.latestAudioLevel()) loudest = std::max(loudest, *s.latestAudioLevel());
   });
-  player = server->play(withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
+  player = server->play(test::withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
                         speechAudio->sampleRate);
   ASSERT_TRUE(player);
   ASSERT_TRUE(waitFor([&] { return loudest > -40.0f || !s.lines().isEmpty(); }));

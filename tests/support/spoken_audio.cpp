@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <random>
 
 namespace orvane::test {
 
@@ -26,6 +27,17 @@ std::expected<void, QString> run(const QString& program, const QStringList& argu
 }
 
 }  // namespace
+
+std::vector<float> withRoomNoise(const std::vector<float>& speech, double sampleRate) {
+  const auto margin = static_cast<std::size_t>(sampleRate / 3);
+  std::vector<float> played(margin, 0.0f);
+  played.insert(played.end(), speech.begin(), speech.end());
+  played.resize(played.size() + margin, 0.0f);
+  std::minstd_rand noise(7);
+  std::uniform_real_distribution<float> floor(-0.002f, 0.002f);
+  for (float& sample : played) sample += floor(noise);
+  return played;
+}
 
 std::expected<SpokenAudio, QString> readWav(const QString& path) {
   QFile file(path);
