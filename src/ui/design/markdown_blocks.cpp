@@ -3,9 +3,13 @@
 #include <unicode/uchar.h>
 
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <cmath>
+#include <limits>
 
 #include "foundation/text.h"
 #include "platform/desktop/desktop_appearance.h"
@@ -388,7 +392,19 @@ void MarkdownBlocksView::rebuild() {
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return label;
   };
-  const auto row = [&](int inset, QLabel* lead, QLabel* body) {
+  const auto row = [&](int inset, QLabel* lead, QLabel* body, const QString& source) {
+    // Sit the marker on the text's first baseline, which a fallback font (CJK) may lower.
+    QTextLayout first(source.section(QLatin1Char('\n'), 0, 0), body->font());
+    first.beginLayout();
+    QTextLine line0 = first.createLine();
+    double textAscent = 0;
+    if (line0.isValid()) {
+      line0.setLineWidth(std::numeric_limits<int>::max() / 4);
+      textAscent = line0.ascent();
+    }
+    first.endLayout();
+    const double drop = textAscent - QFontMetricsF(lead->font()).ascent();
+    lead->setContentsMargins(0, std::max(0, int(std::lround(drop))), 0, 0);
     auto* line = new QHBoxLayout;
     line->setContentsMargins(inset, 0, 0, 0);
     line->setSpacing(8);
@@ -405,11 +421,11 @@ void MarkdownBlocksView::rebuild() {
       stack->addWidget(label);
     } else if (const auto* b = std::get_if<MarkdownBlock::Bullet>(&block.value)) {
       row(b->indent * 16 + 4, marker(QStringLiteral("•")),
-          textLabel(b->text, ZevFont::body.font(), primary));
+          textLabel(b->text, ZevFont::body.font(), primary), b->text);
     } else if (const auto* n = std::get_if<MarkdownBlock::Numbered>(&block.value)) {
       // The UI font's digits are tabular, so numbers line up as monospaced digits.
       row(4, marker(n->number + QLatin1Char('.')),
-          textLabel(n->text, ZevFont::body.font(), primary));
+          textLabel(n->text, ZevFont::body.font(), primary), n->text);
     } else if (const auto* p = std::get_if<MarkdownBlock::Paragraph>(&block.value)) {
       stack->addWidget(textLabel(p->text, ZevFont::body.font(), primary));
     }

@@ -217,6 +217,7 @@ void RubyAnswerView::paintEvent(QPaintEvent*) {
   const QFont base = RubyAnswerLayout::baseFont(content_.fontSize);
   const QFont ruby = RubyAnswerLayout::rubyFont(content_.fontSize);
   const QColor accent = ZevNotchColor::accent.resolve(ColorScheme::dark);
+  const QFontMetricsF baseMetrics(base);
   for (const RubyAnswerLayout::Line& line : layout_.lines) {
     for (const RubyAnswerLayout::PlacedUnit& placed : line.units) {
       const QRectF& frame = placed.frame;
@@ -226,11 +227,13 @@ void RubyAnswerView::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(frame.x(), frame.y(), frame.width(), placed.rubyRowHeight),
                          Qt::AlignCenter | Qt::TextSingleLine, *placed.unit.ruby);
       }
+      // One baseline for the whole row, whichever fallback font draws a character.
       painter.setFont(base);
       painter.setPen(placed.unit.emphasized ? accent : content_.color);
-      painter.drawText(QRectF(frame.x(), frame.y() + placed.rubyRowHeight, frame.width(),
-                              frame.height() - placed.rubyRowHeight),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, placed.unit.base);
+      const double baseWidth = widths_.width(placed.unit.base, base);
+      painter.drawText(QPointF(frame.x() + (frame.width() - baseWidth) / 2,
+                               frame.y() + placed.rubyRowHeight + baseMetrics.ascent()),
+                       placed.unit.base);
     }
   }
 }
