@@ -171,5 +171,27 @@ TEST_F(StreamingTextRevealTest, DisappearingSettlesOnTheText) {
   EXPECT_EQ(changes, before);
 }
 
+TEST_F(StreamingTextRevealTest, TheViewRevealsWhileShownAndSettlesWhenHidden) {
+  StreamingTranscriptText view(scheduler);
+  view.setForegroundColor(QColor(0xE6F0F8));
+  view.resize(300, 100);
+  view.setText(QStringLiteral("hello"));
+  EXPECT_TRUE(view.reveal().shownText().isEmpty());  // nothing happens off screen
+  view.show();
+  EXPECT_EQ(view.reveal().appearingText(), QStringLiteral("hell"));
+  // The fading chunk is drawn in the text colour at its opacity.
+  EXPECT_TRUE(view.QLabel::text().contains(QStringLiteral("rgba(230,240,248,0.120)")));
+  view.setText(QStringLiteral("hello <world> & more"));
+  view.hide();
+  EXPECT_EQ(view.reveal().settledText(), QStringLiteral("hello <world> & more"));
+  EXPECT_FALSE(view.reveal().isRevealing());
+  EXPECT_TRUE(view.QLabel::text().contains(QStringLiteral("&lt;world&gt; &amp; more")));
+
+  view.setLineLimit(1);
+  view.setText(QString(400, QLatin1Char('w')));
+  view.show();
+  EXPECT_TRUE(view.QLabel::text().contains(QChar(0x2026)));  // cut with an ellipsis
+}
+
 }  // namespace
 }  // namespace orvane
