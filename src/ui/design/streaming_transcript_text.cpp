@@ -235,7 +235,7 @@ QString StreamingTranscriptText::limited(const QString& text) const {
     }
     again.endLayout();
     return head.left(lastStart) +
-           metrics.elidedText(text.mid(lastStart) + QStringLiteral(" "), Qt::ElideRight, lastWidth);
+           metrics.elidedText(text.mid(lastStart), Qt::ElideRight, lastWidth);
   }
   return metrics.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), mode,
                             lastWidth * *lineLimit_);
@@ -261,7 +261,8 @@ void StreamingTranscriptText::render() {
           : QString();
   QLabel::setText(QStringLiteral("<div style=\"color:%1;%2white-space:pre-wrap\">%3</div>")
                       .arg(htmlColor(color_, fadeIn), spacing, body));
-  if (reveal_.isCrossfading() && fadingOut_.isNull() && !reveal_.crossfadeFrom().isEmpty()) {
+  if (reveal_.isCrossfading() && reveal_.crossfadeFrom() != fadingFrom_) {
+    fadingFrom_ = reveal_.crossfadeFrom();
     // The old text as it stood, drawn fading out over the new.
     QLabel old;
     old.setFont(font());
@@ -273,7 +274,10 @@ void StreamingTranscriptText::render() {
     old.resize(size());
     fadingOut_ = old.grab();
   }
-  if (!reveal_.isCrossfading()) fadingOut_ = QPixmap();
+  if (!reveal_.isCrossfading()) {
+    fadingOut_ = QPixmap();
+    fadingFrom_.clear();
+  }
   update();
 }
 

@@ -108,6 +108,7 @@ class StreamingTranscriptText : public QLabel {
   bool reduceMotion_ = false;
   bool shown_ = false;
   QPixmap fadingOut_;
+  QString fadingFrom_;
 };
 
 }  // namespace orvane
