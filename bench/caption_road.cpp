@@ -3,10 +3,19 @@
 // newest line of 200, 4,000 and 10,000 UTF-16 units. The time per update must not grow with the
 // earlier lines. Time is virtual: each update comes 0.4 s after the previous one, so neither the
 // coalescing nor the long-line throttle holds it back.
+//
+// The whole road on fakes: one partial update of the newest line through presentation, the
+// queue and apply of its translation (an engine that answers at once), the two-speaker
+// transcript and the transcript draft, after 20, 600 and 5,000 earlier lines; once with an
+// observer that holds a copy of the list from every linesChanged, as a view might, and once
+// with one that follows captionLineReplaced/Appended. The periodic transcript save writes the
+// whole transcript by design (bench_transcript_files): its interval here is longer than a run.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "capture/capture_access_policy.h"
@@ -21,6 +30,13 @@
 #include "platform/synthesis/speech_synthesizer.h"
 #include "platform/translation/apertium_translation_engine.h"
 #include "session/translation_session_store.h"
+#include "support/fake_audio_source.h"
+#include "support/fake_speech_service.h"
+#include "support/fake_spell_checker.h"
+#include "support/fake_translation_engine.h"
+#include "support/recording_synthesizer.h"
+#include "support/recording_workspace.h"
+#include "support/scheduler_main_thread_queue.h"
 
 namespace {
 
@@ -188,6 +204,181 @@ void BM_PartialUpdateOfTheNewestLine(benchmark::State& state) {
 BENCHMARK(BM_PartialUpdateOfTheNewestLine)
     ->ArgNames({"earlier", "units"})
     ->ArgsProduct({{20, 600, 5000}, {200, 4000, 10000}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The store on fakes, running English to Spanish with the two-speaker transcript and saving on.
+struct Road {
+  ManualScheduler scheduler;
+  std::unique_ptr<UserDefaults> settings = UserDefaults::inMemory();
+  std::unique_ptr<UserDefaults> standard = UserDefaults::inMemory();
+  test::FakeSpeechService speech;
+  test::FakeTranslationEngine engine{scheduler};
+  test::FakeAudioSource audio;
+  test::RecordingSynthesizer synthesizer;
+  test::RecordingWorkspace workspace;
+  test::FakeSpellChecker spellChecker;
+  std::shared_ptr<MainThreadQueue> mainThread =
+      std::make_shared<test::SchedulerMainThreadQueue>(scheduler);
+  OnDeviceTranslationService translator{engine};
+  LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
+  SpeechModelAvailability availability{
+      {.speech = speech,
+       .translation = engine,
+       .coordinator = transcriberFactory.reservationCoordinator()}};
+  TranslationAssetDownloader downloader{
+      scheduler, [](const TranslationAssetDownloader::Request&,
+                    TranslationAssetDownloader::Completion) { return [] {}; }};
+  TranslatedSpeechOutput speechOutput{synthesizer};
+  std::shared_ptr<BackgroundPool> pool = std::make_shared<BackgroundPool>(scheduler);
+  QTemporaryDir folder;
+  std::unique_ptr<TranslationSessionStore> store;
+
+  Road() {
+    store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
+        .scheduler = scheduler,
+        .settingsDefaults = *settings,
+        .standardDefaults = *standard,
+        .systemFeatureSupport = {.speechAnalyzerAvailable = true,
+                                 .liveTranslationAvailable = true,
+                                 .onDeviceLanguageModelAvailable = false},
+        .translator = translator,
+        .transcriberFactory = transcriberFactory,
+        .systemAudioCapture = SystemAudioCapture::create(
+            {.service = audio,
+             .mainThread = mainThread,
+             .captureAccessPolicy =
+                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
+        .microphoneAudioCapture =
+            MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .audioCaptureService = audio,
+        .ownVoice = OwnVoiceChannel::create(
+            {.service = audio,
+             .mainThread = mainThread,
+             .scheduler = scheduler,
+             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .speechModelAvailability = availability,
+        .translationAssetDownloader = downloader,
+        .speechOutput = speechOutput,
+        .workspace = workspace,
+        .spellChecker = spellChecker,
+        .modelAvailabilityProvider = [](LanguageOption, LanguageOption)
+            -> QCoro::Task<TranslationSessionStore::AvailabilityByModelId> { co_return {}; },
+        .transcriptCheckpointInterval = 86400,
+        .transcriptsDirectoryOverride = folder.path(),
+        .deviceDiscoveryPool = pool,
+        .translationWorkPool = pool,
+    });
+    scheduler.runPending();
+  }
+  ~Road() {
+    store->stopIfActive();
+    scheduler.advance(std::chrono::minutes(1));
+    scheduler.runPending();
+    store.reset();
+    scheduler.runPending();
+  }
+
+  // Runs posted work and the timers due within `cap` until `done` holds.
+  template <class Done>
+  bool runUntil(Done done, Duration cap = std::chrono::seconds(5)) {
+    const TimePoint end = scheduler.now() + cap;
+    while (true) {
+      scheduler.runPending();
+      if (done()) return true;
+      const auto due = scheduler.nextDueTime();
+      if (!due || *due > end) return false;
+      scheduler.advance(std::max(*due - scheduler.now(), Duration::zero()));
+    }
+  }
+};
+
+enum class Observer { copiesTheList, followsEachLine };
+
+void BM_WholeRoadUpdateOfTheNewestLine(benchmark::State& state) {
+  const int earlierLines = int(state.range(0));
+  const auto observer = Observer(state.range(1));
+  Road road;
+  TranslationSessionStore& store = *road.store;
+  store.setSourceLanguage(builtIn("en-US"));
+  store.setTargetLanguage(builtIn("es-ES"));
+  store.setIsTranscriptPersistenceEnabled(true);
+  store.setSavedTranscriptContentMode(SavedTranscriptContentMode::originalAndTranslation);
+  QList<CaptionLine> lines;
+  for (int i = 0; i < earlierLines; ++i) lines.append(finishedLine(i));
+  store.setLines(std::move(lines));
+  store.setPipelineLifecycle({.generation = kGeneration,
+                              .phase = PipelineLifecyclePhase::running,
+                              .startConfiguration = std::nullopt});
+  store.setActiveCaptionerGeneration(kGeneration);
+  store.setIsRunning(true);
+  store.setHasDualTranscript(true);
+  // An own utterance the other party's lines are merged with.
+  store.dualMerger().update(Speaker::me, QUuid::createUuid(), QStringLiteral("Sounds good"),
+                            road.scheduler.wallNow(), std::nullopt, true);
+  store.rebuildDualTranscriptFully();
+
+  // What a view would keep of the lines.
+  QList<CaptionLine> held(store.lines().cbegin(), store.lines().cend());
+  QObject watcher;
+  if (observer == Observer::copiesTheList) {
+    QObject::connect(&store, &TranslationSessionStore::linesChanged, &watcher,
+                     [&] { held = store.lines(); });
+  } else {
+    QObject::connect(&store, &TranslationSessionStore::captionLineReplaced, &watcher,
+                     [&](const QUuid&, qsizetype index) { held[index] = store.lines().at(index); });
+    QObject::connect(&store, &TranslationSessionStore::captionLineAppended, &watcher,
+                     [&](const QUuid&, qsizetype index) { held.append(store.lines().at(index)); });
+  }
+
+  const std::shared_ptr<LiveSpeechTranscriberDelegate> delegate =
+      store.recognitionDelegate().lock();
+  LiveSpeechTranscriber& transcriber = *store.transcriber();
+  const LanguageOption english = builtIn("en-US");
+  const QString texts[2] = {QStringLiteral("so the plan for the next quarter is alpha"),
+                            QStringLiteral("so the plan for the next quarter is beta")};
+  const auto translated = [&](const QString& text) {
+    const CaptionLine& newest = store.lines().last();
+    return newest.sourceText == text &&
+           newest.translatedText == test::FakeTranslationEngine::reverseWords(text) &&
+           !store.activeTranslationRequest() && !store.latestTranslationRequest();
+  };
+
+  std::int64_t revision = 1;
+  delegate->didRecognize(transcriber, texts[1], english, 0.9, partialMetadata(revision));
+  if (!road.runUntil([&] { return translated(texts[1]); })) {
+    state.SkipWithError("the first translation did not arrive");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    road.scheduler.advance(std::chrono::milliseconds(400));
+    road.scheduler.runPending();
+    ++revision;
+    const QString& text = texts[revision % 2];
+    state.ResumeTiming();
+    delegate->didRecognize(transcriber, text, english, 0.9, partialMetadata(revision));
+    if (!road.runUntil([&] { return translated(text); })) {
+      state.SkipWithError("the update was not translated");
+      break;
+    }
+  }
+  const CaptionLine& newest = store.lines().last();
+  const auto shown = std::find_if(store.dualLines().crbegin(), store.dualLines().crend(),
+                                  [&](const CaptionLine& line) { return line.id == newest.id; });
+  if (store.lines().size() != earlierLines + 1 || held.size() != store.lines().size() ||
+      held.last() != newest) {
+    state.SkipWithError("the update did not reach the view");
+  } else if (shown == store.dualLines().crend() || shown->translatedText != newest.translatedText) {
+    state.SkipWithError("the update did not reach the two-speaker transcript");
+  } else if (store.activeAutosaveSourceText().isEmpty()) {
+    state.SkipWithError("the update did not reach the transcript draft");
+  }
+  state.counters["dual"] = double(store.dualLines().size());
+}
+
+BENCHMARK(BM_WholeRoadUpdateOfTheNewestLine)
+    ->ArgNames({"earlier", "observer"})
+    ->ArgsProduct({{20, 600, 5000}, {int(Observer::copiesTheList), int(Observer::followsEachLine)}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

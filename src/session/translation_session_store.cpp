@@ -324,6 +324,7 @@ void TranslationSessionStore::setLastTranslationPipelineRebuildAt(TimePoint valu
 
 void TranslationSessionStore::setLines(QList<CaptionLine> value) {
   if (!assignChanged(lines_, std::move(value))) return;
+  dualSourceMatchesLines_ = false;
   emit linesChanged();
   if (hasDualTranscript_) rebuildDualTranscript();
 }

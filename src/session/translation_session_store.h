@@ -812,6 +812,11 @@ class TranslationSessionStore final : public QObject {
   void rebuildDualTranscript();
   // The same result computed from scratch.
   void rebuildDualTranscriptFully();
+  // rebuildDualTranscript after the line at `index` alone was replaced or appended.
+  void rebuildDualTranscriptAt(qsizetype index);
+  bool canFollowDualChanges() const;
+  // Merges the lines at `changed` (the last merged lines already hold them) and what moved.
+  void mergeDualChanges(const QList<qsizetype>& changed);
 
   // --- transcript autosave and files (translation_session_store_transcripts.cpp) ---
   // The folder in force, resolved at every call; not created here.
@@ -1384,6 +1389,8 @@ class TranslationSessionStore final : public QObject {
   QList<DualChannelMerger::OrderKey> dualOrderKeys_;
   bool dualLinesPaired_ = true;
   bool dualMergedDroppingEcho_ = true;  // the echo setting the lists were merged with
+  // Whether dualSourceLines_ equals `lines` line for line (not necessarily the same list).
+  bool dualSourceMatchesLines_ = false;
 };
 
 }  // namespace orvane

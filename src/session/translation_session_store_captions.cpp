@@ -227,7 +227,11 @@ void TranslationSessionStore::replaceLineAt(qsizetype index, CaptionLine line) {
   const QUuid id = line.id;
   lines_[index] = std::move(line);
   lineIndexById_.insert(id, index);
-  if (hasDualTranscript_) rebuildDualTranscript();
+  if (hasDualTranscript_) {
+    rebuildDualTranscriptAt(index);
+  } else {
+    dualSourceMatchesLines_ = false;
+  }
   emit linesChanged();
   emit captionLineReplaced(id, index);
 }
@@ -242,7 +246,11 @@ void TranslationSessionStore::appendLine(CaptionLine line) {
   if (!indexed) rebuildLineIndex();
   lines_.append(std::move(line));
   lineIndexById_.insert(id, index);
-  if (hasDualTranscript_) rebuildDualTranscript();
+  if (hasDualTranscript_) {
+    rebuildDualTranscriptAt(index);
+  } else {
+    dualSourceMatchesLines_ = false;
+  }
   emit linesChanged();
   emit captionLineAppended(id, index);
 }

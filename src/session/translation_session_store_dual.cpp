@@ -47,6 +47,7 @@ void TranslationSessionStore::resetDualTranscript() {
   dualMerger_.reset();
   dualIngestedText_.clear();
   dualSourceLines_.clear();
+  dualSourceMatchesLines_ = false;
   dualOrderKeys_.clear();
   dualLinesPaired_ = true;
   setDualLines({});
@@ -97,10 +98,10 @@ void TranslationSessionStore::rebuildDualTranscriptFully() {
   const QDateTime now = scheduler_.wallNow();
   QHash<QUuid, qsizetype> positions;
   positions.reserve(lines_.size());
-  for (qsizetype i = 0; i < lines_.size(); ++i) positions.insert(lines_[i].id, i);
+  for (qsizetype i = 0; i < lines_.size(); ++i) positions.insert(lines_.at(i).id, i);
   for (qsizetype i = std::max<qsizetype>(0, lines_.size() - kIngestedLines); i < lines_.size();
        ++i) {
-    const CaptionLine& line = lines_[i];
+    const CaptionLine& line = lines_.at(i);
     const auto ingested = dualIngestedText_.constFind(line.id);
     if (ingested != dualIngestedText_.cend() && *ingested == line.sourceText) continue;
     dualIngestedText_.insert(line.id, line.sourceText);
@@ -118,12 +119,13 @@ void TranslationSessionStore::rebuildDualTranscriptFully() {
     if (utterance.speaker == Speaker::me) {
       dual.append(ownLine(utterance));
     } else if (const auto at = positions.constFind(utterance.id); at != positions.cend()) {
-      dual.append(otherLine(lines_[*at]));
+      dual.append(otherLine(lines_.at(*at)));
     } else {
       paired = false;  // its line is gone: shown no more, though the merger keeps it
     }
   }
   dualSourceLines_ = lines_;
+  dualSourceMatchesLines_ = true;
   dualOrderKeys_ = std::move(keys);
   dualLinesPaired_ = paired;
   dualMergedDroppingEcho_ = dualMerger_.dropsEcho;
@@ -131,31 +133,59 @@ void TranslationSessionStore::rebuildDualTranscriptFully() {
   setDualLines(std::move(dual));
 }
 
+bool TranslationSessionStore::canFollowDualChanges() const {
+  return dualLinesPaired_ && dualMergedDroppingEcho_ == dualMerger_.dropsEcho;
+}
+
 // Gives the merger the last lines that changed and moves only what the merger reports as moved,
 // so that a change costs the same early and late in a long session. Anything it cannot follow
 // (lines removed or reordered, a line whose utterance is gone) takes the full way.
 void TranslationSessionStore::rebuildDualTranscript() {
   const qsizetype known = dualSourceLines_.size();
-  if (!dualLinesPaired_ || lines_.size() < known ||
-      dualMergedDroppingEcho_ != dualMerger_.dropsEcho) {
-    return rebuildDualTranscriptFully();
-  }
-  // Positions whose line changed since the last rebuild; shared values compare cheaply.
+  if (!canFollowDualChanges() || lines_.size() < known) return rebuildDualTranscriptFully();
+  // Positions whose line changed since the last rebuild; shared values compare cheaply. When
+  // the lines were followed one by one since, nothing else changed.
   QList<qsizetype> changed;
-  if (lines_.constData() != dualSourceLines_.constData()) {
-    for (qsizetype i = 0; i < known; ++i) {
-      const CaptionLine& now = lines_[i];
-      const CaptionLine& before = dualSourceLines_[i];
-      if (now.id != before.id) return rebuildDualTranscriptFully();
-      if (!(now == before)) changed.append(i);
+  if (!dualSourceMatchesLines_) {
+    if (lines_.constData() != dualSourceLines_.constData()) {
+      for (qsizetype i = 0; i < known; ++i) {
+        const CaptionLine& now = lines_.at(i);
+        const CaptionLine& before = dualSourceLines_.at(i);
+        if (now.id != before.id) return rebuildDualTranscriptFully();
+        if (!(now == before)) changed.append(i);
+      }
     }
+    for (qsizetype i = known; i < lines_.size(); ++i) changed.append(i);
+    dualSourceLines_ = lines_;
   }
-  for (qsizetype i = known; i < lines_.size(); ++i) changed.append(i);
+  mergeDualChanges(changed);
+}
 
+// One line replaced or appended: the last merged lines follow it alone, so neither the other
+// lines nor the whole list are compared or copied.
+void TranslationSessionStore::rebuildDualTranscriptAt(qsizetype index) {
+  const qsizetype known = dualSourceLines_.size();
+  const bool replaced = dualSourceMatchesLines_ && index < known && lines_.size() == known &&
+                        dualSourceLines_.at(index).id == lines_.at(index).id;
+  const bool appended = dualSourceMatchesLines_ && index == known && lines_.size() == known + 1;
+  if (!canFollowDualChanges() || !(replaced || appended)) {
+    dualSourceMatchesLines_ = false;
+    return rebuildDualTranscript();
+  }
+  if (appended) {
+    dualSourceLines_.append(lines_.at(index));
+  } else {
+    dualSourceLines_[index] = lines_.at(index);
+  }
+  mergeDualChanges({index});
+}
+
+void TranslationSessionStore::mergeDualChanges(const QList<qsizetype>& changed) {
+  dualSourceMatchesLines_ = true;
   const QDateTime now = scheduler_.wallNow();
   for (qsizetype i = std::max<qsizetype>(0, lines_.size() - kIngestedLines); i < lines_.size();
        ++i) {
-    const CaptionLine& line = lines_[i];
+    const CaptionLine& line = lines_.at(i);
     const auto ingested = dualIngestedText_.constFind(line.id);
     if (ingested != dualIngestedText_.cend() && *ingested == line.sourceText) continue;
     dualIngestedText_.insert(line.id, line.sourceText);
@@ -166,11 +196,11 @@ void TranslationSessionStore::rebuildDualTranscript() {
 
   // Every other-party utterance has its line here, as the pairing requires.
   QHash<QUuid, qsizetype> positionOf;
-  for (const qsizetype i : std::as_const(changed)) positionOf.insert(lines_[i].id, i);
+  for (const qsizetype i : changed) positionOf.insert(lines_.at(i).id, i);
   const auto lineFor = [&](const Utterance& utterance) -> std::optional<CaptionLine> {
     if (utterance.speaker == Speaker::me) return ownLine(utterance);
     if (const auto at = positionOf.constFind(utterance.id); at != positionOf.cend()) {
-      return otherLine(lines_[*at]);
+      return otherLine(lines_.at(*at));
     }
     // An utterance of a line that did not change: its line as it stands in dualLines.
     return std::nullopt;
@@ -207,14 +237,12 @@ void TranslationSessionStore::rebuildDualTranscript() {
     }
     if (!line) {
       // An other-party utterance entering without a changed line: find its line once.
-      const auto found = std::find_if(lines_.cbegin(), lines_.cend(), [&](const CaptionLine& l) {
-        return l.id == move.utterance->id;
-      });
-      if (found == lines_.cend()) {
+      const auto found = lineIndex(move.utterance->id);
+      if (!found) {
         lostLine = true;
         break;
       }
-      line = otherLine(*found);
+      line = otherLine(lines_.at(*found));
     }
     dualOrderKeys_.insert(index, move.key);
     utterances.insert(index, *move.utterance);
@@ -225,12 +253,13 @@ void TranslationSessionStore::rebuildDualTranscript() {
   dualLines_ = std::move(dual);
   if (lostLine) {
     dualSourceLines_.clear();
+    dualSourceMatchesLines_ = false;
     dualLinesPaired_ = false;
     return rebuildDualTranscriptFully();
   }
   // Lines whose text stayed (a translation, a flag) are refreshed where they are shown.
-  for (const qsizetype i : std::as_const(changed)) {
-    const CaptionLine& source = lines_[i];
+  for (const qsizetype i : changed) {
+    const CaptionLine& source = lines_.at(i);
     const auto found = dualMerger_.keyOf(Speaker::other, source.id);
     if (!found) continue;
     const auto place = std::lower_bound(dualOrderKeys_.cbegin(), dualOrderKeys_.cend(), *found);
@@ -241,7 +270,6 @@ void TranslationSessionStore::rebuildDualTranscript() {
     dualLines_[index] = std::move(shown);
     linesChanged = true;
   }
-  dualSourceLines_ = lines_;
   if (utterancesChanged) emit dualUtterancesChanged();
   if (linesChanged) emit dualLinesChanged();
 }

@@ -232,5 +232,89 @@ TEST_F(TranslationSessionStoreDualTest, FollowingChangesGivesWhatTheFullRebuildG
   EXPECT_GT(s.dualLines().size(), 100);
 }
 
+// Lines replaced and appended one at a time by recognition and by translations coming back,
+// with own utterances and the echo switch between them: the followed transcript stays what the
+// full rebuild gives, also after many changes in a row.
+TEST_F(TranslationSessionStoreDualTest, FollowingLinesOneByOneGivesWhatTheFullRebuildGives) {
+  TranslationSessionStore& s = startInBriefing();
+  ASSERT_TRUE(s.hasDualTranscript());
+  engine.replyDelay = [](const platform::MarkedText& text) -> Duration {
+    return std::chrono::milliseconds(50 + 37 * (text.text.size() % 20));
+  };
+  QRandomGenerator random(20251217);
+  const QStringList words{QStringLiteral("numbers"), QStringLiteral("launch"),
+                          QStringLiteral("strong"),  QStringLiteral("quarter"),
+                          QStringLiteral("team"),    QStringLiteral("the"),
+                          QStringLiteral("review"),  QStringLiteral("plan")};
+  const auto phrase = [&] {
+    QStringList picked;
+    const int count = 1 + int(random.bounded(4));
+    for (int i = 0; i < count; ++i) picked << words[int(random.bounded(words.size()))];
+    return picked.join(QLatin1Char(' '));
+  };
+  int segment = 0;
+  std::int64_t revision = 0;
+  QString heard;
+  QList<QUuid> mine;
+  int compared = 0;
+  for (int step = 0; step < 500; ++step) {
+    scheduler.advance(std::chrono::milliseconds(random.bounded(1500)));
+    settle();
+    const int action = int(random.bounded(10));
+    if (action < 6) {
+      // The transcriber's next result: the segment grows, sometimes ends.
+      heard = heard.isEmpty() ? phrase() : heard + QLatin1Char(' ') + phrase();
+      const bool isFinal = random.bounded(3) == 0;
+      revision += 1;
+      const RecognitionMetadata metadata{.segmentId = QStringLiteral("apple:en-US:%1").arg(segment),
+                                         .revision = revision,
+                                         .alternatives = {},
+                                         .isFinal = isFinal,
+                                         .audioRange = platform::MediaTimeRange::fromSeconds(
+                                             10.0 * segment + double(revision), 1.0),
+                                         .sourceTextFingerprint = 0,
+                                         .emittedAt = {},
+                                         .emittedAtUptime = 0};
+      s.recognitionDelegate().lock()->didRecognize(*s.transcriber(), heard, language("en-US"), 0.9,
+                                                   metadata);
+      if (isFinal) {
+        segment += 1;
+        revision = 0;
+        heard.clear();
+      }
+    } else if (action < 9) {
+      if (mine.isEmpty() || random.bounded(3) == 0) mine.append(QUuid::createUuid());
+      const QUuid id = mine[random.bounded(mine.size())];
+      // Often the other party's words again: an echo.
+      const QString text =
+          random.bounded(2) == 0 && !s.lines().isEmpty() ? s.lines().last().sourceText : phrase();
+      speak(s, id, text, random.bounded(2) == 0);
+    } else if (random.bounded(4) == 0) {
+      s.setDropsEchoFromOwnVoice(!s.dropsEchoFromOwnVoice());
+    }
+    settle();
+    // Compared now and then, so that followed changes pile up in between.
+    if (random.bounded(6) != 0 && step != 499) continue;
+    const QList<CaptionLine> followed = s.dualLines();
+    const QList<Utterance> followedUtterances = s.dualUtterances();
+    s.rebuildDualTranscriptFully();
+    ASSERT_EQ(followedUtterances, s.dualUtterances()) << "step " << step;
+    ASSERT_EQ(followed, s.dualLines()) << "step " << step;
+    compared += 1;
+  }
+  EXPECT_GT(compared, 50);
+  EXPECT_GT(s.lines().size(), 50);
+  EXPECT_GT(s.dualLines().size(), s.lines().size());
+  // Translations came back into the lines, and into the transcript.
+  EXPECT_TRUE(std::any_of(s.dualLines().cbegin(), s.dualLines().cend(), [](const CaptionLine& l) {
+    return l.speaker == Speaker::other && !l.translatedText.isEmpty() &&
+           l.translatedText != QStringLiteral("Translating...");
+  }));
+  // The translations still on their way end with the session.
+  s.stopIfActive();
+  scheduler.advance(std::chrono::minutes(5));
+  settle();
+}
+
 }  // namespace
 }  // namespace orvane::test

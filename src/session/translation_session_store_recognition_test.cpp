@@ -205,6 +205,25 @@ TEST_F(CandidateCorrectionTest, ASelectedCandidateCorrectsTheFinishedLineInPlace
             (QStringList{u"speech.received"_s, u"caption.present"_s, u"jev.corrected"_s}));
 }
 
+TEST_F(CandidateCorrectionTest, TheCorrectedLineEndsWithTheTranslationOfItsNewText) {
+  TranslationSessionStore& s = makeRunningStore();
+  // The engine answers at once, while the selector still takes its 100 ms.
+  engine.replyDelay = [](const platform::MarkedText&) { return Duration::zero(); };
+  recognize(u"I scream."_s, metadata("apple:en-US:0", 1, true, {u"Ice cream."_s}));
+  advance(2);
+  ASSERT_EQ(s.lines().size(), 1);
+  const CaptionLine corrected = s.lines()[0];
+  EXPECT_EQ(corrected.sourceText, u"Ice cream."_s);
+  EXPECT_EQ(corrected.translatedText, FakeTranslationEngine::reverseWords(u"Ice cream."_s));
+  EXPECT_EQ(corrected.translatedDisplayText, corrected.translatedText);
+  EXPECT_FALSE(s.activeTranslationRequest());
+  QStringList asked;
+  for (const auto& call : engine.translateCalls) asked.append(call.text.text);
+  // The recognised text was translated first; its result did not outlive the correction.
+  EXPECT_EQ(asked, (QStringList{u"I scream."_s, u"Ice cream."_s}))
+      << asked.join(u'|').toStdString();
+}
+
 TEST_F(CandidateCorrectionTest, NoSelectionWithoutAlternativesOrOnceThePipelineEnded) {
   TranslationSessionStore& s = makeRunningStore();
   recognize(u"I scream."_s, metadata("apple:en-US:0", 1, true));

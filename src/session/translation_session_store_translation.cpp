@@ -116,7 +116,7 @@ void TranslationSessionStore::scheduleTranslation(
             if (segment == speechSegmentIdByLineId_.cend() || *segment != metadata->segmentId) {
               return;
             }
-            const CaptionLine now = lines_[*index];
+            const CaptionLine now = lines_.at(*index);
             if (now.isFinal && !metadata->isFinal) return;
             scheduleTranslation(now, source, target, metadata);
           });
@@ -292,7 +292,7 @@ void TranslationSessionStore::showTranslationNotice(const QString& message, cons
                                                     const QString& sourceText) {
   setTranslationDemandSince(std::nullopt);
   if (const std::optional<qsizetype> index = lineIndex(lineId)) {
-    const CaptionLine& line = lines_[*index];
+    const CaptionLine& line = lines_.at(*index);
     std::optional<QString> translatedSource;
     if (isTextContinuation(line.sourceText, sourceText)) {
       const QString shown = line.translatedText.trimmed();
@@ -513,18 +513,18 @@ void TranslationSessionStore::handleTranslationStall(const TranslationRequest& r
   if (!request.preservesOrdering && !isFinalIdentity(request.identity) && !coalesced) return;
   const std::optional<qsizetype> index = lineIndex(request.line.id);
   if (request.isStallRetry) {
-    if (index && lines_[*index].translatedText == UIText::translatingPlaceholder()) {
+    if (index && lines_.at(*index).translatedText == UIText::translatingPlaceholder()) {
       showTranslationNotice(UIText::translationSkippedTooSlow(), request.line.id,
                             request.sourceText);
     }
     return;
   }
   if (request.pipelineGeneration != pipelineLifecycle_.generation) return;
-  if (!index || lines_[*index].sourceText != request.sourceText) return;
+  if (!index || lines_.at(*index).sourceText != request.sourceText) return;
   TranslationRequest retry = request;
   retry.requestId = QUuid::createUuid();
   retry.enqueuedAtUptime = uptimeNow();
-  retry.line = lines_[*index];
+  retry.line = lines_.at(*index);
   retry.preservesOrdering = true;
   retry.bypassesDebounce = true;
   retry.isStallRetry = true;
@@ -588,16 +588,16 @@ void TranslationSessionStore::rebuildTranslationPipeline(const QString& reason) 
   QSet<QUuid> requeued;
   for (const TranslationRequest& request : carried) {
     const std::optional<qsizetype> index = lineIndex(request.line.id);
-    if (!index || lines_[*index].sourceText != request.sourceText) continue;
+    if (!index || lines_.at(*index).sourceText != request.sourceText) continue;
     if (requeued.contains(request.line.id)) continue;
     requeued.insert(request.line.id);
-    enqueueTranslation(lines_[*index], request.source, request.target, true, true, true,
+    enqueueTranslation(lines_.at(*index), request.source, request.target, true, true, true,
                        request.identity);
   }
   const qsizetype first = std::max<qsizetype>(0, lines_.size() - 3);
   for (qsizetype index = first; index < lines_.size(); ++index) {
     // A copy: an enqueue may write the lines (a notice).
-    const CaptionLine line = lines_[index];
+    const CaptionLine line = lines_.at(index);
     if (requeued.contains(line.id)) continue;
     if (line.translatedSourceText == line.sourceText &&
         line.translatedText != UIText::translatingPlaceholder()) {

@@ -147,7 +147,7 @@ QList<CloudTranslationRequest::Turn> TranslationSessionStore::cloudHistoryTurns(
   const QString placeholder = UIText::translatingPlaceholder();
   for (qsizetype index = lines_.size() - 1; index >= 0 && turns.size() < kCloudHistoryTurns;
        --index) {
-    const CaptionLine& line = lines_[index];
+    const CaptionLine& line = lines_.at(index);
     if (line.id == excludingLineId || !line.isFinal || line.translatedText.isEmpty() ||
         line.translatedText == placeholder || line.translatedSourceText != line.sourceText) {
       continue;
@@ -208,7 +208,7 @@ void TranslationSessionStore::applyCloudUpdate(const QUuid& lineId, const QStrin
   setLastTranslationActivityAt(scheduler_.now());
   const std::optional<qsizetype> index = lineIndex(lineId);
   if (!index) return;
-  const CaptionLine& line = lines_[*index];
+  const CaptionLine& line = lines_.at(*index);
   if (line.isFinal && !line.translatedText.isEmpty() &&
       line.translatedSourceText == line.sourceText) {
     return;
@@ -260,7 +260,7 @@ std::optional<TranslationLineIdentity> TranslationSessionStore::translationLineI
     const QUuid& lineId) const {
   const std::optional<qsizetype> index = lineIndex(lineId);
   if (!index) return std::nullopt;
-  const CaptionLine& line = lines_[*index];
+  const CaptionLine& line = lines_.at(*index);
   const auto segment = speechSegmentIdByLineId_.constFind(lineId);
   return TranslationLineIdentity{.lineId = lineId,
                                  .sourceText = line.sourceText,
@@ -294,7 +294,7 @@ void TranslationSessionStore::applyTranslation(
       return;
     }
   }
-  const CaptionLine& line = lines_[*index];
+  const CaptionLine& line = lines_.at(*index);
   if (!isTextContinuation(line.sourceText, sourceText)) {
     discard();
     return;

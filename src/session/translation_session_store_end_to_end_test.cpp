@@ -1,0 +1,299 @@
+// One live session the way the application runs it, driven only through the store's public
+// face: a private PulseAudio server with a null sink, the sound server capture, pocketsphinx,
+// Apertium eng-spa, transcripts saved into a temporary data folder and the session announced to
+// the loopback fake of the cloud service.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <chrono>
+#include <iostream>
+#include <random>
+
+#include "capture/capture_access_policy.h"
+#include "cloud/cloud_client.h"
+#include "cloud/cloud_session_registry.h"
+#include "cloud/credential_access.h"
+#include "cloud/saved_session_files.h"
+#include "foundation/background.h"
+#include "foundation/env.h"
+#include "foundation/latency_trace.h"
+#include "foundation/user_defaults.h"
+#include "model/text/ui_text_session.h"
+#include "platform/audio/pulse_audio_capture_service.h"
+#include "platform/net/curl_http_transport.h"
+#include "platform/speech/pocketsphinx_speech_service.h"
+#include "platform/translation/apertium_translation_engine.h"
+#include "session/translation_session_store.h"
+#include "speech/speech_sentence_assembly.h"
+#include "support/event_pump.h"
+#include "support/fake_cloud_server.h"
+#include "support/fake_spell_checker.h"
+#include "support/in_memory_credential_store.h"
+#include "support/manual_scheduler_fixture.h"
+#include "support/private_sound_server.h"
+#include "support/recording_synthesizer.h"
+#include "support/recording_workspace.h"
+#include "support/spoken_audio.h"
+#include "support/stdout_capture.h"
+#include "support/temp_dir.h"
+#include "support/ui_language.h"
+#include "translation/cloud_translation_client.h"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Bounds every wait on the server, the recogniser and the engine; each ends once it holds.
+constexpr auto kPeerWait = 30s;
+// How far virtual time moves while a wait finds nothing to do: the translation's debounce and
+// the session's timers run on the test's scheduler.
+constexpr auto kVirtualStep = 50ms;
+
+// `speech` between a third of a second of quiet room noise on each side: the first moments of a
+// new stream can be lost to the sink's rewind.
+std::vector<float> withRoomNoise(const std::vector<float>& speech, double sampleRate) {
+  const auto margin = static_cast<std::size_t>(sampleRate / 3);
+  std::vector<float> played(margin, 0.0f);
+  played.insert(played.end(), speech.begin(), speech.end());
+  played.resize(played.size() + margin, 0.0f);
+  std::minstd_rand noise(7);
+  std::uniform_real_distribution<float> floor(-0.002f, 0.002f);
+  for (float& sample : played) sample += floor(noise);
+  return played;
+}
+
+class LiveSessionEndToEnd : public test::TempDirTest {
+ protected:
+  LiveSessionEndToEnd() {
+    server.script("POST", "/v1/session/start", {test::ScriptedReply::json(204, "")});
+    server.script("POST", "/v1/session/end", {test::ScriptedReply::json(204, "")});
+  }
+
+  void SetUp() override {
+    // Candidate selection asks the cloud service for more than the session calls.
+    standard->set(QString::fromLatin1(CandidateSelector::kEnabledKey), false);
+    auto started = test::PrivateSoundServer::start(path());
+    ASSERT_TRUE(started) << started.error().toStdString();
+    sound = std::move(*started);
+    audio = std::make_unique<platform::PulseAudioCaptureService>(sound->address());
+    // Signed in already: the session calls go straight out.
+    const auto client = cloudClient();
+    ASSERT_TRUE(client.has_value());
+    ASSERT_TRUE(client->client().sessionFiles().write({QStringLiteral("token-0")}).has_value());
+
+    const auto mainThread = MainThreadQueue::application();
+    store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
+        .scheduler = scheduler,
+        .settingsDefaults = *settings,
+        .standardDefaults = *standard,
+        .systemFeatureSupport = SystemFeatureSupport::current(speech, translation),
+        .translator = translator,
+        .transcriberFactory = transcriberFactory,
+        .systemAudioCapture = SystemAudioCapture::create(
+            {.service = *audio,
+             .mainThread = mainThread,
+             .captureAccessPolicy =
+                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
+        .microphoneAudioCapture =
+            MicrophoneAudioCapture::create({.service = *audio, .mainThread = mainThread}),
+        .audioCaptureService = *audio,
+        .ownVoice = OwnVoiceChannel::create(
+            {.service = *audio,
+             .mainThread = mainThread,
+             .scheduler = scheduler,
+             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .speechModelAvailability = availability,
+        .translationAssetDownloader = downloader,
+        .speechOutput = speechOutput,
+        .workspace = workspace,
+        .spellChecker = spellChecker,
+        .cloudSessionRegistry = &registry,
+        .cloudSessionClient = [this] { return cloudClient(); },
+    });
+  }
+
+  void TearDown() override {
+    latency_trace::setEnabledForTesting(false);
+    if (player) {
+      player->kill();
+      player->waitForFinished();
+    }
+    if (store) {
+      store->stopIfActive();
+      waitFor([&] { return !store->isCaptureStopPending(); });
+      // The stopped recogniser releases its decoders on its own threads.
+      if (const auto transcriber = store->transcriber()) {
+        QCoro::Task<void> released = transcriber->stopAndWait();
+        waitFor([&] { return released.isReady(); });
+      }
+      waitFor([&] { return store->cloudSessionCallsInFlight() == 0; });
+    }
+    store.reset();
+    scheduler.runPending();
+  }
+
+  std::optional<CloudTranslationClient> cloudClient() {
+    auto made = CloudClient::make(
+        server.baseUrl(),
+        CloudClientServices{.transport = platform::CurlHttpTransport::shared(),
+                            .httpPool = &httpPool,
+                            .credentials = CredentialAccess(credentials, scheduler, httpPool),
+                            .machineHash = [] { return std::optional<QString>("machine-1"); },
+                            .directory = path(QStringLiteral("cloud"))});
+    if (!made) return std::nullopt;
+    return CloudTranslationClient(*made);
+  }
+
+  template <class Ready>
+  bool waitFor(Ready ready) {
+    return test::pumpEventsUntil(ready, kPeerWait, &scheduler);
+  }
+
+  // Like waitFor, moving virtual time on whenever nothing is left to run, as real time would.
+  template <class Ready>
+  bool waitAdvancing(Ready ready) {
+    const auto rounds = kPeerWait / kVirtualStep;
+    for (auto round = 0; round < rounds && !ready(); ++round) {
+      if (!test::pumpEventsUntil(ready, kVirtualStep, &scheduler)) scheduler.advance(kVirtualStep);
+    }
+    return ready();
+  }
+
+  test::UiLanguage english{"en-US"};
+  env::ScopedOverride dataHome{"XDG_DATA_HOME", path(QStringLiteral("data"))};
+  ManualScheduler scheduler;
+  std::unique_ptr<UserDefaults> settings = UserDefaults::inMemory();
+  std::unique_ptr<UserDefaults> standard = UserDefaults::inMemory();
+  std::unique_ptr<test::PrivateSoundServer> sound;
+  std::unique_ptr<platform::PulseAudioCaptureService> audio;
+  platform::PocketsphinxSpeechService speech;
+  platform::ApertiumTranslationEngine translation{scheduler};
+  OnDeviceTranslationService translator{translation};
+  LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
+  SpeechModelAvailability availability{
+      {.speech = speech,
+       .translation = translation,
+       .coordinator = transcriberFactory.reservationCoordinator()}};
+  TranslationAssetDownloader downloader{
+      scheduler, [](const TranslationAssetDownloader::Request&,
+                    TranslationAssetDownloader::Completion) { return [] {}; }};
+  test::RecordingSynthesizer synthesizer;
+  TranslatedSpeechOutput speechOutput{synthesizer};
+  test::RecordingWorkspace workspace;
+  test::FakeSpellChecker spellChecker;
+  std::shared_ptr<test::InMemoryCredentialStore> credentials =
+      std::make_shared<test::InMemoryCredentialStore>();
+  CloudSessionRegistry registry{*standard};
+  BackgroundPool httpPool{2};
+  test::FakeCloudServer server;  // gone before the pool, releasing what it still holds
+  std::unique_ptr<TranslationSessionStore> store;
+  std::unique_ptr<QProcess> player;
+};
+
+TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounced) {
+  const auto speechAudio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
+  ASSERT_TRUE(speechAudio) << speechAudio.error().toStdString();
+
+  TranslationSessionStore& s = *store;
+  s.setAudioInputSource(AudioInputSource::systemAudio);
+  s.setSourceLanguage(LanguageOption::english());
+  s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
+  s.setIsTranscriptPersistenceEnabled(true);
+  s.setSavedTranscriptContentMode(SavedTranscriptContentMode::originalAndTranslation);
+  ASSERT_TRUE(waitFor([&] {
+    return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
+  }));
+  ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
+      << s.modelAvailability(s.selectedModel()).detail.toStdString();
+
+  s.startSession();
+  ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
+  ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
+  const QString sessionId = s.translationSessionId();
+  EXPECT_FALSE(sessionId.isEmpty());
+
+  latency_trace::setEnabledForTesting(true);
+  test::StdoutCapture trace;
+  player = sound->play(withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
+                       speechAudio->sampleRate);
+  ASSERT_TRUE(player);
+
+  const auto finalCaption = [&]() -> std::optional<CaptionLine> {
+    for (const CaptionLine& line : s.lines()) {
+      if (line.isFinal && line.sourceText.contains(QLatin1String("john"), Qt::CaseInsensitive)) {
+        return line;
+      }
+    }
+    return std::nullopt;
+  };
+  // A sentence the recogniser still holds back at the end comes with its timed flush.
+  const auto played = std::chrono::milliseconds(
+      static_cast<qint64>(1000 * speechAudio->samples.size() / speechAudio->sampleRate));
+  if (!test::pumpEventsUntil([&] { return finalCaption().has_value(); }, played + 2s, &scheduler)) {
+    scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
+  }
+  const bool heard = waitFor([&] { return finalCaption().has_value(); });
+  const bool translated = heard && waitAdvancing([&] {
+                            return finalCaption()->translatedText.contains(QLatin1String("nombre"),
+                                                                           Qt::CaseInsensitive) &&
+                                   !s.activeTranslationRequest();
+                          });
+  const QByteArray stages = trace.finish();
+  latency_trace::setEnabledForTesting(false);
+  ASSERT_TRUE(heard) << "lines: " << s.lines().size()
+                     << ", status: " << s.statusMessage().toStdString();
+  const CaptionLine caption = *finalCaption();
+  std::cout << "caption: " << caption.sourceText.toStdString() << " => "
+            << caption.translatedText.toStdString() << std::endl;
+  EXPECT_TRUE(caption.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive))
+      << caption.sourceText.toStdString();
+  ASSERT_TRUE(translated) << caption.translatedText.toStdString();
+  for (const char* stage :
+       {"speech.received", "translation.queued", "translation.apply", "translation.result"}) {
+    EXPECT_TRUE(stages.contains(QByteArray("\"stage\":\"") + stage + '"')) << stage;
+  }
+
+  s.stopIfActive();
+  EXPECT_FALSE(s.isRunning());
+  EXPECT_EQ(s.statusMessage(), UIText::transcriptSaved());
+  ASSERT_TRUE(waitFor([&] { return !s.isCaptureStopPending(); }));
+  ASSERT_TRUE(waitFor([&] { return s.cloudSessionCallsInFlight() == 0; }));
+
+  // The transcripts folder under the temporary data home holds the pair with the texts.
+  const QDir folder(path(QStringLiteral("data/Orvane/Transcripts")));
+  const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
+  const QString original = files.at(0);
+  const QString translationFile = files.at(1);
+  EXPECT_TRUE(
+      original.endsWith(QLatin1String("_my-name-is-john_original.txt"), Qt::CaseInsensitive))
+      << original.toStdString();
+  EXPECT_TRUE(translationFile.endsWith(QLatin1String("_my-name-is-john_translation.txt"),
+                                       Qt::CaseInsensitive))
+      << translationFile.toStdString();
+  const auto read = [&](const QString& name) {
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+  };
+  EXPECT_EQ(read(original), caption.sourceText.trimmed());
+  EXPECT_EQ(read(translationFile), caption.translatedText.trimmed());
+  ASSERT_EQ(s.savedTranscripts().size(), 1);
+  EXPECT_EQ(s.savedTranscripts().first().sourceFileName, original);
+  EXPECT_EQ(s.savedTranscripts().first().translationFileName, translationFile);
+  EXPECT_EQ(s.savedTranscripts().first().sourceText.trimmed(), caption.sourceText.trimmed());
+
+  // One announcement and one close, of this session.
+  const auto starts = server.requests("/v1/session/start");
+  const auto ends = server.requests("/v1/session/end");
+  ASSERT_EQ(starts.size(), 1u);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(starts[0].jsonBody().value("session").toString(), sessionId);
+  EXPECT_EQ(ends[0].jsonBody().value("session").toString(), sessionId);
+}
+
+}  // namespace
+}  // namespace orvane
