@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <chrono>
 #include <iostream>
-#include <random>
 
 #include "capture/capture_access_policy.h"
 #include "cloud/cloud_client.h"
@@ -52,19 +51,6 @@ constexpr auto kPeerWait = 30s;
 // How far virtual time moves while a wait finds nothing to do: the translation's debounce and
 // the session's timers run on the test's scheduler.
 constexpr auto kVirtualStep = 50ms;
-
-// `speech` between a third of a second of quiet room noise on each side: the first moments of a
-// new stream can be lost to the sink's rewind.
-std::vector<float> withRoomNoise(const std::vector<float>& speech, double sampleRate) {
-  const auto margin = static_cast<std::size_t>(sampleRate / 3);
-  std::vector<float> played(margin, 0.0f);
-  played.insert(played.end(), speech.begin(), speech.end());
-  played.resize(played.size() + margin, 0.0f);
-  std::minstd_rand noise(7);
-  std::uniform_real_distribution<float> floor(-0.002f, 0.002f);
-  for (float& sample : played) sample += floor(noise);
-  return played;
-}
 
 class LiveSessionEndToEnd : public test::TempDirTest {
  protected:
@@ -148,6 +134,12 @@ class LiveSessionEndToEnd : public test::TempDirTest {
     return CloudTranslationClient(*made);
   }
 
+  // Whether the sound server still has a recording stream of this process.
+  bool isRecording() const {
+    const auto outputs = sound->pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
+    return !outputs || outputs->contains(QLatin1String("Source Output #"));
+  }
+
   template <class Ready>
   bool waitFor(Ready ready) {
     return test::pumpEventsUntil(ready, kPeerWait, &scheduler);
@@ -218,7 +210,7 @@ TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounc
 
   latency_trace::setEnabledForTesting(true);
   test::StdoutCapture trace;
-  player = sound->play(withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
+  player = sound->play(test::withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
                        speechAudio->sampleRate);
   ASSERT_TRUE(player);
 
@@ -293,6 +285,65 @@ TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounc
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(starts[0].jsonBody().value("session").toString(), sessionId);
   EXPECT_EQ(ends[0].jsonBody().value("session").toString(), sessionId);
+}
+
+TEST_F(LiveSessionEndToEnd, WithoutSavingTheComputerIsCaptionedUntilTheStop) {
+  const auto speechAudio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
+  ASSERT_TRUE(speechAudio) << speechAudio.error().toStdString();
+
+  TranslationSessionStore& s = *store;
+  s.setAudioInputSource(AudioInputSource::systemAudio);
+  s.setSourceLanguage(LanguageOption::english());
+  s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
+  ASSERT_TRUE(waitFor([&] {
+    return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
+  }));
+  ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
+      << s.modelAvailability(s.selectedModel()).detail.toStdString();
+
+  s.startSession();
+  ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
+  ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
+  EXPECT_EQ(s.statusMessage(), "Listening to computer audio, waiting for speech...");
+  EXPECT_TRUE(isRecording());
+
+  // Level reports until the first caption: then the captions stand in for the level status.
+  float loudest = -200;
+  QObject levels;
+  QObject::connect(&s, &TranslationSessionStore::latestAudioLevelChanged, &levels, [&] {
+    if (s.latestAudioLevel()) loudest = std::max(loudest, *s.latestAudioLevel());
+  });
+  player = sound->play(test::withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
+                       speechAudio->sampleRate);
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(waitFor([&] { return loudest > -40.0f || !s.lines().isEmpty(); }));
+  EXPECT_GT(s.audioSampleCount(), 0);
+
+  const auto finalCaption = [&]() -> std::optional<CaptionLine> {
+    for (const CaptionLine& line : s.lines()) {
+      if (line.isFinal && line.sourceText.contains(QLatin1String("john"))) return line;
+    }
+    return std::nullopt;
+  };
+  // A sentence the recogniser still holds back at the end comes with its timed flush.
+  const auto played = std::chrono::milliseconds(
+      static_cast<qint64>(1000 * speechAudio->samples.size() / speechAudio->sampleRate));
+  if (!test::pumpEventsUntil([&] { return finalCaption().has_value(); }, played + 2s, &scheduler)) {
+    scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
+  }
+  ASSERT_TRUE(waitFor([&] { return finalCaption().has_value(); }))
+      << "lines: " << s.lines().size() << ", status: " << s.statusMessage().toStdString();
+  EXPECT_TRUE(finalCaption()->sourceText.contains(QLatin1String("name")))
+      << finalCaption()->sourceText.toStdString();
+  EXPECT_GT(loudest, -40.0f) << "the speech's level was reported";
+  EXPECT_TRUE(s.captureLevelStatusText(s.audioSampleCount(), loudest)
+                  .contains(QLatin1String("transcribing live")));
+
+  s.stopIfActive();
+  EXPECT_FALSE(s.isRunning());
+  ASSERT_TRUE(waitFor([&] { return !s.isCaptureStopPending(); }));
+  EXPECT_EQ(s.statusMessage(), "Stopped");
+  EXPECT_FALSE(isRecording());
 }
 
 }  // namespace
