@@ -29,6 +29,7 @@
 #include "platform/spelling/hunspell_spell_checker.h"
 #include "platform/synthesis/speech_synthesizer.h"
 #include "platform/translation/apertium_translation_engine.h"
+#include "session/live_captures.h"
 #include "session/translation_session_store.h"
 #include "support/fake_audio_source.h"
 #include "support/fake_speech_service.h"
@@ -87,6 +88,11 @@ struct Services {
 
   Services() {
     const std::shared_ptr<MainThreadQueue> mainThread = MainThreadQueue::application();
+    const LiveCaptures captures = LiveCaptures::make({.audio = audio,
+                                                      .mainThread = mainThread,
+                                                      .scheduler = scheduler,
+                                                      .transcriberFactory = transcriberFactory,
+                                                      .standardDefaults = *standard});
     store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
         .scheduler = scheduler,
         .settingsDefaults = *settings,
@@ -96,19 +102,10 @@ struct Services {
                                  .onDeviceLanguageModelAvailable = false},
         .translator = translator,
         .transcriberFactory = transcriberFactory,
-        .systemAudioCapture = SystemAudioCapture::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .captureAccessPolicy =
-                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
-        .microphoneAudioCapture =
-            MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .systemAudioCapture = captures.systemAudio,
+        .microphoneAudioCapture = captures.microphone,
         .audioCaptureService = audio,
-        .ownVoice = OwnVoiceChannel::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .scheduler = scheduler,
-             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .ownVoice = captures.ownVoice,
         .speechModelAvailability = availability,
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,
@@ -234,6 +231,11 @@ struct Road {
   std::unique_ptr<TranslationSessionStore> store;
 
   Road() {
+    const LiveCaptures captures = LiveCaptures::make({.audio = audio,
+                                                      .mainThread = mainThread,
+                                                      .scheduler = scheduler,
+                                                      .transcriberFactory = transcriberFactory,
+                                                      .standardDefaults = *standard});
     store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
         .scheduler = scheduler,
         .settingsDefaults = *settings,
@@ -243,19 +245,10 @@ struct Road {
                                  .onDeviceLanguageModelAvailable = false},
         .translator = translator,
         .transcriberFactory = transcriberFactory,
-        .systemAudioCapture = SystemAudioCapture::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .captureAccessPolicy =
-                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
-        .microphoneAudioCapture =
-            MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .systemAudioCapture = captures.systemAudio,
+        .microphoneAudioCapture = captures.microphone,
         .audioCaptureService = audio,
-        .ownVoice = OwnVoiceChannel::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .scheduler = scheduler,
-             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .ownVoice = captures.ownVoice,
         .speechModelAvailability = availability,
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,

@@ -14,6 +14,7 @@
 #include "capture/capture_access_policy.h"
 #include "foundation/main_thread.h"
 #include "foundation/user_defaults.h"
+#include "session/live_captures.h"
 #include "session/translation_session_store.h"
 #include "support/fake_audio_source.h"
 #include "support/fake_speech_service.h"
@@ -71,6 +72,11 @@ struct Road {
 
   Road() {
     application();
+    const LiveCaptures captures = LiveCaptures::make({.audio = audio,
+                                                      .mainThread = mainThread,
+                                                      .scheduler = scheduler,
+                                                      .transcriberFactory = transcriberFactory,
+                                                      .standardDefaults = *standard});
     store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
         .scheduler = scheduler,
         .settingsDefaults = *settings,
@@ -80,19 +86,10 @@ struct Road {
                                  .onDeviceLanguageModelAvailable = false},
         .translator = translator,
         .transcriberFactory = transcriberFactory,
-        .systemAudioCapture = SystemAudioCapture::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .captureAccessPolicy =
-                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
-        .microphoneAudioCapture =
-            MicrophoneAudioCapture::create({.service = audio, .mainThread = mainThread}),
+        .systemAudioCapture = captures.systemAudio,
+        .microphoneAudioCapture = captures.microphone,
         .audioCaptureService = audio,
-        .ownVoice = OwnVoiceChannel::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .scheduler = scheduler,
-             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .ownVoice = captures.ownVoice,
         .speechModelAvailability = availability,
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,

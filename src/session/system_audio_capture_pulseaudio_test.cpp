@@ -146,7 +146,8 @@ TEST_F(SystemAudioCapturePulseAudioTest, SpeechPlayedByTheComputerBecomesACaptio
     scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
   }
 
-  ASSERT_TRUE(captions->hasFinal());
+  // The recogniser works on its own threads: on a busy machine the sentence comes later still.
+  ASSERT_TRUE(test::pumpEventsUntil([&] { return captions->hasFinal(); }, kPeerWait, &scheduler));
   const QString sentence = captions->finalTexts().join(' ');
   EXPECT_TRUE(sentence.contains("name")) << sentence.toStdString();
   EXPECT_TRUE(sentence.contains("john")) << sentence.toStdString();

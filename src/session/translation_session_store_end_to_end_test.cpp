@@ -25,6 +25,7 @@
 #include "platform/net/curl_http_transport.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "platform/translation/apertium_translation_engine.h"
+#include "session/live_captures.h"
 #include "session/translation_session_store.h"
 #include "speech/speech_sentence_assembly.h"
 #include "support/event_pump.h"
@@ -72,6 +73,11 @@ class LiveSessionEndToEnd : public test::TempDirTest {
     ASSERT_TRUE(client->client().sessionFiles().write({QStringLiteral("token-0")}).has_value());
 
     const auto mainThread = MainThreadQueue::application();
+    const LiveCaptures captures = LiveCaptures::make({.audio = *audio,
+                                                      .mainThread = mainThread,
+                                                      .scheduler = scheduler,
+                                                      .transcriberFactory = transcriberFactory,
+                                                      .standardDefaults = *standard});
     store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
         .scheduler = scheduler,
         .settingsDefaults = *settings,
@@ -79,19 +85,10 @@ class LiveSessionEndToEnd : public test::TempDirTest {
         .systemFeatureSupport = SystemFeatureSupport::current(speech, translation),
         .translator = translator,
         .transcriberFactory = transcriberFactory,
-        .systemAudioCapture = SystemAudioCapture::create(
-            {.service = *audio,
-             .mainThread = mainThread,
-             .captureAccessPolicy =
-                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
-        .microphoneAudioCapture =
-            MicrophoneAudioCapture::create({.service = *audio, .mainThread = mainThread}),
+        .systemAudioCapture = captures.systemAudio,
+        .microphoneAudioCapture = captures.microphone,
         .audioCaptureService = *audio,
-        .ownVoice = OwnVoiceChannel::create(
-            {.service = *audio,
-             .mainThread = mainThread,
-             .scheduler = scheduler,
-             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); }}),
+        .ownVoice = captures.ownVoice,
         .speechModelAvailability = availability,
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,

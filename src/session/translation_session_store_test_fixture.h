@@ -9,6 +9,7 @@
 
 #include "capture/capture_access_policy.h"
 #include "foundation/user_defaults.h"
+#include "session/live_captures.h"
 #include "session/translation_session_store.h"
 #include "support/fake_audio_source.h"
 #include "support/fake_speech_service.h"
@@ -101,6 +102,12 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
   }
 
   TranslationSessionStore& makeStore() {
+    const LiveCaptures captures = LiveCaptures::make({.audio = audio,
+                                                      .mainThread = mainThread,
+                                                      .scheduler = scheduler,
+                                                      .transcriberFactory = transcriberFactory,
+                                                      .standardDefaults = *standard,
+                                                      .sessionQueue = captureSessionQueue});
     store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
         .scheduler = scheduler,
         .settingsDefaults = *settings,
@@ -108,20 +115,10 @@ class TranslationSessionStoreTest : public ManualSchedulerTest {
         .systemFeatureSupport = features,
         .translator = translatorOverride ? *translatorOverride : translator,
         .transcriberFactory = transcriberFactory,
-        .systemAudioCapture = SystemAudioCapture::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .captureAccessPolicy =
-                 std::make_shared<CaptureAccessPolicy>(CaptureAccessRequestStore(*standard))}),
-        .microphoneAudioCapture = MicrophoneAudioCapture::create(
-            {.service = audio, .mainThread = mainThread, .sessionQueue = captureSessionQueue}),
+        .systemAudioCapture = captures.systemAudio,
+        .microphoneAudioCapture = captures.microphone,
         .audioCaptureService = audio,
-        .ownVoice = OwnVoiceChannel::create(
-            {.service = audio,
-             .mainThread = mainThread,
-             .scheduler = scheduler,
-             .makeTranscriber = [this] { return transcriberFactory.makeLiveSpeechTranscriber(); },
-             .sessionQueue = captureSessionQueue}),
+        .ownVoice = captures.ownVoice,
         .speechModelAvailability = availability,
         .translationAssetDownloader = downloader,
         .speechOutput = speechOutput,
