@@ -24,6 +24,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Shown widgets on X11 connect Qt's accessibility bridge to the session bus, and libdbus keeps
+// that connection to the end of the process; nothing here needs the bus.
+const bool noSessionBus = qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
 class HiddenAnswers final : public AnswerDisplay {
  public:
   void setYieldingToShell(bool) override {}
