@@ -7,6 +7,7 @@
 #include "windows/answer_display.h"
 #include "windows/prompter_model.h"
 #include "windows/reply_assistant.h"
+#include "windows/settings_window_controller.h"
 #include "windows/shell_animator.h"
 #include "windows/workbench_model.h"
 
@@ -37,6 +38,7 @@ void NotchShellController::show(TranslationSessionStore* session, ReplyAssistant
   session_ = session;
   assist_ = assistant;
   if (deps_.prompter) deps_.prompter->setSession(session);
+  if (deps_.settings) deps_.settings->setStores(session, assistant);
   screen_ = chooseScreen();
   panel_ = deps_.makePanel();
   panel_->onCancel = [this, alive = std::weak_ptr<bool>(alive_)] {
@@ -74,6 +76,7 @@ void NotchShellController::show(TranslationSessionStore* session, ReplyAssistant
     });
   });
   prewarmTimer_ = deps_.scheduler.after(kSettingsPrewarmDelay, [this] {
+    if (deps_.settings) deps_.settings->prepareWindow();
     if (settingsPrewarm_) settingsPrewarm_();
   });
   if (launchHooks_) launchHooks_();

@@ -24,6 +24,7 @@ class DesktopAppearance;
 class AnswerDisplay;
 class PrompterModel;
 class ReplyAssistant;
+class SettingsWindowController;
 class ShellAnimator;
 class TranslationSessionStore;
 class WorkbenchModel;
@@ -62,6 +63,8 @@ class NotchShellController final : public QObject {
     PanelFactory makePanel;
     ViewFactory makeView = {};
     PrompterModel* prompter = nullptr;
+    // Given the stores on show() and built ahead of the first opening.
+    SettingsWindowController* settings = nullptr;
   };
 
   explicit NotchShellController(Dependencies dependencies, QObject* parent = nullptr);
@@ -76,8 +79,9 @@ class NotchShellController final : public QObject {
   void setExpanded(bool expanded);
   void toggle();
 
-  // Run at the end of the first show(), and 1.5 s after it, to build the settings window.
+  // Run at the end of the first show().
   void setLaunchHooks(std::function<void()> hooks) { launchHooks_ = std::move(hooks); }
+  // Run 1.5 s after the first show(), after the settings window has been built.
   void setSettingsPrewarm(std::function<void()> prewarm) { settingsPrewarm_ = std::move(prewarm); }
 
   // The screens changed: the frames are computed again on the same screen.

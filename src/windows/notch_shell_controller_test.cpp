@@ -10,6 +10,7 @@
 #include "support/fake_screens.h"
 #include "windows/answer_display.h"
 #include "windows/reply_assistant.h"
+#include "windows/settings_window_controller.h"
 #include "windows/shell_animator.h"
 #include "windows/workbench_model.h"
 
@@ -280,6 +281,43 @@ TEST_F(NotchShellControllerTest, NoScreenLeavesTheFramesAlone) {
   EXPECT_EQ(controller.frames(), ShellFrames{});
   EXPECT_EQ(controller.state().collapsedSize(), (platform::Size{260, 32}));
   EXPECT_EQ(controller.state().expandedSize(), (platform::Size{704, 600}));
+}
+
+class NullSettingsWindow final : public SettingsWindow {
+ public:
+  bool isMinimized() const override { return false; }
+  void restore() override {}
+  void bringToFront() override {}
+  void close() override {}
+};
+
+TEST_F(NotchShellControllerTest, GivesTheSettingsWindowItsStoresAndBuildsItAhead) {
+  int builds = 0;
+  SettingsWindowController settings{{.workbench = workbench,
+                                     .defaults = *defaults,
+                                     .makeWindow = [&](const SettingsViewContext& context) {
+                                       ++builds;
+                                       EXPECT_EQ(context.session, store.get());
+                                       return std::make_unique<NullSettingsWindow>();
+                                     }}};
+  NotchShellController withSettings{
+      {.scheduler = scheduler,
+       .notifications = center,
+       .screens = screens,
+       .pointer = pointer,
+       .appearance = appearance,
+       .animator = animator,
+       .workbench = workbench,
+       .answers = answers,
+       .makePanel = [] { return std::make_unique<test::FakeDesktopPanel>(); },
+       .settings = &settings}};
+  withSettings.show(&makeStore(), &assistant);
+  advance(1.49);
+  EXPECT_EQ(builds, 0);
+  EXPECT_EQ(settings.window(), nullptr);
+  advance(0.01);
+  EXPECT_EQ(builds, 1);
+  EXPECT_NE(settings.window(), nullptr);
 }
 
 TEST(SpringShellAnimatorTest, SettlesNearItsTargetWithinItsDuration) {
