@@ -121,6 +121,11 @@ QJsonValue UserDefaults::rawValue(const QString& key) const {
   return effectiveLocked(key);
 }
 
+QJsonValue UserDefaults::argumentValue(const QString& key) const {
+  std::lock_guard lock(mutex_);
+  return arguments_.value(key);
+}
+
 bool UserDefaults::contains(const QString& key) const {
   std::lock_guard lock(mutex_);
   return arguments_.contains(key) || persistent_.contains(key);

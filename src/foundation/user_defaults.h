@@ -91,6 +91,8 @@ class UserDefaults : public QObject {
   bool contains(const QString& key) const;
   // The stored JSON form (data in its tagged form); Undefined when absent.
   QJsonValue rawValue(const QString& key) const;
+  // The value given for `key` on the command line alone; Undefined when none was given.
+  QJsonValue argumentValue(const QString& key) const;
   // Every key of both domains, sorted.
   QStringList keys() const;
 

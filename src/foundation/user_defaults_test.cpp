@@ -499,3 +499,19 @@ TEST_F(UserDefaultsTest, BatchWithoutChangeWritesNothing) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(UserDefaultsArgumentValueTest, ReadsTheCommandLineAlone) {
+  auto defaults = UserDefaults::inMemory();
+  defaults->set("stored", true);
+  defaults->set("both", QStringLiteral("stored"));
+  defaults->setArgumentDomain({"-both", "given", "-flag", "YES"});
+  EXPECT_EQ(defaults->argumentValue("both"), QJsonValue(QStringLiteral("given")));
+  EXPECT_EQ(defaults->argumentValue("flag"), QJsonValue(true));
+  EXPECT_TRUE(defaults->argumentValue("stored").isUndefined());
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,709 @@
+#include "model/text/ui_text_settings.h"
+
+#include "model/text/ui_text_support.h"
+
+namespace orvane::UIText {
+
+using ui_text::pick;
+
+QString settingsWindowTitle() { return ui_text::chineseOnly(QStringLiteral("Orvane 设置")); }
+
+QString settingsSectionTitle(SettingsSection section) {
+  switch (section) {
+    case SettingsSection::language:
+      return pick({.en = "Language", .ko = "언어", .ja = "言語", .zh = "语言"});
+    case SettingsSection::voice:
+      return pick({.en = "Sound", .ko = "소리", .ja = "音声", .zh = "声音"});
+    case SettingsSection::profile:
+      return pick(
+          {.en = "My profile", .ko = "내 프로필", .ja = "マイプロフィール", .zh = "我的资料"});
+    case SettingsSection::notch:
+      return pick({.en = "Display", .ko = "표시", .ja = "表示", .zh = "显示"});
+    case SettingsSection::account:
+      return pick({.en = "Account", .ko = "계정", .ja = "アカウント", .zh = "账户"});
+    case SettingsSection::more:
+      return pick({.en = "More", .ko = "더 보기", .ja = "その他", .zh = "更多"});
+    case SettingsSection::layout:
+      return pick({.en = "Layout", .ko = "레이아웃", .ja = "レイアウト", .zh = "布局模块"});
+    case SettingsSection::captionStyle:
+      return pick({.en = "Text size & lines",
+                   .ko = "글자 크기와 줄 수",
+                   .ja = "文字サイズと行数",
+                   .zh = "字号与行数"});
+    case SettingsSection::shortcuts:
+      return pick({.en = "Shortcuts", .ko = "단축키", .ja = "ショートカット", .zh = "快捷键"});
+    case SettingsSection::data:
+      return pick(
+          {.en = "Data folder", .ko = "데이터 폴더", .ja = "データフォルダ", .zh = "数据文件夹"});
+    case SettingsSection::answer:
+      return pick({.en = "Translation & answers",
+                   .ko = "번역과 답변",
+                   .ja = "翻訳と回答",
+                   .zh = "翻译与回答"});
+    case SettingsSection::recognition:
+      return pick(
+          {.en = "Speech recognition", .ko = "음성 인식", .ja = "音声認識", .zh = "语音识别"});
+    case SettingsSection::persona:
+      return pick({.en = "Edit profile in detail",
+                   .ko = "프로필 자세히 편집",
+                   .ja = "プロフィールの詳細編集",
+                   .zh = "档案详细编辑"});
+    case SettingsSection::general:
+      return pick({.en = "Privacy & about",
+                   .ko = "개인정보 및 정보",
+                   .ja = "プライバシーと情報",
+                   .zh = "隐私与关于"});
+  }
+  return {};
+}
+
+QString settingsSectionSubtitle(SettingsSection section) {
+  switch (section) {
+    case SettingsSection::language:
+      return pick({.en = "What they speak and what you read.",
+                   .ko = "상대가 말하는 언어와 내가 읽을 언어.",
+                   .ja = "相手が話す言語と、あなたが読む言語。",
+                   .zh = "对方说的语言，和你要看的语言。"});
+    case SettingsSection::voice:
+      return pick({.en = "Where the sound comes from, which microphone, and whether to record "
+                         "your own voice.",
+                   .ko = "소리를 어디서 가져올지, 어떤 마이크를 쓸지, 내 목소리도 기록할지.",
+                   .ja = "音をどこから取るか、どのマイクを使うか、自分の声も記録するか。",
+                   .zh = "声音从哪里来、用哪个麦克风、是否也记录你自己的声音。"});
+    case SettingsSection::profile:
+      return pick({.en = "Who you are, what you've done and how answers appear.",
+                   .ko = "내가 누구인지, 무엇을 해 왔는지, 답변을 어떻게 보여 줄지.",
+                   .ja = "あなたが誰で、何をしてきたか、回答をどう表示するか。",
+                   .zh = "你是谁、做过什么，以及回答如何显示。"});
+    case SettingsSection::notch:
+      return pick({.en = "Where captions and answers appear on screen.",
+                   .ko = "자막과 답변이 화면 어디에 나타날지.",
+                   .ja = "字幕と回答を画面のどこに出すか。",
+                   .zh = "字幕和回答显示在屏幕的哪里。"});
+    case SettingsSection::account:
+      return pick({.en = "Your Orvane cloud account: sign in, plan and usage.",
+                   .ko = "Orvane 클라우드 계정: 로그인, 요금제와 사용량.",
+                   .ja = "Orvane クラウドアカウント：サインイン、プランと利用状況。",
+                   .zh = "你的 Orvane 云账户：登录、方案和用量。"});
+    case SettingsSection::more:
+      return pick({.en = "Shortcuts, data and about; troubleshooting at the bottom.",
+                   .ko = "단축키, 데이터, 앱 정보. 문제 해결은 맨 아래에 있습니다.",
+                   .ja = "ショートカット、データ、情報。トラブル対処はいちばん下にあります。",
+                   .zh = "快捷键、数据与关于；故障排除在最下面。"});
+    case SettingsSection::layout:
+      return pick({.en = "Which parts show up on screen, and in what order.",
+                   .ko = "화면에 어떤 부분을 어떤 순서로 보여 줄지.",
+                   .ja = "画面にどの部分をどの順番で出すか。",
+                   .zh = "屏幕上显示哪些部分，以及按什么顺序。"});
+    case SettingsSection::captionStyle:
+      return pick({.en = "Caption size, number of lines, colors and font.",
+                   .ko = "자막 크기, 줄 수, 색과 글꼴.",
+                   .ja = "字幕の大きさ、行数、色とフォント。",
+                   .zh = "字幕大小、行数、颜色和字体。"});
+    case SettingsSection::shortcuts:
+      return pick({.en = "Control it from the keyboard, no mouse needed.",
+                   .ko = "마우스 없이 키보드로 조작합니다.",
+                   .ja = "マウスなしで、キーボードから操作できます。",
+                   .zh = "不用鼠标，用键盘就能操作。"});
+    case SettingsSection::data:
+      return pick({.en = "Which folder on this computer keeps transcripts and files.",
+                   .ko = "이 컴퓨터의 어느 폴더에 기록과 파일을 보관할지.",
+                   .ja = "このコンピュータのどのフォルダに記録とファイルを保存するか。",
+                   .zh = "在这台电脑的哪个文件夹保存记录和文件。"});
+    case SettingsSection::answer:
+      return pick(
+          {.en = "How fast translations come, reading them aloud, and how long answers are.",
+           .ko = "번역 속도, 번역 읽어 주기, 답변 길이.",
+           .ja = "翻訳の速さ、翻訳の読み上げ、回答の長さ。",
+           .zh = "翻译速度、朗读译文，以及回答的长度。"});
+    case SettingsSection::recognition:
+      return pick({.en = "Fine settings when it mishears: microphone, language packs, corrections.",
+                   .ko = "잘못 알아들을 때의 세부 설정: 마이크, 언어 팩, 교정.",
+                   .ja = "聞き間違えるときの細かい設定：マイク、言語パック、修正。",
+                   .zh = "听错时的细节设置：麦克风、语言包、纠错。"});
+    case SettingsSection::persona:
+      return pick(
+          {.en = "Everything in a profile: tone, things not to say, strengths, special words.",
+           .ko = "프로필의 모든 것: 말투, 말하지 않을 것, 강점, 특별한 단어.",
+           .ja = "プロフィールのすべて：口調、言わないこと、強み、特別な用語。",
+           .zh = "档案的全部内容：语气、不说的话、优势、专有词。"});
+    case SettingsSection::general:
+      return pick({.en = "System permissions, replay the guide, version and privacy notes.",
+                   .ko = "시스템 권한, 가이드 다시 보기, 버전과 개인정보 안내.",
+                   .ja = "システムの許可、ガイドの再表示、バージョンとプライバシーの説明。",
+                   .zh = "系统权限、重看引导、版本与隐私说明。"});
+  }
+  return {};
+}
+
+QString resumeAddedText(qint64 count) {
+  const QString n = ui_text::number(count);
+  return pick({.en = "Résumé added (" + n + " characters). Answers will use it.",
+               .ko = "이력서를 읽었습니다(" + n + "자). 답변에 참고합니다.",
+               .ja = "履歴書を読み込みました（" + n + " 文字）。回答の参考にします。",
+               .zh = "已读入简历，共 " + n + " 字。回答会参考它。"});
+}
+
+QString resumeFileReadText(const QString& fileName, qint64 count) {
+  const QString n = ui_text::number(count);
+  return pick({.en = "Read “" + fileName + "” (" + n + " characters).",
+               .ko = "“" + fileName + "”을(를) 읽었습니다(" + n + "자).",
+               .ja = "「" + fileName + "」を読み取りました（" + n + " 文字）。",
+               .zh = "已读取「" + fileName + "」，共 " + n + " 字。"});
+}
+
+QString resumeFileReadShortText(const QString& fileName, qint64 count) {
+  const QString n = ui_text::number(count);
+  return pick({.en = "Read “" + fileName + "”, " + n + " characters",
+               .ko = "“" + fileName + "” 읽음, " + n + "자",
+               .ja = "「" + fileName + "」を読み取り（" + n + " 文字）",
+               .zh = "已读取「" + fileName + "」，" + n + " 字"});
+}
+
+QString onboardingStepText(qint64 step, qint64 total) {
+  const QString s = ui_text::number(step);
+  const QString t = ui_text::number(total);
+  return pick({.en = "Step " + s + " of " + t,
+               .ko = t + "단계 중 " + s + "단계",
+               .ja = t + " 中の " + s + " ステップ",
+               .zh = "第 " + s + " 步，共 " + t + " 步"});
+}
+
+QString resumeUnsupportedFileText() {
+  return pick(
+      {.en =
+           "Can't read this kind of file. Try a PDF, Word file or image, or just write a sentence.",
+       .ko = "이 형식의 파일은 읽을 수 없습니다. PDF, Word 파일이나 이미지를 쓰거나 한 문장만 적어 "
+             "주세요.",
+       .ja = "この種類のファイルは読めません。PDF、Word "
+             "ファイル、画像を試すか、一文だけ書いてください。",
+       .zh = "读不了这种文件。试试 PDF、Word 文件或图片，或者直接写一句话。"});
+}
+
+QString resumeNoTextFoundText() {
+  return pick({.en = "No text found (maybe a scan or an empty file). Try a clearer image, or just "
+                     "write a sentence.",
+               .ko = "글자를 찾지 못했습니다(스캔본이거나 빈 파일일 수 있습니다). 더 선명한 "
+                     "이미지를 쓰거나 한 문장만 적어 주세요.",
+               .ja = "文字が見つかりません（スキャンか空のファイルかもしれません）。もっと鮮明な画"
+                     "像を試すか、一文だけ書いてください。",
+               .zh = "没有找到文字（可能是扫描件或空文件）。试试更清晰的图片，或者直接写一句话。"});
+}
+
+QString resumeCannotOpenFileText() {
+  return pick({.en = "Can't open this file.",
+               .ko = "이 파일을 열 수 없습니다.",
+               .ja = "このファイルを開けません。",
+               .zh = "打不开这个文件。"});
+}
+
+QString resumeReadFailedText() {
+  return pick({.en = "Couldn't read it. Try another file, or just write a sentence.",
+               .ko = "읽지 못했습니다. 다른 파일을 쓰거나 한 문장만 적어 주세요.",
+               .ja = "読み取れませんでした。別のファイルを試すか、一文だけ書いてください。",
+               .zh = "没能读取。换个文件试试，或者直接写一句话。"});
+}
+
+QString languagesLockedWhileListeningText() {
+  return pick({.en = "Can't change languages while listening. Stop first, then change.",
+               .ko = "듣는 중에는 언어를 바꿀 수 없습니다. 먼저 멈춘 뒤 바꿔 주세요.",
+               .ja = "聞き取り中は言語を変えられません。先に停止してから変えてください。",
+               .zh = "收听中不能更改语言。请先停止，再更改。"});
+}
+
+QString sourceLanguageHintText() {
+  return pick({.en = "Pick what the interviewer, client or other side speaks. Japanese by default.",
+               .ko = "면접관, 고객 등 상대가 말하는 언어를 고르세요. 기본은 일본어입니다.",
+               .ja = "面接官や取引先など、相手が話す言語を選びます。既定は日本語です。",
+               .zh = "选择面试官、客户等对方说的语言。默认是日语。"});
+}
+
+QString targetLanguageHintText() {
+  return pick(
+      {.en = "The language you want their words in. Follows the system language by default.",
+       .ko = "상대의 말을 읽고 싶은 언어입니다. 기본은 시스템 언어를 따릅니다.",
+       .ja = "相手の言葉を読みたい言語です。既定ではシステムの言語に合わせます。",
+       .zh = "你想把对方的话看成哪种语言。默认跟随系统语言。"});
+}
+
+QString captionPreviewTitleText() {
+  return pick({.en = "What captions look like",
+               .ko = "자막은 이렇게 보입니다",
+               .ja = "字幕の見え方",
+               .zh = "字幕的样子"});
+}
+
+QString captionPreviewHintText() {
+  return pick({.en = "Big text is your language; small text is what they actually said.",
+               .ko = "큰 글자는 내 언어, 작은 글자는 상대가 실제로 한 말입니다.",
+               .ja = "大きい文字はあなたの言語、小さい文字は相手が実際に話した言葉です。",
+               .zh = "大字是你的语言，小字是对方的原话。"});
+}
+
+QString noResumeYetText() {
+  return pick({.en = "No résumé yet. Upload one and answers will sound more like you.",
+               .ko = "아직 이력서가 없습니다. 올리면 답변이 더 나다워집니다.",
+               .ja = "履歴書はまだありません。アップロードすると回答があなたらしくなります。",
+               .zh = "还没有简历。上传后，回答会更像你。"});
+}
+
+QString profileIdentityHintText() {
+  return pick({.en = "Who you are and what you want to do. Answers speak as this person.",
+               .ko = "내가 누구이고 무엇을 하고 싶은지. 답변은 이 사람으로서 말합니다.",
+               .ja = "あなたが誰で、何をしたいか。回答はこの人として話します。",
+               .zh = "你是谁、想做什么。回答会以这个人的身份来说。"});
+}
+
+QString profileIdentityPlaceholderText() {
+  return pick({.en = "e.g. New graduate, studied marketing, want a sales job",
+               .ko = "예: 신입, 마케팅 전공, 영업직 희망",
+               .ja = "例：新卒、マーケティング専攻、営業職志望",
+               .zh = "例如：应届毕业生，学市场营销，想做销售"});
+}
+
+QString resumeImportHintText() {
+  return pick({.en = "PDF, Word or an image. The text is read on this computer only and saved into "
+                     "this profile.",
+               .ko = "PDF, Word 또는 이미지. 글자는 이 컴퓨터에서만 읽고 이 프로필에 저장합니다.",
+               .ja = "PDF、Word、画像に対応。文字はこのコンピュータ上だけで読み取り、このプロフィー"
+                     "ルに保存します。",
+               .zh = "PDF、Word 或图片。文字只在这台电脑上读取，并保存到这个档案。"});
+}
+
+QString newProfileHintText() {
+  return pick(
+      {.en = "For a different role, like another company's interview. Your other profiles stay.",
+       .ko = "다른 회사 면접처럼 다른 역할용입니다. 다른 프로필은 그대로 남습니다.",
+       .ja = "別の会社の面接など、別の役割用です。ほかのプロフィールはそのまま残ります。",
+       .zh = "用于不同的角色，比如另一家公司的面试。其他档案会保留。"});
+}
+
+QString detailedProfileEditingLinkText() {
+  return pick({.en = "Want to fine-tune tone, no-go topics, strengths? Open detailed editing →",
+               .ko = "말투, 피할 주제, 강점을 다듬고 싶나요? 자세히 편집 열기 →",
+               .ja = "口調、避けたい話題、強みを細かく整えますか？詳細編集を開く →",
+               .zh = "想细调语气、避开的话题和优势？打开详细编辑 →"});
+}
+
+QString japaneseLevelHintText() {
+  return pick({.en = "Answers and furigana follow this level.",
+               .ko = "답변과 후리가나가 이 수준에 맞춰집니다.",
+               .ja = "回答とふりがなはこのレベルに合わせます。",
+               .zh = "回答和注音假名会按这个水平调整。"});
+}
+
+QString japaneseLevelUnsureText() {
+  return pick({.en = "Not taken / not sure",
+               .ko = "응시 안 함 / 잘 모름",
+               .ja = "未受験・わからない",
+               .zh = "没考过 / 不确定"});
+}
+
+QString captureHiddenNoteText() {
+  return pick({.en = "Screen sharing and recordings can show these windows: Linux desktops have no "
+                     "way to keep them out.",
+               .ko = "화면 공유와 녹화에 이 창들이 보일 수 있습니다. Linux 데스크톱에는 창을 "
+                     "숨기는 방법이 없습니다.",
+               .ja = "画面共有や録画にはこれらのウインドウが映ることがあります。Linux "
+                     "のデスクトップには除外する方法がありません。",
+               .zh = "屏幕共享和录屏可能会显示这些窗口：Linux 桌面无法把它们排除在外。"});
+}
+
+QString keepWindowOnTopText() {
+  return pick({.en = "Keep window on top",
+               .ko = "항상 위에 표시",
+               .ja = "常に手前に表示",
+               .zh = "窗口置顶"});
+}
+
+QString keepWindowOnTopHintText() {
+  return pick({.en = "Keeps the window above other windows.",
+               .ko = "다른 창보다 항상 위에 둡니다.",
+               .ja = "ほかのウインドウより手前に表示します。",
+               .zh = "让窗口保持在其他窗口之上。"});
+}
+
+QString positionAndSizeText() {
+  return pick(
+      {.en = "Position and size", .ko = "위치와 크기", .ja = "位置とサイズ", .zh = "位置与大小"});
+}
+
+QString positionAndSizeHintText() {
+  return pick({.en = "Drag the edges to resize and drag to move; it stays where you leave it. "
+                     "Hover to show the controls.",
+               .ko = "가장자리를 끌어 크기를 바꾸고, 끌어서 옮깁니다. 둔 자리에 그대로 남습니다. "
+                     "마우스를 올리면 조작 버튼이 나타납니다.",
+               .ja = "端をドラッグしてサイズを変え、ドラッグで移動します。置いた場所に留まります。"
+                     "ポインタを乗せると操作ボタンが出ます。",
+               .zh = "拖动边缘调整大小，拖动可移动；放在哪里就留在哪里。鼠标悬停时显示控制按钮。"});
+}
+
+QString resetPositionAndSizeText() {
+  return pick({.en = "Reset position and size",
+               .ko = "위치와 크기 초기화",
+               .ja = "位置とサイズをリセット",
+               .zh = "重置位置与大小"});
+}
+
+QString textSizeHintText() {
+  return pick({.en = "Size of the captions and the answer; the translation is one step smaller.",
+               .ko = "자막과 답변의 크기입니다. 번역은 한 단계 작게 표시됩니다.",
+               .ja = "字幕と回答の大きさです。訳文は一段小さく表示します。",
+               .zh = "字幕和回答的大小；译文小一级。"});
+}
+
+QString lineCountHintText() {
+  return pick({.en = "How many sentences (original + translation) to keep; each wraps in full, "
+                     "never cut. Older ones scroll up.",
+               .ko = "남겨 둘 문장 수(원문 + 번역)입니다. 문장은 잘리지 않고 전부 줄바꿈되며, "
+                     "오래된 문장은 위로 올라갑니다.",
+               .ja = "残す文の数（原文＋訳文）です。各文は切れずに折り返し、古い文は上へ流れます。",
+               .zh = "保留多少句（原文 + 译文）；每句完整换行，不会被截断。旧的句子向上滚动。"});
+}
+
+QString screenChoiceHintText() {
+  return pick(
+      {.en = "Works with external displays (no notch) too — pick which screen it appears on.",
+       .ko = "외부 디스플레이(노치 없음)에서도 됩니다. 어느 화면에 나타날지 고르세요.",
+       .ja = "外部ディスプレイ（ノッチなし）でも使えます。表示する画面を選んでください。",
+       .zh = "外接显示器（没有刘海）也能用——选择显示在哪块屏幕上。"});
+}
+
+QString layoutEditorHintText() {
+  return pick({.en = "Choose what shows, in what order, text size, panel size and transparency — "
+                     "saved per place.",
+               .ko = "무엇을 어떤 순서로 보여 줄지, 글자 크기, 패널 크기와 투명도를 고릅니다. "
+                     "위치마다 따로 저장됩니다.",
+               .ja = "何をどの順番で出すか、文字サイズ、パネルの大きさ、透明度を選びます。場所ごと"
+                     "に保存されます。",
+               .zh = "选择显示什么、按什么顺序、字号、面板大小和透明度——按位置分别保存。"});
+}
+
+QString backgroundTransparencyText() {
+  return pick({.en = "Background transparency",
+               .ko = "배경 투명도",
+               .ja = "背景の透明度",
+               .zh = "背景透明度"});
+}
+
+QString backgroundTransparencyHintText() {
+  return pick(
+      {.en = "Only the background changes; text stays solid, with an outline when it gets very "
+             "clear.",
+       .ko = "배경만 바뀌고 글자는 그대로입니다. 아주 투명해지면 글자에 외곽선이 생깁니다.",
+       .ja = "変わるのは背景だけで、文字はそのままです。かなり透明になると文字に縁取りが付きます。",
+       .zh = "只改变背景，文字保持不变；背景很透明时文字会加上描边。"});
+}
+
+QString sampleStrengthText() {
+  return pick({.en = "Good at coordinating, keeps the team moving.",
+               .ko = "조율을 잘하고 팀을 움직이게 합니다.",
+               .ja = "調整が得意で、チームを前に進めます。",
+               .zh = "善于协调，能推动团队前进。"});
+}
+
+QString skipForNowText() {
+  return pick(
+      {.en = "Skip for now", .ko = "나중에 하기", .ja = "あとで設定する", .zh = "跳过，以后再说"});
+}
+
+QString onboardingLanguagesIntroText() {
+  return pick({.en = "What do they speak, and what do you want to read? We've picked for you — if "
+                     "unsure, just tap Next.",
+               .ko = "상대는 무슨 언어로 말하고, 나는 무슨 언어로 읽고 싶나요? 미리 골라 두었으니 "
+                     "잘 모르겠으면 다음을 누르세요.",
+               .ja = "相手は何語で話し、あなたは何語で読みたいですか？選んでおいたので、迷ったら「"
+                     "次へ」を押してください。",
+               .zh = "对方说什么语言，你想看什么语言？我们已经帮你选好了——不确定就直接点下一步。"});
+}
+
+QString otherSideLabelText() {
+  return pick({.en = "The interviewer, client or other side",
+               .ko = "면접관, 고객 등 상대",
+               .ja = "面接官・取引先などの相手",
+               .zh = "面试官、客户等对方"});
+}
+
+QString targetLanguageDefaultText() {
+  return pick({.en = "Follows the system language by default",
+               .ko = "기본은 시스템 언어를 따릅니다",
+               .ja = "既定ではシステムの言語に合わせます",
+               .zh = "默认跟随系统语言"});
+}
+
+QString practiceUseNoteText() {
+  return pick(
+      {.en = "Orvane is for interview practice and learning. In a real interview, follow the "
+             "company's rules.",
+       .ko = "Orvane은 면접 연습과 학습용입니다. 실제 면접에서는 회사의 규칙을 따르세요.",
+       .ja = "Orvane "
+             "は面接の練習と学習のためのものです。本番の面接では企業のルールに従ってください。",
+       .zh = "Orvane 用于面试练习和学习。真实面试中请遵守公司的规定。"});
+}
+
+QString profilePrivacyNoteText() {
+  return pick(
+      {.en = "Fill these in and answers will sound more like you. They're saved only on this "
+             "computer; when an answer is generated they're sent to the AI for reference, and our "
+             "servers don't keep them. You can skip this — answers may just not match your real "
+             "situation. Sorry about that.",
+       .ko = "채우면 답변이 더 나다워집니다. 이 컴퓨터에만 저장되며, 답변을 만들 때 참고용으로 "
+             "AI에 보내지고 저희 서버에는 남지 않습니다. 건너뛰어도 됩니다. 다만 답변이 실제 "
+             "상황과 맞지 않을 수 있습니다. 양해 부탁드립니다.",
+       .ja = "入力すると回答があなたらしくなります。保存先はこのコンピュータだけで、回答を作るとき"
+             "に参考として AI "
+             "に送られますが、当社のサーバーには残りません。スキップもできます。その場合、回答が実"
+             "際の状況と合わないことがあります。ご了承ください。",
+       .zh =
+           "填写后，回答会更像你。这些内容只保存在这台电脑上；生成回答时会发送给 AI "
+           "作参考，我们的服务器不会保留。也可以跳过——只是回答可能不符合你的真实情况，敬请谅解。"});
+}
+
+QString resumePasteHintText() {
+  return pick({.en = "Paste the text, or import a PDF, Word or text file",
+               .ko = "글을 붙여 넣거나 PDF, Word, 텍스트 파일을 가져오세요",
+               .ja = "文章を貼り付けるか、PDF・Word・テキストファイルを読み込みます",
+               .zh = "粘贴文字，或导入 PDF、Word、文本文件"});
+}
+
+QString backgroundPlaceholderText() {
+  return pick({.en = "School and major, or a short work history",
+               .ko = "학교와 전공, 또는 간단한 경력",
+               .ja = "学校と専攻、または簡単な職歴",
+               .zh = "学校和专业，或简短的工作经历"});
+}
+
+QString strengthsPlaceholderText() {
+  return pick({.en = "e.g. coordinating people, bilingual",
+               .ko = "예: 사람 사이 조율, 2개 국어",
+               .ja = "例：人の調整、バイリンガル",
+               .zh = "例如：善于协调、会双语"});
+}
+
+QString weaknessesPlaceholderText() {
+  return pick({.en = "e.g. I overthink; practicing leading with the conclusion",
+               .ko = "예: 생각이 많은 편이라 결론부터 말하는 연습 중",
+               .ja = "例：考えすぎる。結論から話す練習中",
+               .zh = "例如：想得太多；正在练习先说结论"});
+}
+
+QString interestsTitleText() {
+  return pick({.en = "Interests / goals",
+               .ko = "관심 / 희망 분야",
+               .ja = "興味・志望",
+               .zh = "兴趣 / 志望方向"});
+}
+
+QString interestsPlaceholderText() {
+  return pick({.en = "e.g. IT sales; I like travel",
+               .ko = "예: IT 영업, 여행을 좋아함",
+               .ja = "例：IT 営業、旅行が好き",
+               .zh = "例如：IT 销售；喜欢旅行"});
+}
+
+QString selfIntroductionPlaceholderText() {
+  return pick({.en = "Two or three sentences about you",
+               .ko = "나를 소개하는 두세 문장",
+               .ja = "あなたについて二、三文で",
+               .zh = "用两三句话介绍你自己"});
+}
+
+QString allOptionalNoteText() {
+  return pick({.en = "All optional. Change it later in Settings → My profile.",
+               .ko = "모두 선택 사항입니다. 나중에 설정 → 내 프로필에서 바꿀 수 있습니다.",
+               .ja = "すべて任意です。あとで 設定 → マイプロフィール で変えられます。",
+               .zh = "全部可选。之后可在 设置 → 我的资料 中修改。"});
+}
+
+QString permissionsTitleText() {
+  return pick({.en = "Check what Orvane hears",
+               .ko = "Orvane이 듣는 소리 확인",
+               .ja = "Orvane が聞く音を確認",
+               .zh = "确认 Orvane 能听到的声音"});
+}
+
+QString permissionsIntroText() {
+  return pick(
+      {.en = "Orvane has to hear the audio to give you captions and answers. Linux asks for no "
+             "permission: the sound server gives access to computer audio and the microphone.",
+       .ko = "Orvane은 소리를 들어야 자막과 답변을 드릴 수 있습니다. Linux는 권한을 묻지 않으며, "
+             "사운드 서버가 컴퓨터 오디오와 마이크에 접근하게 해 줍니다.",
+       .ja = "Orvane は音を聞いて字幕と回答を出します。Linux "
+             "では許可を求められません。サウンドサーバーがコンピュータの音声とマイクを使えるように"
+             "します。",
+       .zh = "Orvane 需要听到声音，才能给你字幕和回答。Linux "
+             "不会询问权限：声音服务器提供电脑音频和麦克风的访问。"});
+}
+
+QString systemAudioPermissionText() {
+  return pick(
+      {.en = "Computer audio: hears sound playing on this computer, like the other side in a video "
+             "call",
+       .ko = "컴퓨터 오디오: 화상 통화의 상대처럼 이 컴퓨터에서 재생되는 소리를 듣습니다",
+       .ja = "コンピュータの音声：ビデオ通話の相手など、このコンピュータで再生される音を聞きます",
+       .zh = "电脑音频：听这台电脑上播放的声音，比如视频通话中的对方"});
+}
+
+QString microphonePermissionText() {
+  return pick({.en = "Hears sound around you, like a face-to-face talk",
+               .ko = "대면 대화처럼 주변 소리를 듣습니다",
+               .ja = "対面での会話など、周りの音を聞きます",
+               .zh = "听你周围的声音，比如面对面的谈话"});
+}
+
+QString speechRecognitionPermissionText() {
+  return pick({.en = "Turns what it hears into text",
+               .ko = "들은 내용을 글자로 바꿉니다",
+               .ja = "聞いた内容を文字にします",
+               .zh = "把听到的内容转成文字"});
+}
+
+QString permissionsSkipNoteText() {
+  return pick({.en = "You can skip this: nothing needs allowing on Linux. If no sound arrives, "
+                     "check the sound settings, or Settings → More → Troubleshooting.",
+               .ko = "건너뛰어도 됩니다. Linux에서는 허용할 것이 없습니다. 소리가 들어오지 않으면 "
+                     "사운드 설정이나 설정 → 더 보기 → 문제 해결을 확인하세요.",
+               .ja = "スキップできます。Linux "
+                     "では許可するものはありません。音が届かないときは、サウンド設定か 設定 → "
+                     "その他 → トラブル対処 を確認してください。",
+               .zh = "可以跳过：Linux 上不需要授权。如果没有声音，请检查声音设置，或 设置 → 更多 → "
+                     "故障排除。"});
+}
+
+QString screenRecordingPermissionHintText() {
+  return pick(
+      {.en = "Linux asks for no permission to hear computer audio. If nothing arrives, check in "
+             "the sound settings that the output Orvane listens to is the one playing, then come "
+             "back here.",
+       .ko = "Linux는 컴퓨터 오디오를 듣는 데 권한을 묻지 않습니다. 소리가 들어오지 않으면 사운드 "
+             "설정에서 Orvane이 듣는 출력이 지금 재생 중인 출력인지 확인한 뒤 여기로 돌아오세요.",
+       .ja = "Linux "
+             "ではコンピュータの音声を聞くのに許可は要りません。音が届かないときは、サウンド設定で "
+             "Orvane が聞く出力が再生中の出力か確かめてから、ここに戻ってください。",
+       .zh = "Linux 听电脑音频不需要权限。如果没有声音，请在声音设置中确认 Orvane "
+             "收听的输出就是正在播放的输出，然后回到这里。"});
+}
+
+QString systemAudioAllowedText() {
+  return pick({.en = "Computer audio is already available.",
+               .ko = "컴퓨터 오디오를 이미 쓸 수 있습니다.",
+               .ja = "コンピュータの音声はすでに使えます。",
+               .zh = "电脑音频已经可以使用。"});
+}
+
+QString listenSourceTitleText() {
+  return pick(
+      {.en = "What to listen to", .ko = "무엇을 들을지", .ja = "何を聞くか", .zh = "听什么"});
+}
+
+QString mishearingFixTitleText() {
+  return pick({.en = "Fixing mishearings",
+               .ko = "잘못 들은 말 고치기",
+               .ja = "聞き間違いの修正",
+               .zh = "纠正听错"});
+}
+
+QString ownVoiceOptionsNoteText() {
+  return pick({.en = "These three apply only when Audio input is “Computer audio”: they come from "
+                     "the computer, you come from the microphone.",
+               .ko = "이 세 가지는 오디오 입력이 “컴퓨터 오디오”일 때만 적용됩니다. 상대는 "
+                     "컴퓨터에서, 나는 마이크에서 들어옵니다.",
+               .ja = "この3つは音声入力が「コンピュータの音声」のときだけ使われます。相手はコンピュ"
+                     "ータから、あなたはマイクから入ります。",
+               .zh = "这三项只在音频输入为“电脑音频”时生效：对方来自电脑，你来自麦克风。"});
+}
+
+QString onlineCorrectionTitleText() {
+  return pick({.en = "Fix mishearings online",
+               .ko = "온라인으로 잘못 들은 말 고치기",
+               .ja = "聞き間違いをオンラインで修正",
+               .zh = "在线纠正听错"});
+}
+
+QString onlineCorrectionHintText() {
+  return pick(
+      {.en = "When a sentence is unclear, the likely spellings and the last few lines go to the "
+             "cloud to pick the best one; if there's no reply in 1.2 s the original is kept. "
+             "Applies from the next session.",
+       .ko = "문장이 불분명하면 가능한 표기와 최근 몇 줄을 클라우드로 보내 가장 알맞은 것을 "
+             "고릅니다. 1.2초 안에 응답이 없으면 원래 문장을 유지합니다. 다음 세션부터 적용됩니다.",
+       .ja = "文がはっきりしないとき、候補の表記と直近の数行をクラウドに送って最適なものを選びます"
+             "。1.2 秒以内に応答がなければ元の文のままです。次のセッションから適用されます。",
+       .zh = "句子不清楚时，会把可能的写法和最近几行发到云端选出最合适的；1.2 "
+             "秒内没有回应就保留原句。从下一次会话起生效。"});
+}
+
+QString answerTimingTitleText() {
+  return pick({.en = "When to write answers",
+               .ko = "답변을 쓸 때",
+               .ja = "回答を書くタイミング",
+               .zh = "何时写回答"});
+}
+
+QString answerTimingHintText() {
+  return pick(
+      {.en = "“Auto”: the answer is ready as soon as they finish asking. “Tap”: shows matching "
+             "questions first; the answer is written when you tap Generate.",
+       .ko = "“자동”: 질문이 끝나자마자 답변이 준비됩니다. “탭”: 맞는 질문을 먼저 보여 주고, "
+             "생성을 누르면 답변을 씁니다.",
+       .ja = "「自動」：質問が終わるとすぐに回答ができます。「タップ」：合う質問を先に出し、「生成"
+             "」を押すと回答を書きます。",
+       .zh = "“自动”：对方一问完，回答就准备好。“点按”：先显示匹配的问题，点“生成”时再写回答。"});
+}
+
+QString troubleshootingNoteText() {
+  return pick({.en = "Only needed when something goes wrong",
+               .ko = "문제가 있을 때만 필요합니다",
+               .ja = "問題が起きたときだけ使います",
+               .zh = "只在出问题时需要"});
+}
+
+QString privacyNoteText() {
+  return pick({.en = "Privacy: your data stays on this computer and keys in the system keyring; "
+                     "audio goes to the cloud only after you start.",
+               .ko = "개인정보: 데이터는 이 컴퓨터에, 키는 시스템 키링에 보관됩니다. 오디오는 "
+                     "시작한 뒤에만 클라우드로 갑니다.",
+               .ja = "プライバシー：データはこのコンピュータに、キーはシステムのキーリングに保存さ"
+                     "れます。音声は開始してからだけクラウドに送られます。",
+               .zh = "隐私：你的数据保存在这台电脑上，密钥保存在系统密钥环中；只有开始后音频才会发"
+                     "送到云端。"});
+}
+
+QString aiAnswersNoteText() {
+  return pick(
+      {.en = "AI answers are suggestions: check them against your real experience and follow the "
+             "interview's rules.",
+       .ko = "AI 답변은 제안입니다. 실제 경험과 맞는지 확인하고 면접 규칙을 따르세요.",
+       .ja = "AI の回答は提案です。実際の経験と照らし合わせ、面接のルールに従ってください。",
+       .zh = "AI 回答只是建议：请对照你的真实经历，并遵守面试规则。"});
+}
+
+QString legalLinksText() {
+  return pick({.en = "Commercial transactions · Terms · Privacy",
+               .ko = "특정 상거래법 표기 · 이용약관 · 개인정보",
+               .ja = "特定商取引法に基づく表記 · 利用規約 · プライバシー",
+               .zh = "商业交易说明 · 条款 · 隐私"});
+}
+
+QString dataLocationTitleText() {
+  return pick({.en = "Where data is stored",
+               .ko = "데이터 저장 위치",
+               .ja = "データの保存場所",
+               .zh = "数据保存位置"});
+}
+
+QString replayGuideText() {
+  return pick({.en = "Replay the guide",
+               .ko = "가이드 다시 보기",
+               .ja = "ガイドをもう一度見る",
+               .zh = "重看引导"});
+}
+
+QString replayGuideHintText() {
+  return pick({.en = "Walk through the 3 steps again: languages, permissions, about you.",
+               .ko = "언어, 권한, 내 소개의 3단계를 다시 진행합니다.",
+               .ja = "言語、許可、あなたについての 3 ステップをもう一度進めます。",
+               .zh = "重新走一遍 3 个步骤：语言、权限、关于你。"});
+}
+
+}  // namespace orvane::UIText

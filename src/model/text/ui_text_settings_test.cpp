@@ -1,0 +1,98 @@
+#include "model/text/ui_text_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/text/traditional_chinese.h"
+#include "support/qt_printing.h"
+#include "support/ui_language.h"
+
+namespace orvane {
+namespace {
+
+QString in(const char* tag, const std::function<QString()>& text) {
+  const test::UiLanguage language(tag);
+  return text();
+}
+
+// A sample of the family with and without arguments.
+std::vector<std::function<QString()>> sampleTexts() {
+  std::vector<std::function<QString()>> texts;
+  for (SettingsSection section : allSettingsSections()) {
+    texts.push_back([section] { return UIText::settingsSectionTitle(section); });
+    texts.push_back([section] { return UIText::settingsSectionSubtitle(section); });
+  }
+  texts.push_back([] { return UIText::resumeAddedText(856); });
+  texts.push_back([] { return UIText::onboardingStepText(2, 3); });
+  texts.push_back([] { return UIText::keepWindowOnTopHintText(); });
+  texts.push_back([] { return UIText::permissionsIntroText(); });
+  texts.push_back([] { return UIText::dataLocationTitleText(); });
+  return texts;
+}
+
+TEST(UiTextSettingsTest, FrenchGetsEnglishAndTraditionalIsConverted) {
+  for (const auto& text : sampleTexts()) {
+    const QString english = in("en-US", text);
+    EXPECT_FALSE(english.isEmpty());
+    EXPECT_EQ(in("fr-FR", text), english);
+    const QString simplified = in("zh-CN", text);
+    EXPECT_NE(simplified, english);
+    EXPECT_EQ(in("zh-TW", text), convertToTraditionalChinese(simplified));
+    EXPECT_NE(in("ko-KR", text), english);
+    EXPECT_NE(in("ja-JP", text), english);
+  }
+  const auto data = [] { return UIText::settingsSectionTitle(SettingsSection::data); };
+  EXPECT_EQ(in("zh-CN", data), QString::fromUtf8("数据文件夹"));
+  EXPECT_EQ(in("zh-TW", data), QString::fromUtf8("資料資料夾"));
+}
+
+TEST(UiTextSettingsTest, CountsAndStepsGoInTheirPlaces) {
+  const auto step = [] { return UIText::onboardingStepText(2, 3); };
+  EXPECT_EQ(in("en-US", step), QStringLiteral("Step 2 of 3"));
+  EXPECT_EQ(in("ja-JP", step), QString::fromUtf8("3 中の 2 ステップ"));
+  EXPECT_EQ(in("ko-KR", step), QString::fromUtf8("3단계 중 2단계"));
+  const auto added = [] { return UIText::resumeAddedText(12345); };
+  EXPECT_EQ(in("en-US", [] { return UIText::resumeAddedText(856); }),
+            QString::fromUtf8("Résumé added (856 characters). Answers will use it."));
+  EXPECT_EQ(in("zh-CN", added), QString::fromUtf8("已读入简历，共 12345 字。回答会参考它。"));
+  EXPECT_EQ(in("en-US", [] { return UIText::resumeFileReadText("cv.pdf", 7); }),
+            QString::fromUtf8("Read “cv.pdf” (7 characters)."));
+  EXPECT_EQ(in("ja-JP", [] { return UIText::resumeFileReadShortText("cv.pdf", 7); }),
+            QString::fromUtf8("「cv.pdf」を読み取り（7 文字）"));
+}
+
+TEST(UiTextSettingsTest, NoTextSpeaksOfAnotherSystem) {
+  const std::vector<std::function<QString()>> linuxTexts = {
+      UIText::targetLanguageHintText,
+      UIText::targetLanguageDefaultText,
+      UIText::resumeImportHintText,
+      UIText::profilePrivacyNoteText,
+      UIText::systemAudioPermissionText,
+      UIText::permissionsIntroText,
+      UIText::permissionsSkipNoteText,
+      UIText::screenRecordingPermissionHintText,
+      UIText::privacyNoteText,
+      UIText::ownVoiceOptionsNoteText,
+      UIText::keepWindowOnTopHintText,
+      UIText::captureHiddenNoteText,
+      [] { return UIText::settingsSectionSubtitle(SettingsSection::data); }};
+  for (const char* tag : {"en-US", "ko-KR", "ja-JP", "zh-CN"}) {
+    for (const auto& text : linuxTexts) {
+      const QString value = in(tag, text);
+      for (const char* word : {"Mac", "macOS", "System Settings", "Keychain", "full-screen"}) {
+        EXPECT_FALSE(value.contains(QLatin1String(word))) << tag << ": " << value.toStdString();
+      }
+    }
+  }
+  EXPECT_TRUE(in("en-US", UIText::captureHiddenNoteText).contains("can show"));
+}
+
+TEST(UiTextSettingsTest, WindowTitleIsChineseEverywhere) {
+  EXPECT_EQ(in("en-US", UIText::settingsWindowTitle), QString::fromUtf8("Orvane 设置"));
+  EXPECT_EQ(in("ja-JP", UIText::settingsWindowTitle), QString::fromUtf8("Orvane 设置"));
+  EXPECT_NE(in("zh-TW", UIText::settingsWindowTitle), QString::fromUtf8("Orvane 设置"));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "foundation/scheduler.h"
+#include "platform/desktop/alert.h"
+#include "platform/desktop/desktop_panel.h"
+#include "platform/desktop/screen_list.h"
+
+namespace orvane {
+
+class TranslationSessionStore;
+class UserDefaults;
+
+// Every way of quitting goes through requestQuit(): without an active live session the
+// application ends at once; with one, the user confirms, the session is stopped and given a
+// bounded time to end, and only then does the application end. It also shows, once per user,
+// the hint that the application keeps running after its settings window closed. Main thread.
+class QuitCoordinator final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kHintShownKey = "orvane.stillInMenuBarHintShown";
+  static constexpr int kMaximumPolls = 30;
+  static constexpr Duration kPollInterval = std::chrono::milliseconds(100);
+  static constexpr Duration kGrace = std::chrono::milliseconds(400);
+  static constexpr Duration kHintDuration = std::chrono::milliseconds(4500);
+  static constexpr Duration kHintFadeIn = std::chrono::milliseconds(220);
+  static constexpr Duration kHintFadeOut = std::chrono::milliseconds(300);
+  // The bubble hangs this far below the top of the usable area.
+  static constexpr double kHintTopGap = 18;
+
+  // A hint panel sized to fit `text`, not yet shown.
+  using HintPanelFactory = std::function<std::unique_ptr<platform::DesktopPanel>(const QString&)>;
+
+  struct Dependencies {
+    Scheduler& scheduler;
+    UserDefaults& defaults;
+    platform::Alert& alert;
+    const platform::ScreenList& screens;
+    // Ends the application's event loop.
+    std::function<void()> quitApplication;
+    // Brings the application to the front before the alert.
+    std::function<void()> activateApplication = {};
+    HintPanelFactory makeHintPanel = {};
+  };
+
+  explicit QuitCoordinator(Dependencies dependencies, QObject* parent = nullptr);
+  ~QuitCoordinator() override;
+
+  // The session whose activity quitting asks about; held weakly.
+  void setSession(TranslationSessionStore* session);
+
+  // The one entry of every quit path (menu, shortcut, quit button, the desktop's request).
+  void requestQuit();
+  // True while an ending session is being waited for.
+  bool isQuitPending() const { return quitPending_; }
+
+  // Asks when a session is active and starts its stop on "End and quit". True: go on quitting.
+  bool confirmQuitIfSessionActive();
+
+  void showStillInMenuBarHintOnce();
+  void showHintBubble(const QString& text);
+  platform::DesktopPanel* hintPanel() const { return hintPanel_.get(); }
+
+ signals:
+  // Just before the application ends, on every path.
+  void willTerminate();
+
+ private:
+  bool isSessionActive() const;
+  void poll(int done);
+  void terminate();
+  void fade(double from, double to, Duration duration, std::function<void()> done);
+  void fadeTick();
+
+  Dependencies deps_;
+  QPointer<TranslationSessionStore> session_;
+  bool quitPending_ = false;
+  TimerHandle waitTimer_;
+  std::unique_ptr<platform::DesktopPanel> hintPanel_;
+  TimerHandle hintTimer_;
+  struct Fade {
+    double from = 0;
+    double to = 0;
+    Duration step{};
+    int index = 0;
+    std::function<void()> done;
+  } fade_;
+};
+
+}  // namespace orvane
