@@ -1,5 +1,6 @@
 #include "windows/floating_caption_handles.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,29 @@ namespace {
 // Screen pointer travel in y-up points (Qt's global y grows downwards).
 std::pair<double, double> travel(const QPointF& from, const QPointF& to) {
   return {to.x() - from.x(), from.y() - to.y()};
+}
+
+// The grip as assistive technology sees it: a handle that grows and shrinks the window.
+class ResizeHandleAccessible final : public QAccessibleWidget {
+ public:
+  explicit ResizeHandleAccessible(FloatingCaptionResizeHandle* grip)
+      : QAccessibleWidget(grip, QAccessible::Grip), grip_(grip) {}
+
+  QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+  void doAction(const QString& name) override {
+    if (name == increaseAction()) grip_->increment();
+    if (name == decreaseAction()) grip_->decrement();
+  }
+
+ private:
+  FloatingCaptionResizeHandle* grip_;
+};
+
+QAccessibleInterface* resizeHandleAccessible(const QString&, QObject* object) {
+  if (auto* grip = qobject_cast<FloatingCaptionResizeHandle*>(object)) {
+    return new ResizeHandleAccessible(grip);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -46,6 +70,11 @@ FloatingCaptionResizeHandle::FloatingCaptionResizeHandle(FloatingFrameHost host,
   setCursor(Qt::CrossCursor);
   setFocusPolicy(Qt::ClickFocus);
   setAccessibleName(UIText::floatingCaptionResizeHandle());
+  static const bool installed = [] {
+    QAccessible::installFactory(resizeHandleAccessible);
+    return true;
+  }();
+  Q_UNUSED(installed);
 }
 
 void FloatingCaptionResizeHandle::paintEvent(QPaintEvent*) {

@@ -36,6 +36,8 @@ class FloatingCaptionDragSurface final : public QWidget {
 // The caption bar's bottom-right grip: dragging it moves the bottom-right corner, the arrow
 // keys resize by 12 points (40 with Shift), the accessibility actions by 40 x 24.
 class FloatingCaptionResizeHandle final : public QWidget {
+  Q_OBJECT
+
  public:
   FloatingCaptionResizeHandle(FloatingFrameHost host, platform::Size minimumSize,
                               QWidget* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "windows/floating_caption_handles.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QTest>
 
 namespace orvane {
@@ -36,6 +38,20 @@ TEST(FloatingCaptionHandlesTest, ArrowKeysResizeFromTheGrip) {
   grip.increment();
   EXPECT_EQ(host.frame.size(), (platform::Size{460, 114}));
   EXPECT_FALSE(grip.accessibleName().isEmpty());
+}
+
+TEST(FloatingCaptionHandlesTest, AccessibilityActionsResize) {
+  Host host;
+  FloatingCaptionResizeHandle grip(host.host(), {280, 90});
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&grip);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::Grip);
+  auto* actions = accessible->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  actions->doAction(QAccessibleActionInterface::increaseAction());
+  EXPECT_EQ(host.frame, (Rect{100, 176, 640, 174}));
+  actions->doAction(QAccessibleActionInterface::decreaseAction());
+  EXPECT_EQ(host.frame, (Rect{100, 200, 600, 150}));
 }
 
 TEST(FloatingCaptionHandlesTest, WithoutScreenFramesAreUnclamped) {
