@@ -76,3 +76,31 @@ DisplayDemoAction displayDemoAction(const QString& demo) {
 }
 
 }  // namespace orvane
+
+namespace orvane {
+
+TimerHandle runLaunchHook(const LaunchHookPlan& plan, Scheduler& scheduler,
+                          LaunchHookActions actions) {
+  if (plan.kind == LaunchHookPlan::Kind::none) return {};
+  if (plan.editor && actions.presentEditor) actions.presentEditor(*plan.editor);
+  return scheduler.after(plan.delay, [plan, actions = std::move(actions)] {
+    switch (plan.kind) {
+      case LaunchHookPlan::Kind::none:
+        break;
+      case LaunchHookPlan::Kind::displayDemo:
+        if (actions.runDisplayDemo) actions.runDisplayDemo(plan.demo);
+        break;
+      case LaunchHookPlan::Kind::liveDemo:
+        if (actions.runLiveDemo) actions.runLiveDemo();
+        break;
+      case LaunchHookPlan::Kind::openSettings:
+        if (actions.openSettings) actions.openSettings(plan.section);
+        break;
+      case LaunchHookPlan::Kind::expand:
+        if (actions.setExpanded) actions.setExpanded(true);
+        break;
+    }
+  });
+}
+
+}  // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "foundation/scheduler.h"
@@ -61,5 +62,23 @@ struct DisplayDemoAction {
 };
 
 DisplayDemoAction displayDemoAction(const QString& demo);
+
+}  // namespace orvane
+
+namespace orvane {
+
+// What the chosen hook acts through; every action is optional.
+struct LaunchHookActions {
+  std::function<void(bool)> setExpanded;
+  std::function<void(LaunchEditor)> presentEditor;
+  std::function<void(std::optional<SettingsSection>)> openSettings;
+  std::function<void(const QString&)> runDisplayDemo;
+  std::function<void()> runLiveDemo;
+};
+
+// Presents an editor at once and schedules the rest of `plan`; the returned timer is the
+// delayed step (dropping it cancels the step).
+[[nodiscard]] TimerHandle runLaunchHook(const LaunchHookPlan& plan, Scheduler& scheduler,
+                                        LaunchHookActions actions);
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "foundation/user_defaults.h"
+#include "support/manual_scheduler_fixture.h"
 
 namespace orvane {
 namespace {
@@ -100,6 +101,55 @@ TEST(LaunchHooksTest, ReadsTheKeysStrictly) {
   EXPECT_TRUE(read.autoExpand);
   EXPECT_TRUE(read.onboardingCompleted);
   EXPECT_TRUE(read.interviewTrace);
+}
+
+class LaunchHookRunTest : public test::ManualSchedulerTest {
+ protected:
+  LaunchHookActions record() {
+    return {[this](bool expanded) { log << QStringLiteral("expand %1").arg(expanded); },
+            [this](LaunchEditor editor) { log << QStringLiteral("editor %1").arg(int(editor)); },
+            [this](std::optional<SettingsSection> section) {
+              log << QStringLiteral("settings ") +
+                         (section ? toRaw(*section) : QStringLiteral("-"));
+            },
+            [this](const QString& demo) { log << QStringLiteral("demo ") + demo; },
+            [this] { log << QStringLiteral("live"); }};
+  }
+  QStringList log;
+};
+
+TEST_F(LaunchHookRunTest, FirstLaunchExpandsAfterSixTenths) {
+  TimerHandle timer = runLaunchHook(chooseLaunchHook({}), scheduler, record());
+  advance(0.59);
+  EXPECT_TRUE(log.isEmpty());
+  advance(0.01);
+  EXPECT_EQ(log, QStringList{QStringLiteral("expand 1")});
+}
+
+TEST_F(LaunchHookRunTest, EditorAtOnceThenExpand) {
+  LaunchHookInputs inputs = onboarded();
+  inputs.openSettings = QStringLiteral("bank");
+  TimerHandle timer = runLaunchHook(chooseLaunchHook(inputs), scheduler, record());
+  EXPECT_EQ(log, QStringList{QStringLiteral("editor 0")});
+  advance(0.6);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("editor 0"), QStringLiteral("expand 1")}));
+}
+
+TEST_F(LaunchHookRunTest, DisplayDemoAfterEightTenthsAndNothingElse) {
+  LaunchHookInputs inputs;
+  inputs.displayDemo = QStringLiteral("captionBar");
+  inputs.autoExpand = true;
+  TimerHandle timer = runLaunchHook(chooseLaunchHook(inputs), scheduler, record());
+  advance(0.7);
+  EXPECT_TRUE(log.isEmpty());
+  advance(5);
+  EXPECT_EQ(log, QStringList{QStringLiteral("demo captionBar")});
+}
+
+TEST_F(LaunchHookRunTest, NothingChosenSchedulesNothing) {
+  TimerHandle timer = runLaunchHook(chooseLaunchHook(onboarded()), scheduler, record());
+  advance(5);
+  EXPECT_TRUE(log.isEmpty());
 }
 
 }  // namespace
