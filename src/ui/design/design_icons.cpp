@@ -38,6 +38,10 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("exclamationmark.triangle"),
       QStringLiteral("info.circle"),
       QStringLiteral("sparkles"),
+      QStringLiteral("person.fill"),
+      QStringLiteral("person.wave.2.fill"),
+      QStringLiteral("doc.on.doc"),
+      QStringLiteral("lock.shield.fill"),
   };
   return table;
 }

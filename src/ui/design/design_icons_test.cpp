@@ -9,9 +9,12 @@ namespace orvane {
 namespace {
 
 TEST(DesignIconsTest, EveryNameHasItsOwnValidSvg) {
-  const QStringList required{QStringLiteral("captions.bubble"), QStringLiteral("power"),
-                             QStringLiteral("globe"),           QStringLiteral("gearshape"),
-                             QStringLiteral("chevron.up"),      QStringLiteral("xmark")};
+  const QStringList required{
+      QStringLiteral("captions.bubble"), QStringLiteral("power"),
+      QStringLiteral("globe"),           QStringLiteral("gearshape"),
+      QStringLiteral("chevron.up"),      QStringLiteral("xmark"),
+      QStringLiteral("person.fill"),     QStringLiteral("person.wave.2.fill"),
+      QStringLiteral("doc.on.doc"),      QStringLiteral("lock.shield.fill")};
   for (const QString& name : required)
     EXPECT_TRUE(DesignIcons::names().contains(name)) << name.toStdString();
   QStringList files;

@@ -1,0 +1,113 @@
+#include "ui/notch/audio_level_waveform.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::waveform {
+namespace {
+constexpr double kQuietDb = -60;
+constexpr double kFullDb = -12;
+
+double loudness(float levelDb) {
+  return (std::min<double>(levelDb, kFullDb) - kQuietDb) / (kFullDb - kQuietDb);
+}
+
+// A NaN level reads as silence rather than poisoning the picture.
+bool isQuiet(float levelDb) { return std::isnan(levelDb) || levelDb <= kQuietDb; }
+}  // namespace
+
+double opacityTerm(std::optional<float> levelDb) {
+  if (!levelDb) {
+    return 0.18;
+  }
+  return isQuiet(*levelDb) ? 0 : loudness(*levelDb);
+}
+
+double amplitudeTerm(std::optional<float> levelDb) {
+  if (!levelDb) {
+    return 0.3276;
+  }
+  return isQuiet(*levelDb) ? 0.18 : 0.18 + 0.82 * loudness(*levelDb);
+}
+
+double barOpacity(int index, std::optional<float> levelDb) {
+  return std::min(0.92, (0.44 + 0.035 * index) * opacityTerm(levelDb) + 0.46);
+}
+
+double barHeight(int index, int barCount, double height, double seconds,
+                 std::optional<float> levelDb) {
+  const double wave = std::sin(0.82 * index + 7.5 * seconds);
+  const double centre = std::max(0.54, 1 - 0.055 * std::abs(index - (barCount - 1) * 0.5));
+  const double shape = ((wave + 1) * 0.5 * 0.42 + 0.66) * centre * amplitudeTerm(levelDb);
+  return std::min(height, std::max(5.0, 5 + (height - 5) * shape));
+}
+
+}  // namespace orvane::waveform
+
+namespace orvane {
+
+void paintAudioLevelWaveform(QPainter& painter, const QRectF& rect,
+                             const AudioLevelWaveformSpec& spec) {
+  if (spec.barCount <= 0) {
+    return;
+  }
+  const double rowWidth = spec.barCount * spec.barWidth + (spec.barCount - 1) * spec.barSpacing;
+  double x = rect.center().x() - rowWidth / 2;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  for (int i = 0; i < spec.barCount; ++i) {
+    const double h = waveform::barHeight(i, spec.barCount, spec.height, spec.seconds, spec.level);
+    QColor colour = spec.tint;
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * waveform::barOpacity(i, spec.level)));
+    painter.setBrush(colour);
+    const QRectF bar(x, rect.center().y() - h / 2, spec.barWidth, h);
+    painter.drawRoundedRect(bar, spec.barWidth / 2, spec.barWidth / 2);
+    x += spec.barWidth + spec.barSpacing;
+  }
+  painter.restore();
+}
+
+AudioLevelWaveform::AudioLevelWaveform(AudioLevelWaveformSpec spec, QWidget* parent)
+    : QWidget(parent), spec_(std::move(spec)) {
+  setFixedSize(sizeHint());
+  setAccessibleName({});
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void AudioLevelWaveform::setSpec(const AudioLevelWaveformSpec& spec) {
+  spec_ = spec;
+  setFixedSize(sizeHint());
+  update();
+}
+
+QSize AudioLevelWaveform::sizeHint() const {
+  return {static_cast<int>(std::ceil(spec_.width)), static_cast<int>(std::ceil(spec_.height))};
+}
+
+void AudioLevelWaveform::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintAudioLevelWaveform(painter, rect(), spec_);
+}
+
+void applyTranscriptScrollFadeMask(QPainter& painter, const QRectF& rect, bool showsBottomFade) {
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  const double fade = std::min(kTranscriptFadeHeight, rect.height() / 2);
+  QLinearGradient top(rect.topLeft(), QPointF(rect.left(), rect.top() + fade));
+  top.setColorAt(0, Qt::transparent);
+  top.setColorAt(1, Qt::black);
+  painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), fade), top);
+  if (showsBottomFade) {
+    QLinearGradient bottom(QPointF(rect.left(), rect.bottom() - fade), rect.bottomLeft());
+    bottom.setColorAt(0, Qt::black);
+    bottom.setColorAt(1, Qt::transparent);
+    painter.fillRect(QRectF(rect.left(), rect.bottom() - fade, rect.width(), fade), bottom);
+  }
+  painter.restore();
+}
+
+}  // namespace orvane

@@ -1,0 +1,55 @@
+#include "ui/notch/caption_line_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "model/text/ui_text_capture.h"
+
+namespace orvane {
+namespace {
+
+TEST(CaptionLineLayoutTest, SpeakerChipByTheFourRowTable) {
+  struct Case {
+    Speaker speaker;
+    std::optional<QString> label;
+    std::optional<SpeakerChipSpec> chip;
+  };
+  const Case cases[] = {
+      {Speaker::unknown, "A",
+       SpeakerChipSpec{UIText::speakerLabel("A"), "person.fill", ZevColor::accent}},
+      {Speaker::other, "Dana", SpeakerChipSpec{"Dana", "person.wave.2.fill", ZevColor::accent}},
+      {Speaker::me, "Me", SpeakerChipSpec{"Me", "mic.fill", ZevColor::success}},
+      {Speaker::me, std::nullopt, std::nullopt},
+      {Speaker::other, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    CaptionLine line;
+    line.speaker = c.speaker;
+    line.speakerLabel = c.label;
+    EXPECT_EQ(speakerChipFor(line), c.chip) << c.label.value_or("-").toStdString();
+  }
+}
+
+TEST(CaptionLineLayoutTest, ColumnsWithAndWithoutTranslation) {
+  CaptionLine line;
+  line.sourceText = line.sourceDisplayText = QStringLiteral("Hola");
+  line.translatedText = line.translatedDisplayText = QStringLiteral("Hello");
+  const auto both = captionColumnsFor(line, true);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].column, TurnTranscriptModel::Column::source);
+  EXPECT_EQ(both[0].font.size, 15);
+  EXPECT_EQ(both[0].color, ZevColor::textSecondary);
+  EXPECT_EQ(both[0].lineSpacing, 4);
+  EXPECT_EQ(both[1].column, TurnTranscriptModel::Column::translation);
+  EXPECT_EQ(both[1].text, "Hello");
+  EXPECT_EQ(both[1].font.size, 22);
+  EXPECT_EQ(both[1].font.weight, QFont::Medium);
+  const auto sourceOnly = captionColumnsFor(line, false);
+  ASSERT_EQ(sourceOnly.size(), 1u);
+  EXPECT_EQ(sourceOnly[0].text, "Hola");
+  EXPECT_EQ(sourceOnly[0].font.size, 22);
+  EXPECT_EQ(sourceOnly[0].color, ZevColor::textPrimary);
+  EXPECT_EQ(sourceOnly[0].lineSpacing, 6);
+}
+
+}  // namespace
+}  // namespace orvane
