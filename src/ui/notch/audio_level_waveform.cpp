@@ -50,47 +50,47 @@ double barHeight(int index, int barCount, double height, double seconds,
 namespace orvane {
 
 void paintAudioLevelWaveform(QPainter& painter, const QRectF& rect,
-                             const AudioLevelWaveformSpec& spec) {
-  if (spec.barCount <= 0) {
+                             const AudioLevelWaveformLook& look) {
+  if (look.barCount <= 0) {
     return;
   }
-  const double rowWidth = spec.barCount * spec.barWidth + (spec.barCount - 1) * spec.barSpacing;
+  const double rowWidth = look.barCount * look.barWidth + (look.barCount - 1) * look.barSpacing;
   double x = rect.center().x() - rowWidth / 2;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  for (int i = 0; i < spec.barCount; ++i) {
-    const double h = waveform::barHeight(i, spec.barCount, spec.height, spec.seconds, spec.level);
-    QColor colour = spec.tint;
-    colour.setAlphaF(static_cast<float>(colour.alphaF() * waveform::barOpacity(i, spec.level)));
+  for (int i = 0; i < look.barCount; ++i) {
+    const double h = waveform::barHeight(i, look.barCount, look.height, look.seconds, look.level);
+    QColor colour = look.tint;
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * waveform::barOpacity(i, look.level)));
     painter.setBrush(colour);
-    const QRectF bar(x, rect.center().y() - h / 2, spec.barWidth, h);
-    painter.drawRoundedRect(bar, spec.barWidth / 2, spec.barWidth / 2);
-    x += spec.barWidth + spec.barSpacing;
+    const QRectF bar(x, rect.center().y() - h / 2, look.barWidth, h);
+    painter.drawRoundedRect(bar, look.barWidth / 2, look.barWidth / 2);
+    x += look.barWidth + look.barSpacing;
   }
   painter.restore();
 }
 
-AudioLevelWaveform::AudioLevelWaveform(AudioLevelWaveformSpec spec, QWidget* parent)
-    : QWidget(parent), spec_(std::move(spec)) {
+AudioLevelWaveform::AudioLevelWaveform(AudioLevelWaveformLook look, QWidget* parent)
+    : QWidget(parent), look_(std::move(look)) {
   setFixedSize(sizeHint());
   setAccessibleName({});
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void AudioLevelWaveform::setSpec(const AudioLevelWaveformSpec& spec) {
-  spec_ = spec;
+void AudioLevelWaveform::setLook(const AudioLevelWaveformLook& look) {
+  look_ = look;
   setFixedSize(sizeHint());
   update();
 }
 
 QSize AudioLevelWaveform::sizeHint() const {
-  return {static_cast<int>(std::ceil(spec_.width)), static_cast<int>(std::ceil(spec_.height))};
+  return {static_cast<int>(std::ceil(look_.width)), static_cast<int>(std::ceil(look_.height))};
 }
 
 void AudioLevelWaveform::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paintAudioLevelWaveform(painter, rect(), spec_);
+  paintAudioLevelWaveform(painter, rect(), look_);
 }
 
 void applyTranscriptScrollFadeMask(QPainter& painter, const QRectF& rect, bool showsBottomFade) {

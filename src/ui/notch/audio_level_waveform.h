@@ -20,7 +20,7 @@ double barHeight(int index, int barCount, double height, double seconds,
                  std::optional<float> levelDb);
 }  // namespace waveform
 
-struct AudioLevelWaveformSpec {
+struct AudioLevelWaveformLook {
   std::optional<float> level;
   double seconds = 0;
   int barCount = 0;
@@ -33,21 +33,21 @@ struct AudioLevelWaveformSpec {
 
 // Paints the meter centred in `rect`; nothing for zero bars.
 void paintAudioLevelWaveform(QPainter& painter, const QRectF& rect,
-                             const AudioLevelWaveformSpec& spec);
+                             const AudioLevelWaveformLook& look);
 
 // A still or live bar meter; decorative, so hidden from accessibility.
 class AudioLevelWaveform : public QWidget {
  public:
-  explicit AudioLevelWaveform(AudioLevelWaveformSpec spec, QWidget* parent = nullptr);
-  void setSpec(const AudioLevelWaveformSpec& spec);
-  const AudioLevelWaveformSpec& spec() const { return spec_; }
+  explicit AudioLevelWaveform(AudioLevelWaveformLook look, QWidget* parent = nullptr);
+  void setLook(const AudioLevelWaveformLook& look);
+  const AudioLevelWaveformLook& look() const { return look_; }
   QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  AudioLevelWaveformSpec spec_;
+  AudioLevelWaveformLook look_;
 };
 
 inline constexpr double kTranscriptFadeHeight = 18;

@@ -44,11 +44,11 @@ CaptionLineView::CaptionLineView(const CaptionLine& line, bool showsTranslationP
   auto* texts = new QVBoxLayout;
   texts->setSpacing(8);
   row->addLayout(texts, 1);
-  for (const auto& spec : captionColumnsFor(line, showsTranslationPane)) {
+  for (const auto& look : captionColumnsFor(line, showsTranslationPane)) {
     auto column = std::make_unique<Column>();
     auto* block = new QVBoxLayout;
     block->setSpacing(4);
-    const bool isTranslation = spec.column == TurnTranscriptModel::Column::translation;
+    const bool isTranslation = look.column == TurnTranscriptModel::Column::translation;
     auto* title = new QLabel(
         (isTranslation ? UIText::captionTranslationTitle() : UIText::captionSourceTitle())
             .toUpper(),
@@ -62,20 +62,20 @@ CaptionLineView::CaptionLineView(const CaptionLine& line, bool showsTranslationP
     title->setPalette(palette);
     block->addWidget(title);
     column->text = new StreamingTranscriptText(scheduler, this);
-    column->text->setFont(spec.font.font());
-    column->text->setForegroundColor(spec.color.resolve(scheme));
-    column->text->setLineSpacing(spec.lineSpacing);
+    column->text->setFont(look.font.font());
+    column->text->setForegroundColor(look.color.resolve(scheme));
+    column->text->setLineSpacing(look.lineSpacing);
     column->text->setTextSelectionEnabled(true);
     column->text->setReduceMotion(appearance_.reducesMotion());
     block->addWidget(column->text);
     texts->addLayout(block);
     Column* held = column.get();
-    column->model = std::make_unique<TurnTranscriptModel>(scheduler, line.id, spec.column, [held] {
+    column->model = std::make_unique<TurnTranscriptModel>(scheduler, line.id, look.column, [held] {
       // A hold that ends later shows its text here.
       if (held->model) held->text->setText(held->model->shownText());
     });
     column->model->setHoldsLiveRewrites(isLive);
-    column->model->setText(spec.text, spec.displayText);
+    column->model->setText(look.text, look.displayText);
     column->text->setText(column->model->shownText());
     columns_.push_back(std::move(column));
   }
