@@ -31,6 +31,7 @@
 #include "platform/translation/apertium_translation_engine.h"
 #include "session/live_captures.h"
 #include "session/translation_session_store.h"
+#include "store_on_fakes.h"
 #include "support/fake_audio_source.h"
 #include "support/fake_speech_service.h"
 #include "support/fake_spell_checker.h"
@@ -204,63 +205,17 @@ BENCHMARK(BM_PartialUpdateOfTheNewestLine)
     ->Unit(benchmark::kMicrosecond);
 
 // The store on fakes, running English to Spanish with the two-speaker transcript and saving on.
-struct Road {
-  ManualScheduler scheduler;
-  std::unique_ptr<UserDefaults> settings = UserDefaults::inMemory();
-  std::unique_ptr<UserDefaults> standard = UserDefaults::inMemory();
-  test::FakeSpeechService speech;
-  test::FakeTranslationEngine engine{scheduler};
-  test::FakeAudioSource audio;
-  test::RecordingSynthesizer synthesizer;
-  test::RecordingWorkspace workspace;
-  test::FakeSpellChecker spellChecker;
-  std::shared_ptr<MainThreadQueue> mainThread =
-      std::make_shared<test::SchedulerMainThreadQueue>(scheduler);
-  OnDeviceTranslationService translator{engine};
-  LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
-  SpeechModelAvailability availability{
-      {.speech = speech,
-       .translation = engine,
-       .coordinator = transcriberFactory.reservationCoordinator()}};
-  TranslationAssetDownloader downloader{
-      scheduler, [](const TranslationAssetDownloader::Request&,
-                    TranslationAssetDownloader::Completion) { return [] {}; }};
-  TranslatedSpeechOutput speechOutput{synthesizer};
-  std::shared_ptr<BackgroundPool> pool = std::make_shared<BackgroundPool>(scheduler);
+struct Road : bench::StoreOnFakes {
   QTemporaryDir folder;
   std::unique_ptr<TranslationSessionStore> store;
 
   Road() {
-    const LiveCaptures captures = LiveCaptures::make({.audio = audio,
-                                                      .mainThread = mainThread,
-                                                      .scheduler = scheduler,
-                                                      .transcriberFactory = transcriberFactory,
-                                                      .standardDefaults = *standard});
-    store = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
-        .scheduler = scheduler,
-        .settingsDefaults = *settings,
-        .standardDefaults = *standard,
-        .systemFeatureSupport = {.speechAnalyzerAvailable = true,
-                                 .liveTranslationAvailable = true,
-                                 .onDeviceLanguageModelAvailable = false},
-        .translator = translator,
-        .transcriberFactory = transcriberFactory,
-        .systemAudioCapture = captures.systemAudio,
-        .microphoneAudioCapture = captures.microphone,
-        .audioCaptureService = audio,
-        .ownVoice = captures.ownVoice,
-        .speechModelAvailability = availability,
-        .translationAssetDownloader = downloader,
-        .speechOutput = speechOutput,
-        .workspace = workspace,
-        .spellChecker = spellChecker,
-        .modelAvailabilityProvider = [](LanguageOption, LanguageOption)
-            -> QCoro::Task<TranslationSessionStore::AvailabilityByModelId> { co_return {}; },
-        .transcriptCheckpointInterval = 86400,
-        .transcriptsDirectoryOverride = folder.path(),
-        .deviceDiscoveryPool = pool,
-        .translationWorkPool = pool,
-    });
+    TranslationSessionStore::Dependencies road = dependencies();
+    road.modelAvailabilityProvider = [](LanguageOption, LanguageOption)
+        -> QCoro::Task<TranslationSessionStore::AvailabilityByModelId> { co_return {}; };
+    road.transcriptCheckpointInterval = 86400;
+    road.transcriptsDirectoryOverride = folder.path();
+    store = std::make_unique<TranslationSessionStore>(std::move(road));
     scheduler.runPending();
   }
   ~Road() {
