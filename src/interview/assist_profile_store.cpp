@@ -1,8 +1,10 @@
 #include "interview/assist_profile_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 #include <cerrno>
 #include <cstdio>
 
@@ -18,6 +20,11 @@ namespace orvane {
 namespace {
 
 const QString kLogCategory = QStringLiteral("profiles");
+
+void assertMainThread() {
+  Q_ASSERT(!QCoreApplication::instance() ||
+           QThread::currentThread() == QCoreApplication::instance()->thread());
+}
 
 }  // namespace
 
@@ -141,6 +148,7 @@ void AssistProfileStore::deleteProfile(const QUuid& id) {
 }
 
 void AssistProfileStore::restoreBuiltInProfiles() {
+  assertMainThread();
   commit([](AssistProfileLibrary& library) { library.restoreBuiltIns(); });
 }
 
@@ -155,6 +163,7 @@ bool AssistProfileStore::activateProfileForCompany(const std::optional<QString>&
 }
 
 std::optional<AssistProfile> AssistProfileStore::customSelectedProfile() const {
+  assertMainThread();
   const AssistProfile selected = library_.selectedProfile();
   if (AssistProfile::isBuiltInId(selected.id)) return std::nullopt;
   return selected;
