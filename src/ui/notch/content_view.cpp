@@ -147,11 +147,12 @@ void ContentView::refreshLanguageDialog() {
   if (!pending) {
     if (dialog_) {
       // The store withdrew the question; closing is no answer.
-      isClosingDialogForStore_ = true;
-      dialog_->close();
-      dialog_->deleteLater();
+      QMessageBox* dialog = dialog_;
       dialog_ = nullptr;
+      isClosingDialogForStore_ = true;
+      dialog->close();
       isClosingDialogForStore_ = false;
+      dialog->deleteLater();
     }
     return;
   }
@@ -170,10 +171,10 @@ void ContentView::refreshLanguageDialog() {
         model_.keepCurrentSession();
       }
     });
-    connect(dialog_, &QDialog::finished, this, [this] {
+    connect(dialog_, &QDialog::finished, this, [this, dialog = dialog_.data()] {
       if (!isClosingDialogForStore_) model_.setLanguageDialogPresented(false);
-      if (dialog_) dialog_->deleteLater();
-      dialog_ = nullptr;
+      if (dialog_ == dialog) dialog_ = nullptr;
+      dialog->deleteLater();
     });
     dialog_->open();
   }
