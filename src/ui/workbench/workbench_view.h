@@ -15,7 +15,7 @@ class WorkbenchModel;
 // What the work views ask of the window that hosts them.
 struct WorkbenchWindowActions {
   // Opens the transcript library.
-  std::function<void()> showLibrary;
+  std::function<void()> showLibrary = nullptr;
 };
 
 // The work window's view as the notch panel hosts it: the caption board under a row that ends
@@ -35,14 +35,14 @@ class WorkbenchView : public QWidget {
     WorkbenchModel& workbench;
     bool isCaptionVisible = false;
     CaptionFeedViewportState& captionViewport;
-    WorkbenchWindowActions windowActions;
+    WorkbenchWindowActions windowActions = {};
     std::optional<double> fixedWidth = std::nullopt;
     bool isEmbedded = false;
     // The panel's collapse button when the shell has no top band; may be null.
     QWidget* trailingAccessory = nullptr;
     std::function<void(const QString& name, const QRectF& frame)> onFrames = nullptr;
     std::optional<double> liveElapsedOverride = std::nullopt;
-    CaptionBoardFactory makeCaptionBoard;
+    CaptionBoardFactory makeCaptionBoard = nullptr;
   };
 
   explicit WorkbenchView(Options options, QWidget* parent = nullptr);
