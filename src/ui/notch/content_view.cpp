@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_content.h"
@@ -24,7 +26,8 @@ ContentView::ContentView(Dependencies dependencies, QWidget* parent)
       session_(dependencies.session),
       appearance_(dependencies.appearance),
       makeLibraryView_(std::move(dependencies.makeLibraryView)),
-      isPanelOpen_(dependencies.isPanelOpen) {
+      isPanelOpen_(dependencies.isPanelOpen),
+      toastMotion_(dependencies.scheduler, 0, [this] { layoutFloating(); }) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (dependencies.makeWorkView) {
@@ -46,6 +49,9 @@ ContentView::ContentView(Dependencies dependencies, QWidget* parent)
           &NotchContentModel::dismissFailure);
   toast_ = new ToastMessageView(appearance_, this);
   toast_->hide();
+  toastMotion_.setOnSettled([this] {
+    if (toastMotion_.value() == 0) toast_->hide();
+  });
 
   connect(&model_, &NotchContentModel::failureCardChanged, this, &ContentView::refreshFailureCard);
   connect(&model_, &NotchContentModel::toastChanged, this, &ContentView::refreshToast);
@@ -71,7 +77,7 @@ CaptureStartFailureView* ContentView::failureCard() const {
   return card_->isHidden() ? nullptr : card_;
 }
 
-ToastMessageView* ContentView::toast() const { return toast_->isHidden() ? nullptr : toast_; }
+ToastMessageView* ContentView::toast() const { return model_.toastMessage() ? toast_ : nullptr; }
 
 bool ContentView::isCaptionVisible() const { return model_.isMainCaptionVisible() && isPanelOpen_; }
 
@@ -101,15 +107,26 @@ void ContentView::refreshFailureCard() {
 
 void ContentView::refreshToast() {
   const std::optional<QString> message = model_.toastMessage();
-  if (message) toast_->setMessage(*message);
-  toast_->setVisible(message.has_value());
-  if (message) toast_->raise();
+  const bool reduceMotion = appearance_.reducesMotion();
+  if (message) {
+    const int sequence = session_.toastSequence();
+    const bool isNew = toast_->isHidden() || sequence != toastSequence_;
+    toastSequence_ = sequence;
+    toast_->setMessage(*message);
+    toast_->show();
+    toast_->raise();
+    // A new toast springs in; a changed text only moves what is there.
+    if (isNew) toastMotion_.animateTo(1, ZevMotion::spring, reduceMotion);
+  } else if (!toast_->isHidden()) {
+    toastMotion_.animateTo(0, ZevMotion::standard, reduceMotion);
+  }
   layoutFloating();
 }
 
 void ContentView::layoutFloating() {
   const bool hasCard = !card_->isHidden();
   const bool hasToast = !toast_->isHidden();
+  // A toast on its way out keeps its place below the card.
   const QMargins room = DesignSurface::kConsoleShadowRoom;
   std::optional<QSizeF> toastSurface;
   if (hasToast) {
@@ -130,9 +147,14 @@ void ContentView::layoutFloating() {
     const int widgetWidth = static_cast<int>(layout.toast->width()) + room.left() + room.right();
     const int forWidth = toast_->heightForWidth(widgetWidth);
     const int widgetHeight = forWidth > 0 ? forWidth : toast_->sizeHint().height();
-    toast_->setGeometry(static_cast<int>(layout.toast->x()) - room.left(),
-                        static_cast<int>(layout.toast->y()) - room.top(), widgetWidth,
+    // On its way in or out it comes from above the top edge, fading.
+    const double shown = std::clamp(toastMotion_.value(), 0.0, 1.0);
+    const double hiddenOffset = layout.toast->y() + widgetHeight;
+    const int y = static_cast<int>(
+        std::lround(layout.toast->y() - room.top() - (1 - toastMotion_.value()) * hiddenOffset));
+    toast_->setGeometry(static_cast<int>(layout.toast->x()) - room.left(), y, widgetWidth,
                         widgetHeight);
+    toast_->setOpacity(shown);
   }
 }
 

@@ -5,13 +5,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/design/design_motion.h"
 #include "ui/notch/caption_feed_viewport.h"
 
 namespace orvane {
 
 class TranslationSessionStore;
 class WorkbenchModel;
-class Scheduler;
 class NotchContentModel;
 class CaptureStartFailureView;
 class ToastMessageView;
@@ -58,6 +58,7 @@ class ContentView : public QWidget {
     NotchContentModel& model;
     TranslationSessionStore& session;
     WorkbenchModel& workbench;
+    Scheduler& scheduler;
     platform::DesktopAppearance& appearance;
     bool isPanelOpen = false;
     QWidget* collapseButton = nullptr;
@@ -102,6 +103,9 @@ class ContentView : public QWidget {
   QPointer<QMessageBox> dialog_;
   bool isClosingDialogForStore_ = false;
   QPointer<QWidget> librarySheet_;
+  // The toast's way in and out: 0 above the top edge and clear, 1 in place.
+  MotionValue toastMotion_;
+  int toastSequence_ = 0;
 };
 
 }  // namespace orvane

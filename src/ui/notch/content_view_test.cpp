@@ -61,6 +61,7 @@ class ContentViewTest : public test::TranslationSessionStoreLifecycleTest {
         .model = *model,
         .session = s,
         .workbench = workbench,
+        .scheduler = scheduler,
         .appearance = appearance,
         .isPanelOpen = true,
         .collapseButton = collapseButton,
@@ -138,6 +139,8 @@ TEST_F(ContentViewTest, CardAndToastShowWhileTheStoreHoldsThemCardAboveToast) {
   s.setCaptureStartFailureMessage(QStringLiteral("The selected speech recognizer is unavailable."));
   s.setCaptureStartRecoveryAction(StartFailureRecovery::openGeneralSettings);
   s.showToast(QStringLiteral("Transcript saved"));
+  // Let the toast spring into place.
+  scheduler.advance(std::chrono::seconds(1));
   ASSERT_TRUE(content.failureCard());
   ASSERT_TRUE(content.toast());
   const QRect card = content.failureCard()->geometry();
@@ -157,6 +160,35 @@ TEST_F(ContentViewTest, CardAndToastShowWhileTheStoreHoldsThemCardAboveToast) {
   // The toast moves up into the card's place.
   EXPECT_EQ(content.toast()->geometry().marginsRemoved(DesignSurface::kConsoleShadowRoom).top(),
             86);
+}
+
+TEST_F(ContentViewTest, TheToastComesFromAboveTheTopEdgeAndLeavesTheSameWay) {
+  for (const bool reduceMotion : {false, true}) {
+    appearance.setReducesMotion(reduceMotion);
+    TranslationSessionStore& s = makeReadyStore();
+    ContentView& content = makeView(s);
+    content.show();
+    s.showToast(QStringLiteral("Saved"));
+    QWidget* toast = content.toast();
+    ASSERT_TRUE(toast);
+    const int restingTop = 86 - DesignSurface::kConsoleShadowRoom.top();
+    if (reduceMotion) {
+      EXPECT_EQ(toast->y(), restingTop) << "at once under Reduce Motion";
+    } else {
+      EXPECT_LT(toast->geometry().bottom(), 0) << "starts above the top edge";
+      scheduler.advance(std::chrono::milliseconds(100));
+      EXPECT_GT(toast->y(), -toast->height());
+      scheduler.advance(std::chrono::seconds(1));
+      EXPECT_EQ(toast->y(), restingTop);
+    }
+    s.setToastMessage(std::nullopt);
+    EXPECT_EQ(content.toast(), nullptr);
+    EXPECT_EQ(toast->isVisible(), !reduceMotion) << "still on its way out";
+    scheduler.advance(std::chrono::seconds(1));
+    EXPECT_FALSE(toast->isVisible());
+    view.reset();
+    model.reset();
+  }
 }
 
 TEST_F(ContentViewTest, RecoveryButtonRunsTheRecovery) {
@@ -246,6 +278,7 @@ TEST_F(ContentViewTest, GrabWithFailureCardAndToast) {
                      "quit and relaunch Orvane."));
   s.setCaptureStartRecoveryAction(StartFailureRecovery::openMicrophoneSettings);
   s.showToast(QStringLiteral("Transcript saved"));
+  scheduler.advance(std::chrono::seconds(1));
   ASSERT_TRUE(content.toast());
   QApplication::processEvents();
 

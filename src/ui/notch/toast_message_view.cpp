@@ -1,8 +1,9 @@
 #include "ui/notch/toast_message_view.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextOption>
+#include <cmath>
 
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
@@ -14,59 +15,76 @@
 namespace orvane {
 namespace {
 
-constexpr int kSymbolSize = 15;
+constexpr double kSymbolSize = 15;
+constexpr double kSymbolSpacing = 6;
+constexpr double kHorizontalPadding = 12;
+constexpr double kVerticalPadding = 8;
+
+QMarginsF room() { return QMarginsF(DesignSurface::kConsoleShadowRoom); }
 
 }  // namespace
 
 ToastMessageView::ToastMessageView(platform::DesktopAppearance& appearance, QWidget* parent)
     : QWidget(parent), appearance_(appearance) {
-  auto* layout = new QHBoxLayout(this);
-  // The console surface's shadow room, then the label's own 12 / 8 padding.
-  const QMargins room = DesignSurface::kConsoleShadowRoom;
-  layout->setContentsMargins(room.left() + 12, room.top() + 8, room.right() + 12,
-                             room.bottom() + 8);
-  layout->setSpacing(6);
-  symbol_ = new QLabel(this);
-  symbol_->setFixedSize(kSymbolSize, kSymbolSize);
-  message_ = new QLabel(this);
-  message_->setFont(ZevFont::body.withWeight(QFont::DemiBold).font());
-  message_->setWordWrap(true);
-  layout->addWidget(symbol_, 0, Qt::AlignVCenter);
-  layout->addWidget(message_, 1, Qt::AlignVCenter);
+  setFont(ZevFont::body.withWeight(QFont::DemiBold).font());
   // Screen readers re-read it as it changes.
   setAccessibleDescription(QStringLiteral("updates frequently"));
-  const auto applyColors = [this] {
-    QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText,
-                     ZevColor::textPrimary.resolve(colorSchemeOf(appearance_)));
-    message_->setPalette(palette);
-    update();
-  };
-  connect(&appearance_, &platform::DesktopAppearance::changed, this, applyColors);
-  applyColors();
+  connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { update(); });
 }
 
 void ToastMessageView::setMessage(const QString& message) {
-  message_->setText(message);
+  if (message_ == message) return;
+  message_ = message;
   setAccessibleName(message);
   updateGeometry();
-  adjustSize();
+  update();
 }
 
-QString ToastMessageView::message() const { return message_->text(); }
+void ToastMessageView::setOpacity(double opacity) {
+  if (opacity_ == opacity) return;
+  opacity_ = opacity;
+  update();
+}
 
-QSize ToastMessageView::sizeHint() const { return QWidget::sizeHint(); }
+QSize ToastMessageView::sizeHint() const {
+  const QFontMetricsF metrics(font());
+  const double width = kHorizontalPadding * 2 + kSymbolSize + kSymbolSpacing +
+                       metrics.horizontalAdvance(message_) + room().left() + room().right();
+  const double height = kVerticalPadding * 2 + std::max(kSymbolSize, metrics.height()) +
+                        room().top() + room().bottom();
+  return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+}
+
+int ToastMessageView::heightForWidth(int width) const {
+  const QRectF surface = QRectF(0, 0, width, 10000).marginsRemoved(room());
+  const QRectF text = textRect(surface);
+  const QFontMetricsF metrics(font());
+  const QRectF bounds =
+      metrics.boundingRect(QRectF(0, 0, text.width(), 10000), Qt::TextWordWrap, message_);
+  const double height = kVerticalPadding * 2 + std::max(kSymbolSize, bounds.height()) +
+                        room().top() + room().bottom();
+  return static_cast<int>(std::ceil(height));
+}
+
+QRectF ToastMessageView::textRect(const QRectF& surface) const {
+  return surface.adjusted(kHorizontalPadding + kSymbolSize + kSymbolSpacing, kVerticalPadding,
+                          -kHorizontalPadding, -kVerticalPadding);
+}
 
 void ToastMessageView::paintEvent(QPaintEvent*) {
   const ColorScheme scheme = colorSchemeOf(appearance_);
   QPainter painter(this);
-  paintConsoleSurface(painter, QRectF(rect()).marginsRemoved(DesignSurface::kConsoleShadowRoom),
-                      scheme);
-  const QColor tint = ZevColor::success.resolve(scheme);
-  QImage image = DesignIcons::render(QStringLiteral("checkmark"),
-                                     QSize(kSymbolSize, kSymbolSize) * devicePixelRatioF(), tint);
-  image.setDevicePixelRatio(devicePixelRatioF());
-  painter.drawImage(symbol_->geometry().topLeft(), image);
+  painter.setOpacity(opacity_);
+  const QRectF surface = QRectF(rect()).marginsRemoved(room());
+  paintConsoleSurface(painter, surface, scheme);
+  const QRectF symbol(surface.left() + kHorizontalPadding, surface.center().y() - kSymbolSize / 2,
+                      kSymbolSize, kSymbolSize);
+  DesignIcons::paint(painter, symbol, QStringLiteral("checkmark"),
+                     ZevColor::success.resolve(scheme));
+  painter.setPen(ZevColor::textPrimary.resolve(scheme));
+  painter.setFont(font());
+  painter.drawText(textRect(surface), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                   message_);
 }
 
 }  // namespace orvane
