@@ -318,6 +318,9 @@ TEST_F(NotchContentModelTest, NoTraceWithTheSwitchOffOrWithoutASink) {
   s.setLines({line(QUuid::createUuid(), "c", "d", true)});
   EXPECT_FALSE(workbench.isOnboardingPresented()) << "the switch still skips the onboarding";
   EXPECT_EQ(preparations, 1) << "and still starts the session";
+  scheduler.advance(std::chrono::seconds(60));
+  EXPECT_EQ(preparations, 1 + NotchContentModel::kAutostartAttempts);
+  EXPECT_TRUE(traced.isEmpty()) << "no sink: nothing is written";
 }
 
 TEST_F(NotchContentModelTest, LanguageDialogEscKeepsTheSessionAndStartNewSessionStands) {
