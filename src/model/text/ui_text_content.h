@@ -9,8 +9,8 @@ namespace orvane::UIText {
 
 // The start-failure card's button that starts the session again.
 QString retryStart();
-// The start-failure card's button for a missing permission. Linux grants capture, microphone
-// and recognition itself; what the desktop offers is its sound settings page.
+// The start-failure card's button for a refused capture, microphone or recogniser. Linux has no
+// privacy pages; what the store asks the desktop to open is its sound settings.
 QString openSoundSettings();
 // Closes the transcript library sheet.
 QString closeLibrary();
