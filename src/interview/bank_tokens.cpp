@@ -29,6 +29,8 @@ QStringList bigramTokens(const QString& text) {
 RomajiReading romajiReading(const QString& text, const platform::ReadingService& readings) {
   RomajiReading result;
   result.boundaries.insert(0);
+  // Counted as it grows: recounting the whole reading per word made long answers quadratic.
+  int length = 0;
   for (const platform::ReadingWord& word : readings.words(interview_text::normalized(text))) {
     if (!word.romaji) continue;
     QString kept;
@@ -38,7 +40,8 @@ RomajiReading romajiReading(const QString& text, const platform::ReadingService&
     }
     if (kept.isEmpty()) continue;
     result.reading += kept;
-    result.boundaries.insert(text::graphemeCount(result.reading));
+    length += text::graphemeCount(kept);
+    result.boundaries.insert(length);
   }
   return result;
 }
