@@ -274,12 +274,20 @@ TEST(ParseMarkdownProperty, NeverYieldsMoreEntriesThanItsQuestionSources) {
     }
     for (const QString& source : {kGeneralSource, kCompany}) {
       const ParsedBank bank = parseMarkdown(text, source);
-      // Bound: question headings + bold question lines + table rows (data rows among them) +
-      // reverse sections.
+      // Bound: question headings + bold question lines + table data rows + reverse sections.
       qsizetype bound = 0;
       for (const QString& line : text.split(QRegularExpression(u8("\r\n|[\n\r\u2028]")))) {
         const QString t = line.trimmed();
-        if (t.startsWith(u8("### ")) || t.startsWith(u8("|")) || boldQuestion(t)) ++bound;
+        if (t.startsWith(u8("### ")) || boldQuestion(t)) ++bound;
+        if (t.startsWith(u8("|"))) {
+          // A data row has a question and an answer cell; header words and separators do not.
+          const QStringList cells = tableCells(t);
+          const QStringList headerWords = list({"问题", "追问", "問題", "質問"});
+          if (cells.size() >= 2 && !cells[0].isEmpty() && !headerWords.contains(cells[0]) &&
+              !QRegularExpression(u8("^[-:]*$")).match(cells[0]).hasMatch()) {
+            ++bound;
+          }
+        }
         if (t.startsWith(u8("## ")) && t.contains(u8("逆質問"))) ++bound;
       }
       EXPECT_LE(bank.entries.size(), bound) << text.toStdString();

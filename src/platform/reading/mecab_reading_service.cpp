@@ -88,7 +88,9 @@ MecabReadingService::MecabReadingService(const QString& dictionaryDirectory) {
   QByteArray arguments = "mecab";
   if (!dictionaryDirectory.isEmpty()) arguments += " -d " + dictionaryDirectory.toUtf8();
   model_.reset(MeCab::createModel(arguments.constData()));
-  if (!model_) {
+  if (model_) tagger_.reset(model_->createTagger());
+  if (!model_ || !tagger_) {
+    model_.reset();
     log::error(QStringLiteral("reading"), QStringLiteral("MeCab dictionary unavailable: %1")
                                               .arg(QString::fromUtf8(MeCab::getLastError())));
   }
@@ -105,13 +107,12 @@ std::optional<QString> MecabReadingService::romajiOfKana(const QString& kana) {
 QList<ReadingWord> MecabReadingService::words(const QString& input) const {
   QList<ReadingWord> result;
   if (!model_ || input.trimmed().isEmpty()) return result;
-  // A tagger and a lattice per call: the model is the only shared part and is read-only.
-  std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
+  // A lattice per call holds all parse state; the model and the tagger are only read.
   std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
-  if (!tagger || !lattice) return result;
+  if (!lattice) return result;
   const QByteArray utf8 = input.toUtf8();
   lattice->set_sentence(utf8.constData(), static_cast<size_t>(utf8.size()));
-  if (!tagger->parse(lattice.get())) return result;
+  if (!tagger_->parse(lattice.get())) return result;
   for (const MeCab::Node* node = lattice->bos_node(); node != nullptr; node = node->next) {
     if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
     ReadingWord word;

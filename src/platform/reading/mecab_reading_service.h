@@ -7,7 +7,8 @@
 
 namespace MeCab {
 class Model;
-}
+class Tagger;
+}  // namespace MeCab
 
 namespace orvane::platform {
 
@@ -37,7 +38,8 @@ class MecabReadingService final : public ReadingService {
   static std::optional<QString> romajiOfKana(const QString& kana);
 
  private:
-  std::shared_ptr<MeCab::Model> model_;
+  std::unique_ptr<MeCab::Model> model_;
+  std::unique_ptr<MeCab::Tagger> tagger_;  // parses on the caller's lattice: shareable
 };
 
 }  // namespace orvane::platform
