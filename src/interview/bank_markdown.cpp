@@ -214,10 +214,13 @@ std::optional<QString> boldQuestion(const QString& line) {
   if (chars.size() <= 6 || !isNumericCharacter(chars[3])) return std::nullopt;
   qsizetype i = 3;
   const qsizetype end = chars.size() - 2;
-  while (i < end && (isNumericCharacter(chars[i]) || chars[i] == QLatin1String(".") ||
-                     chars[i] == u"．" || chars[i] == QLatin1String(" "))) {
+  // The numbering ends at the first space, so a question that itself begins with a number
+  // ("3年後…", as the canonical writer puts it after "**Q1. ") keeps it.
+  while (i < end &&
+         (isNumericCharacter(chars[i]) || chars[i] == QLatin1String(".") || chars[i] == u"．")) {
     ++i;
   }
+  while (i < end && chars[i] == QLatin1String(" ")) ++i;
   QString question = chars.mid(i, end - i).join(QString());
   const QString open = utf8("（");
   const QString close = utf8("）");

@@ -127,10 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         EdgeCase{"BoldQuestionLinesOfSixAndSevenCharacters",
                  lines({"## 通用", "**Q.**", "**Q1.**", "**Q12．（追问）なぜですか**",
-                        "**Q 番号なし**", "**Q3. 閉じない"}),
+                        "**Q 番号なし**", "**Q3. 閉じない", "**Q4. 3年後は？**", "**Q5.1 2つ目 **",
+                        "**Q6 . 空白の後の点**"}),
                  kGeneralSource,
-                 list({"通用", "通用"}),
-                 list({"", "なぜですか"}),
+                 list({"通用", "通用", "通用", "通用", "通用"}),
+                 list({"", "なぜですか", "3年後は？", "2つ目", ". 空白の後の点"}),
                  {}},
         EdgeCase{"TableRowsBeforeAndAfterAHeaderRowInsideAQuestionBlock",
                  lines({"## 通用", "### 深掘り", "| 表 | 前 |", "| 问题 | 回答 |", "|---|:-:|",
@@ -346,6 +347,55 @@ TEST(CustomBankDocument, WritesTheCanonicalLayout) {
   EXPECT_EQ(empty.markdown(),
             lines({"# 某社 题库", "", "## 公司速查卡", "", "- 【要確認】公司信息还没有补充", "",
                    "## 面试常见问题 + 参考回答", ""}));
+}
+
+TEST(CustomBankDocumentProperty, GeneratedDocumentsReadBack) {
+  QRandomGenerator random(7);
+  const QStringList words = list({"志望動機", "強み", "御社", "経験", "挑戦", "Python", "3年間",
+                                  "チーム", "（補足）", "改善", "a", "成長"});
+  const auto phrase = [&](int minimum) {
+    QString out;
+    const int count = minimum + random.bounded(4);
+    for (int i = 0; i < count; ++i) out += words[random.bounded(words.size())];
+    return out;
+  };
+  for (int round = 0; round < 200; ++round) {
+    CustomBankDocument document;
+    document.company = kCompany;
+    for (int i = random.bounded(3); i > 0; --i) document.notes.append(u8("- ") + phrase(1));
+    for (int i = random.bounded(5); i > 0; --i) {
+      CustomBankDocument::Entry entry;
+      // A leading bracket is a follow-up tag the reader drops ("（追问）"), so none here.
+      entry.question = phrase(1) + u8("？");
+      if (entry.question.startsWith(u8("（"))) entry.question.prepend(u8("質問"));
+      for (int j = 1 + random.bounded(3); j > 0; --j) entry.answer.append(phrase(1) + u8("。"));
+      if (random.bounded(2) == 1) entry.points = phrase(1);
+      if (random.bounded(3) == 0) entry.extra.append(u8("补充：") + phrase(1));
+      document.entries.append(entry);
+    }
+    for (int i = random.bounded(3); i > 0; --i) document.reverseQuestions.append(phrase(1));
+
+    const ParsedBank bank = parseMarkdown(document.markdown(), kCompany);
+    const qsizetype reverse = document.reverseQuestions.isEmpty() ? 0 : 1;
+    ASSERT_EQ(bank.entries.size(), document.entries.size() + reverse) << round;
+    for (qsizetype i = 0; i < document.entries.size(); ++i) {
+      const CustomBankDocument::Entry& written = document.entries[i];
+      const InterviewEntry& read = bank.entries[i];
+      EXPECT_EQ(read.question, written.question);
+      EXPECT_EQ(read.answer, written.answer.join(u'\n'));
+      if (!written.points.isEmpty()) {
+        ASSERT_FALSE(read.points.isEmpty());
+        EXPECT_EQ(read.points.first(), written.points);
+      }
+    }
+    if (reverse == 1) {
+      QStringList numbered;
+      for (qsizetype n = 0; n < document.reverseQuestions.size(); ++n) {
+        numbered.append(QStringLiteral("%1. ").arg(n + 1) + document.reverseQuestions[n]);
+      }
+      EXPECT_EQ(bank.entries.last().answer, numbered.join(u'\n'));
+    }
+  }
 }
 
 TEST(CustomBankDocument, ReadsBackWithItsEntriesPointsAndReverseQuestions) {
