@@ -80,6 +80,13 @@ void BM_PartialReplyPerUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_PartialReplyPerUpdate)->Unit(benchmark::kMicrosecond);
 
+// The dearest update: the whole reply is in.
+void BM_PartialReplyLastUpdate(benchmark::State& state) {
+  const QString reply = streamedReply();
+  for (auto _ : state) benchmark::DoNotOptimize(orvane::parsePartialReplyOptions(reply));
+}
+BENCHMARK(BM_PartialReplyLastUpdate)->Unit(benchmark::kMicrosecond);
+
 void BM_PartialReplyWholeStream(benchmark::State& state) {
   const QString reply = streamedReply();
   for (auto _ : state) {
