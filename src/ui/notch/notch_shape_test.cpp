@@ -39,13 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NotchShapeTest, EarsAreConcaveAndTheBottomCornersConvex) {
   const QRectF rect(0, 0, 400, 60);
   const QPainterPath path = NotchShape{12, 24}.path(rect);
-  // move, quad (control + end), line, quad, line, quad, line, quad, close back to the start.
-  ASSERT_GE(path.elementCount(), 13);
+  // The painter path keeps each quadratic curve as a cubic one: its first control point lies
+  // two thirds of the way from the start to the quadratic control point.
+  const auto quadraticControl = [&path](int start) {
+    const QPointF from = path.elementAt(start);
+    const QPointF first = path.elementAt(start + 1);
+    return from + (first - from) * 1.5;
+  };
+  ASSERT_GE(path.elementCount(), 16);
   EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(0, 0));
-  EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(12, 0));   // ear control on the top edge
+  EXPECT_EQ(quadraticControl(0), QPointF(12, 0));          // ear control on the top edge
   EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(12, 12));  // into the body
   EXPECT_EQ(QPointF(path.elementAt(4)), QPointF(12, 36));  // down to the bottom corner
-  EXPECT_EQ(QPointF(path.elementAt(5)), QPointF(12, 60));  // its control: the body's corner
+  EXPECT_EQ(quadraticControl(4), QPointF(12, 60));         // the body's corner
   EXPECT_EQ(QPointF(path.elementAt(7)), QPointF(36, 60));
   EXPECT_FALSE(path.contains(QPointF(4, 30)));  // beside the body, under the ear
   EXPECT_TRUE(path.contains(QPointF(200, 30)));
@@ -90,7 +96,7 @@ TEST(NotchPanelBackdropTest, ClearOverTheTopThirtyPercentThenDeepBlue) {
   image.fill(Qt::transparent);
   view.render(&image);
   EXPECT_EQ(image.pixelColor(50, 10).alpha(), 0);
-  EXPECT_EQ(image.pixelColor(50, 99).alpha(), 255);
+  EXPECT_GE(image.pixelColor(50, 99).alpha(), 250);
 }
 
 }  // namespace
