@@ -227,8 +227,8 @@ NotchAnswerView::NotchAnswerView(Dependencies dependencies, QWidget* parent)
   rightWing_->setToolTip(UIText::notchAnswerBandHelp());
   bandIndicator_ = new Indicator(*this, leftWing_);
   pillIndicator_ = new Indicator(*this, pill_);
-  new Chevron(*this, rightWing_);
-  new Chevron(*this, pill_);
+  bandChevron_ = new Chevron(*this, rightWing_);
+  pillChevron_ = new Chevron(*this, pill_);
   auto* close = new CloseButton(deps_.secondary, rightWing_);
   closeButton_ = close;
   QObject::connect(close, &QAbstractButton::clicked, this, [this] {
@@ -349,7 +349,7 @@ void NotchAnswerView::relayout() {
     bandIndicator_->setVisible(parts.showsIndicator);
     bandIndicator_->refresh();
     bandIndicator_->move(12, int((headerHeight - bandIndicator_->height()) / 2));
-    auto* chevron = rightWing_->findChild<Chevron*>();
+    auto* chevron = bandChevron_;
     const double chevronX = wing - 12 - 11;
     chevron->move(int(chevronX), int((headerHeight - 11) / 2));
     chevron->update();
@@ -361,7 +361,7 @@ void NotchAnswerView::relayout() {
     pill_->setGeometry(QRectF(inner.left(), 0, inner.width(), kPillHeight).toRect());
     pillIndicator_->refresh();
     pillIndicator_->move(12, int((kPillHeight - pillIndicator_->height()) / 2));
-    auto* chevron = pill_->findChild<Chevron*>();
+    auto* chevron = pillChevron_;
     chevron->move(int(inner.width() - 12 - 11), int((kPillHeight - 11) / 2));
     chevron->update();
   }

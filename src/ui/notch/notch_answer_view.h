@@ -132,6 +132,8 @@ class NotchAnswerView : public QWidget {
   QWidget* closeButton_ = nullptr;
   Indicator* bandIndicator_ = nullptr;
   Indicator* pillIndicator_ = nullptr;
+  Chevron* bandChevron_ = nullptr;
+  Chevron* pillChevron_ = nullptr;
   QWidget* content_ = nullptr;
   QWidget* contentFrame_ = nullptr;
   TimerHandle tick_;
