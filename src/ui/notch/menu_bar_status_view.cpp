@@ -275,8 +275,19 @@ void IconPanelButtonLabel::paintEvent(QPaintEvent*) {
                           content_.tint, scheme);
   const QRectF inner = QRectF(rect()).adjusted(8, 6, -8, -6);
   const QColor tint = content_.tint.resolve(scheme);
-  DesignIcons::paint(painter, QRectF(inner.left() + 3, inner.center().y() - 8, 16, 16),
-                     content_.systemImage, tint);
+  const QRectF icon(inner.left() + 3, inner.center().y() - 8, 16, 16);
+  if (!DesignIcons::paint(painter, icon, content_.systemImage, tint)) {
+    // A symbol the icon table lacks ("macwindow", "hourglass"): a plain window outline keeps
+    // the row's icon column filled.
+    painter.save();
+    painter.setPen(QPen(tint, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF frame = icon.adjusted(1, 2.5, -1, -2.5);
+    painter.drawRoundedRect(frame, 2, 2);
+    painter.drawLine(QPointF(frame.left(), frame.top() + 3.5),
+                     QPointF(frame.right(), frame.top() + 3.5));
+    painter.restore();
+  }
   const QRectF chevron(inner.right() - 9, inner.center().y() - 4.5, 9, 9);
   DesignIcons::paint(painter, chevron, QStringLiteral("chevron.right"),
                      ZevColor::textTertiary.resolve(scheme));

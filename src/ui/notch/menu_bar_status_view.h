@@ -94,11 +94,11 @@ class MenuBarStatusView : public QWidget {
     TranslationSessionStore& session;
     const platform::DesktopAppearance& appearance;
     // Expands the notch shell.
-    std::function<void()> openPanel;
+    std::function<void()> openPanel = {};
     // Presents the settings window without choosing a section.
-    std::function<void()> openSettings;
+    std::function<void()> openSettings = {};
     // The application's quit path, which asks first while a session runs.
-    std::function<void()> requestQuit;
+    std::function<void()> requestQuit = {};
   };
 
   explicit MenuBarStatusView(Dependencies dependencies, QWidget* parent = nullptr);
