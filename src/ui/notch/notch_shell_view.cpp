@@ -177,45 +177,39 @@ NotchShellView::NotchShellView(Dependencies dependencies, QWidget* parent)
   auto* columnLayout = new QVBoxLayout(column_);
   columnLayout->setContentsMargins(0, 0, 0, 0);
   columnLayout->setSpacing(0);
-  const bool hasBand = deps_.state.topBandHeight() > 0;
-  collapseButton_ = new NotchCollapseButton(deps_.primary);
+  collapseButton_ = new NotchCollapseButton(deps_.primary, column_);
   QObject::connect(collapseButton_, &QAbstractButton::clicked, this, [this] {
     if (deps_.collapse) deps_.collapse();
   });
-  if (hasBand) {
-    band_ = new QWidget(column_);
-    auto* row = new QHBoxLayout(band_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("Orvane"), band_);
-    title->setFont(semibold(12));
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, deps_.secondary.resolve(kScheme));
-    title->setPalette(palette);
-    auto* left = new QWidget(band_);
-    auto* leftRow = new QHBoxLayout(left);
-    leftRow->setContentsMargins(18, 0, 0, 0);
-    leftRow->addWidget(title);
-    leftRow->addStretch();
-    auto* right = new QWidget(band_);
-    auto* rightRow = new QHBoxLayout(right);
-    rightRow->setContentsMargins(0, 0, 14, 0);
-    rightRow->addStretch();
-    collapseButton_->setParent(right);
-    rightRow->addWidget(collapseButton_);
-    auto* notch = new QWidget(band_);
-    notch->setObjectName(QStringLiteral("notch"));
-    row->addWidget(left, 1);
-    row->addWidget(notch);
-    row->addWidget(right, 1);
-    columnLayout->addWidget(band_);
-  }
-  if (deps_.makeContent) {
-    content_ = deps_.makeContent(column_, hasBand ? nullptr : collapseButton_);
-  }
+  band_ = new QWidget(column_);
+  auto* row = new QHBoxLayout(band_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* title = new QLabel(QStringLiteral("Orvane"), band_);
+  title->setFont(semibold(12));
+  QPalette palette = title->palette();
+  palette.setColor(QPalette::WindowText, deps_.secondary.resolve(kScheme));
+  title->setPalette(palette);
+  auto* left = new QWidget(band_);
+  auto* leftRow = new QHBoxLayout(left);
+  leftRow->setContentsMargins(18, 0, 0, 0);
+  leftRow->addWidget(title);
+  leftRow->addStretch();
+  bandButtonSlot_ = new QWidget(band_);
+  auto* rightRow = new QHBoxLayout(bandButtonSlot_);
+  rightRow->setContentsMargins(0, 0, 14, 0);
+  rightRow->addStretch();
+  notchGap_ = new QWidget(band_);
+  row->addWidget(left, 1);
+  row->addWidget(notchGap_);
+  row->addWidget(bandButtonSlot_, 1);
+  columnLayout->addWidget(band_);
+  // Without a band the content shows the collapse button as its work view's accessory.
+  accessory_ = new QWidget(column_);
+  auto* accessoryRow = new QHBoxLayout(accessory_);
+  accessoryRow->setContentsMargins(0, 0, 0, 0);
+  if (deps_.makeContent) content_ = deps_.makeContent(column_, accessory_);
   if (!content_) content_ = new QWidget(column_);
-  // The content owns the button when it shows it; one it did not take still needs an owner.
-  if (collapseButton_->parent() == nullptr) collapseButton_->setParent(column_);
   columnLayout->addWidget(content_, 1);
 
   const auto update = [this] {
@@ -296,15 +290,23 @@ void NotchShellView::relayout() {
       QRectF((body.width() - columnWidth) / 2, 0, columnWidth, expanded.height()).toRect());
   column_->setProperty(kNotchPageAvailableHeightProperty,
                        notchShellAvailableHeight(expanded.height(), band));
-  if (band_) {
-    band_->setFixedHeight(int(std::round(band)));
-    if (auto* notch = band_->findChild<QWidget*>(QStringLiteral("notch"))) {
-      notch->setFixedWidth(int(std::round(state.notchWidth())));
-    }
-  }
+  placeCollapseButton(band > 0);
+  band_->setFixedHeight(int(std::round(band)));
+  notchGap_->setFixedWidth(int(std::round(state.notchWidth())));
   pill_->update();
   update();
 }
+
+void NotchShellView::placeCollapseButton(bool inBand) {
+  band_->setVisible(inBand);
+  accessory_->setVisible(!inBand);
+  QWidget* slot = inBand ? bandButtonSlot_ : accessory_;
+  if (collapseButton_->parentWidget() == slot) return;
+  static_cast<QHBoxLayout*>(slot->layout())->addWidget(collapseButton_);
+  collapseButton_->show();
+}
+
+QWidget* NotchShellView::topBand() const { return band_->isVisibleTo(column_) ? band_ : nullptr; }
 
 void NotchShellView::resizeEvent(QResizeEvent*) { relayout(); }
 

@@ -69,9 +69,10 @@ class NotchCollapseButton : public QAbstractButton {
 // content keeps its state across collapses. Main thread only.
 class NotchShellView : public QWidget {
  public:
-  // Builds the panel content under the band. `collapseButton` is set when there is no band to
-  // hold it: the content then shows it as its work view's accessory and takes ownership.
-  using ContentFactory = std::function<QWidget*(QWidget* parent, QWidget* collapseButton)>;
+  // Builds the panel content under the band. The content places `collapseAccessory` as its work
+  // view's trailing accessory: the shell puts the collapse button there while there is no band
+  // to hold it, and hides it otherwise.
+  using ContentFactory = std::function<QWidget*(QWidget* parent, QWidget* collapseAccessory)>;
 
   struct Dependencies {
     NotchShellState& state;
@@ -90,7 +91,8 @@ class NotchShellView : public QWidget {
 
   QWidget* pill() const;
   QWidget* expandedColumn() const { return column_; }
-  QWidget* topBand() const { return band_; }
+  // None while the screen has no notch band.
+  QWidget* topBand() const;
   QWidget* content() const { return content_; }
   NotchCollapseButton* collapseButton() const { return collapseButton_; }
   NotchPanelBackdropView* backdrop() const { return backdrop_; }
@@ -108,6 +110,7 @@ class NotchShellView : public QWidget {
   void follow();
   void relayout();
   void applyLayers();
+  void placeCollapseButton(bool inBand);
 
   Dependencies deps_;
   QPointer<TranslationSessionStore> session_;
@@ -117,6 +120,9 @@ class NotchShellView : public QWidget {
   Pill* pill_ = nullptr;
   QWidget* column_ = nullptr;
   QWidget* band_ = nullptr;
+  QWidget* bandButtonSlot_ = nullptr;
+  QWidget* notchGap_ = nullptr;
+  QWidget* accessory_ = nullptr;
   QWidget* content_ = nullptr;
   NotchCollapseButton* collapseButton_ = nullptr;
 };

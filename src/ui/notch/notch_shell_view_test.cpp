@@ -79,19 +79,17 @@ struct StandInContent {
   int built = 0;
 
   NotchShellView::ContentFactory factory() {
-    return [this](QWidget* parent, QWidget* collapseButton) {
+    return [this](QWidget* parent, QWidget* accessory) {
       ++built;
-      received = collapseButton;
+      received = accessory;
       auto* content = new QWidget(parent);
       auto* column = new QVBoxLayout(content);
       column->setContentsMargins(0, 8, 0, 8);
       column->setSpacing(8);
-      if (collapseButton) {
-        auto* row = new QHBoxLayout();
-        row->addStretch();
-        row->addWidget(collapseButton);
-        column->addLayout(row);
-      }
+      auto* row = new QHBoxLayout();
+      row->addStretch();
+      row->addWidget(accessory);
+      column->addLayout(row);
       column->addWidget(
           new CaptionLineView(line(QStringLiteral("今日はお時間をいただきありがとうございます。"),
                                    QStringLiteral("Thank you for taking the time today.")),
@@ -239,7 +237,7 @@ TEST_F(NotchShellViewTest, APlainScreenShowsThePillWithTheNameAndGivesTheCollaps
   EXPECT_EQ(state.collapsedSize(), (platform::Size{200, 30}));
   EXPECT_EQ(view->topBand(), nullptr);
   ASSERT_NE(stand.received, nullptr);
-  EXPECT_EQ(stand.received, view->collapseButton());
+  EXPECT_TRUE(isInside(view->collapseButton(), stand.received));
   EXPECT_TRUE(isInside(view->collapseButton(), view->content()));
   EXPECT_EQ(view->bodyRect().size(), QSize(200, 30));
   EXPECT_EQ(view->currentShape(), (NotchShape{6, 13}));
@@ -258,7 +256,7 @@ TEST_F(NotchShellViewTest, ANotchedScreenPutsTheCollapseButtonInTheBand) {
   EXPECT_EQ(state.topBandHeight(), 37);
   EXPECT_EQ(state.collapsedSize(), (platform::Size{304, 37}));
   ASSERT_NE(view->topBand(), nullptr);
-  EXPECT_EQ(stand.received, nullptr);
+  EXPECT_FALSE(stand.received->isVisibleTo(view.get()));
   EXPECT_TRUE(isInside(view->collapseButton(), view->topBand()));
   EXPECT_FALSE(isInside(view->collapseButton(), view->content()));
   const auto labels = view->topBand()->findChildren<QLabel*>();
