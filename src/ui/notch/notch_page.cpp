@@ -1,6 +1,7 @@
 #include "ui/notch/notch_page.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
 
 namespace orvane {
@@ -25,13 +27,27 @@ double notchPageCardHeightCap(double availableHeight, double maxHeight) {
   return std::max(std::min(availableHeight - 20, maxHeight), 160.0);
 }
 
-NotchPage::NotchPage(QWidget& host, Options options, PageFactory makePage,
+namespace {
+
+constexpr MotionToken kPresenceMotion{MotionToken::Curve::easeOut, 0.2};
+
+}  // namespace
+
+NotchPage::NotchPage(QWidget& host, Options options, PageFactory makePage, Scheduler& scheduler,
                      const platform::DesktopAppearance& appearance)
     : QWidget(&host),
       host_(host),
       options_(options),
       makePage_(std::move(makePage)),
-      appearance_(appearance) {
+      appearance_(appearance),
+      presence_(scheduler, 0, [this] { applyPresence(); }) {
+  presence_.setOnSettled([this] {
+    // The page's content lives only while the page is presented.
+    if (!isPresented_ && presence_.value() == 0) {
+      hide();
+      content_.reset();
+    }
+  });
   host_.installEventFilter(this);
   setGeometry(host_.rect());
   hide();
@@ -50,10 +66,8 @@ void NotchPage::setPresented(bool presented) {
     relayout();
     show();
     raise();
-  } else {
-    hide();
-    content_.reset();
   }
+  presence_.animateTo(presented ? 1.0 : 0.0, kPresenceMotion, appearance_.reducesMotion());
   if (onPresentedChanged) onPresentedChanged(presented);
 }
 
@@ -86,7 +100,26 @@ bool NotchPage::eventFilter(QObject* watched, QEvent* event) {
 void NotchPage::resizeEvent(QResizeEvent*) { relayout(); }
 
 void NotchPage::relayout() {
-  if (content_) content_->setGeometry(cardRect());
+  if (!content_) return;
+  const QRect card = cardRect();
+  content_->setGeometry(card);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(0, 0, card.width(), card.height()), kCardRadius, kCardRadius);
+  content_->setMask(QRegion(clip.toFillPolygon().toPolygon()));
+}
+
+void NotchPage::applyPresence() {
+  const double value = presence_.value();
+  if (value >= 1) {
+    setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* effect = static_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  if (!effect) {
+    effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+  }
+  effect->setOpacity(value);
 }
 
 void NotchPage::paintEvent(QPaintEvent*) {

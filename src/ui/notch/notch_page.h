@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/scheduler.h"
+#include "ui/design/design_motion.h"
+
 namespace orvane {
 
 namespace platform {
@@ -37,7 +40,7 @@ class NotchPage : public QWidget {
   using PageFactory = std::function<std::unique_ptr<QWidget>()>;
 
   // Covers `host` and follows its size.
-  NotchPage(QWidget& host, Options options, PageFactory makePage,
+  NotchPage(QWidget& host, Options options, PageFactory makePage, Scheduler& scheduler,
             const platform::DesktopAppearance& appearance);
 
   bool isPresented() const { return isPresented_; }
@@ -46,6 +49,8 @@ class NotchPage : public QWidget {
   std::function<void(bool)> onPresentedChanged;
 
   double cardHeightCap() const;
+  // 0 while closed, 1 once shown; it fades between them except under Reduce Motion.
+  double presence() const { return presence_.value(); }
   QRect cardRect() const;
   QWidget* pageContent() const { return content_.get(); }
 
@@ -57,6 +62,7 @@ class NotchPage : public QWidget {
 
  private:
   void relayout();
+  void applyPresence();
 
   QWidget& host_;
   Options options_;
@@ -64,6 +70,7 @@ class NotchPage : public QWidget {
   const platform::DesktopAppearance& appearance_;
   bool isPresented_ = false;
   std::unique_ptr<QWidget> content_;
+  MotionValue presence_;
 };
 
 }  // namespace orvane

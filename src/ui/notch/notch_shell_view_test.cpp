@@ -197,6 +197,7 @@ TEST(NotchPageTest, CardCaps) {
 }
 
 TEST(NotchPageTest, ScrimTapClosesOnlyWhenAllowedAndThePageIsBuiltOnlyWhileShown) {
+  ManualScheduler scheduler;
   test::FakeDesktopAppearance appearance(true);
   QWidget host;
   host.resize(680, 600);
@@ -207,7 +208,7 @@ TEST(NotchPageTest, ScrimTapClosesOnlyWhenAllowedAndThePageIsBuiltOnlyWhileShown
     return std::make_unique<QLabel>(QStringLiteral("Delete company?"));
   };
   NotchPage sticky(host, {.maxWidth = 420, .maxHeight = 600, .dismissOnScrimTap = false}, page,
-                   appearance);
+                   scheduler, appearance);
   EXPECT_EQ(sticky.cardHeightCap(), 480);
   EXPECT_EQ(sticky.pageContent(), nullptr);
   sticky.setPresented(true);
@@ -218,14 +219,23 @@ TEST(NotchPageTest, ScrimTapClosesOnlyWhenAllowedAndThePageIsBuiltOnlyWhileShown
   EXPECT_TRUE(sticky.isPresented());
 
   NotchPage closing(host, {.maxWidth = 420, .maxHeight = 600, .dismissOnScrimTap = true}, page,
-                    appearance);
+                    scheduler, appearance);
   std::vector<bool> changes;
   closing.onPresentedChanged = [&changes](bool shown) { changes.push_back(shown); };
   closing.setPresented(true);
+  scheduler.advance(std::chrono::milliseconds(250));
+  EXPECT_EQ(closing.presence(), 1);
   tap(&closing, closing.cardRect().center());  // on the card: stays
   EXPECT_TRUE(closing.isPresented());
   tap(&closing, QPoint(5, 5));
   EXPECT_FALSE(closing.isPresented());
+  // It fades out over 0.2 s, then lets its content go.
+  EXPECT_NE(closing.pageContent(), nullptr);
+  scheduler.advance(std::chrono::milliseconds(100));
+  EXPECT_GT(closing.presence(), 0);
+  EXPECT_LT(closing.presence(), 1);
+  scheduler.advance(std::chrono::milliseconds(150));
+  EXPECT_EQ(closing.presence(), 0);
   EXPECT_EQ(closing.pageContent(), nullptr);
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   host.setProperty(kNotchPageAvailableHeightProperty, 150.0);
@@ -332,7 +342,7 @@ TEST_F(NotchShellViewTest, Grabs) {
             card->setStyleSheet(QStringLiteral("color: #E6F0F8;"));
             return card;
           },
-          appearance);
+          scheduler, appearance);
       page.setPresented(true);
       grab(*view, qPrintable(QStringLiteral("notch-page") + suffix));
       state.setExpanded(false);
