@@ -16,7 +16,15 @@ namespace orvane {
 
 namespace {
 
-QString buttonStyle() {
+QString rgba(QColor colour, double opacity) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)")
+      .arg(colour.red())
+      .arg(colour.green())
+      .arg(colour.blue())
+      .arg(colour.alphaF() * opacity);
+}
+
+QString buttonStyle(double opacity) {
   const QColor label = ZevNotchColor::controlLabel.resolve(ColorScheme::dark);
   const QColor fill = ZevNotchColor::raised.resolve(ColorScheme::dark);
   const QColor pressed = ZevNotchColor::selectedFill.resolve(ColorScheme::dark);
@@ -25,7 +33,7 @@ QString buttonStyle() {
              " padding: 3px 10px; }"
              "QPushButton:pressed { background: %3; }"
              "QPushButton::menu-indicator { width: 0; }")
-      .arg(label.name(), fill.name(), pressed.name());
+      .arg(rgba(label, opacity), rgba(fill, opacity), rgba(pressed, opacity));
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ PrompterControlBar::PrompterControlBar(AnswerDisplayMode mode, PrompterSource so
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
-  setStyleSheet(buttonStyle());
+  setStyleSheet(buttonStyle(1));
   const auto add = [&](const QString& title, std::function<void()> action) {
     auto* button = new QPushButton(title, this);
     button->setFont(ZevFont::chip.font());
@@ -95,6 +103,12 @@ PrompterControlBar* PrompterControlBar::captionBarRow(AnswerDisplayMode mode, Pr
 
 void PrompterControlBar::setControlsVisible(bool visible) {
   for (QWidget* button : buttons_) button->setVisible(visible);
+}
+
+void PrompterControlBar::setOpacity(double opacity) {
+  if (opacity == opacity_) return;
+  opacity_ = opacity;
+  setStyleSheet(buttonStyle(opacity));
 }
 
 void PrompterControlBar::updatePause() {

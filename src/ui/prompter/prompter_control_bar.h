@@ -28,6 +28,9 @@ class PrompterControlBar final : public QWidget {
                                            QWidget* parent = nullptr);
 
   void setControlsVisible(bool visible);
+  // The whole bar's opacity, for its fade.
+  void setOpacity(double opacity);
+  double opacity() const { return opacity_; }
   // The pause button's title for the session's state.
   static QString pauseTitle(bool isPaused);
 
@@ -38,6 +41,7 @@ class PrompterControlBar final : public QWidget {
   PrompterControlActions actions_;
   QPushButton* pause_ = nullptr;
   QList<QWidget*> buttons_;
+  double opacity_ = 1;
 };
 
 }  // namespace orvane

@@ -1,7 +1,6 @@
 #include "ui/prompter/prompter_panel_root.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,7 +30,9 @@ PrompterPanelRoot::PrompterPanelRoot(const PrompterViewContext& context, Schedul
       scheduler_(scheduler),
       appearance_(appearance),
       controlsOpacity_(scheduler, 0, [this] {
-        if (controlsEffect_) controlsEffect_->setOpacity(controlsOpacity_.value());
+        if (controls_ && context_.mode != AnswerDisplayMode::captionBar) {
+          controls_->setOpacity(controlsOpacity_.value());
+        }
       }) {
   setAttribute(Qt::WA_TranslucentBackground);
   rebuild();
@@ -49,7 +50,6 @@ void PrompterPanelRoot::rebuild() {
   controls_ = nullptr;
   grip_ = nullptr;
   meter_ = nullptr;
-  controlsEffect_ = nullptr;
 
   const AnswerDisplayMode mode = context_.mode;
   layout_ = context_.model ? context_.model->layout(mode) : PrompterLayout::defaults(mode);
@@ -89,8 +89,6 @@ void PrompterPanelRoot::rebuild() {
   } else {
     controls_ = new PrompterControlBar(mode, source, context_.actions,
                                        PrompterControlBar::Form::full, this);
-    controlsEffect_ = new QGraphicsOpacityEffect(controls_);
-    controls_->setGraphicsEffect(controlsEffect_);
   }
   updateControls(false);
   placeChildren();
@@ -121,7 +119,7 @@ void PrompterPanelRoot::updateControls(bool animated) {
   } else {
     controlsOpacity_.set(visible ? 1 : 0);
   }
-  if (controlsEffect_) controlsEffect_->setOpacity(controlsOpacity_.value());
+  controls_->setOpacity(controlsOpacity_.value());
 }
 
 void PrompterPanelRoot::placeChildren() {

@@ -8,8 +8,6 @@
 #include "ui/design/design_motion.h"
 #include "windows/prompter_window_controller.h"
 
-class QGraphicsOpacityEffect;
-
 namespace orvane {
 
 namespace platform {
@@ -59,7 +57,6 @@ class PrompterPanelRoot final : public QWidget {
   PrompterControlBar* controls_ = nullptr;
   FloatingCaptionResizeHandle* grip_ = nullptr;
   SourceListeningMeter* meter_ = nullptr;
-  QGraphicsOpacityEffect* controlsEffect_ = nullptr;
   MotionValue controlsOpacity_;
 };
 

@@ -9,6 +9,7 @@
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_desktop_appearance.h"
 #include "ui/prompter/prompter_content_view.h"
+#include "ui/prompter/prompter_control_bar.h"
 #include "ui/prompter/prompter_panel_root.h"
 #include "windows/prompter_model.h"
 #include "windows/scripted_reply_assistant_test_fixture.h"
@@ -38,8 +39,14 @@ QImage grab(QWidget& widget) {
   QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(kScale);
   image.fill(QColor(0x4a, 0x5a, 0x6e));
+  // Rendered at the origin first: graphics effects misplace their children when rendered with
+  // an offset.
+  QImage panel(widget.size() * kScale, QImage::Format_ARGB32_Premultiplied);
+  panel.setDevicePixelRatio(kScale);
+  panel.fill(Qt::transparent);
+  widget.render(&panel, QPoint(), QRegion(), QWidget::DrawChildren);
   QPainter painter(&image);
-  widget.render(&painter, QPoint(24, 24), QRegion(), QWidget::DrawChildren);
+  painter.drawImage(QPoint(24, 24), panel);
   painter.end();
   return image;
 }
