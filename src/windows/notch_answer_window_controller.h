@@ -16,6 +16,7 @@
 #include "windows/notch_answer_state.h"
 #include "windows/notch_scroll_pager.h"
 #include "windows/refit_coalescer.h"
+#include "windows/reply_assistant.h"
 
 namespace orvane {
 

@@ -18,12 +18,12 @@
 #include "windows/prompter_frames.h"
 #include "windows/prompter_panel.h"
 #include "windows/refit_coalescer.h"
+#include "windows/reply_assistant.h"
 
 namespace orvane {
 
 class PrompterModel;
 class PrompterShortcuts;
-class ReplyAssistant;
 class UserDefaults;
 
 // What the prompter's root view is built from on every show.
