@@ -1,10 +1,15 @@
 #include "windows/notch_shell_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "foundation/env.h"
+#include "foundation/user_defaults.h"
+#include "model/answer_display_mode.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "session/translation_session_store.h"
 #include "windows/answer_display.h"
+#include "windows/launch_hooks.h"
 #include "windows/prompter_model.h"
 #include "windows/reply_assistant.h"
 #include "windows/settings_window_controller.h"
@@ -235,6 +240,86 @@ void NotchShellController::handleStepChange() {
   if (!state_.isExpanded()) return;
   computeShellFrames();
   setPanelFrame(frames_.expanded);
+}
+
+bool NotchShellController::interviewTraceSwitch() {
+  static const bool on = env::equals(kInterviewTraceVariable, QStringLiteral("1"));
+  return on;
+}
+
+void NotchShellController::useLaunchHooks(UserDefaults& defaults, bool interviewTrace) {
+  setLaunchHooks([this, &defaults, interviewTrace] {
+    const std::weak_ptr<bool> alive = alive_;
+    const LaunchHookPlan plan = chooseLaunchHook(LaunchHookInputs::read(defaults, interviewTrace));
+    LaunchHookActions actions;
+    actions.setExpanded = [this, alive](bool expanded) {
+      if (alive.lock()) setExpanded(expanded);
+    };
+    actions.presentEditor = [this](LaunchEditor editor) {
+      switch (editor) {
+        case LaunchEditor::bank:
+          deps_.workbench.setBankEditorPresented(true);
+          break;
+        case LaunchEditor::persona:
+          deps_.workbench.setPersonaEditorPresented(true);
+          break;
+        case LaunchEditor::captions:
+          deps_.workbench.setCaptionsPresented(true);
+          break;
+      }
+    };
+    // The section as given: a retired one reaches the settings window unfolded.
+    actions.openSettings = [this, alive](std::optional<SettingsSection> section) {
+      if (alive.lock() && deps_.settings) deps_.settings->open(section);
+    };
+    actions.runDisplayDemo = [this, alive, &defaults](const QString& demo) {
+      if (alive.lock()) runDisplayDemo(demo, defaults);
+    };
+    actions.runLiveDemo = [this, alive, &defaults] {
+      if (alive.lock()) runLiveDemo(defaults);
+    };
+    launchHookTimer_ = runLaunchHook(plan, deps_.scheduler, std::move(actions));
+  });
+}
+
+void NotchShellController::runDisplayDemo(const QString& demo, UserDefaults& defaults) {
+  if (!assist_) return;
+  if (deps_.prompter) deps_.prompter->setForcesSample(true);
+  const DisplayDemoAction action = displayDemoAction(demo);
+  switch (action.kind) {
+    case DisplayDemoAction::Kind::nothing:
+      return;
+    case DisplayDemoAction::Kind::openSettings:
+      if (deps_.settings) deps_.settings->open(action.section);
+      return;
+    case DisplayDemoAction::Kind::companies:
+      if (deps_.workbench.step() != WorkbenchStep::companies) {
+        deps_.workbench.setStep(WorkbenchStep::companies);
+      }
+      setExpanded(true);
+      return;
+    case DisplayDemoAction::Kind::showAnswerDisplay:
+      persistAnswerDisplayMode(*action.displayMode, defaults);
+      deps_.answers.showAnswerDisplay(assist_);
+      return;
+  }
+}
+
+void NotchShellController::runLiveDemo(UserDefaults& defaults) {
+  if (!assist_) return;
+  if (deps_.workbench.step() != WorkbenchStep::live) deps_.workbench.setStep(WorkbenchStep::live);
+  persistAnswerDisplayMode(AnswerDisplayMode::notch, defaults);
+  deps_.answers.showAnswerDisplay(assist_);
+  deps_.notifications.post(QString::fromLatin1(kAnswerDisplayVisibilityDidChange));
+  const QList<AssistBankEntry> bank = assist_->bankEntries();
+  const auto withPoints = std::find_if(
+      bank.begin(), bank.end(), [](const AssistBankEntry& entry) { return entry.hasPoints; });
+  if (withPoints != bank.end()) {
+    assist_->chooseBankEntry(withPoints->id);
+  } else if (!bank.isEmpty()) {
+    assist_->chooseBankEntry(bank.first().id);
+  }
+  updatePanelVisibility();
 }
 
 }  // namespace orvane

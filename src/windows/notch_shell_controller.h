@@ -27,6 +27,7 @@ class ReplyAssistant;
 class SettingsWindowController;
 class ShellAnimator;
 class TranslationSessionStore;
+class UserDefaults;
 class WorkbenchModel;
 
 // The notch shell: a frameless panel hanging from the top of the screen, a pill around the
@@ -81,6 +82,12 @@ class NotchShellController final : public QObject {
 
   // Run at the end of the first show().
   void setLaunchHooks(std::function<void()> hooks) { launchHooks_ = std::move(hooks); }
+  // The launch hooks: at the first show() the keys in `defaults` choose at most one action (a
+  // demonstration, an editor, the settings window or opening the shell) and schedule it.
+  // `defaults` must outlive the controller.
+  void useLaunchHooks(UserDefaults& defaults, bool interviewTrace = interviewTraceSwitch());
+  // ORVANE_INTERVIEW_TRACE set to "1", read once per process: counts as completed onboarding.
+  static bool interviewTraceSwitch();
   // Run 1.5 s after the first show(), after the settings window has been built.
   void setSettingsPrewarm(std::function<void()> prewarm) { settingsPrewarm_ = std::move(prewarm); }
 
@@ -104,6 +111,8 @@ class NotchShellController final : public QObject {
   void handleStepChange();
   std::optional<platform::DisplayScreen> chooseScreen() const;
   void setPanelFrame(const platform::Rect& frame);
+  void runDisplayDemo(const QString& demo, UserDefaults& defaults);
+  void runLiveDemo(UserDefaults& defaults);
 
   Dependencies deps_;
   NotchShellState state_;
@@ -121,6 +130,7 @@ class NotchShellController final : public QObject {
   QPointer<ReplyAssistant> assist_;
   TimerHandle prewarmTimer_;
   std::function<void()> launchHooks_;
+  TimerHandle launchHookTimer_;
   std::function<void()> settingsPrewarm_;
   // Work posted to the scheduler holds this weakly.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -260,6 +260,14 @@ const std::vector<TextCase>& allTexts() {
       TEXT(deleteAccountPermanently(), true),
       TEXT(accountDeleted(), true),
       TEXT(typeToConfirm("DELETE"), true),
+      // The prompter's control bar and sample.
+      TEXT(prompterEndSession(), true),
+      TEXT(prompterPause(), true),
+      TEXT(prompterResume(), true),
+      TEXT(prompterDisplayForm(), true),
+      TEXT(prompterSettings(), true),
+      TEXT(prompterSampleTranslation(0), true),
+      TEXT(prompterSampleTranslation(1), true),
   };
   return texts;
 }

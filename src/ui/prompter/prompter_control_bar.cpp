@@ -1,0 +1,121 @@
+#include "ui/prompter/prompter_control_bar.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+
+#include "model/text/ui_text_display.h"
+#include "model/text/ui_text_prompter.h"
+#include "model/text/ui_text_quit.h"
+#include "session/translation_session_store.h"
+#include "ui/design/design_color.h"
+#include "ui/design/design_font.h"
+
+namespace orvane {
+
+namespace {
+
+QString rgba(QColor colour, double opacity) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)")
+      .arg(colour.red())
+      .arg(colour.green())
+      .arg(colour.blue())
+      .arg(colour.alphaF() * opacity);
+}
+
+QString buttonStyle(double opacity) {
+  const QColor label = ZevNotchColor::controlLabel.resolve(ColorScheme::dark);
+  const QColor fill = ZevNotchColor::raised.resolve(ColorScheme::dark);
+  const QColor pressed = ZevNotchColor::selectedFill.resolve(ColorScheme::dark);
+  return QStringLiteral(
+             "QPushButton { color: %1; background: %2; border: none; border-radius: 8px;"
+             " padding: 3px 10px; }"
+             "QPushButton:pressed { background: %3; }"
+             "QPushButton::menu-indicator { width: 0; }")
+      .arg(rgba(label, opacity), rgba(fill, opacity), rgba(pressed, opacity));
+}
+
+}  // namespace
+
+QString PrompterControlBar::pauseTitle(bool isPaused) {
+  return isPaused ? UIText::prompterResume() : UIText::prompterPause();
+}
+
+PrompterControlBar::PrompterControlBar(AnswerDisplayMode mode, PrompterSource source,
+                                       PrompterControlActions actions, Form form, QWidget* parent)
+    : QWidget(parent), source_(std::move(source)), actions_(std::move(actions)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  setStyleSheet(buttonStyle(1));
+  const auto add = [&](const QString& title, std::function<void()> action) {
+    auto* button = new QPushButton(title, this);
+    button->setFont(ZevFont::chip.font());
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (action) connect(button, &QPushButton::clicked, this, [action] { action(); });
+    row->addWidget(button);
+    buttons_.append(button);
+    return button;
+  };
+
+  pause_ = add(pauseTitle(false), actions_.togglePause);
+  add(UIText::prompterEndSession(), actions_.endSession);
+
+  QPushButton* display = add(UIText::prompterDisplayForm(), nullptr);
+  auto* menu = new QMenu(display);
+  auto* group = new QActionGroup(menu);
+  for (AnswerDisplayMode choice : allAnswerDisplayModes()) {
+    QAction* item = menu->addAction(UIText::answerDisplayModeTitle(choice));
+    item->setCheckable(true);
+    item->setChecked(choice == mode);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, choice] {
+      if (actions_.setMode) actions_.setMode(choice);
+    });
+  }
+  display->setMenu(menu);
+
+  if (form == Form::full) {
+    add(UIText::prompterSettings(), actions_.openSettings);
+    add(UIText::quitOrvaneTitle(), actions_.quit);
+  }
+
+  if (source_.live && source_.live->session) {
+    TranslationSessionStore* session = source_.live->session;
+    connect(session, &TranslationSessionStore::isPausedChanged, this,
+            &PrompterControlBar::updatePause);
+    connect(session, &TranslationSessionStore::isRunningChanged, this,
+            &PrompterControlBar::updatePause);
+  }
+  updatePause();
+}
+
+PrompterControlBar* PrompterControlBar::captionBarRow(AnswerDisplayMode mode, PrompterSource source,
+                                                      PrompterControlActions actions,
+                                                      bool controlsVisible, QWidget* parent) {
+  auto* bar = new PrompterControlBar(mode, std::move(source), std::move(actions),
+                                     Form::captionBarRow, parent);
+  bar->setControlsVisible(controlsVisible);
+  return bar;
+}
+
+void PrompterControlBar::setControlsVisible(bool visible) {
+  for (QWidget* button : buttons_) button->setVisible(visible);
+}
+
+void PrompterControlBar::setOpacity(double opacity) {
+  if (opacity == opacity_) return;
+  opacity_ = opacity;
+  setStyleSheet(buttonStyle(opacity));
+}
+
+void PrompterControlBar::updatePause() {
+  const bool paused = source_.live && source_.live->session && source_.live->session->isPaused();
+  pause_->setText(pauseTitle(paused));
+  pause_->setEnabled(source_.live && source_.live->session &&
+                     (source_.live->session->isRunning() || paused));
+}
+
+}  // namespace orvane

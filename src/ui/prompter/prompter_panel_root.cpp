@@ -1,0 +1,176 @@
+#include "ui/prompter/prompter_panel_root.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/desktop/desktop_appearance.h"
+#include "ui/design/design_color.h"
+#include "ui/design/listening_meter.h"
+#include "ui/prompter/prompter_content.h"
+#include "ui/prompter/prompter_content_view.h"
+#include "ui/prompter/prompter_control_bar.h"
+#include "windows/floating_caption_handles.h"
+#include "windows/prompter_model.h"
+#include "windows/prompter_panel_style.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr MotionToken kControlsFade{MotionToken::Curve::easeOut, 0.15};
+constexpr int kGripSide = 28;
+
+}  // namespace
+
+PrompterPanelRoot::PrompterPanelRoot(const PrompterViewContext& context, Scheduler& scheduler,
+                                     platform::DesktopAppearance& appearance, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      scheduler_(scheduler),
+      appearance_(appearance),
+      controlsOpacity_(scheduler, 0, [this] {
+        if (controls_ && context_.mode != AnswerDisplayMode::captionBar) {
+          controls_->setOpacity(controlsOpacity_.value());
+        }
+      }) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  rebuild();
+  if (context_.model) {
+    connect(context_.model, &PrompterModel::layoutsChanged, this, &PrompterPanelRoot::rebuild);
+    connect(context_.model, &PrompterModel::controlsVisibleChanged, this,
+            [this] { updateControls(true); });
+  }
+}
+
+void PrompterPanelRoot::rebuild() {
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+  drag_ = nullptr;
+  content_ = nullptr;
+  controls_ = nullptr;
+  grip_ = nullptr;
+  meter_ = nullptr;
+
+  const AnswerDisplayMode mode = context_.mode;
+  layout_ = context_.model ? context_.model->layout(mode) : PrompterLayout::defaults(mode);
+  const PrompterSource source = context_.model
+                                    ? PrompterSource::from(*context_.model, context_.assistant)
+                                    : PrompterSource::sample();
+  const PanelPaddings paddings = prompterPanelPaddings(mode);
+
+  drag_ = new FloatingCaptionDragSurface(context_.dragHost, this);
+  std::function<void(double)> barNeed;
+  if (context_.reportBarNeed) {
+    barNeed = [report = context_.reportBarNeed, paddings](double height) {
+      report(captionBarNeed(height, paddings));
+    };
+  }
+  content_ = new PrompterContentView(mode, layout_, source, scheduler_, barNeed, this);
+  const double k = prompterTextShadowStrength(layout_.opacity);
+  if (k > 0) {
+    // One effect per widget: the wider of the two shadows, at the stronger opacity.
+    auto* shadow = new QGraphicsDropShadowEffect(content_);
+    shadow->setOffset(0, 0);
+    shadow->setBlurRadius(3.5 * 2);
+    QColor colour = ZevNotchColor::black.resolve(ColorScheme::dark);
+    colour.setAlphaF(0.85 * k);
+    shadow->setColor(colour);
+    content_->setGraphicsEffect(shadow);
+  }
+
+  const bool controlsVisible = context_.model && context_.model->controlsVisible();
+  if (mode == AnswerDisplayMode::captionBar) {
+    controls_ =
+        PrompterControlBar::captionBarRow(mode, source, context_.actions, controlsVisible, this);
+    if (!layout_.isEnabled(PrompterModule::status)) {
+      TranslationSessionStore* session = source.live ? source.live->session.data() : nullptr;
+      meter_ = new SourceListeningMeter(session, scheduler_, appearance_, this);
+    }
+  } else {
+    controls_ = new PrompterControlBar(mode, source, context_.actions,
+                                       PrompterControlBar::Form::full, this);
+  }
+  updateControls(false);
+  placeChildren();
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+  if (grip_) grip_->setVisible(controlsVisible);
+  update();
+}
+
+void PrompterPanelRoot::updateControls(bool animated) {
+  const bool visible = context_.model && context_.model->controlsVisible();
+  if (context_.mode == AnswerDisplayMode::captionBar) {
+    if (controls_) controls_->setControlsVisible(visible);
+    if (visible && !grip_) {
+      grip_ = new FloatingCaptionResizeHandle(context_.gripHost, {280, 90}, this);
+      placeChildren();
+      grip_->show();
+    } else if (!visible && grip_) {
+      delete grip_;
+      grip_ = nullptr;
+    }
+    return;
+  }
+  if (!controls_) return;
+  // Clicks reach the controls only while they show.
+  controls_->setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
+  if (animated) {
+    controlsOpacity_.animateTo(visible ? 1 : 0, kControlsFade, appearance_.reducesMotion());
+  } else {
+    controlsOpacity_.set(visible ? 1 : 0);
+  }
+  controls_->setOpacity(controlsOpacity_.value());
+}
+
+void PrompterPanelRoot::placeChildren() {
+  const PanelPaddings paddings = prompterPanelPaddings(context_.mode);
+  const QRect all = rect();
+  if (drag_) drag_->setGeometry(all);
+  if (content_) {
+    content_->setGeometry(all.adjusted(int(paddings.leading), int(paddings.top),
+                                       -int(paddings.trailing), -int(paddings.bottom)));
+  }
+  if (controls_) {
+    const QSize size = controls_->sizeHint();
+    const bool bar = context_.mode == AnswerDisplayMode::captionBar;
+    const int top = bar ? 3 : 5;
+    controls_->setGeometry(all.width() - 8 - size.width(), top, size.width(), size.height());
+  }
+  if (meter_) {
+    const QSize size = meter_->sizeHint();
+    meter_->setGeometry(int(10.5), (all.height() - size.height()) / 2, size.width(), size.height());
+  }
+  if (grip_) {
+    grip_->setGeometry(all.width() - kGripSide, all.height() - kGripSide, kGripSide, kGripSide);
+    grip_->raise();
+  }
+}
+
+void PrompterPanelRoot::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeChildren();
+}
+
+void PrompterPanelRoot::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double radius = prompterPanelCornerRadius(context_.mode);
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
+  QColor fill = ZevNotchColor::black.resolve(ColorScheme::dark);
+  fill.setAlphaF(layout_.opacity);
+  painter.fillPath(shape, fill);
+  QColor outline = ZevNotchColor::hairline.resolve(ColorScheme::dark);
+  outline.setAlphaF(0.7);
+  painter.setPen(QPen(outline, 0.5));
+  painter.drawPath(shape);
+}
+
+PrompterWindowController::RootFactory makePrompterRootFactory(
+    Scheduler& scheduler, platform::DesktopAppearance& appearance) {
+  return [&scheduler, &appearance](const PrompterViewContext& context) {
+    return std::make_unique<PrompterPanelRoot>(context, scheduler, appearance);
+  };
+}
+
+}  // namespace orvane

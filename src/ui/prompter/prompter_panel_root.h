@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "foundation/scheduler.h"
+#include "model/prompter_layout.h"
+#include "ui/design/design_motion.h"
+#include "windows/prompter_window_controller.h"
+
+namespace orvane {
+
+namespace platform {
+class DesktopAppearance;
+}
+
+class FloatingCaptionDragSurface;
+class FloatingCaptionResizeHandle;
+class PrompterContentView;
+class PrompterControlBar;
+class SourceListeningMeter;
+
+// The panel's view tree in the window and caption-bar forms: a rounded dark background at the
+// layout's opacity with a hairline outline, the content inside the form's paddings with text
+// shadows that grow as the background gets see-through, the drag surface behind everything, the
+// controls at the top trailing corner, the grip while the controls show and a listening meter
+// when the caption bar's status row is off.
+class PrompterPanelRoot final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The context, `scheduler` and `appearance` must outlive the root.
+  PrompterPanelRoot(const PrompterViewContext& context, Scheduler& scheduler,
+                    platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
+
+  PrompterContentView* content() const { return content_; }
+  PrompterControlBar* controls() const { return controls_; }
+  FloatingCaptionResizeHandle* grip() const { return grip_; }
+  SourceListeningMeter* meter() const { return meter_; }
+  double controlsOpacity() const { return controlsOpacity_.value(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void rebuild();
+  void updateControls(bool animated);
+  void placeChildren();
+
+  PrompterViewContext context_;
+  Scheduler& scheduler_;
+  platform::DesktopAppearance& appearance_;
+  PrompterLayout layout_;
+  FloatingCaptionDragSurface* drag_ = nullptr;
+  PrompterContentView* content_ = nullptr;
+  PrompterControlBar* controls_ = nullptr;
+  FloatingCaptionResizeHandle* grip_ = nullptr;
+  SourceListeningMeter* meter_ = nullptr;
+  MotionValue controlsOpacity_;
+};
+
+// Builds the root for the prompter window controller.
+PrompterWindowController::RootFactory makePrompterRootFactory(
+    Scheduler& scheduler, platform::DesktopAppearance& appearance);
+
+}  // namespace orvane

@@ -1,0 +1,103 @@
+#include "ui/prompter/prompter_panel_root.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/notification_center.h"
+#include "foundation/user_defaults.h"
+#include "support/fake_desktop_appearance.h"
+#include "support/manual_scheduler_fixture.h"
+#include "ui/design/listening_meter.h"
+#include "ui/prompter/prompter_content_view.h"
+#include "ui/prompter/prompter_control_bar.h"
+#include "windows/floating_caption_handles.h"
+#include "windows/prompter_model.h"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PrompterPanelRootTest : public test::ManualSchedulerTest {
+ protected:
+  std::unique_ptr<PrompterPanelRoot> makeRoot(AnswerDisplayMode mode) {
+    PrompterViewContext context;
+    context.mode = mode;
+    context.model = &model;
+    context.reportBarNeed = [this](double height) { needs.push_back(height); };
+    auto root = std::make_unique<PrompterPanelRoot>(context, scheduler, appearance);
+    root->resize(720, 200);
+    root->show();
+    return root;
+  }
+  void setStatusModule(bool enabled) {
+    PrompterLayout layout = model.layout(AnswerDisplayMode::captionBar);
+    for (PrompterModuleSetting& setting : layout.modules) {
+      if (setting.module == PrompterModule::status) setting.isEnabled = enabled;
+    }
+    model.setLayout(layout, AnswerDisplayMode::captionBar);
+  }
+
+  std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+  NotificationCenter center;
+  PrompterModel model{*defaults, center};
+  test::FakeDesktopAppearance appearance;
+  std::vector<double> needs;
+};
+
+TEST_F(PrompterPanelRootTest, WithoutASessionTheSampleShowsInTheSameChrome) {
+  auto root = makeRoot(AnswerDisplayMode::window);
+  ASSERT_NE(root->content(), nullptr);
+  EXPECT_EQ(root->content()->content().captions.size(), 2);
+  EXPECT_NE(root->controls(), nullptr);
+}
+
+TEST_F(PrompterPanelRootTest, TheWindowControlsFadeInWithinFifteenHundredths) {
+  auto root = makeRoot(AnswerDisplayMode::window);
+  EXPECT_EQ(root->controlsOpacity(), 0);
+  EXPECT_TRUE(root->controls()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  model.setControlsVisible(true);
+  EXPECT_FALSE(root->controls()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  advance(0.05);
+  EXPECT_GT(root->controlsOpacity(), 0);
+  EXPECT_LT(root->controlsOpacity(), 1);
+  advance(0.15);
+  EXPECT_EQ(root->controlsOpacity(), 1);
+}
+
+TEST_F(PrompterPanelRootTest, TheGripExistsOnlyWhileTheControlsShow) {
+  auto root = makeRoot(AnswerDisplayMode::captionBar);
+  EXPECT_EQ(root->grip(), nullptr);
+  EXPECT_NE(root->controls(), nullptr) << "the compact row is always there";
+  model.setControlsVisible(true);
+  ASSERT_NE(root->grip(), nullptr);
+  EXPECT_EQ(root->grip()->geometry(), QRect(720 - 28, 200 - 28, 28, 28));
+  model.setControlsVisible(false);
+  EXPECT_EQ(root->grip(), nullptr);
+}
+
+TEST_F(PrompterPanelRootTest, TheMeterShowsOnlyWhenTheStatusRowIsOff) {
+  setStatusModule(true);
+  EXPECT_EQ(makeRoot(AnswerDisplayMode::captionBar)->meter(), nullptr);
+  setStatusModule(false);
+  EXPECT_NE(makeRoot(AnswerDisplayMode::captionBar)->meter(), nullptr);
+  EXPECT_EQ(makeRoot(AnswerDisplayMode::window)->meter(), nullptr);
+}
+
+TEST_F(PrompterPanelRootTest, TheCaptionBarReportsItsNeedWithThePaddings) {
+  auto root = makeRoot(AnswerDisplayMode::captionBar);
+  ASSERT_FALSE(needs.empty());
+  const PanelPaddings paddings = prompterPanelPaddings(AnswerDisplayMode::captionBar);
+  const double content = root->content()->neededHeight(root->content()->width());
+  EXPECT_EQ(needs.back(), std::ceil(std::ceil(content) + paddings.top + paddings.bottom));
+  EXPECT_EQ(needs.back(), std::ceil(needs.back()));
+  needs.clear();
+  makeRoot(AnswerDisplayMode::window);
+  EXPECT_TRUE(needs.empty());
+}
+
+TEST(PrompterControlBarTest, PauseTitleFollowsTheSession) {
+  EXPECT_NE(PrompterControlBar::pauseTitle(true), PrompterControlBar::pauseTitle(false));
+}
+
+}  // namespace
+}  // namespace orvane
