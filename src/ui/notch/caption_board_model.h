@@ -14,6 +14,7 @@ inline constexpr double kCaptionFeedRowSpacing = 8;
 inline constexpr double kCaptionFeedVerticalPadding = 24;
 inline constexpr double kCaptionFeedPlaceholderMinHeight = 96;
 inline constexpr double kCaptionFeedJumpButtonInset = 16;
+inline constexpr double kCaptionFeedScrollBarInset = 8;
 
 // The empty state shows until a session runs or the first line exists; all lines count, not only
 // the displayed ones.

@@ -45,6 +45,15 @@ QLabel* makeLabel(const QString& text, const FontToken& font, const DesignColor&
   return label;
 }
 
+// Up to its maximum width, centred.
+QHBoxLayout* centred(QWidget* widget) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(0);
+  row->addWidget(widget, 1);
+  row->addStretch(0);
+  return row;
+}
+
 }  // namespace
 
 SymbolPillButton::SymbolPillButton(ZevPillButtonKind kind, const QString& text,
@@ -218,7 +227,7 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
   column->addLayout(titles);
 
   card_ = new CaptionPermissionCard(session_, services, this);
-  column->addWidget(card_, 0, Qt::AlignHCenter);
+  column->addLayout(centred(card_));
 
   button_ = new SymbolPillButton(ZevPillButtonKind::start, QString(), QString(), services.scheduler,
                                  services.appearance, this);
@@ -230,7 +239,7 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
   hint_->setWordWrap(true);
   hint_->setMaximumWidth(kStageTextMaxWidth);
   hint_->setMaximumHeight(2 * hint_->fontMetrics().lineSpacing() + 2);
-  column->addWidget(hint_, 0, Qt::AlignHCenter);
+  column->addLayout(centred(hint_));
   column->addStretch(1);
 
   for (auto signal :
@@ -283,12 +292,19 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
   area_->setWidgetResizable(true);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The panel shows through the feed.
+  QPalette clear = area_->palette();
+  clear.setColor(QPalette::Window, Qt::transparent);
+  clear.setColor(QPalette::Base, Qt::transparent);
+  area_->setPalette(clear);
+  area_->setAutoFillBackground(false);
   area_->viewport()->setAutoFillBackground(false);
-  area_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   content_ = new QWidget;
   content_->setAutoFillBackground(false);
   stack_ = new QVBoxLayout(content_);
-  stack_->setContentsMargins(0, static_cast<int>(kCaptionFeedVerticalPadding), 0,
+  // The right inset keeps the live block's edge clear of the scroll bar.
+  stack_->setContentsMargins(0, static_cast<int>(kCaptionFeedVerticalPadding),
+                             static_cast<int>(kCaptionFeedScrollBarInset),
                              static_cast<int>(kCaptionFeedVerticalPadding));
   stack_->setSpacing(static_cast<int>(kCaptionFeedRowSpacing));
   // The rows sit at the bottom: the first lines of a session come up from below.
@@ -308,6 +324,16 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
   viewport_->setReduceMotion(services_.appearance.reducesMotion());
   adapter_->setViewport(viewport_.get());
   adapter_->setReported([this] { refreshJumpButton(); });
+
+  // Like a bottom scroll anchor: rows that grow or settle keep a following feed at the bottom.
+  // Line changes are left to the machine, which may wait for the last revision.
+  connect(area_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    const auto& follow = viewportState_.followState;
+    if (opened_ && !syncing_ && follow.isFollowingLatest && !follow.isUserScrolling &&
+        !viewport_->restorationAnchor() && !viewport_->hasPendingAutoScroll()) {
+      adapter_->scrollToBottom(CaptionFeedScrollPort::Animation::none);
+    }
+  });
 
   jumpButton_ = new JumpToLatestButton(services_.appearance, this);
   jumpButton_->hide();
@@ -353,6 +379,7 @@ void CaptionTranscriptFeed::sync() {
     refreshJumpButton();
     return;
   }
+  syncing_ = true;
   const qsizetype first = lines.size() - static_cast<qsizetype>(keys.size());
   std::vector<CaptionLineView*> next;
   next.reserve(keys.size());
@@ -401,6 +428,7 @@ void CaptionTranscriptFeed::sync() {
   rows_ = std::move(next);
   keys_ = std::move(keys);
   settleLayout();
+  syncing_ = false;
   reportFrames();
   viewport_->metricsChanged(adapter_->metrics());
   if (latest != latest_) {
@@ -419,6 +447,8 @@ void CaptionTranscriptFeed::settleLayout() {
   // The scroll range must include new rows before the machine scrolls to the bottom.
   stack_->activate();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QEvent request(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(area_, &request);
 }
 
 void CaptionTranscriptFeed::reportFrames() {
@@ -475,6 +505,11 @@ void CaptionTranscriptFeed::hideEvent(QHideEvent* event) {
 bool CaptionTranscriptFeed::eventFilter(QObject* watched, QEvent* event) {
   if (watched == content_ && event->type() == QEvent::Resize && viewport_) {
     reportFrames();
+  }
+  // A row that grows on its own (a wrapped text, the long text view) changes the content's
+  // height: the scroll area learns of it only when asked.
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+    QCoreApplication::postEvent(area_, new QEvent(QEvent::LayoutRequest));
   }
   return QWidget::eventFilter(watched, event);
 }

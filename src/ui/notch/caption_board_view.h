@@ -169,6 +169,7 @@ class CaptionTranscriptFeed : public QWidget {
   std::optional<CaptionFeedLatestLineKey> latest_;
   std::map<QUuid, int> rebuilds_;
   bool opened_ = false;
+  bool syncing_ = false;
 };
 
 // The live-caption stage: the empty state until something runs or was heard, then the feed;

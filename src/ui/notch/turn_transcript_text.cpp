@@ -68,7 +68,10 @@ ScrollableTranscriptText::ScrollableTranscriptText(QWidget* parent) : QPlainText
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setBackgroundVisible(false);
   viewport()->setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+  QPalette clear = palette();
+  clear.setColor(QPalette::Base, Qt::transparent);
+  clear.setColor(QPalette::Window, Qt::transparent);
+  setPalette(clear);
   document()->setDocumentMargin(0);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (!refreshing_) contentBoundsChanged();
@@ -109,8 +112,12 @@ double ScrollableTranscriptText::lineHeight() const {
 }
 
 double ScrollableTranscriptText::textHeight() const {
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
   double height = 0;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    if (layout != nullptr) {
+      layout->ensureBlockLayout(block);
+    }
     height += blockBoundingRect(block).height();
   }
   return height;
@@ -141,6 +148,7 @@ void ScrollableTranscriptText::refresh() {
   ++layoutCount_;
   const double height = textHeight();
   measured_ = height;
+  setFixedHeight(static_cast<int>(std::ceil(scrollable_transcript::viewHeight(height))));
   lastWidth_ = viewport()->width();
   lastWeight_ = font_.weight;
   const double visible = viewport()->height() + 1;
@@ -285,8 +293,6 @@ void TurnTranscriptText::render() {
     longText_->show();
     longText_->setTranscript(model_->shownText(), look_.font,
                              look_.color.resolve(colorSchemeOf(appearance_)));
-    longText_->setFixedHeight(static_cast<int>(
-        std::ceil(scrollable_transcript::viewHeight(longText_->measuredTextHeight()))));
   } else {
     if (longText_ != nullptr) {
       longText_->hide();
