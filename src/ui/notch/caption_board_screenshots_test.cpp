@@ -8,17 +8,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <QDebug>
 #include "core/speaker.h"
 #include "model/text/ui_text_capture.h"
 #include "platform/desktop/clipboard.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_desktop_appearance.h"
 #include "ui/design/design_color.h"
-#include "ui/design/streaming_transcript_text.h"
 #include "ui/notch/caption_board_view.h"
-#include "ui/notch/caption_line_view.h"
-#include "ui/notch/turn_transcript_text.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -144,13 +140,7 @@ TEST_P(CaptionBoardScreenshotsTest, Live) {
   live.speaker = Speaker::me;
   live.speakerLabel = speakerLabel(Speaker::me);
   store->setLines({done, second, live});
-  CaptionBoardView& b = show();
-  for (auto* row : b.feed()->rows())
-    for (auto* c : row->columns()) {
-      const auto& r = c->shortText()->reveal();
-      qDebug() << r.settledText() << r.appearingText() << r.appearingOpacity() << r.isCrossfading()
-               << r.crossfadeProgress() << c->shortText()->isVisible();
-    }
+  show();
   grab("live");
 }
 

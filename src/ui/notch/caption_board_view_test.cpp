@@ -253,6 +253,43 @@ TEST_F(CaptionBoardFeedTest, ScrolledBackTheJumpButtonShowsAndBringsTheReaderBac
   EXPECT_FALSE(feed.jumpButton()->isVisible());
 }
 
+TEST_F(CaptionBoardFeedTest, ARebuiltFeedReturnsToTheSameLineAtTheSameOffset) {
+  TranslationSessionStore& s = makeStore();
+  s.setLines(numberedLines(12));
+  FakeDesktopAppearance appearance(true);
+  RecordingClipboard clipboard;
+  CaptionFeedViewportState state;
+  const auto makeBoard = [&] {
+    auto board = std::make_unique<CaptionBoardView>(
+        s, state, CaptionBoardServices{scheduler, appearance, clipboard});
+    board->resize(720, 520);
+    board->show();
+    return board;
+  };
+  auto board = makeBoard();
+  QScrollBar* bar = board->feed()->scrollArea()->verticalScrollBar();
+  emit bar->sliderPressed();
+  bar->setValue(bar->maximum() / 3);
+  emit bar->sliderReleased();
+  ASSERT_TRUE(state.readingAnchor.has_value());
+  const CaptionFeedReadingAnchor anchor = *state.readingAnchor;
+  const auto rowTop = [](CaptionBoardView& view, const QUuid& id) {
+    for (CaptionLineView* row : view.feed()->rows()) {
+      if (row->key().id == id)
+        return row->mapTo(view.feed()->scrollArea()->viewport(), QPoint()).y();
+    }
+    ADD_FAILURE() << "no row";
+    return 0;
+  };
+  const int before = rowTop(*board, anchor.lineId);
+  board.reset();
+  board = makeBoard();
+  scheduler.runPending();
+  EXPECT_FALSE(state.followState.isFollowingLatest);
+  EXPECT_NEAR(rowTop(*board, anchor.lineId), before, 1);
+  EXPECT_TRUE(board->feed()->jumpButton()->isVisible());
+}
+
 TEST_F(CaptionBoardFeedTest, BoardColumnsMarkTheirTextsOnTheTrace) {
   TranslationSessionStore& s = makeStore();
   latency_trace::setEnabledForTesting(true);
