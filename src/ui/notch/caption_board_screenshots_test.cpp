@@ -31,6 +31,7 @@ struct Sample {
   QString source[4];
   QString translation[4];
   QString status;
+  QString permission;
 };
 
 Sample english() {
@@ -44,7 +45,8 @@ Sample english() {
            QStringLiteral("Let's review the plan for the quarter."),
            QStringLiteral("First, the sales of the northern region"),
            QStringLiteral("Next week we will present")},
-          QStringLiteral("Starting the system audio capture…")};
+          QStringLiteral("Starting the system audio capture…"),
+          QStringLiteral("Audio capture permission was denied. Allow it and start again.")};
 }
 
 Sample chinese() {
@@ -57,7 +59,8 @@ Sample chinese() {
        QStringLiteral("Next week we will present")},
       {QString::fromUtf8("感谢大家今天到来。"), QString::fromUtf8("我们来回顾一下本季度的计划。"),
        QString::fromUtf8("首先是北部地区的销售"), QString::fromUtf8("下周我们将介绍")},
-      QString::fromUtf8("正在启动系统音频采集…")};
+      QString::fromUtf8("正在启动系统音频采集…"),
+      QString::fromUtf8("音频采集权限被拒绝。请允许后重新开始。")};
 }
 
 class CaptionBoardScreenshotsTest : public TranslationSessionStoreTest,
@@ -121,6 +124,12 @@ class CaptionBoardScreenshotsTest : public TranslationSessionStoreTest,
 TEST_P(CaptionBoardScreenshotsTest, Empty) {
   show();
   grab("empty");
+}
+
+TEST_P(CaptionBoardScreenshotsTest, PermissionCard) {
+  store->setStatusMessage(GetParam().permission);
+  show();
+  grab("permission");
 }
 
 TEST_P(CaptionBoardScreenshotsTest, Starting) {

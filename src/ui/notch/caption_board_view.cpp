@@ -174,6 +174,16 @@ void CaptionPermissionCard::setStatus(const QString& statusMessage) {
   status_->setText(statusMessage);
 }
 
+void CaptionPermissionCard::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The surrounding column lays the card out by its size hint: the wrapped status asks for its
+  // height at the width it got.
+  const int height = status_->heightForWidth(status_->width());
+  if (height > 0 && height != status_->minimumHeight()) {
+    status_->setMinimumHeight(height);
+  }
+}
+
 void CaptionPermissionCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintRaisedSurface(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),

@@ -80,6 +80,7 @@ class CaptionPermissionCard : public QWidget {
   QLabel* statusLabel() const { return status_; }
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -73,6 +73,8 @@ ScrollableTranscriptText::ScrollableTranscriptText(QWidget* parent) : QPlainText
   clear.setColor(QPalette::Window, Qt::transparent);
   setPalette(clear);
   document()->setDocumentMargin(0);
+  // A gap between the text and the scroll bar.
+  setViewportMargins(0, 0, 8, 0);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (!refreshing_) contentBoundsChanged();
   });
