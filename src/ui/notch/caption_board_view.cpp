@@ -35,13 +35,18 @@ constexpr int kStagePadding = 32;
 constexpr int kStageTextMaxWidth = 560;
 constexpr QSize kStageIndicatorSize{132, 54};
 
+// A label whose colour follows the desktop's appearance.
 QLabel* makeLabel(const QString& text, const FontToken& font, const DesignColor& color,
-                  ColorScheme scheme, QWidget* parent) {
+                  platform::DesktopAppearance& appearance, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(font.font());
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color.resolve(scheme));
-  label->setPalette(palette);
+  const auto tint = [label, color, &appearance] {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color.resolve(colorSchemeOf(appearance)));
+    label->setPalette(palette);
+  };
+  tint();
+  QObject::connect(&appearance, &platform::DesktopAppearance::changed, label, tint);
   return label;
 }
 
@@ -142,21 +147,25 @@ void JumpToLatestButton::paintEvent(QPaintEvent*) {
 CaptionPermissionCard::CaptionPermissionCard(TranslationSessionStore& session,
                                              const CaptionBoardServices& services, QWidget* parent)
     : QWidget(parent), appearance_(services.appearance) {
-  const ColorScheme scheme = colorSchemeOf(appearance_);
   setMaximumWidth(kStageTextMaxWidth);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 16, 16, 16);
   row->setSpacing(12);
   auto* lock = new QLabel(this);
-  lock->setPixmap(QPixmap::fromImage(DesignIcons::render(
-      QStringLiteral("lock.shield.fill"), QSize(20, 20), ZevColor::warning.resolve(scheme))));
+  const auto tintLock = [lock, this] {
+    lock->setPixmap(QPixmap::fromImage(
+        DesignIcons::render(QStringLiteral("lock.shield.fill"), QSize(20, 20),
+                            ZevColor::warning.resolve(colorSchemeOf(appearance_)))));
+  };
+  tintLock();
+  connect(&appearance_, &platform::DesktopAppearance::changed, lock, tintLock);
   row->addWidget(lock, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
   texts->addWidget(makeLabel(UIText::permissionRequired(),
                              ZevFont::body.withWeight(QFont::DemiBold), ZevColor::textPrimary,
-                             scheme, this));
-  status_ = makeLabel(QString(), ZevFont::footnote, ZevColor::textSecondary, scheme, this);
+                             appearance_, this));
+  status_ = makeLabel(QString(), ZevFont::footnote, ZevColor::textSecondary, appearance_, this);
   status_->setWordWrap(true);
   texts->addWidget(status_);
   row->addLayout(texts, 1);
@@ -193,7 +202,7 @@ void CaptionPermissionCard::paintEvent(QPaintEvent*) {
 StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QString description,
                                          const CaptionBoardServices& services, QWidget* parent)
     : QWidget(parent), session_(session), description_(std::move(description)) {
-  const ColorScheme scheme = colorSchemeOf(services.appearance);
+  platform::DesktopAppearance& appearance = services.appearance;
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kStagePadding, kStagePadding, kStagePadding, kStagePadding);
   column->setSpacing(kStageItemSpacing);
@@ -209,9 +218,14 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
                                       .height = 54,
                                       .barWidth = 5,
                                       .barSpacing = 5,
-                                      .tint = ZevColor::success.resolve(scheme)},
+                                      .tint = ZevColor::success.resolve(colorSchemeOf(appearance))},
                                      indicator);
   indicatorStack->addWidget(waveform_);
+  connect(&appearance, &platform::DesktopAppearance::changed, waveform_, [this, &appearance] {
+    AudioLevelWaveformLook look = waveform_->look();
+    look.tint = ZevColor::success.resolve(colorSchemeOf(appearance));
+    waveform_->setLook(look);
+  });
   auto* progressHolder = new QWidget(indicator);
   auto* progressLayout = new QVBoxLayout(progressHolder);
   progressLayout->setContentsMargins(18, 0, 18, 0);
@@ -227,11 +241,12 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
   auto* titles = new QVBoxLayout;
   titles->setSpacing(8);
   title_ =
-      makeLabel(QString(), FontToken{28, QFont::DemiBold}, ZevColor::textPrimary, scheme, this);
+      makeLabel(QString(), FontToken{28, QFont::DemiBold}, ZevColor::textPrimary, appearance, this);
   title_->setAlignment(Qt::AlignCenter);
   title_->setWordWrap(true);
   titles->addWidget(title_);
-  subtitle_ = makeLabel(QString(), ZevFont::body, ZevColor::textSecondary, scheme, this);
+  subtitle_ =
+      makeLabel(QString(), ZevFont::body, ZevColor::textSecondary, services.appearance, this);
   subtitle_->setAlignment(Qt::AlignCenter);
   titles->addWidget(subtitle_);
   column->addLayout(titles);
@@ -244,7 +259,8 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
   connect(button_, &QAbstractButton::clicked, this, [this] { pressed(); });
   column->addWidget(button_, 0, Qt::AlignHCenter);
 
-  hint_ = makeLabel(QString(), ZevFont::footnote, ZevColor::textSecondary, scheme, this);
+  hint_ =
+      makeLabel(QString(), ZevFont::footnote, ZevColor::textSecondary, services.appearance, this);
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setWordWrap(true);
   hint_->setMaximumWidth(kStageTextMaxWidth);
@@ -294,7 +310,6 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
                                              CaptionFeedViewportState& viewportState,
                                              const CaptionBoardServices& services, QWidget* parent)
     : QWidget(parent), session_(session), viewportState_(viewportState), services_(services) {
-  const ColorScheme scheme = colorSchemeOf(services_.appearance);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   area_ = new QScrollArea(this);
@@ -320,7 +335,7 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
   // The rows sit at the bottom: the first lines of a session come up from below.
   stack_->addStretch(1);
   placeholder_ = makeLabel(UIText::captionsWillAppearHere(), ZevFont::body, ZevColor::textSecondary,
-                           scheme, content_);
+                           services_.appearance, content_);
   placeholder_->setAlignment(Qt::AlignCenter);
   placeholder_->setMinimumHeight(static_cast<int>(kCaptionFeedPlaceholderMinHeight));
   stack_->addWidget(placeholder_);

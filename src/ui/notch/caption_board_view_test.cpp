@@ -87,6 +87,23 @@ TEST_F(CaptionBoardStartTest, EmptyStateBeforeAnythingRunsOrWasHeard) {
   EXPECT_EQ(empty.subtitleLabel()->text(), s.languagePairTitle() + u" · "_s + s.modeSummaryText());
 }
 
+TEST_F(CaptionBoardStartTest, ColoursFollowTheDesktopAppearance) {
+  TranslationSessionStore& s = makeReadyStore();
+  s.setLines({textLine(u"Hola"_s, u"Hello"_s)});
+  BoardOnStore view(s, scheduler);
+  StageEmptyStateView& empty = *view.board.emptyState();
+  const auto colour = [](const QWidget& widget) {
+    return widget.palette().color(QPalette::WindowText);
+  };
+  EXPECT_EQ(colour(*empty.titleLabel()), ZevColor::textPrimary.resolve(ColorScheme::dark));
+  view.appearance.setPrefersDark(false);
+  EXPECT_EQ(colour(*empty.titleLabel()), ZevColor::textPrimary.resolve(ColorScheme::light));
+  EXPECT_EQ(colour(*empty.hintLabel()), ZevColor::textSecondary.resolve(ColorScheme::light));
+  EXPECT_EQ(colour(*view.board.feed()->placeholder()),
+            ZevColor::textSecondary.resolve(ColorScheme::light));
+  EXPECT_EQ(empty.waveform()->look().tint, ZevColor::success.resolve(ColorScheme::light));
+}
+
 TEST_F(CaptionBoardStartTest, StartingShowsProgressAndItsButtonCancelsTheStart) {
   holdTranscriberStarts = true;
   TranslationSessionStore& s = makeReadyStore();

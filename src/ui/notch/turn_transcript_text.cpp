@@ -90,6 +90,13 @@ ScrollableTranscriptText::ScrollableTranscriptText(QWidget* parent) : QPlainText
 
 void ScrollableTranscriptText::setTranscript(const QString& text, const FontToken& font,
                                              const QColor& color) {
+  if (color != color_) {
+    // A new colour needs no new layout.
+    color_ = color;
+    QPalette colors = palette();
+    colors.setColor(QPalette::Text, color_);
+    setPalette(colors);
+  }
   const bool weightChanged = !lastWeight_ || *lastWeight_ != font.weight;
   if (!scrollable_transcript::needsLayout(lastWidth_, viewport()->width(), text != text_,
                                           weightChanged)) {
@@ -267,6 +274,20 @@ TurnTranscriptText::TurnTranscriptText(const QString& title, QUuid lineId,
   shortText_->setReduceMotion(appearance_.reducesMotion());
   block->addWidget(shortText_);
   model_ = std::make_unique<TurnTranscriptModel>(scheduler_, lineId, column, [this] { render(); });
+  connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { applyAppearance(); });
+}
+
+void TurnTranscriptText::applyAppearance() {
+  const ColorScheme scheme = colorSchemeOf(appearance_);
+  QPalette palette = titleLabel_->palette();
+  palette.setColor(QPalette::WindowText, ZevColor::textSecondary.resolve(scheme));
+  titleLabel_->setPalette(palette);
+  shortText_->setForegroundColor(look_.color.resolve(scheme));
+  shortText_->setReduceMotion(appearance_.reducesMotion());
+  if (longText_ != nullptr) {
+    longText_->setTranscript(model_->shownText(), look_.font, look_.color.resolve(scheme));
+  }
+  copyButton_->update();
 }
 
 TurnTranscriptText::~TurnTranscriptText() {

@@ -153,6 +153,7 @@ class TurnTranscriptText : public QWidget {
 
  private:
   void render();
+  void applyAppearance();
   void renderCopyControl();
   void copy();
 
