@@ -20,4 +20,13 @@ QString copiedConfirmation() {
 
 QString copyAction() { return pick({.en = "Copy", .ko = "복사", .ja = "コピー", .zh = "复制"}); }
 
+QString startListening() {
+  return pick(
+      {.en = "Start Listening", .ko = "듣기 시작", .ja = "リスニングを開始", .zh = "开始聆听"});
+}
+
+QString cancelStart() {
+  return pick({.en = "Cancel", .ko = "취소", .ja = "キャンセル", .zh = "取消"});
+}
+
 }  // namespace orvane::UIText

@@ -12,4 +12,8 @@ QString captionTranslationTitle();
 QString copiedConfirmation();
 QString copyAction();
 
+// The empty stage's start button, and its title while a start is under way.
+QString startListening();
+QString cancelStart();
+
 }  // namespace orvane::UIText

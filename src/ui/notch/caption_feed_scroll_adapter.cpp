@@ -34,6 +34,9 @@ void CaptionFeedScrollAdapter::reportMetrics() {
   if (viewport_) {
     viewport_->metricsChanged(metrics());
   }
+  if (reported_) {
+    reported_();
+  }
 }
 
 void CaptionFeedScrollAdapter::scrollToBottom(Animation) {
@@ -64,6 +67,9 @@ void CaptionFeedScrollAdapter::setPhase(CaptionFeedScrollPhase phase) {
   phase_ = phase;
   if (viewport_) {
     viewport_->phaseChanged(phase);
+  }
+  if (reported_) {
+    reported_();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "foundation/scheduler.h"
 #include "ui/notch/caption_feed_viewport.h"
@@ -18,6 +19,8 @@ class CaptionFeedScrollAdapter : public QObject, public CaptionFeedScrollPort {
   CaptionFeedScrollAdapter(QScrollArea& area, Scheduler& scheduler);
   // The machine to drive; set once it exists (it needs this port first).
   void setViewport(CaptionFeedViewport* viewport) { viewport_ = viewport; }
+  // Runs after each report to the machine, so the view can show what it decided.
+  void setReported(std::function<void()> reported) { reported_ = std::move(reported); }
 
   bool isUserPositioned() const override { return userPositioned_; }
   void scrollToBottom(Animation animation) override;
@@ -39,6 +42,7 @@ class CaptionFeedScrollAdapter : public QObject, public CaptionFeedScrollPort {
   bool userPositioned_ = false;
   bool programScroll_ = false;
   TimerHandle wheelIdle_;
+  std::function<void()> reported_;
 };
 
 }  // namespace orvane

@@ -14,7 +14,8 @@ namespace orvane {
 namespace platform {
 class DesktopAppearance;
 }
-class StreamingTranscriptText;
+class Clipboard;
+class TurnTranscriptText;
 
 // One caption line: the stage block, the speaker chip when the line has a label, and its source
 // and translation columns.
@@ -22,10 +23,11 @@ class CaptionLineView : public QWidget {
  public:
   CaptionLineView(const CaptionLine& line, bool showsTranslationPane, bool isLive,
                   Scheduler& scheduler, platform::DesktopAppearance& appearance,
-                  QWidget* parent = nullptr);
+                  Clipboard& clipboard, QWidget* parent = nullptr);
   ~CaptionLineView() override;
 
   const CaptionFeedRowKey& key() const { return key_; }
+  const std::vector<TurnTranscriptText*>& columns() const { return columns_; }
   // The texts of a revision of the same line; the live flag may change with it.
   void update(const CaptionLine& line, bool isLive);
 
@@ -33,10 +35,9 @@ class CaptionLineView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  struct Column;
   CaptionFeedRowKey key_;
   platform::DesktopAppearance& appearance_;
-  std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<TurnTranscriptText*> columns_;
 };
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "platform/desktop/clipboard.h"
 #include "support/fake_desktop_appearance.h"
 #include "support/ui_language.h"
 #include "ui/design/design_color.h"
@@ -41,8 +42,9 @@ std::vector<StreamingTranscriptText*> textViews(const QWidget& view) {
 TEST(CaptionLineViewTest, ShowsTitlesTextsAndTheChipColumnOnlyWithALabel) {
   ManualScheduler scheduler;
   test::FakeDesktopAppearance appearance(true);
+  RecordingClipboard clipboard;
   auto line = makeLine("Hola a todos", "Hello everyone");
-  CaptionLineView plain(line, true, false, scheduler, appearance);
+  CaptionLineView plain(line, true, false, scheduler, appearance, clipboard);
   const auto texts = textViews(plain);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0]->text(), "Hola a todos");
@@ -55,7 +57,7 @@ TEST(CaptionLineViewTest, ShowsTitlesTextsAndTheChipColumnOnlyWithALabel) {
   EXPECT_TRUE(titles.contains("TRANSLATION"));
   line.speaker = Speaker::me;
   line.speakerLabel = QStringLiteral("Me");
-  CaptionLineView withChip(line, false, true, scheduler, appearance);
+  CaptionLineView withChip(line, false, true, scheduler, appearance, clipboard);
   EXPECT_EQ(textViews(withChip).size(), 1u);
   EXPECT_TRUE(plain.findChildren<ZevChip*>().isEmpty());
   const auto chips = withChip.findChildren<ZevChip*>();
@@ -67,8 +69,9 @@ TEST(CaptionLineViewTest, ShowsTitlesTextsAndTheChipColumnOnlyWithALabel) {
 TEST(CaptionLineViewTest, ALiveRewriteIsHeldBeforeItShows) {
   ManualScheduler scheduler;
   test::FakeDesktopAppearance appearance(true);
+  RecordingClipboard clipboard;
   auto line = makeLine("I think we", "Je pense que nous");
-  CaptionLineView view(line, true, true, scheduler, appearance);
+  CaptionLineView view(line, true, true, scheduler, appearance, clipboard);
   line.sourceText = line.sourceDisplayText = "I sink";
   ++line.revision;
   view.update(line, true);
@@ -84,6 +87,7 @@ TEST(CaptionLineViewTest, GrabsLiveAndTranslatedLines) {
     const test::UiLanguage language(tag);
     ManualScheduler scheduler;
     test::FakeDesktopAppearance appearance(true);
+    RecordingClipboard clipboard;
     QWidget panel;
     panel.setAutoFillBackground(true);
     QPalette palette = panel.palette();
@@ -94,8 +98,8 @@ TEST(CaptionLineViewTest, GrabsLiveAndTranslatedLines) {
     auto live = makeLine("Hoy vamos a hablar del", "Today we are going to talk about");
     live.speaker = Speaker::other;
     live.speakerLabel = QStringLiteral("Dana");
-    layout->addWidget(new CaptionLineView(done, true, false, scheduler, appearance));
-    layout->addWidget(new CaptionLineView(live, true, true, scheduler, appearance));
+    layout->addWidget(new CaptionLineView(done, true, false, scheduler, appearance, clipboard));
+    layout->addWidget(new CaptionLineView(live, true, true, scheduler, appearance, clipboard));
     panel.resize(640, 320);
     panel.show();
     scheduler.advance(std::chrono::seconds(2));
