@@ -241,7 +241,8 @@ TEST_F(ContentViewTest, LanguageDialogButtonsAndEscape) {
 // The grab a reviewer looks at: caption rows under a failure card and a toast.
 TEST_F(ContentViewTest, GrabWithFailureCardAndToast) {
   TranslationSessionStore& s = makeReadyStore();
-  makeWorkWidget = [this](QWidget* parent) {
+  RecordingClipboard clipboard;
+  makeWorkWidget = [this, &clipboard](QWidget* parent) {
     auto* work = new QWidget(parent);
     work->setAutoFillBackground(true);
     QPalette palette = work->palette();
@@ -262,8 +263,10 @@ TEST_F(ContentViewTest, GrabWithFailureCardAndToast) {
         QString::fromUtf8("まず自己紹介をお願いできますか。");
     second.translatedText = second.translatedDisplayText =
         QStringLiteral("Could you introduce yourself first?");
-    column->addWidget(new CaptionLineView(first, true, false, scheduler, appearance, work));
-    column->addWidget(new CaptionLineView(second, true, true, scheduler, appearance, work));
+    column->addWidget(
+        new CaptionLineView(first, true, false, scheduler, appearance, clipboard, work));
+    column->addWidget(
+        new CaptionLineView(second, true, true, scheduler, appearance, clipboard, work));
     column->addStretch(1);
     return work;
   };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop/clipboard.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -75,6 +77,7 @@ CaptionLine line(const QString& source, const QString& translation) {
 struct StandInContent {
   Scheduler& scheduler;
   platform::DesktopAppearance& appearance;
+  RecordingClipboard clipboard = {};
   QWidget* received = nullptr;
   int built = 0;
 
@@ -93,11 +96,11 @@ struct StandInContent {
       column->addWidget(
           new CaptionLineView(line(QStringLiteral("今日はお時間をいただきありがとうございます。"),
                                    QStringLiteral("Thank you for taking the time today.")),
-                              true, false, scheduler, appearance, content));
+                              true, false, scheduler, appearance, clipboard, content));
       column->addWidget(
           new CaptionLineView(line(QStringLiteral("まず自己紹介をお願いできますか"),
                                    QStringLiteral("Could you start by introducing yourself")),
-                              true, true, scheduler, appearance, content));
+                              true, true, scheduler, appearance, clipboard, content));
       column->addStretch();
       return content;
     };
