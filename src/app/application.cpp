@@ -190,9 +190,7 @@ void Application::runStartup(const QStringList& arguments) {
   });
 
   // Under the release identifier only, once; its own flag says whether it ran.
-  LegacyStorageMigration::migrateLegacyStorage(*defaults_);
-  migrateDisplayPreferences(*defaults_);
-  migrateSettingsDefaults(*defaults_);
+  runStartupMigrations(*defaults_, LegacyStorageMigration::Locations::standard());
 
   services_ = std::make_unique<Services>(*scheduler_, *defaults_);
   Services& s = *services_;
@@ -226,8 +224,7 @@ void Application::runStartup(const QStringList& arguments) {
       },
   });
   session_->applyPreferredTargetLanguage(QLocale::system().uiLanguages());
-  defaults_->set(QString::fromLatin1(kGistLanguageKey),
-                 gistLanguageName(session_->targetLanguage()));
+  storeGistLanguage(*defaults_, session_->targetLanguage());
 
   // The reply assistant follows the session; the null one until the real one is handed over.
   assistant_ = std::make_unique<NullReplyAssistant>();

@@ -7,6 +7,8 @@
 #include "cloud/legacy_storage_migration.h"
 #include "foundation/log.h"
 #include "foundation/user_defaults.h"
+#include "model/prompter_layout_storage.h"
+#include "session/language_pair.h"
 
 namespace orvane {
 
@@ -51,6 +53,17 @@ void migrateSettingsDefaults(UserDefaults& defaults) {
   };
   resetOnce(StartupSettingsReset::kSimplifiedV1Key, StartupSettingsReset::simplifiedKeys());
   resetOnce(StartupSettingsReset::kFloatingCaptionKey, StartupSettingsReset::floatingCaptionKeys());
+}
+
+void runStartupMigrations(UserDefaults& defaults,
+                          const LegacyStorageMigration::Locations& locations) {
+  LegacyStorageMigration::migrateLegacyStorage(defaults, locations);
+  migrateDisplayPreferences(defaults);
+  migrateSettingsDefaults(defaults);
+}
+
+void storeGistLanguage(UserDefaults& defaults, const LanguageOption& target) {
+  defaults.set(QString::fromLatin1(kGistLanguageKey), gistLanguageName(target));
 }
 
 const QStringList& RetiredKeyCleanup::retiredServices() {

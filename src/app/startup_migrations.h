@@ -5,9 +5,12 @@
 #include <expected>
 #include <functional>
 
+#include "cloud/legacy_storage_migration.h"
+
 namespace orvane {
 
 class UserDefaults;
+struct LanguageOption;
 
 // The start-up settings reset: settings that were simplified away fall back to their defaults,
 // each group once per user.
@@ -19,8 +22,14 @@ struct StartupSettingsReset {
 };
 void migrateSettingsDefaults(UserDefaults& defaults);
 
+// The start-up migrations in their order: the earlier product's data and settings (under the
+// release identifier, once), the display forms, then the settings reset.
+void runStartupMigrations(UserDefaults& defaults,
+                          const LegacyStorageMigration::Locations& locations);
+
 // Written at every launch from the current target language.
 inline constexpr const char* kGistLanguageKey = "orvane.gistLanguage";
+void storeGistLanguage(UserDefaults& defaults, const LanguageOption& target);
 
 // Deletes, once, the stored keys of AI providers no longer offered: every keyring item of each
 // retired service and its key file. The done flag is set only when every deletion succeeded or
