@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
@@ -52,6 +53,7 @@
 #include "session/live_captures.h"
 #include "session/system_feature_support.h"
 #include "session/translation_session_store.h"
+#include "speech/live_speech_transcriber.h"
 #include "speech/live_speech_transcriber_factory.h"
 #include "speech/speech_model_availability.h"
 #include "translation/live_cloud_translation.h"
@@ -142,7 +144,29 @@ Application::Application(const QStringList& arguments, QObject* parent) : QObjec
   runStartup(arguments);
 }
 
+namespace {
+
+// Runs the event loop's work until `ready` holds or `limit` passed: at exit, after the main
+// loop ended, the recogniser's teardown still finishes on later turns.
+template <class Ready>
+void drainEvents(Ready ready, std::chrono::milliseconds limit) {
+  QDeadlineTimer deadline(limit);
+  while (!ready() && !deadline.hasExpired()) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}
+
+}  // namespace
+
 Application::~Application() {
+  if (session_) {
+    session_->stopIfActive();
+    if (const auto transcriber = session_->transcriber()) {
+      QCoro::Task<void> released = transcriber->stopAndWait();
+      drainEvents([&] { return released.isReady(); }, std::chrono::seconds(3));
+    }
+  }
   // The controllers go before the stores they hold weakly, the stores before their back-ends.
   menus_.reset();
   tray_.reset();
@@ -157,6 +181,7 @@ Application::~Application() {
   router_.reset();
   account_.reset();
   session_.reset();
+  drainEvents([] { return false; }, std::chrono::milliseconds(300));
   assistant_.reset();
   services_.reset();
 }
