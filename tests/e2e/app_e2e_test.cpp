@@ -136,5 +136,68 @@ TEST_F(ApplicationEndToEnd, ASecondLaunchExpandsTheShellOfTheFirstAndEnds) {
   EXPECT_EQ(app->exitCode(), 0) << app->readAllStandardError().right(4000).toStdString();
 }
 
+// The tray item on a real XEmbed tray: trayer hosts it, xdotool clicks it.
+TEST_F(ApplicationEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
+  startHarness({.autoExpand = false});
+  if (!harness->startTray()) GTEST_SKIP() << "trayer is not installed or did not start";
+  app = harness->launch();
+
+  // The tray icon: the application's small window inside the tray at the top of the screen.
+  std::optional<QRect> icon;
+  ASSERT_TRUE(poll(
+      [&] {
+        for (const QRect& frame : harness->appWindows()) {
+          if (frame.width() <= 64 && frame.height() <= 64 && frame.top() < 64) icon = frame;
+        }
+        return icon.has_value();
+      },
+      kWindowTimeoutMs))
+      << "no tray icon";
+  std::optional<QSize> collapsed;
+  ASSERT_TRUE(poll(
+      [&] {
+        collapsed = harness->largestAppWindow();
+        return collapsed && collapsed->width() > 64;
+      },
+      kWindowTimeoutMs));
+  QThread::msleep(2000);
+  collapsed = harness->largestAppWindow();
+
+  const auto click = [&](const char* button) {
+    return harness->runTool(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(icon->center().x()),
+         QString::number(icon->center().y()), QStringLiteral("click"), QLatin1String(button)});
+  };
+  ASSERT_TRUE(click("1").has_value());
+  std::optional<QSize> expanded;
+  EXPECT_TRUE(poll(
+      [&] {
+        expanded = harness->largestAppWindow();
+        return expanded && expanded->height() > collapsed->height();
+      },
+      kWindowTimeoutMs))
+      << "a left click did not expand the shell";
+  ASSERT_TRUE(click("1").has_value());
+  EXPECT_TRUE(poll(
+      [&] {
+        const std::optional<QSize> now = harness->largestAppWindow();
+        return now && now->height() <= collapsed->height();
+      },
+      kWindowTimeoutMs))
+      << "a second left click did not collapse the shell";
+
+  ASSERT_TRUE(click("3").has_value());
+  EXPECT_TRUE(poll(
+      [&] {
+        for (const QRect& frame : harness->appWindows()) {
+          if (frame.size() == QSize(360, 430)) return true;
+        }
+        return false;
+      },
+      kWindowTimeoutMs))
+      << "a right click did not open the popover";
+}
+
 }  // namespace
 }  // namespace orvane::test

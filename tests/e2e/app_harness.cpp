@@ -50,7 +50,37 @@ std::expected<std::unique_ptr<AppHarness>, QString> AppHarness::start(const QStr
   return harness;
 }
 
-AppHarness::~AppHarness() = default;
+AppHarness::~AppHarness() {
+  if (tray_) {
+    tray_->kill();
+    tray_->waitForFinished(5000);
+  }
+}
+
+bool AppHarness::startTray() {
+  tray_ = std::make_unique<QProcess>();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display_);
+  environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  tray_->setProcessEnvironment(environment);
+  tray_->start(QStringLiteral("trayer"),
+               {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
+                QStringLiteral("true"), QStringLiteral("--transparent"), QStringLiteral("false")});
+  if (!tray_->waitForStarted(5000)) return false;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 10000) {
+    const auto found = runTool(QStringLiteral("xdotool"),
+                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--class"), QStringLiteral("trayer")});
+    if (found && !found->trimmed().isEmpty()) return true;
+    tray_->waitForFinished(100);
+    if (tray_->state() == QProcess::NotRunning) return false;
+  }
+  return false;
+}
 
 QString AppHarness::binary() {
   const std::optional<QString> chosen = env::value("ORVANE_E2E_BINARY");
@@ -120,6 +150,28 @@ std::expected<QString, QString> AppHarness::runTool(const QString& program,
                            QString::fromUtf8(tool.readAllStandardError()));
   }
   return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QList<QRect> AppHarness::appWindows() const {
+  QList<QRect> frames;
+  const auto ids =
+      runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--class"), QStringLiteral("orvane")});
+  if (!ids) return frames;
+  static const QRegularExpression geometry(
+      QStringLiteral("Absolute upper-left X:\\s+(-?\\d+).*Absolute upper-left "
+                     "Y:\\s+(-?\\d+).*Width:\\s+(\\d+).*"
+                     "Height:\\s+(\\d+)"),
+      QRegularExpression::DotMatchesEverythingOption);
+  for (const QString& id : ids->split(u'\n', Qt::SkipEmptyParts)) {
+    const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()});
+    if (!info) continue;
+    const auto match = geometry.match(*info);
+    if (!match.hasMatch()) continue;
+    frames.append(QRect(match.captured(1).toInt(), match.captured(2).toInt(),
+                        match.captured(3).toInt(), match.captured(4).toInt()));
+  }
+  return frames;
 }
 
 std::optional<QSize> AppHarness::largestAppWindow() const {

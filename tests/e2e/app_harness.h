@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,11 @@ class AppHarness {
                                           int timeoutMs = 10000) const;
   // The size of the largest mapped window of the application, read with xwininfo.
   std::optional<QSize> largestAppWindow() const;
+  // Every mapped window of the application with its frame on the root window.
+  QList<QRect> appWindows() const;
+  // Starts `trayer` as the display's tray host and waits until it is up; false when it is not
+  // installed or did not come up.
+  bool startTray();
 
  private:
   AppHarness() = default;
@@ -57,6 +64,7 @@ class AppHarness {
   QString display_;
   std::unique_ptr<PrivateSoundServer> sound_;
   FakeCloudServer cloud_;
+  std::unique_ptr<QProcess> tray_;
 };
 
 // Reads standard output until `process` ends or `timeoutMs` passes; everything it wrote.

@@ -35,12 +35,14 @@ bool QtStatusItem::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable
 
 std::unique_ptr<StatusItem> QtStatusItem::make() {
   if (!isAvailable()) return nullptr;
-  auto item = std::make_unique<QtStatusItem>();
-  item->icon_->show();
-  return item;
+  // Shown with its first icon: a tray item without one is refused.
+  return std::make_unique<QtStatusItem>();
 }
 
-void QtStatusItem::setIcon(const QIcon& icon) { icon_->setIcon(icon); }
+void QtStatusItem::setIcon(const QIcon& icon) {
+  icon_->setIcon(icon);
+  if (!icon_->isVisible() && !icon.isNull()) icon_->show();
+}
 
 void QtStatusItem::setToolTip(const QString& text) { icon_->setToolTip(text); }
 
