@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +13,10 @@
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_status_item.h"
 #include "support/ui_language.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
 
 namespace orvane {
 namespace {
@@ -45,6 +51,34 @@ TEST(TrayStateTest, JapaneseNamesOnlyTheIdleState) {
   EXPECT_EQ(trayTitle(TrayState::paused), QStringLiteral("Paused"));
   const test::UiLanguage korean("ko-KR");
   EXPECT_EQ(trayTitle(TrayState::running), QStringLiteral("기록 중"));
+}
+
+TEST(TrayStateTest, TheIconCarriesTheDotOnlyWhileASessionRunsOrPauses) {
+  const int size = MenuBarPanelController::kIconSize * 3;
+  // Top-right dot centre, in three-times pixels.
+  const QPoint dot(
+      (MenuBarPanelController::kIconSize - 2 - MenuBarPanelController::kDotSize / 2.0) * 3,
+      (3 + MenuBarPanelController::kDotSize / 2.0) * 3);
+  QImage sheet(size * 3 + 40, size + 20, QImage::Format_ARGB32_Premultiplied);
+  sheet.fill(QColor(0x2b, 0x2b, 0x2b));
+  QPainter painter(&sheet);
+  int x = 10;
+  for (const TrayState state : {TrayState::idle, TrayState::running, TrayState::paused}) {
+    const QImage image = MenuBarPanelController::iconFor(state).pixmap(QSize(size, size)).toImage();
+    ASSERT_FALSE(image.isNull());
+    const QColor centre = image.pixelColor(dot);
+    if (const auto colour = trayDotColor(state)) {
+      EXPECT_NEAR(centre.red(), colour->red(), 8);
+      EXPECT_NEAR(centre.green(), colour->green(), 8);
+    } else {
+      EXPECT_NE(centre, trayDotColor(TrayState::running));
+    }
+    painter.drawImage(x, 10, image);
+    x += size + 10;
+  }
+  painter.end();
+  QDir().mkpath(QString::fromUtf8(ORVANE_SCREENSHOT_DIR));
+  EXPECT_TRUE(sheet.save(QString::fromUtf8(ORVANE_SCREENSHOT_DIR) + "/tray-icon-states.png"));
 }
 
 TEST(StatusItemDefaultsRepairTest, RemovesWhatWouldHideOrMisplaceTheItem) {
