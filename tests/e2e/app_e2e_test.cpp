@@ -186,6 +186,8 @@ TEST_F(ApplicationEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
       },
       kWindowTimeoutMs))
       << "a second left click did not collapse the shell";
+  // Past the collapse's spring and the double-click interval.
+  QThread::msleep(1500);
 
   ASSERT_TRUE(click("3").has_value());
   EXPECT_TRUE(poll(
