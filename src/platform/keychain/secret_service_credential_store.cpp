@@ -100,4 +100,23 @@ std::expected<void, CredentialStoreError> SecretServiceCredentialStore::remove(c
   return {};
 }
 
+std::expected<void, CredentialStoreError> SecretServiceCredentialStore::removeEveryItem(
+    const QString& service) {
+  static const SecretSchema serviceOnly = [] {
+    SecretSchema s{};
+    s.name = "com.orvane.app.Credential";
+    s.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+    s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    s.attributes[1] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return s;
+  }();
+  const QByteArray name = service.toUtf8();
+  GError* error = nullptr;
+  secret_password_clear_sync(&serviceOnly, nullptr, &error, "service", name.constData(), nullptr);
+  if (error != nullptr) {
+    return std::unexpected(storeError(error, "delete failed"));
+  }
+  return {};
+}
+
 }  // namespace orvane::platform

@@ -21,6 +21,10 @@ class SecretServiceCredentialStore final : public DeviceCredentialStore {
 
   const QString& service() const { return service_; }
 
+  // Removes every item whose "service" attribute is `service`, whatever its account or the
+  // schema that wrote it; finding none is no failure.
+  static std::expected<void, CredentialStoreError> removeEveryItem(const QString& service);
+
  private:
   QString service_;
 };

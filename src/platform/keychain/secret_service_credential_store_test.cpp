@@ -134,6 +134,29 @@ TEST_F(SecretServiceCredentialStoreTest, StoresReplacesReadsAndDeletesItemsOfARe
             std::optional<QString>(QStringLiteral("code")));
 }
 
+TEST_F(SecretServiceCredentialStoreTest, RemovingEveryItemOfAServiceLeavesOtherServices) {
+  if (!isChild()) {
+    const ChildRun run = runUnderSecretService();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test.")))
+        << run.output.toStdString();
+    return;
+  }
+  SecretServiceCredentialStore retired(kService + QStringLiteral(".retired"));
+  SecretServiceCredentialStore kept(kService);
+  ASSERT_TRUE(retired.write(QStringLiteral("a"), QStringLiteral("first")).has_value());
+  ASSERT_TRUE(retired.write(QStringLiteral("b"), QStringLiteral("second")).has_value());
+  ASSERT_TRUE(kept.write(QStringLiteral("c"), QStringLiteral("first")).has_value());
+
+  const auto removed = SecretServiceCredentialStore::removeEveryItem(retired.service());
+  ASSERT_TRUE(removed.has_value()) << removed.error().detail.toStdString();
+  EXPECT_EQ(readValue(retired, QStringLiteral("first")), std::optional<QString>());
+  EXPECT_EQ(readValue(retired, QStringLiteral("second")), std::optional<QString>());
+  EXPECT_EQ(readValue(kept, QStringLiteral("first")), std::optional<QString>(QStringLiteral("c")));
+  EXPECT_TRUE(SecretServiceCredentialStore::removeEveryItem(retired.service()).has_value())
+      << "a service without items is no failure";
+}
+
 TEST_F(SecretServiceCredentialStoreTest, AnItemThatIsNotUtf8ReadsAsNothing) {
   if (!isChild()) {
     const ChildRun run = runUnderSecretService();

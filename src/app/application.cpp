@@ -1,0 +1,547 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWindow>
+#include <cstdlib>
+
+#include "app/application_menu_bar.h"
+#include "app/application_views.h"
+#include "app/process_age.h"
+#include "app/single_instance.h"
+#include "app/startup_migrations.h"
+#include "app/termination_signals.h"
+#include "app/ui_bench_run.h"
+#include "capture/main_thread_queue.h"
+#include "cloud/account_store.h"
+#include "cloud/api_key_files.h"
+#include "cloud/assist_model_router.h"
+#include "cloud/cloud_client.h"
+#include "cloud/cloud_session_registry.h"
+#include "cloud/legacy_storage_migration.h"
+#include "cloud/ui_bench.h"
+#include "foundation/app_paths.h"
+#include "foundation/background.h"
+#include "foundation/env.h"
+#include "foundation/log.h"
+#include "foundation/notification_center.h"
+#include "foundation/user_defaults.h"
+#include "model/answer_display_mode.h"
+#include "model/prompter_layout_storage.h"
+#include "model/text/ui_text_app.h"
+#include "platform/audio/pulse_audio_capture_service.h"
+#include "platform/desktop/alert.h"
+#include "platform/desktop/desktop_workspace.h"
+#include "platform/desktop/portal_desktop_appearance.h"
+#include "platform/desktop/qt_desktop_panel.h"
+#include "platform/desktop/qt_pointer_events.h"
+#include "platform/desktop/qt_screen_list.h"
+#include "platform/desktop/qt_status_item.h"
+#include "platform/keychain/secret_service_credential_store.h"
+#include "platform/net/curl_http_transport.h"
+#include "platform/speech/pocketsphinx_speech_service.h"
+#include "platform/spelling/hunspell_spell_checker.h"
+#include "platform/synthesis/espeak_speech_synthesizer.h"
+#include "platform/translation/apertium_translation_engine.h"
+#include "session/language_pair.h"
+#include "session/live_captures.h"
+#include "session/system_feature_support.h"
+#include "session/translation_session_store.h"
+#include "speech/live_speech_transcriber.h"
+#include "speech/live_speech_transcriber_factory.h"
+#include "speech/speech_model_availability.h"
+#include "translation/live_cloud_translation.h"
+#include "translation/on_device_translation_service.h"
+#include "translation/translated_speech_output.h"
+#include "translation/translation_asset_downloader.h"
+#include "windows/app_update_checker.h"
+#include "windows/build_version.h"
+#include "windows/launch_hooks.h"
+#include "windows/menu_bar_panel_controller.h"
+#include "windows/notch_shell_controller.h"
+#include "windows/placeholder_window_guard.h"
+#include "windows/prompter_model.h"
+#include "windows/qt_settings_window.h"
+#include "windows/quit_coordinator.h"
+#include "windows/quit_widgets.h"
+#include "windows/reply_assistant.h"
+#include "windows/settings_window_controller.h"
+#include "windows/shell_animator.h"
+#include "windows/translation_asset_download_window_controller.h"
+#include "windows/workbench_model.h"
+
+namespace orvane {
+
+namespace {
+
+const QString kLogCategory = QStringLiteral("Application");
+
+QWidget* widgetOf(platform::DesktopPanel* panel) {
+  auto* qtPanel = dynamic_cast<platform::QtDesktopPanel*>(panel);
+  return qtPanel != nullptr ? &qtPanel->widget() : nullptr;
+}
+
+QWidget* widgetOf(SettingsWindow* window) {
+  auto* qtWindow = dynamic_cast<QtSettingsWindow*>(window);
+  return qtWindow != nullptr ? &qtWindow->widget() : nullptr;
+}
+
+}  // namespace
+
+// The operating-system back-ends and the long-lived services the stores are built on.
+struct Application::Services {
+  explicit Services(QtScheduler& scheduler, UserDefaults& defaults)
+      : translation(scheduler),
+        translator(translation),
+        transcriberFactory(speech, scheduler),
+        availability({.speech = speech,
+                      .translation = translation,
+                      .coordinator = transcriberFactory.reservationCoordinator()}),
+        downloader(scheduler,
+                   [this, &scheduler](const TranslationAssetDownloader::Request& request,
+                                      TranslationAssetDownloader::Completion completion) {
+                     // The controller deletes itself once its window closed.
+                     QPointer<TranslationAssetDownloadWindowController> controller =
+                         new TranslationAssetDownloadWindowController(
+                             request, std::move(completion), translation, scheduler);
+                     controller->open();
+                     return std::function<void()>([controller] {
+                       if (controller) controller->dismiss();
+                     });
+                   }),
+        speechOutput(synthesizer),
+        registry(defaults),
+        cloudTranslation(scheduler),
+        screens(platform::makeDesktopScreenList()),
+        animator(scheduler) {}
+
+  platform::PulseAudioCaptureService audio;
+  platform::PocketsphinxSpeechService speech;
+  platform::ApertiumTranslationEngine translation;
+  OnDeviceTranslationService translator;
+  LiveSpeechTranscriberFactory transcriberFactory;
+  SpeechModelAvailability availability;
+  TranslationAssetDownloader downloader;
+  platform::EspeakSpeechSynthesizer synthesizer;
+  TranslatedSpeechOutput speechOutput;
+  platform::DesktopWorkspace workspace;
+  CloudSessionRegistry registry;
+  LiveCloudTranslation cloudTranslation;
+  std::unique_ptr<platform::ScreenList> screens;
+  platform::PortalDesktopAppearance appearance;
+  platform::QtPointerEvents pointer;
+  SpringShellAnimator animator;
+  platform::MessageBoxAlert alert;
+};
+
+Application::Application(const QStringList& arguments, QObject* parent) : QObject(parent) {
+  runStartup(arguments);
+}
+
+namespace {
+
+// Runs the event loop's work until `ready` holds or `limit` passed: at exit, after the main
+// loop ended, the recogniser's teardown still finishes on later turns.
+template <class Ready>
+void drainEvents(Ready ready, std::chrono::milliseconds limit) {
+  QDeadlineTimer deadline(limit);
+  while (!ready() && !deadline.hasExpired()) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}
+
+}  // namespace
+
+Application::~Application() {
+  if (session_) {
+    session_->stopIfActive();
+    if (const auto transcriber = session_->transcriber()) {
+      QCoro::Task<void> released = transcriber->stopAndWait();
+      drainEvents([&] { return released.isReady(); }, std::chrono::seconds(3));
+    }
+  }
+  // The controllers go before the stores they hold weakly, the stores before their back-ends.
+  menus_.reset();
+  tray_.reset();
+  updates_.reset();
+  guard_.reset();
+  quit_.reset();
+  shell_.reset();
+  settings_.reset();
+  answers_.reset();
+  prompter_.reset();
+  workbench_.reset();
+  router_.reset();
+  account_.reset();
+  session_.reset();
+  drainEvents([] { return false; }, std::chrono::milliseconds(300));
+  assistant_.reset();
+  services_.reset();
+}
+
+void Application::runStartup(const QStringList& arguments) {
+  scheduler_ = std::make_unique<QtScheduler>();
+  defaults_ = UserDefaults::openFile(app_paths::defaultsFile());
+  defaults_->setArgumentDomain(arguments);
+  if (const auto error = defaults_->loadError()) {
+    log::error(kLogCategory, QStringLiteral("Settings not loaded, kept in memory: %1").arg(*error));
+  }
+
+  // The tray controller exists from the start; it shows an item only once launched.
+  tray_ = std::make_unique<MenuBarPanelController>(MenuBarPanelController::Dependencies{
+      .defaults = *defaults_,
+      .makeItem = [] { return platform::QtStatusItem::make(); },
+      .screenWidths =
+          [] {
+            QList<double> widths;
+            for (const QScreen* screen : QGuiApplication::screens()) {
+              widths.append(screen->geometry().width());
+            }
+            return widths;
+          },
+      .toggleShell =
+          [this] {
+            if (shell_) shell_->toggle();
+          },
+      .makePopoverContent = application_views::trayPopoverContent(),
+      .pointer = [] { return QCursor::pos(); },
+  });
+
+  // Under the release identifier only, once; its own flag says whether it ran.
+  runStartupMigrations(*defaults_, LegacyStorageMigration::Locations::standard());
+
+  services_ = std::make_unique<Services>(*scheduler_, *defaults_);
+  Services& s = *services_;
+  const LiveCaptures captures = LiveCaptures::make({.audio = s.audio,
+                                                    .mainThread = MainThreadQueue::application(),
+                                                    .scheduler = *scheduler_,
+                                                    .transcriberFactory = s.transcriberFactory,
+                                                    .standardDefaults = *defaults_});
+  session_ = std::make_unique<TranslationSessionStore>(TranslationSessionStore::Dependencies{
+      .scheduler = *scheduler_,
+      .settingsDefaults = *defaults_,
+      .standardDefaults = *defaults_,
+      .systemFeatureSupport = SystemFeatureSupport::current(s.speech, s.translation),
+      .translator = s.translator,
+      .transcriberFactory = s.transcriberFactory,
+      .systemAudioCapture = captures.systemAudio,
+      .microphoneAudioCapture = captures.microphone,
+      .audioCaptureService = s.audio,
+      .ownVoice = captures.ownVoice,
+      .speechModelAvailability = s.availability,
+      .translationAssetDownloader = s.downloader,
+      .speechOutput = s.speechOutput,
+      .workspace = s.workspace,
+      .spellChecker = platform::HunspellSpellChecker::shared(),
+      .transcriptCheckpointInterval = 30,
+      .cloudSessionRegistry = &s.registry,
+      .cloudSessionClient = [this]() -> std::optional<CloudTranslationClient> {
+        auto client = CloudClient::make(*scheduler_);
+        if (!client) return std::nullopt;
+        return CloudTranslationClient(*client);
+      },
+  });
+  session_->applyPreferredTargetLanguage(QLocale::system().uiLanguages());
+  storeGistLanguage(*defaults_, session_->targetLanguage());
+
+  // The reply assistant follows the session; the null one until the real one is handed over.
+  assistant_ = std::make_unique<NullReplyAssistant>();
+  assistant_->followSession(session_.get());
+  session_->setCloudTranslationBackend(&s.cloudTranslation);
+  wireStoreProviders();
+
+  account_ = std::make_unique<AccountStore>(AccountStore::Services{
+      .scheduler = scheduler_.get(),
+      .makeClient = [this] { return CloudClient::make(*scheduler_); },
+      .sessions = &s.registry,
+      .fetchAccount = {},
+      .now = {},
+      .uiBench = {},
+      .notifications = nullptr,
+  });
+  account_->installForegroundObserver();
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) {
+      NotificationCenter::defaultCenter().post(AccountStore::kApplicationDidBecomeActive);
+    }
+  });
+  router_ = std::make_unique<AssistModelRouter>(
+      AssistModelRouter::standardServices(*scheduler_, s.registry, *defaults_));
+
+  workbench_ = std::make_unique<WorkbenchModel>(*defaults_, *scheduler_);
+  prompter_ = std::make_unique<PrompterModel>(*defaults_, NotificationCenter::defaultCenter());
+  prompter_->setSession(session_.get());
+  answers_ = application_views::answerDisplay();
+  quit_ = std::make_unique<QuitCoordinator>(QuitCoordinator::Dependencies{
+      .scheduler = *scheduler_,
+      .defaults = *defaults_,
+      .alert = s.alert,
+      .screens = *s.screens,
+      .quitApplication = [] { QCoreApplication::exit(0); },
+      .activateApplication = {},
+      .makeHintPanel = [](const QString& text) -> std::unique_ptr<platform::DesktopPanel> {
+        return std::make_unique<HintPanel>(text);
+      },
+  });
+  quit_->setSession(session_.get());
+  connect(quit_.get(), &QuitCoordinator::willTerminate, this, &Application::willTerminate);
+  session_->quitApplication = [this] { requestQuit(); };
+
+  settings_ = std::make_unique<SettingsWindowController>(SettingsWindowController::Dependencies{
+      .workbench = *workbench_,
+      .defaults = *defaults_,
+      .makeWindow = application_views::settingsWindow(*defaults_),
+      .setShellExpanded =
+          [this](bool expanded) {
+            if (shell_) shell_->setExpanded(expanded);
+          },
+      .showStillInMenuBarHintOnce = [this] { quit_->showStillInMenuBarHintOnce(); },
+  });
+  shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
+      .scheduler = *scheduler_,
+      .notifications = NotificationCenter::defaultCenter(),
+      .screens = *s.screens,
+      .pointer = s.pointer,
+      .appearance = s.appearance,
+      .animator = s.animator,
+      .workbench = *workbench_,
+      .answers = *answers_,
+      .makePanel = [] { return std::make_unique<platform::QtDesktopPanel>(); },
+      .makeView = application_views::shellContent(),
+      .prompter = prompter_.get(),
+      .settings = settings_.get(),
+  });
+  signals_ = std::make_unique<TerminationSignals>([this](int) { terminateBySignal(); });
+}
+
+void Application::wireStoreProviders() {
+  QPointer<ReplyAssistant> assistant = assistant_.get();
+  session_->sessionKindProvider = [assistant] {
+    return assistant && assistant->isBriefingEnabled() ? CloudSessionKind::briefing
+                                                       : CloudSessionKind::interview;
+  };
+  session_->startPreparation = [this, assistant](TranslationSessionStore& store) {
+    if (!assistant || !assistant->isBriefingEnabled()) return true;
+    if (assistant->briefingHasCompany()) {
+      store.recognitionHotwords = assistant->briefingHotwords();
+      return true;
+    }
+    const QString message = UIText::briefingNeedsCompanyMessage();
+    store.setStatusMessage(message);
+    store.setCaptureStartFailureMessage(message);
+    store.setCaptureStartRecoveryAction(std::nullopt);
+    if (workbench_ && workbench_->step() != WorkbenchStep::prepare) {
+      workbench_->setStep(WorkbenchStep::prepare);
+    }
+    return false;
+  };
+  session_->translationBackgroundProvider = [assistant] {
+    return assistant ? assistant->translationBackground() : TranslationBackground::empty();
+  };
+}
+
+void Application::startRetiredKeyCleanup() {
+  UserDefaults* defaults = defaults_.get();
+  const QString keyDirectory = apiKeyDirectory();
+  BackgroundPool::general().dispatch(
+      [defaults, keyDirectory] {
+        RetiredKeyCleanup::run(
+            *defaults,
+            [](const QString& service) -> std::expected<void, QString> {
+              const auto removed = platform::SecretServiceCredentialStore::removeEveryItem(service);
+              if (!removed) return std::unexpected(removed.error().detail);
+              return {};
+            },
+            keyDirectory);
+      },
+      [] {});
+}
+
+void Application::finishLaunching() {
+  const bool bench = UIBench::isEnabled();
+  const double launchStart = bench ? processAgeMilliseconds() : 0;
+
+  const QIcon icon(QStringLiteral(":/AppIcon"));
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+
+  guard_ = std::make_unique<PlaceholderWindowGuard>(
+      *scheduler_, [this]() -> const QWidget* { return widgetOf(settings_->window()); });
+  guard_->install();
+  startRetiredKeyCleanup();
+  (void)account_->refreshIfIdle();
+  if (!bench) {
+    const QString program = QCoreApplication::applicationFilePath();
+    Scheduler* scheduler = scheduler_.get();
+    updates_ = std::make_unique<AppUpdateChecker>(
+        *defaults_, *scheduler_, [program] { return build_version::runningShortVersion(program); },
+        [scheduler] {
+          return fetchLatestRelease(platform::CurlHttpTransport::shared(),
+                                    BackgroundPool::longCalls(), *scheduler);
+        });
+    updates_->start();
+  }
+
+  shell_->setLaunchHooks([this] {
+    const bool interviewTrace = env::value("ORVANE_INTERVIEW_TRACE") == QStringLiteral("1");
+    const LaunchHookPlan plan =
+        chooseLaunchHook(LaunchHookInputs::read(*defaults_, interviewTrace));
+    launchHook_ = runLaunchHook(
+        plan, *scheduler_,
+        {.setExpanded = [this](bool expanded) { shell_->setExpanded(expanded); },
+         .presentEditor = {},
+         .openSettings =
+             [this](std::optional<SettingsSection> section) { settings_->open(section); },
+         .runDisplayDemo = {},
+         .runLiveDemo =
+             [this] {
+               if (!session_->isRunning() && !session_->isStarting()) {
+                 session_->startSession();
+               }
+             }});
+  });
+  shell_->show(session_.get(), assistant_.get());
+  tray_->install(session_.get());
+
+  menus_ = std::make_unique<ApplicationMenuBar>(ApplicationMenuBar::Hooks{
+      .flags =
+          [this] {
+            return CaptureFlags{.isRunning = session_->isRunning(),
+                                .isStarting = session_->isStarting(),
+                                .isPaused = session_->isPaused()};
+          },
+      .currentForm = [this] { return storedAnswerDisplayMode(*defaults_, *services_->screens); },
+      .run =
+          [this](MenuCommand command, std::optional<AnswerDisplayMode> form) {
+            runMenuCommand(static_cast<int>(command),
+                           form ? std::optional<int>(static_cast<int>(*form)) : std::nullopt);
+          },
+  });
+  const auto refreshMenus = [this] { menus_->refresh(); };
+  connect(session_.get(), &TranslationSessionStore::isRunningChanged, this, refreshMenus);
+  connect(session_.get(), &TranslationSessionStore::isStartingChanged, this, refreshMenus);
+  connect(session_.get(), &TranslationSessionStore::isPausedChanged, this, refreshMenus);
+  connect(defaults_.get(), &UserDefaults::valueChanged, this, [this](const QString& key) {
+    if (key == QLatin1String(kAnswerDisplayModeKey)) menus_->refresh();
+  });
+  menus_->attachShortcutsTo(widgetOf(shell_->panel()));
+
+  if (bench) startBench(launchStart);
+}
+
+void Application::runMenuCommand(int commandValue, std::optional<int> formValue) {
+  const auto command = static_cast<MenuCommand>(commandValue);
+  switch (command) {
+    case MenuCommand::openSettings:
+    case MenuCommand::openSettingsFromCaptions:
+      workbench_->openSettings();
+      settings_->open();
+      menus_->attachShortcutsTo(widgetOf(settings_->window()));
+      return;
+    case MenuCommand::toggleNotchPanel:
+      shell_->toggle();
+      return;
+    case MenuCommand::quit:
+      requestQuit();
+      return;
+    case MenuCommand::startOrStop: {
+      const CaptureFlags flags{.isRunning = session_->isRunning(),
+                               .isStarting = session_->isStarting(),
+                               .isPaused = session_->isPaused()};
+      if (startStopCommand(flags) == CaptureCommand::start) {
+        session_->startSession();
+      } else {
+        session_->stopIfActive();
+      }
+      return;
+    }
+    case MenuCommand::pauseOrResume: {
+      const CaptureFlags flags{.isRunning = session_->isRunning(),
+                               .isStarting = session_->isStarting(),
+                               .isPaused = session_->isPaused()};
+      const CaptureCommand next = pauseResumeCommand(flags);
+      if (next == CaptureCommand::pause) session_->pauseSession();
+      if (next == CaptureCommand::resume) session_->resumeSession();
+      return;
+    }
+    case MenuCommand::openMainWindow:
+      shell_->setExpanded(true);
+      return;
+    case MenuCommand::openInterviewPage:
+      if (workbench_->step() != WorkbenchStep::live) workbench_->setStep(WorkbenchStep::live);
+      shell_->setExpanded(true);
+      return;
+    case MenuCommand::toggleAnswers: {
+      const AnswerToggleSteps steps =
+          answerToggleSteps(false, false, answers_->isNotchPanelVisible());
+      if (steps.hidePrompter) {
+        NotificationCenter::defaultCenter().post(
+            QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange));
+      }
+      if (steps.showStoredForm) answers_->showAnswerDisplay(assistant_.get());
+      return;
+    }
+    case MenuCommand::chooseDisplayForm:
+      if (!formValue) return;
+      persistAnswerDisplayMode(static_cast<AnswerDisplayMode>(*formValue), *defaults_);
+      answers_->showAnswerDisplay(assistant_.get());
+      NotificationCenter::defaultCenter().post(
+          QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange));
+      return;
+  }
+}
+
+void Application::startBench(double launchStart) {
+  benchPrint(QStringLiteral("launch_didFinish_start"), launchStart);
+  benchPrint(QStringLiteral("launch_install_done"), processAgeMilliseconds());
+  UIBenchScript script{
+      .setShellExpanded = [this](bool expanded) { shell_->setExpanded(expanded); },
+      .openSettings = [this] { settings_->open(SettingsSection::notch); },
+      .closeSettings =
+          [this] {
+            if (SettingsWindow* window = settings_->window()) window->close();
+          },
+      .showAnswersIn =
+          [this](AnswerDisplayMode place) {
+            persistAnswerDisplayMode(place, *defaults_);
+            answers_->showAnswerDisplay(assistant_.get());
+            NotificationCenter::defaultCenter().post(
+                QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange));
+          },
+      .shellWindows = [this] { return QList<QWidget*>{widgetOf(shell_->panel())}; },
+      .settingsWindows = [this] { return QList<QWidget*>{widgetOf(settings_->window())}; },
+      .modeWindows = [this] { return QList<QWidget*>{widgetOf(shell_->panel())}; },
+      .processAge = [] { return processAgeMilliseconds(); },
+      .print = [](const QString& name, double ms) { benchPrint(name, ms); },
+      .printDone = [] { benchPrintDone(); },
+      .exit = [] { std::_Exit(0); },
+  };
+  (void)runUIBench(*scheduler_, std::move(script));
+}
+
+void Application::reopen() {
+  if (shell_) shell_->setExpanded(true);
+}
+
+void Application::requestQuit() { quit_->requestQuit(); }
+
+void Application::willTerminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  session_->flushForTermination();
+}
+
+void Application::terminateBySignal() {
+  session_->stopIfActive();
+  willTerminate();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace orvane

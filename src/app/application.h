@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "foundation/scheduler.h"
+
+class QApplication;
+
+namespace orvane {
+
+class AnswerDisplay;
+class ApplicationMenuBar;
+class AccountStore;
+class AppUpdateChecker;
+class AssistModelRouter;
+class MenuBarPanelController;
+class NotchShellController;
+class PlaceholderWindowGuard;
+class PrompterModel;
+class QuitCoordinator;
+class ReplyAssistant;
+class SettingsWindowController;
+class SingleInstance;
+class TerminationSignals;
+class TranslationSessionStore;
+class UserDefaults;
+class WorkbenchModel;
+
+// The composition root: runs the start-up migrations, creates the one instance of every store,
+// back-end and controller, wires them together and finishes the launch. Every quit goes through
+// the quit coordinator; SIGTERM and SIGINT stop the session and end through the same
+// will-terminate work, so a transcript being recorded is saved. Main thread only.
+class Application final : public QObject {
+  Q_OBJECT
+
+ public:
+  // `arguments` are the launch arguments, the settings' argument domain.
+  Application(const QStringList& arguments, QObject* parent = nullptr);
+  ~Application() override;
+
+  // The launch: icon, guard, key cleanup, account refresh, update check (not while benching),
+  // the notch shell, the tray item and the menus; in bench mode the timed run follows.
+  void finishLaunching();
+  // A second launch asked for the application: the notch shell expands.
+  void reopen();
+  // The one entry of every quit path.
+  void requestQuit();
+
+  TranslationSessionStore& session() const { return *session_; }
+  NotchShellController& shell() const { return *shell_; }
+  UserDefaults& defaults() const { return *defaults_; }
+
+ private:
+  struct Services;
+
+  void runStartup(const QStringList& arguments);
+  void wireStoreProviders();
+  void startRetiredKeyCleanup();
+  void willTerminate();
+  void terminateBySignal();
+  void runMenuCommand(int command, std::optional<int> form);
+  void startBench(double launchStart);
+
+  std::unique_ptr<QtScheduler> scheduler_;
+  std::unique_ptr<UserDefaults> defaults_;
+  std::unique_ptr<Services> services_;
+  std::unique_ptr<TranslationSessionStore> session_;
+  std::unique_ptr<ReplyAssistant> assistant_;
+  std::unique_ptr<AccountStore> account_;
+  std::unique_ptr<AssistModelRouter> router_;
+  std::unique_ptr<WorkbenchModel> workbench_;
+  std::unique_ptr<PrompterModel> prompter_;
+  std::unique_ptr<AnswerDisplay> answers_;
+  std::unique_ptr<SettingsWindowController> settings_;
+  std::unique_ptr<NotchShellController> shell_;
+  std::unique_ptr<QuitCoordinator> quit_;
+  std::unique_ptr<PlaceholderWindowGuard> guard_;
+  std::unique_ptr<AppUpdateChecker> updates_;
+  std::unique_ptr<MenuBarPanelController> tray_;
+  std::unique_ptr<ApplicationMenuBar> menus_;
+  std::unique_ptr<TerminationSignals> signals_;
+  TimerHandle launchHook_;
+  bool terminated_ = false;
+};
+
+}  // namespace orvane

@@ -1,0 +1,109 @@
+#include "app/startup_migrations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "cloud/legacy_storage_migration.h"
+#include "foundation/log.h"
+#include "foundation/user_defaults.h"
+#include "model/prompter_layout_storage.h"
+#include "session/language_pair.h"
+
+namespace orvane {
+
+namespace {
+const QString kLogCategory = QStringLiteral("RetiredKeys");
+}  // namespace
+
+const QStringList& StartupSettingsReset::simplifiedKeys() {
+  static const QStringList keys = {
+      QStringLiteral("isDubbingEnabled"),           QStringLiteral("appleVoiceOutputEnabled"),
+      QStringLiteral("translatedVoiceVolume"),      QStringLiteral("paragraphBreakSilenceInterval"),
+      QStringLiteral("savedTranscriptContentMode"), QStringLiteral("sessionDurationMode"),
+      QStringLiteral("orvane.questionHold"),        QStringLiteral("orvane.showGist"),
+  };
+  return keys;
+}
+
+const QStringList& StartupSettingsReset::floatingCaptionKeys() {
+  static const QStringList keys = {
+      QStringLiteral("floatingCaptionDisplayMode"),
+      QStringLiteral("floatingCaptionTextSize"),
+      QStringLiteral("floatingCaptionLineCount"),
+      QStringLiteral("keepsFloatingCaptionAboveOtherWindows"),
+      QStringLiteral("floatingCaptionStability"),
+      QStringLiteral("floatingCaptionTextAlignment"),
+      QStringLiteral("floatingCaptionCustomPointSize"),
+      QStringLiteral("floatingCaptionTextColorHex"),
+      QStringLiteral("floatingCaptionBackgroundColorHex"),
+      QStringLiteral("floatingCaptionBackgroundOpacity"),
+      QStringLiteral("floatingCaptionStyle"),
+      QStringLiteral("floatingCaptionWindowFrame"),
+  };
+  return keys;
+}
+
+void migrateSettingsDefaults(UserDefaults& defaults) {
+  const auto resetOnce = [&defaults](const char* flag, const QStringList& keys) {
+    const QString flagKey = QString::fromLatin1(flag);
+    if (defaults.boolValue(flagKey).value_or(false)) return;
+    for (const QString& key : keys) defaults.remove(key);
+    defaults.set(flagKey, true);
+  };
+  resetOnce(StartupSettingsReset::kSimplifiedV1Key, StartupSettingsReset::simplifiedKeys());
+  resetOnce(StartupSettingsReset::kFloatingCaptionKey, StartupSettingsReset::floatingCaptionKeys());
+}
+
+void runStartupMigrations(UserDefaults& defaults,
+                          const LegacyStorageMigration::Locations& locations) {
+  LegacyStorageMigration::migrateLegacyStorage(defaults, locations);
+  migrateDisplayPreferences(defaults);
+  migrateSettingsDefaults(defaults);
+}
+
+void storeGistLanguage(UserDefaults& defaults, const LanguageOption& target) {
+  defaults.set(QString::fromLatin1(kGistLanguageKey), gistLanguageName(target));
+}
+
+const QStringList& RetiredKeyCleanup::retiredServices() {
+  return LegacyStorageMigration::retiredKeyNames();
+}
+
+bool RetiredKeyCleanup::run(UserDefaults& defaults, const RemoveService& removeService,
+                            const QString& keyDirectory) {
+  const QString doneKey = QString::fromLatin1(kDoneKey);
+  if (defaults.boolValue(doneKey).value_or(false)) return false;
+  bool allRemoved = true;
+  for (const QString& service : retiredServices()) {
+    if (const auto removed = removeService(service); !removed) {
+      allRemoved = false;
+      log::error(kLogCategory,
+                 QStringLiteral("Retired key cleanup: keyring items of %1 not removed (%2)")
+                     .arg(service, removed.error()));
+    }
+    const QString file = QDir(keyDirectory).filePath(service + QStringLiteral(".key"));
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) {
+      // A folder we may not look into cannot tell us the file is gone.
+      const QFileInfo folder(keyDirectory);
+      if (folder.exists() && !(folder.isReadable() && folder.isExecutable())) {
+        allRemoved = false;
+        log::error(
+            kLogCategory,
+            QStringLiteral("Retired key cleanup: key folder unreadable for %1").arg(service));
+      }
+      continue;
+    }
+    if (!QFile::remove(file)) {
+      allRemoved = false;
+      log::error(kLogCategory,
+                 QStringLiteral("Retired key cleanup: key file of %1 not removed").arg(service));
+    }
+  }
+  if (!allRemoved) return false;
+  defaults.set(doneKey, true);
+  return true;
+}
+
+}  // namespace orvane

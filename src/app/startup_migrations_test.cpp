@@ -1,0 +1,189 @@
+#include "app/startup_migrations.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "foundation/user_defaults.h"
+#include "model/language_option.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace orvane {
+namespace {
+
+class StartupTest : public test::TempDirTest {
+ protected:
+  LegacyStorageMigration::Locations locations(const char* bundle) const {
+    return {QString::fromLatin1(bundle), path(QStringLiteral("data")),
+            path(QStringLiteral("config/Brenvik/defaults.json"))};
+  }
+
+  bool flag(const char* key) const {
+    return defaults->boolValue(QString::fromLatin1(key)).value_or(false);
+  }
+
+  std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+};
+
+TEST_F(StartupTest, TheEarlierProductMovesOverOnceUnderTheReleaseIdentifierOnly) {
+  writeFile(QStringLiteral("data/Brenvik/Transcripts/a.txt"), "old");
+  writeFile(QStringLiteral("config/Brenvik/defaults.json"), R"({"fontSize": 15})");
+
+  const auto other = UserDefaults::inMemory();
+  runStartupMigrations(*other, locations("com.orvane.dev"));
+  EXPECT_FALSE(other->contains(QString::fromLatin1(LegacyStorageMigration::kDoneKey)));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("data/Orvane/Transcripts/a.txt"))));
+  // The other migrations run whatever the identifier.
+  EXPECT_TRUE(other->boolValue(QString::fromLatin1(StartupSettingsReset::kSimplifiedV1Key))
+                  .value_or(false));
+
+  runStartupMigrations(*defaults, locations("com.orvane.app"));
+  EXPECT_TRUE(flag(LegacyStorageMigration::kDoneKey));
+  EXPECT_EQ(readFile(QStringLiteral("data/Orvane/Transcripts/a.txt")), "old");
+  EXPECT_EQ(defaults->integerValue(QStringLiteral("fontSize")), 15);
+
+  // Second launch: what the earlier product has now is no longer carried over.
+  writeFile(QStringLiteral("data/Brenvik/Transcripts/b.txt"), "later");
+  runStartupMigrations(*defaults, locations("com.orvane.app"));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("data/Orvane/Transcripts/b.txt"))));
+}
+
+TEST_F(StartupTest, EachSettingsResetRemovesItsKeysOnce) {
+  const QStringList all =
+      StartupSettingsReset::simplifiedKeys() + StartupSettingsReset::floatingCaptionKeys();
+  ASSERT_EQ(StartupSettingsReset::simplifiedKeys().size(), 8);
+  ASSERT_EQ(StartupSettingsReset::floatingCaptionKeys().size(), 12);
+  for (const QString& key : all) defaults->set(key, 1);
+  defaults->set(QStringLiteral("sourceLanguage"), QStringLiteral("en-US"));
+
+  migrateSettingsDefaults(*defaults);
+  for (const QString& key : all) EXPECT_FALSE(defaults->contains(key)) << key.toStdString();
+  EXPECT_TRUE(defaults->contains(QStringLiteral("sourceLanguage")));
+  EXPECT_TRUE(flag(StartupSettingsReset::kSimplifiedV1Key));
+  EXPECT_TRUE(flag(StartupSettingsReset::kFloatingCaptionKey));
+
+  // Set again by the user afterwards: kept.
+  for (const QString& key : all) defaults->set(key, 2);
+  migrateSettingsDefaults(*defaults);
+  for (const QString& key : all) EXPECT_TRUE(defaults->contains(key)) << key.toStdString();
+
+  // Only the group whose flag is missing runs.
+  defaults->remove(QString::fromLatin1(StartupSettingsReset::kFloatingCaptionKey));
+  migrateSettingsDefaults(*defaults);
+  EXPECT_TRUE(defaults->contains(QStringLiteral("isDubbingEnabled")));
+  EXPECT_FALSE(defaults->contains(QStringLiteral("floatingCaptionStyle")));
+}
+
+TEST_F(StartupTest, TheGistLanguageIsRewrittenFromTheTarget) {
+  struct Case {
+    const char* tag;
+    const char* name;
+  };
+  const Case cases[] = {{"zh-TW", "繁體中文（台灣用語）"},
+                        {"zh-CN", "简体中文"},
+                        {"ja-JP", "日本語"},
+                        {"en-US", "English"},
+                        {"ko-KR", "한국어"}};
+  defaults->set(QString::fromLatin1(kGistLanguageKey), QStringLiteral("stale"));
+  for (const Case& c : cases) {
+    const auto option = LanguageOption::matching(QString::fromLatin1(c.tag));
+    ASSERT_TRUE(option.has_value()) << c.tag;
+    storeGistLanguage(*defaults, *option);
+    EXPECT_EQ(defaults->stringValue(QString::fromLatin1(kGistLanguageKey)),
+              QString::fromUtf8(c.name))
+        << c.tag;
+  }
+  const auto spanish = LanguageOption::matching(QStringLiteral("es-ES"));
+  ASSERT_TRUE(spanish.has_value());
+  storeGistLanguage(*defaults, *spanish);
+  EXPECT_EQ(defaults->stringValue(QString::fromLatin1(kGistLanguageKey)), spanish->title);
+}
+
+// A keyring of services with items, failing for the locked ones.
+struct FakeKeyring {
+  QStringList services;
+  bool locked = false;
+  QStringList asked = {};
+
+  RetiredKeyCleanup::RemoveService remover() {
+    return [this](const QString& service) -> std::expected<void, QString> {
+      asked.append(service);
+      if (locked) return std::unexpected(QStringLiteral("the collection is locked"));
+      services.removeAll(service);
+      return {};
+    };
+  }
+};
+
+TEST_F(StartupTest, TheNineRetiredServicesAreRemovedFromTheKeyringAndTheKeyFolder) {
+  const QStringList retired = RetiredKeyCleanup::retiredServices();
+  ASSERT_EQ(retired.size(), 9);
+  EXPECT_EQ(retired.first(), QStringLiteral("Orvane.OpenAI"));
+  EXPECT_EQ(retired.last(), QStringLiteral("Orvane.OpenRouter"));
+  FakeKeyring keyring{.services = retired + QStringList{QStringLiteral("Orvane.DeepSeek")}};
+  for (const QString& service : {retired[0], retired[4], QStringLiteral("Orvane.DeepSeek")}) {
+    writeFile(QStringLiteral("keys/") + service + QStringLiteral(".key"), "sk-secret");
+  }
+
+  EXPECT_TRUE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("keys"))));
+  EXPECT_EQ(keyring.asked, retired);
+  EXPECT_EQ(keyring.services, QStringList{QStringLiteral("Orvane.DeepSeek")});
+  EXPECT_EQ(QDir(path(QStringLiteral("keys"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("Orvane.DeepSeek.key")});
+  EXPECT_TRUE(flag(RetiredKeyCleanup::kDoneKey));
+
+  keyring.asked.clear();
+  EXPECT_FALSE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("keys"))));
+  EXPECT_TRUE(keyring.asked.isEmpty()) << "done once, never again";
+}
+
+TEST_F(StartupTest, ALockedKeyringLeavesTheFlagUnsetAndLogsOnlyServiceNames) {
+  FakeKeyring keyring{.services = RetiredKeyCleanup::retiredServices(), .locked = true};
+  writeFile(QStringLiteral("keys/Orvane.Qwen.key"), "sk-secret-value");
+  test::LogCapture logs;
+
+  EXPECT_FALSE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("keys"))));
+  EXPECT_FALSE(defaults->contains(QString::fromLatin1(RetiredKeyCleanup::kDoneKey)));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("keys/Orvane.Qwen.key"))))
+      << "what could be removed is removed";
+  const QStringList messages = logs.messages();
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages.join(u'\n').contains(QStringLiteral("Orvane.OpenAI")));
+  EXPECT_FALSE(messages.join(u'\n').contains(QStringLiteral("sk-secret")));
+
+  // Next launch, with the keyring unlocked: the work is finished and the flag set.
+  keyring.locked = false;
+  EXPECT_TRUE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("keys"))));
+  EXPECT_TRUE(flag(RetiredKeyCleanup::kDoneKey));
+  EXPECT_TRUE(keyring.services.isEmpty());
+}
+
+TEST_F(StartupTest, AnUnreadableKeyFolderLeavesTheFlagUnset) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  writeFile(QStringLiteral("keys/Orvane.Grok.key"), "sk-secret");
+  ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("keys"))).constData(), 0), 0);
+  FakeKeyring keyring;
+  EXPECT_FALSE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("keys"))));
+  ::chmod(QFile::encodeName(path(QStringLiteral("keys"))).constData(), 0700);
+  EXPECT_FALSE(flag(RetiredKeyCleanup::kDoneKey));
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("keys/Orvane.Grok.key"))));
+}
+
+TEST_F(StartupTest, AKeyFileThatCannotBeRemovedLeavesTheFlagUnset) {
+  // A folder where the key file should be: removing it as a file fails, whoever runs this.
+  writeFile(QStringLiteral("keys/Orvane.Grok.key/inside"), "x");
+  FakeKeyring keyring;
+  EXPECT_FALSE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("keys"))));
+  EXPECT_FALSE(flag(RetiredKeyCleanup::kDoneKey));
+}
+
+TEST_F(StartupTest, AMissingKeyFolderIsNoFailure) {
+  FakeKeyring keyring;
+  EXPECT_TRUE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("none"))));
+  EXPECT_TRUE(flag(RetiredKeyCleanup::kDoneKey));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace orvane {
+
+// SIGTERM and SIGINT (log-out, kill, Ctrl+C in a terminal) cannot be asked or cancelled: the
+// handler only writes to a pipe, and `terminate` runs on the main thread's next turn. Main
+// thread only; one instance per process.
+class TerminationSignals final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TerminationSignals(std::function<void(int signal)> terminate, QObject* parent = nullptr);
+  ~TerminationSignals() override;
+
+ private:
+  std::function<void(int)> terminate_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace orvane

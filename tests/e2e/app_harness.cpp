@@ -1,0 +1,212 @@
+#include "e2e/app_harness.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include "foundation/env.h"
+
+namespace orvane::test {
+
+std::expected<std::unique_ptr<AppHarness>, QString> AppHarness::start(const QString& folder,
+                                                                      Options options) {
+  std::unique_ptr<AppHarness> harness(new AppHarness());
+  harness->folder_ = folder;
+  if (!harness->xvfb_.display()) return std::unexpected(harness->xvfb_.error());
+  harness->display_ = *harness->xvfb_.display();
+  auto sound = PrivateSoundServer::start(QDir(folder).filePath(QStringLiteral("sound")));
+  if (!sound) return std::unexpected(sound.error());
+  harness->sound_ = std::move(*sound);
+
+  for (const char* sub : {"home", "home/.config", "home/.local/share", "home/.cache", "run"}) {
+    if (!QDir().mkpath(QDir(folder).filePath(QString::fromLatin1(sub)))) {
+      return std::unexpected(QStringLiteral("cannot create %1").arg(QLatin1String(sub)));
+    }
+  }
+  QFile::setPermissions(QDir(folder).filePath(QStringLiteral("run")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  const QJsonObject settings{
+      {QStringLiteral("sourceLanguageID"), QStringLiteral("en-US")},
+      {QStringLiteral("targetLanguageID"), QStringLiteral("es-ES")},
+      {QStringLiteral("selectedModelID"), QStringLiteral("apple-system")},
+      {QStringLiteral("audioInputSource"), QStringLiteral("systemAudio")},
+      {QStringLiteral("isTranscriptPersistenceEnabled"), true},
+      {QStringLiteral("savedTranscriptContentMode"), QStringLiteral("originalAndTranslation")},
+      // The start-up reset would otherwise take the content mode back to its default.
+      {QStringLiteral("orvane.simplifiedSettings.v1"), true},
+      {QStringLiteral("orvane.simplifiedSettings.v2.floatingCaption"), true},
+      {QStringLiteral("orvane.onboarding.completed"), true},
+      {QStringLiteral("orvane.shell.autoExpand"), options.autoExpand},
+  };
+  const QString file = harness->settingsFile();
+  QDir().mkpath(QFileInfo(file).path());
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(settings).toJson()) < 0) {
+    return std::unexpected(QStringLiteral("cannot write the settings file"));
+  }
+  return harness;
+}
+
+AppHarness::~AppHarness() {
+  if (tray_) {
+    tray_->kill();
+    tray_->waitForFinished(5000);
+  }
+}
+
+bool AppHarness::startTray() {
+  tray_ = std::make_unique<QProcess>();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display_);
+  environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  tray_->setProcessEnvironment(environment);
+  tray_->start(QStringLiteral("trayer"),
+               {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
+                QStringLiteral("true"), QStringLiteral("--transparent"), QStringLiteral("false")});
+  if (!tray_->waitForStarted(5000)) return false;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000) {
+    const auto found = runTool(QStringLiteral("xdotool"),
+                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--class"), QStringLiteral("trayer")});
+    if (found && !found->trimmed().isEmpty()) return true;
+    tray_->waitForFinished(100);
+    if (tray_->state() == QProcess::NotRunning) return false;
+  }
+  return false;
+}
+
+QString AppHarness::binary() {
+  const std::optional<QString> chosen = env::value("ORVANE_E2E_BINARY");
+  return chosen && !chosen->isEmpty() ? *chosen : QStringLiteral(ORVANE_APP_BINARY);
+}
+
+QString AppHarness::home() const { return QDir(folder_).filePath(QStringLiteral("home")); }
+
+QString AppHarness::dataHome() const { return home() + QStringLiteral("/.local/share"); }
+
+QString AppHarness::settingsFile() const {
+  return home() + QStringLiteral("/.config/Orvane/defaults.json");
+}
+
+QProcessEnvironment AppHarness::environment(const QStringList& extra) const {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                           "ORVANE_UI_BENCH", "ORVANE_LATENCY_TRACE", "ORVANE_INTERVIEW_TRACE",
+                           "LANGUAGE", "LC_ALL", "XDG_DOCUMENTS_DIR"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  environment.insert(QStringLiteral("DISPLAY"), display_);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("HOME"), home());
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+  environment.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                     QDir(folder_).filePath(QStringLiteral("run")));
+  environment.insert(QStringLiteral("PULSE_SERVER"), sound_->address());
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+  environment.insert(QStringLiteral("ORVANE_API_URL"), cloud_.baseUrl());
+  // Leaks of system libraries we cannot free are no finding of ours.
+  environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                     QStringLiteral("suppressions=" ORVANE_E2E_SOURCE_DIR "/lsan.supp"));
+  for (const QString& pair : extra) {
+    const qsizetype equals = pair.indexOf(u'=');
+    if (equals > 0) environment.insert(pair.left(equals), pair.mid(equals + 1));
+  }
+  return environment;
+}
+
+std::unique_ptr<QProcess> AppHarness::launch(const QStringList& extra) const {
+  auto process = std::make_unique<QProcess>();
+  process->setProcessEnvironment(environment(extra));
+  process->setWorkingDirectory(home());
+  process->start(binary(), {});
+  process->waitForStarted(10000);
+  return process;
+}
+
+std::expected<QString, QString> AppHarness::runTool(const QString& program,
+                                                    const QStringList& arguments,
+                                                    int timeoutMs) const {
+  QProcess tool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display_);
+  tool.setProcessEnvironment(environment);
+  tool.start(program, arguments);
+  if (!tool.waitForFinished(timeoutMs)) {
+    tool.kill();
+    tool.waitForFinished();
+    return std::unexpected(program + QStringLiteral(" did not finish"));
+  }
+  if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+    return std::unexpected(program + QStringLiteral(": ") +
+                           QString::fromUtf8(tool.readAllStandardError()));
+  }
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QList<QRect> AppHarness::appWindows() const {
+  QList<QRect> frames;
+  const auto ids =
+      runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--class"), QStringLiteral("orvane")});
+  if (!ids) return frames;
+  static const QRegularExpression geometry(
+      QStringLiteral("Absolute upper-left X:\\s+(-?\\d+).*Absolute upper-left "
+                     "Y:\\s+(-?\\d+).*Width:\\s+(\\d+).*"
+                     "Height:\\s+(\\d+)"),
+      QRegularExpression::DotMatchesEverythingOption);
+  for (const QString& id : ids->split(u'\n', Qt::SkipEmptyParts)) {
+    const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()});
+    if (!info) continue;
+    const auto match = geometry.match(*info);
+    if (!match.hasMatch()) continue;
+    frames.append(QRect(match.captured(1).toInt(), match.captured(2).toInt(),
+                        match.captured(3).toInt(), match.captured(4).toInt()));
+  }
+  return frames;
+}
+
+std::optional<QSize> AppHarness::largestAppWindow() const {
+  const auto ids =
+      runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--class"), QStringLiteral("orvane")});
+  if (!ids) return std::nullopt;
+  std::optional<QSize> largest;
+  static const QRegularExpression width(QStringLiteral("Width:\\s+(\\d+)"));
+  static const QRegularExpression height(QStringLiteral("Height:\\s+(\\d+)"));
+  for (const QString& id : ids->split(u'\n', Qt::SkipEmptyParts)) {
+    const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()});
+    if (!info) continue;
+    const auto w = width.match(*info);
+    const auto h = height.match(*info);
+    if (!w.hasMatch() || !h.hasMatch()) continue;
+    const QSize size(w.captured(1).toInt(), h.captured(1).toInt());
+    if (!largest || size.width() * size.height() > largest->width() * largest->height()) {
+      largest = size;
+    }
+  }
+  return largest;
+}
+
+QByteArray readUntilFinished(QProcess& process, int timeoutMs) {
+  QByteArray out;
+  QElapsedTimer clock;
+  clock.start();
+  while (process.state() != QProcess::NotRunning && clock.elapsed() < timeoutMs) {
+    process.waitForReadyRead(100);
+    out += process.readAllStandardOutput();
+  }
+  process.waitForFinished(1000);
+  out += process.readAllStandardOutput();
+  return out;
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <expected>
+#include <memory>
+#include <optional>
+
+#include "support/fake_cloud_server.h"
+#include "support/private_sound_server.h"
+#include "support/xvfb_server.h"
+
+namespace orvane::test {
+
+// Everything one run of the application needs of its own: an X server, a PulseAudio server with
+// a null sink, the loopback fake of the cloud service and a private home with its XDG folders and
+// a settings file (English to Spanish on the device, transcripts saved, onboarding done).
+class AppHarness {
+ public:
+  struct Options {
+    // Expand the shell at launch (the launch hook of "orvane.shell.autoExpand").
+    bool autoExpand = true;
+  };
+
+  static std::expected<std::unique_ptr<AppHarness>, QString> start(const QString& folder,
+                                                                   Options options);
+  ~AppHarness();
+
+  // The application under test: ORVANE_E2E_BINARY, else the build's own.
+  static QString binary();
+  // The environment of a launch, with `extra` added.
+  QProcessEnvironment environment(const QStringList& extra = {}) const;
+  // Starts the application; its standard output and error stay separate.
+  std::unique_ptr<QProcess> launch(const QStringList& extra = {}) const;
+
+  FakeCloudServer& cloud() { return cloud_; }
+  PrivateSoundServer& sound() { return *sound_; }
+  const QString& display() const { return display_; }
+  QString home() const;
+  QString dataHome() const;
+  QString settingsFile() const;
+
+  // Runs a tool on the harness's display; its standard output, or the failure.
+  std::expected<QString, QString> runTool(const QString& program, const QStringList& arguments,
+                                          int timeoutMs = 10000) const;
+  // The size of the largest mapped window of the application, read with xwininfo.
+  std::optional<QSize> largestAppWindow() const;
+  // Every mapped window of the application with its frame on the root window.
+  QList<QRect> appWindows() const;
+  // Starts `trayer` as the display's tray host and waits until it is up; false when it is not
+  // installed or did not come up.
+  bool startTray();
+
+ private:
+  AppHarness() = default;
+
+  QString folder_;
+  XvfbServer xvfb_;
+  QString display_;
+  std::unique_ptr<PrivateSoundServer> sound_;
+  FakeCloudServer cloud_;
+  std::unique_ptr<QProcess> tray_;
+};
+
+// Reads standard output until `process` ends or `timeoutMs` passes; everything it wrote.
+QByteArray readUntilFinished(QProcess& process, int timeoutMs);
+
+}  // namespace orvane::test
