@@ -37,8 +37,9 @@ struct QueryAnalysis {
   bool operator==(const QueryAnalysis&) const = default;
 };
 
-// An immutable value; copies share their data. Any thread may read it. The reading service must
-// outlive every bank built with it (production passes the process's MeCab service).
+// An immutable value; copies share their data. Any thread may read it. A reading service given
+// here must live until the process ends (production passes the process's MeCab service): the
+// bank keeps it, and the intent readings are kept per service.
 class InterviewBank {
  public:
   static constexpr const char* kFolderEnvironmentVariable = "ORVANE_INTERVIEW_DIR";

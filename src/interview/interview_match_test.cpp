@@ -80,8 +80,11 @@ TEST(InterviewQueryAnalysis, IntentHeardThroughItsReadingOnWordBoundaries) {
   EXPECT_EQ(InterviewBank::analyzeQuery(u8("しぼうどうきは"), readings()).intents,
             QStringList{u8("志望動機")});
   // The reading sits inside a longer word: no boundary at its start.
-  test::FakeReadingService glued;
-  glued.addWord(u8("あしぼうどうき"), u8("ashiboudouki"));
+  static const test::FakeReadingService glued = [] {
+    test::FakeReadingService fake;
+    fake.addWord(u8("あしぼうどうき"), u8("ashiboudouki"));
+    return fake;
+  }();
   EXPECT_TRUE(InterviewBank::analyzeQuery(u8("あしぼうどうき"), glued).intents.isEmpty());
 }
 
