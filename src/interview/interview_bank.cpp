@@ -1,5 +1,6 @@
 #include "interview/interview_bank.h"
 
+#include <QDir>
 #include <algorithm>
 #include <string>
 
@@ -97,7 +98,10 @@ const InterviewBank& InterviewBank::empty() {
 }
 
 QString InterviewBank::folderUrl(const UserDefaults& defaults) {
-  if (auto fromEnvironment = env::value(kFolderEnvironmentVariable)) return *fromEnvironment;
+  if (auto fromEnvironment = env::value(kFolderEnvironmentVariable)) {
+    // An empty path names the working folder; joined as it is, it would name the root.
+    return fromEnvironment->isEmpty() ? QDir::currentPath() : *fromEnvironment;
+  }
   if (auto chosen = defaults.stringValue(QString::fromLatin1(kFolderKey));
       chosen && !chosen->isEmpty()) {
     return *chosen;

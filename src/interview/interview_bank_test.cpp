@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <thread>
 
@@ -76,6 +77,9 @@ TEST(InterviewBankFolder, EnvironmentThenSettingThenDataFolder) {
   }
   const env::ScopedOverride set("ORVANE_INTERVIEW_DIR", QStringLiteral("/from/env"));
   EXPECT_EQ(InterviewBank::folderUrl(*defaults), QStringLiteral("/from/env"));
+  // Set but empty still wins, as the working folder rather than the file system's root.
+  const env::ScopedOverride empty("ORVANE_INTERVIEW_DIR", QString());
+  EXPECT_EQ(InterviewBank::folderUrl(*defaults), QDir::currentPath());
 }
 
 constexpr const char* kGeneral =
