@@ -1,3 +1,5 @@
+#include "interview/interview_match.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
