@@ -210,6 +210,12 @@ const std::vector<TextCase>& allTexts() {
       TEXT(cloudSessionExpiredRestarted(), true),
       // AI replies.
       TEXT(unreadableModelReply("[{\"ja\""), true),
+      // Bank hit labels.
+      TEXT(generalBankName(), true),
+      TEXT(generalBankShortName(), true),
+      TEXT(reverseQuestionsName(), true),
+      TEXT(followUpName(), true),
+      TEXT(twoPartName(), true),
       // Account.
       TEXT(signedOutNotice(), true),
       TEXT(recoveryCodePurpose(), true),
