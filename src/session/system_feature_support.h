@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 
+#include "platform/intelligence/language_model_service.h"
 #include "platform/speech/speech_service.h"
 #include "platform/translation/translation_engine.h"
 
@@ -28,9 +29,10 @@ struct SystemFeatureSupport {
   bool liveTranslationAvailable = false;
   bool onDeviceLanguageModelAvailable = false;
 
-  // The answers of the back-ends. No on-device language model exists on Linux.
+  // The answers of the back-ends.
   static SystemFeatureSupport current(const platform::SpeechService& speech,
-                                      const platform::TranslationEngine& translation);
+                                      const platform::TranslationEngine& translation,
+                                      const platform::LanguageModelService& languageModel);
 
   // In the order speechRecognizer, importAudio, translation, languageModel.
   QList<Limitation> limitations() const;
