@@ -408,4 +408,13 @@ QString cloudSessionExpiredRestarted() {
                .zh = "该会话已过期，已开始新的会话。"});
 }
 
+// AI replies.
+
+QString unreadableModelReply(const QString& replyStart) {
+  return pick({.en = "Could not read the model's reply: " + replyStart,
+               .ko = "모델 응답을 읽을 수 없습니다: " + replyStart,
+               .ja = "モデルの応答を読み取れませんでした：" + replyStart,
+               .zh = "无法解析模型响应：" + replyStart});
+}
+
 }  // namespace orvane::UIText

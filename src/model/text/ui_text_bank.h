@@ -69,4 +69,8 @@ QString rewriteEffortHelp();
 QString protectedTermKeptOriginal();
 QString cloudSessionExpiredRestarted();
 
+// AI replies.
+// An AI reply that could not be read, followed by its first characters.
+QString unreadableModelReply(const QString& replyStart);
+
 }  // namespace orvane::UIText

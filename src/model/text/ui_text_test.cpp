@@ -208,6 +208,8 @@ const std::vector<TextCase>& allTexts() {
       TEXT(rewriteEffortHelp(), true),
       TEXT(protectedTermKeptOriginal(), true),
       TEXT(cloudSessionExpiredRestarted(), true),
+      // AI replies.
+      TEXT(unreadableModelReply("[{\"ja\""), true),
       // Account.
       TEXT(signedOutNotice(), true),
       TEXT(recoveryCodePurpose(), true),

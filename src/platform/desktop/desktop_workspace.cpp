@@ -2,15 +2,39 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace orvane::platform {
+
+DesktopWorkspace::DesktopWorkspace(ProgramFinder findProgram)
+    : findProgram_(findProgram ? std::move(findProgram) : [](const QString& program) {
+        return QStandardPaths::findExecutable(program);
+      }) {}
+
+QList<DesktopWorkspace::Command> DesktopWorkspace::settingsPaneCommands(SettingsPane pane) {
+  if (pane == SettingsPane::speechRecognition) return {};
+  return {
+      {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
+      {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
+      {QStringLiteral("systemsettings5"), {QStringLiteral("kcm_pulseaudio")}},
+      {QStringLiteral("pavucontrol-qt"), {}},
+      {QStringLiteral("pavucontrol"), {}},
+  };
+}
 
 bool DesktopWorkspace::openFolder(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool DesktopWorkspace::openSettingsPane(SettingsPane) { return false; }
+bool DesktopWorkspace::openSettingsPane(SettingsPane pane) {
+  for (const Command& command : settingsPaneCommands(pane)) {
+    const QString program = findProgram_(command.program);
+    if (program.isEmpty()) continue;
+    if (startDetached(program, command.arguments).has_value()) return true;
+  }
+  return false;
+}
 
 std::expected<qint64, QString> DesktopWorkspace::startDetached(const QString& program,
                                                                const QStringList& arguments) {

@@ -1,17 +1,38 @@
 #pragma once
 
+#include <QList>
+#include <functional>
+
 #include "platform/desktop/workspace.h"
 
 namespace orvane::platform {
 
 // The Linux desktop: folders through the desktop's URL handlers (xdg-open), programs through
-// QProcess. Linux desktops have no privacy pages: every settings pane is "not available".
+// QProcess. Capture and microphone access live in the sound settings, opened through the first
+// sound settings program installed; speech recognition runs on this machine and has no page.
 class DesktopWorkspace final : public Workspace {
  public:
+  // A program and its arguments that open one settings page.
+  struct Command {
+    QString program;
+    QStringList arguments;
+    bool operator==(const Command&) const = default;
+  };
+  // Finds a program on the PATH: its full path, or empty.
+  using ProgramFinder = std::function<QString(const QString& program)>;
+
+  explicit DesktopWorkspace(ProgramFinder findProgram = {});
+
+  // The commands that may open `pane`, the desktop's own first.
+  static QList<Command> settingsPaneCommands(SettingsPane pane);
+
   bool openFolder(const QString& path) override;
   bool openSettingsPane(SettingsPane pane) override;
   std::expected<qint64, QString> startDetached(const QString& program,
                                                const QStringList& arguments) override;
+
+ private:
+  ProgramFinder findProgram_;
 };
 
 }  // namespace orvane::platform

@@ -9,13 +9,28 @@ namespace {
 
 class DesktopWorkspaceTest : public test::TempDirTest {};
 
-TEST_F(DesktopWorkspaceTest, HasNoSettingsPanes) {
-  DesktopWorkspace workspace;
-  for (const auto pane :
-       {Workspace::SettingsPane::captureAccess, Workspace::SettingsPane::microphone,
-        Workspace::SettingsPane::speechRecognition}) {
-    EXPECT_FALSE(workspace.openSettingsPane(pane));
-  }
+TEST_F(DesktopWorkspaceTest, OpensTheFirstInstalledSoundSettings) {
+  QStringList asked;
+  // Only the plain mixer is installed; /bin/true stands in for it.
+  DesktopWorkspace workspace([&](const QString& program) {
+    asked << program;
+    return program == QStringLiteral("pavucontrol") ? QStringLiteral("/bin/true") : QString();
+  });
+  EXPECT_TRUE(workspace.openSettingsPane(Workspace::SettingsPane::microphone));
+  EXPECT_EQ(asked.first(), QStringLiteral("gnome-control-center"));
+  EXPECT_EQ(asked.last(), QStringLiteral("pavucontrol"));
+  EXPECT_TRUE(workspace.openSettingsPane(Workspace::SettingsPane::captureAccess));
+}
+
+TEST_F(DesktopWorkspaceTest, WithoutAProgramNothingOpens) {
+  DesktopWorkspace none([](const QString&) { return QString(); });
+  EXPECT_FALSE(none.openSettingsPane(Workspace::SettingsPane::microphone));
+  // Recognition runs on this machine: no page to open even when every program is there.
+  DesktopWorkspace all([](const QString&) { return QStringLiteral("/bin/true"); });
+  EXPECT_FALSE(all.openSettingsPane(Workspace::SettingsPane::speechRecognition));
+  // A program that is found but cannot start lets the next one try.
+  DesktopWorkspace broken([this](const QString& program) { return path(program); });
+  EXPECT_FALSE(broken.openSettingsPane(Workspace::SettingsPane::captureAccess));
 }
 
 TEST_F(DesktopWorkspaceTest, ReportsAProgramThatCannotStart) {
