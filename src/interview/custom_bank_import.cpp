@@ -75,8 +75,8 @@ const Regex& sectionNumberPattern() {
 }
 
 const Regex& confirmMarkerPattern() {
-  static const Regex pattern(utf8(
-      "[\\[［](?:要确认|要確認|待确认|待確認)(?:\\s*[:：]\\s*([^\\]］]*))?[\\]］]"));
+  static const Regex pattern(
+      utf8("[\\[［](?:要确认|要確認|待确认|待確認)(?:\\s*[:：]\\s*([^\\]］]*))?[\\]］]"));
   return pattern;
 }
 
@@ -157,7 +157,8 @@ enum class SectionKind { quickCard, questions, reverse, other };
 
 SectionKind sectionKind(const QString& title) {
   const QString t = removingMatch(sectionNumberPattern(), title);
-  if (containsAny(t, {"逆質問", "逆质问", "反问", "逆质問", "Reverse"})) return SectionKind::reverse;
+  if (containsAny(t, {"逆質問", "逆质问", "反问", "逆质問", "Reverse"}))
+    return SectionKind::reverse;
   if (containsAny(t, {"速查卡", "速记", "公司信息", "公司概要", "企業情報", "会社情報", "企業研究",
                       "会社概要", "企业信息", "Company"})) {
     return SectionKind::quickCard;
@@ -169,8 +170,8 @@ SectionKind sectionKind(const QString& title) {
 }
 
 bool isPlainSentence(const QString& sentence) {
-  if (endsWithAny(sentence,
-                  {"である。", "であった。", "だ。", "だった。", "と考える。", "と思う。", "している。"})) {
+  if (endsWithAny(sentence, {"である。", "であった。", "だ。", "だった。", "と考える。", "と思う。",
+                             "している。"})) {
     return true;
   }
   return sentence.endsWith(utf8("した。")) && !sentence.endsWith(utf8("ました。")) &&
@@ -327,10 +328,8 @@ class Checker {
         addFix(UIText::bankSectionQuestions(), UIText::bankFixQuestionLines());
       }
       section_ = Section::questions;
-      entry_ = CustomBankDocument::Entry{.question = question->text,
-                                         .answer = {},
-                                         .points = {},
-                                         .extra = {}};
+      entry_ = CustomBankDocument::Entry{
+          .question = question->text, .answer = {}, .points = {}, .extra = {}};
       if (question->inlineAnswer) entry_->answer.append(*question->inlineAnswer);
       return;
     }
@@ -422,8 +421,8 @@ class Checker {
     if (company.isEmpty()) {
       issues_.append({Level::error, UIText::bankSectionWhole(), UIText::bankNoCompanyName()});
     } else if (!CustomBankImport::isValidCompanyName(company)) {
-      const bool slashOrColon = company.contains(QLatin1Char('/')) ||
-                                company.contains(QLatin1Char(':'));
+      const bool slashOrColon =
+          company.contains(QLatin1Char('/')) || company.contains(QLatin1Char(':'));
       issues_.append({Level::error, UIText::bankSectionWhole(),
                       slashOrColon ? UIText::bankCompanyHasSlashOrColon(company)
                                    : UIText::bankCompanyNotAFileName(company)});
@@ -482,7 +481,9 @@ class Checker {
 }  // namespace
 
 QString CustomBankIssue::id() const {
-  const char* name = level == Level::error ? "error" : level == Level::warning ? "warning" : "fixed";
+  const char* name = level == Level::error     ? "error"
+                     : level == Level::warning ? "warning"
+                                               : "fixed";
   return QString::fromLatin1(name) + u'|' + section + u'|' + message;
 }
 

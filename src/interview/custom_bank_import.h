@@ -20,8 +20,8 @@ class CustomBankImport {
 
   // A recognised question line.
   struct QuestionLine {
-    QString text;  // without numbering, bold marks and an inline answer
-    bool canonical = false;  // already written "**Q" + n + ". " + question + "**"
+    QString text;             // without numbering, bold marks and an inline answer
+    bool canonical = false;   // already written "**Q" + n + ". " + question + "**"
     bool isExplicit = false;  // carried a question number; starts a question in any section
     std::optional<QString> inlineAnswer;
 

@@ -172,8 +172,8 @@ std::expected<QString, CustomBankImport::Failure> CustomBankImport::backupBefore
   const std::optional<QString> name = companyFileComponent(trimmedFully(company));
   if (!name) return failure(Kind::invalidCompanyName);
 
-  const QString folder = root + u'/' + QString::fromUtf8(CompanyBankFile::kFolderName) +
-                         QString::fromUtf8("/备份");
+  const QString folder =
+      root + u'/' + QString::fromUtf8(CompanyBankFile::kFolderName) + QString::fromUtf8("/备份");
   if (auto made = files::makeDirectories(folder); !made) return fileFailure(made.error());
   // Bounded so that a folder that refuses every name cannot hold the save forever.
   for (int k = 1; k <= 1000; ++k) {
