@@ -315,3 +315,38 @@ TEST(CustomBankImport, CompanyNamesMustStayUsableAsFileNames) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(CustomBankCheck, FindingsSpeakTheOtherInterfaceLanguagesToo) {
+  const QString pasted =
+      QString::fromUtf8("# ミライ 题库\n## 问答\n**Q1. 強みは？**\n> 粘り強さだ。\n");
+  {
+    const test::UiLanguage english("en-US");
+    const CustomBankCheck check = CustomBankImport::check(pasted, std::nullopt);
+    QStringList messages;
+    for (const CustomBankIssue& issue : check.issues)
+      messages.append(issue.section + ": " + issue.message);
+    EXPECT_EQ(
+        messages,
+        (QStringList{
+            QString::fromUtf8("Company card: No 「## 公司速查卡」 (company card): the notch will "
+                              "show no company highlights during the interview"),
+            QString::fromUtf8("逆質問 (your questions): No 「## 逆質問」: when asked "
+                              "「何か質問はありますか」 only generic questions will be offered"),
+            QString::fromUtf8("Q1: The answer to 「強みは？」 reads like である体／だ体; in an "
+                              "interview です・ます体 is better"),
+            QString::fromUtf8("Q1: 「強みは？」 has no 「答题要点：」 (answer points); the notch "
+                              "shows only the answer's keywords")}));
+  }
+  for (const char* tag : {"ko-KR", "ja-JP"}) {
+    const test::UiLanguage other(tag);
+    const CustomBankCheck check = CustomBankImport::check(QString(), std::nullopt);
+    ASSERT_EQ(check.issues.size(), 2) << tag;
+    EXPECT_FALSE(check.issues[0].message.contains(QString::fromUtf8("没有公司名"))) << tag;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
