@@ -222,7 +222,11 @@ QList<CompanyCardMerge::Fact> CompanyCardMerge::facts(const Minutes& minutes) {
   QList<Fact> found;
   QSet<QString> seen;
   for (const auto& [field, line] : candidates) {
-    const QString text = trimmedFully(line);
+    // A card line is one line: a break inside a fact would start a line of its own in the file.
+    QString text = trimmedFully(line);
+    for (QChar& c : text) {
+      if (interview_text::isNewline(c.unicode())) c = u' ';
+    }
     if (text::graphemeCount(text) < 2 || text.contains(utf8("未提及"))) continue;
     const QString key = comparable(text);
     if (seen.contains(key)) continue;

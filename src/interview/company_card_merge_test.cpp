@@ -25,7 +25,7 @@ TEST(CompanyCardMergeFacts, SortsMinutesLinesIntoFieldsOnceEach) {
   Minutes minutes;
   minutes.business = {u("総合商社"), u("従業員数 約5,000名"), u(" 総合商社。 ")};
   minutes.culture = {u("未提及"), u("挑戦を歓迎する社風"), u("x")};
-  minutes.idealPersonWanted = {u("挑戦を歓迎する社風"), u("自走できる人")};
+  minutes.idealPersonWanted = {u("挑戦を歓迎する社風"), u("自走できる人\n### 質問")};
   minutes.workStyle = {u("リモート週２日")};
   minutes.training = {u("研修は3か月")};
   minutes.research = QList<Minutes::ResearchItem>{
@@ -35,7 +35,7 @@ TEST(CompanyCardMergeFacts, SortsMinutesLinesIntoFieldsOnceEach) {
   EXPECT_EQ(CompanyCardMerge::facts(minutes),
             (QList<Fact>{{Field::business, u("総合商社")},
                          {Field::philosophy, u("挑戦を歓迎する社風")},
-                         {Field::idealPerson, u("自走できる人")},
+                         {Field::idealPerson, u("自走できる人 ### 質問")},
                          {Field::recent, u("新工場：2025年に稼働（https://example.com/news）")},
                          {Field::recent, u("海外売上が過半")},
                          {Field::numbers, u("従業員数 約5,000名")},
