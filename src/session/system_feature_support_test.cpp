@@ -71,6 +71,8 @@ TEST(SystemFeatureSupport, CurrentAsksTheBackEnds) {
   EXPECT_FALSE(SystemFeatureSupport::current(speech, translation, languageModel)
                    .onDeviceLanguageModelAvailable)
       << "a model needs the framework too";
+  EXPECT_FALSE(SystemFeatureSupport::current(speech, translation).onDeviceLanguageModelAvailable)
+      << "this system's own service has no model";
   EXPECT_NE(later, support);
 }
 
