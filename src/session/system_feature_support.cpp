@@ -11,12 +11,13 @@ using ui_text::pick;
 
 }  // namespace
 
-SystemFeatureSupport SystemFeatureSupport::current(const platform::SpeechService& speech,
-                                                   const platform::TranslationEngine& translation) {
+SystemFeatureSupport SystemFeatureSupport::current(
+    const platform::SpeechService& speech, const platform::TranslationEngine& translation,
+    const platform::LanguageModelService& languageModel) {
   return SystemFeatureSupport{
       .speechAnalyzerAvailable = speech.isTranscriberAvailable(),
       .liveTranslationAvailable = translation.capabilities().liveTranslation,
-      .onDeviceLanguageModelAvailable = false};
+      .onDeviceLanguageModelAvailable = languageModel.isDefaultModelAvailable()};
 }
 
 QList<SystemFeatureSupport::Limitation> SystemFeatureSupport::limitations() const {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+#include "platform/intelligence/language_model_service.h"
+#include "platform/intelligence/system_language_model_service.h"
 #include "platform/speech/speech_service.h"
 #include "platform/translation/translation_engine.h"
 
@@ -28,9 +30,11 @@ struct SystemFeatureSupport {
   bool liveTranslationAvailable = false;
   bool onDeviceLanguageModelAvailable = false;
 
-  // The answers of the back-ends. No on-device language model exists on Linux.
-  static SystemFeatureSupport current(const platform::SpeechService& speech,
-                                      const platform::TranslationEngine& translation);
+  // The answers of the back-ends; the language model is this system's own unless another is
+  // given.
+  static SystemFeatureSupport current(
+      const platform::SpeechService& speech, const platform::TranslationEngine& translation,
+      const platform::LanguageModelService& languageModel = platform::SystemLanguageModelService());
 
   // In the order speechRecognizer, importAudio, translation, languageModel.
   QList<Limitation> limitations() const;

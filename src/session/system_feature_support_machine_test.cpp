@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/scheduler.h"
+#include "platform/intelligence/system_language_model_service.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "platform/translation/apertium_translation_engine.h"
 #include "session/system_feature_support.h"
@@ -19,7 +20,9 @@ TEST(SystemFeatureSupport, OnThisMachine) {
   QtScheduler scheduler;
   platform::PocketsphinxSpeechService speech;
   platform::ApertiumTranslationEngine translation(scheduler);
-  const SystemFeatureSupport support = SystemFeatureSupport::current(speech, translation);
+  platform::SystemLanguageModelService languageModel;
+  const SystemFeatureSupport support =
+      SystemFeatureSupport::current(speech, translation, languageModel);
   EXPECT_TRUE(support.speechAnalyzerAvailable);
   EXPECT_FALSE(support.onDeviceLanguageModelAvailable);
   QList<Limitation> expected;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/text/traditional_chinese.h"
+#include "support/fake_language_model_service.h"
 #include "support/fake_speech_service.h"
 #include "support/fake_translation_engine.h"
 #include "support/ui_language.h"
@@ -49,16 +50,29 @@ TEST(SystemFeatureSupport, CurrentAsksTheBackEnds) {
   test::FakeSpeechService speech;
   test::FakeTranslationEngine translation(scheduler);
   translation.capabilitiesValue.liveTranslation = false;
+  test::FakeLanguageModelService languageModel;
+  languageModel.unavailability = platform::LanguageModelUnavailability{
+      .reason = platform::LanguageModelUnavailability::Reason::noModelOnSystem, .detail = {}};
   speech.transcriberAvailable = false;
-  const SystemFeatureSupport support = SystemFeatureSupport::current(speech, translation);
+  const SystemFeatureSupport support =
+      SystemFeatureSupport::current(speech, translation, languageModel);
   EXPECT_FALSE(support.speechAnalyzerAvailable);
   EXPECT_FALSE(support.liveTranslationAvailable);
   EXPECT_FALSE(support.onDeviceLanguageModelAvailable);
   speech.transcriberAvailable = true;
   translation.capabilitiesValue.liveTranslation = true;
-  const SystemFeatureSupport later = SystemFeatureSupport::current(speech, translation);
+  languageModel.unavailability.reset();
+  const SystemFeatureSupport later =
+      SystemFeatureSupport::current(speech, translation, languageModel);
   EXPECT_TRUE(later.speechAnalyzerAvailable);
   EXPECT_TRUE(later.liveTranslationAvailable);
+  EXPECT_TRUE(later.onDeviceLanguageModelAvailable);
+  languageModel.frameworkAvailable = false;
+  EXPECT_FALSE(SystemFeatureSupport::current(speech, translation, languageModel)
+                   .onDeviceLanguageModelAvailable)
+      << "a model needs the framework too";
+  EXPECT_FALSE(SystemFeatureSupport::current(speech, translation).onDeviceLanguageModelAvailable)
+      << "this system's own service has no model";
   EXPECT_NE(later, support);
 }
 

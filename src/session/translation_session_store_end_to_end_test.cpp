@@ -22,6 +22,7 @@
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_session.h"
 #include "platform/audio/pulse_audio_capture_service.h"
+#include "platform/intelligence/system_language_model_service.h"
 #include "platform/net/curl_http_transport.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "platform/translation/apertium_translation_engine.h"
@@ -82,7 +83,7 @@ class LiveSessionEndToEnd : public test::TempDirTest {
         .scheduler = scheduler,
         .settingsDefaults = *settings,
         .standardDefaults = *standard,
-        .systemFeatureSupport = SystemFeatureSupport::current(speech, translation),
+        .systemFeatureSupport = SystemFeatureSupport::current(speech, translation, languageModel),
         .translator = translator,
         .transcriberFactory = transcriberFactory,
         .systemAudioCapture = captures.systemAudio,
@@ -161,6 +162,7 @@ class LiveSessionEndToEnd : public test::TempDirTest {
   std::unique_ptr<platform::PulseAudioCaptureService> audio;
   platform::PocketsphinxSpeechService speech;
   platform::ApertiumTranslationEngine translation{scheduler};
+  platform::SystemLanguageModelService languageModel;
   OnDeviceTranslationService translator{translation};
   LiveSpeechTranscriberFactory transcriberFactory{speech, scheduler};
   SpeechModelAvailability availability{

@@ -5,6 +5,7 @@
 
 #include "model/text/ui_text_account.h"
 #include "model/text/ui_text_bank.h"
+#include "model/text/ui_text_bank_import.h"
 #include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_data_folder.h"

@@ -696,4 +696,11 @@ QString noActiveDisplayForSystemAudio() {
                .zh = "没有可用于系统音频采集的音频输出设备。"});
 }
 
+QString systemHasNoOnDeviceLanguageModel() {
+  return pick({.en = "this system has no on-device language model",
+               .ko = "이 시스템에는 기기 내 언어 모델이 없습니다",
+               .ja = "このシステムにはオンデバイスの言語モデルがありません",
+               .zh = "这台系统上没有本机大模型"});
+}
+
 }  // namespace orvane::UIText

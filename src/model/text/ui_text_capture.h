@@ -121,4 +121,8 @@ QString microphoneNotRecognized();
 QString microphoneInputFailed();
 QString noActiveDisplayForSystemAudio();
 
+// Why the on-device language model cannot be used where the system ships none (the detail of
+// fixTyposUnavailable).
+QString systemHasNoOnDeviceLanguageModel();
+
 }  // namespace orvane::UIText
