@@ -78,6 +78,8 @@ std::optional<QByteArray> line(const QString& stage, const QString& id, const La
 
 void setEnabledForTesting(bool enabled) { forcedState().store(enabled ? 1 : 0); }
 
+void writeLine(const QByteArray& bytes) { writeWhole(bytes); }
+
 }  // namespace latency_trace
 
 bool latencyTraceEnabled() {

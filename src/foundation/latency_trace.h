@@ -28,5 +28,9 @@ std::optional<QByteArray> line(const QString& stage, const QString& id, const La
 // For tests: forces the switch, as if the environment had said so at first use.
 void setEnabledForTesting(bool enabled);
 
+// Writes one whole trace line to standard output in one write, under the lock the marks take,
+// so that the lines of other diagnostic traces do not interleave with them.
+void writeLine(const QByteArray& bytes);
+
 }  // namespace latency_trace
 }  // namespace orvane

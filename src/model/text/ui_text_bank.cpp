@@ -417,4 +417,24 @@ QString unreadableModelReply(const QString& replyStart) {
                .zh = "无法解析模型响应：" + replyStart});
 }
 
+// Bank hit labels.
+
+QString generalBankName() {
+  return pick({.en = "General bank", .ko = "공통 질문집", .ja = "共通の質問集", .zh = "通用题库"});
+}
+
+QString generalBankShortName() {
+  return pick({.en = "Gen", .ko = "공통", .ja = "共通", .zh = "通用"});
+}
+
+QString reverseQuestionsName() {
+  return pick({.en = "Reverse questions", .ko = "역질문", .ja = "逆質問", .zh = "逆質問"});
+}
+
+QString followUpName() {
+  return pick({.en = "Follow-up", .ko = "꼬리질문", .ja = "深掘り", .zh = "追问"});
+}
+
+QString twoPartName() { return pick({.en = "2-part", .ko = "2문", .ja = "二問", .zh = "两问"}); }
+
 }  // namespace orvane::UIText

@@ -73,4 +73,11 @@ QString cloudSessionExpiredRestarted();
 // An AI reply that could not be read, followed by its first characters.
 QString unreadableModelReply(const QString& replyStart);
 
+// Bank hit labels: words of the source and short labels of a bank answer.
+QString generalBankName();
+QString generalBankShortName();
+QString reverseQuestionsName();
+QString followUpName();
+QString twoPartName();
+
 }  // namespace orvane::UIText
