@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/text.h"
+#include "interview/interview_bank.h"
 #include "interview/interview_text.h"
 #include "interview/question_detection.h"
 
@@ -47,6 +48,12 @@ QString compacted(const QString& piece) {
 }
 
 }  // namespace
+
+InterviewIntentTest bankIntentTest(const platform::ReadingService& readings) {
+  return [&readings](const QString& piece) {
+    return !InterviewBank::analyzeQuery(piece, readings).intents.isEmpty();
+  };
+}
 
 QString elideMiddle(const QString& text, int limit) {
   if (text::graphemeCount(text) <= limit) return text;

@@ -19,6 +19,14 @@ namespace orvane {
 // Whether a piece of the interviewer's speech names one of the bank's interview intents.
 using InterviewIntentTest = std::function<bool(const QString& piece)>;
 
+namespace platform {
+class ReadingService;
+}  // namespace platform
+
+// The bank's own analysis: the piece names one of its interview intents. `readings` must
+// outlive the test.
+InterviewIntentTest bankIntentTest(const platform::ReadingService& readings);
+
 // The text shortened in the middle to exactly `limit` characters: two fifths of the room before
 // the marker "\n……（中略）……\n", the rest after it. Shorter texts are returned unchanged.
 QString elideMiddle(const QString& text, int limit);

@@ -4,6 +4,7 @@
 
 #include "foundation/text.h"
 #include "interview/cloud_router_test_fixture.h"
+#include "support/fake_reading_service.h"
 #include "support/qt_printing.h"
 
 namespace orvane {
@@ -123,6 +124,20 @@ TEST(InterviewOpeningTest, AnInterviewQuestionClosesAndKeepsThePiecesBeforeIt) {
   EXPECT_TRUE(opening.isClosed);
   EXPECT_EQ(opening.raw, QStringLiteral("ありがとうございます。"));
   EXPECT_EQ(opening.smallTalkSkipped, 0);
+}
+
+TEST(InterviewOpeningTest, TheBankIntentsTellQuestionsFromSmallTalk) {
+  test::FakeReadingService readings;
+  const InterviewIntentTest intents = bankIntentTest(readings);
+  EXPECT_TRUE(intents(QStringLiteral("では、志望動機を教えてください。")));
+  EXPECT_FALSE(intents(QStringLiteral("今日は暑いですね？")));
+
+  InterviewMemoryTracker tracker;
+  tracker.recordInterviewerTurn(
+      QStringLiteral("今日は暑いですね？では、志望動機を教えてください。"), intents);
+  EXPECT_TRUE(tracker.opening.isClosed);
+  EXPECT_EQ(tracker.opening.raw, QStringLiteral("今日は暑いですね？"));
+  EXPECT_EQ(tracker.opening.smallTalkSkipped, 1);
 }
 
 TEST(InterviewOpeningTest, ConnectionChecksNeverCloseNorCountAsSmallTalk) {
