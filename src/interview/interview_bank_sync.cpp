@@ -54,7 +54,7 @@ QString InterviewBankSyncHelper::AppendFailure::localizedDescription() const {
   return fileError()->message();
 }
 
-std::expected<QString, SyncError> InterviewBankSyncHelper::bankFileURL(const QString& company,
+std::expected<QString, SyncError> InterviewBankSyncHelper::bankFileUrl(const QString& company,
                                                                        const QString& bankFolder) {
   const QString name = interview_text::trimmedFully(company);
   if (name.isEmpty()) return std::unexpected(SyncError::missingCompany());
@@ -82,7 +82,7 @@ QString InterviewBankSyncHelper::fileTail(const QString& text, int lineCount) {
   return lines.mid(lines.size() - kept).join(u'\n');
 }
 
-QString InterviewBankSyncHelper::backupURL(const QString& bankFile, const QString& backupFolder,
+QString InterviewBankSyncHelper::backupUrl(const QString& bankFile, const QString& backupFolder,
                                            const QDateTime& date) {
   const QString stem = backupFolder + u'/' + QFileInfo(bankFile).completeBaseName() + u'.' +
                        dateText(date, QStringLiteral("yyyyMMdd-HHmmss"));
@@ -97,12 +97,12 @@ std::expected<InterviewBankSyncHelper::BankAppendPreview, SyncError>
 InterviewBankSyncHelper::preview(const QList<MissingBankDraft>& drafts, const QString& company,
                                  const QString& bankFolder, const QDateTime& date) {
   if (drafts.isEmpty()) return std::unexpected(SyncError::noDraftsSelected());
-  const auto target = bankFileURL(company, bankFolder);
+  const auto target = bankFileUrl(company, bankFolder);
   if (!target) return std::unexpected(target.error());
 
   BankAppendPreview preview;
   preview.company = interview_text::trimmedFully(company);
-  preview.targetURL = *target;
+  preview.targetUrl = *target;
   preview.fileExists = QFileInfo(*target).isFile();
   if (preview.fileExists) {
     preview.existingTail = fileTail(files::readText(*target).value_or(QString()), kTailLines);
@@ -143,7 +143,7 @@ InterviewBankSyncHelper::append(const BankAppendPreview& preview,
   if (preview.draftCount <= 0 || interview_text::trimmedFully(preview.appendBlock).isEmpty()) {
     return std::unexpected(SyncError::noDraftsSelected());
   }
-  const QString target = preview.targetURL;
+  const QString target = preview.targetUrl;
   if (auto made = files::makeDirectories(QFileInfo(target).path()); !made) {
     return std::unexpected(made.error());
   }
@@ -161,7 +161,7 @@ InterviewBankSyncHelper::append(const BankAppendPreview& preview,
     if (auto made = files::makeDirectories(folder); !made) {
       return std::unexpected(SyncError::backupFailed(made.error().message()));
     }
-    const QString backupFile = backupURL(target, folder, date);
+    const QString backupFile = backupUrl(target, folder, date);
     if (auto written = files::writeAtomic(backupFile, *old); !written) {
       return std::unexpected(SyncError::backupFailed(written.error().message()));
     }

@@ -71,7 +71,7 @@ class InterviewBankSyncHelper {
 
   struct BankAppendPreview {
     QString company;  // trimmed
-    QString targetURL;
+    QString targetUrl;
     bool fileExists = false;
     QString existingTail;
     QString appendBlock;
@@ -83,22 +83,22 @@ class InterviewBankSyncHelper {
   };
 
   struct BankAppendResult {
-    QString targetURL;
-    std::optional<QString> backupURL;
+    QString targetUrl;
+    std::optional<QString> backupUrl;
     int appendedCount = 0;
 
     bool operator==(const BankAppendResult&) const = default;
   };
 
   // "题库/<company>.md" in the bank folder, the same file every reader and writer uses.
-  static std::expected<QString, SyncError> bankFileURL(const QString& company,
+  static std::expected<QString, SyncError> bankFileUrl(const QString& company,
                                                        const QString& bankFolder);
   // "## 面试复盘补录问题（yyyy-MM-dd）" and the drafts' Markdown.
   static QString appendBlock(const QList<MissingBankDraft>& drafts, const QDateTime& date);
   // The last `lineCount` lines that are not blank at the end.
   static QString fileTail(const QString& text, int lineCount);
   // The first free "<bank name>.yyyyMMdd-HHmmss[-n].bak.md" in `backupFolder`.
-  static QString backupURL(const QString& bankFile, const QString& backupFolder,
+  static QString backupUrl(const QString& bankFile, const QString& backupFolder,
                            const QDateTime& date);
 
   static std::expected<BankAppendPreview, SyncError> preview(const QList<MissingBankDraft>& drafts,

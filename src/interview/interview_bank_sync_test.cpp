@@ -72,7 +72,7 @@ TEST_F(InterviewBankSyncTest, PreviewOfANewFile) {
   const auto made = preview({draft("他社の状況", {QStringLiteral("社数")}), draft("転勤")},
                             QStringLiteral("  テスト社 "));
   EXPECT_EQ(made.company, QStringLiteral("テスト社"));
-  EXPECT_EQ(made.targetURL, target("テスト社"));
+  EXPECT_EQ(made.targetUrl, target("テスト社"));
   EXPECT_FALSE(made.fileExists);
   EXPECT_EQ(made.existingTail, QString());
   EXPECT_EQ(made.draftCount, 2);
@@ -166,14 +166,14 @@ TEST_F(InterviewBankSyncTest, BackupsAreExactCopiesWithFreeNames) {
   ASSERT_TRUE(once.has_value());
   const QString firstBackup =
       bank() + QStringLiteral("/题库/.backups/テスト社.20260507-100203.bak.md");
-  EXPECT_EQ(once->backupURL, firstBackup);
+  EXPECT_EQ(once->backupUrl, firstBackup);
   EXPECT_EQ(readFile(QStringLiteral("bank/题库/.backups/テスト社.20260507-100203.bak.md")), first);
   const QByteArray second = readFile(QStringLiteral("bank/题库/テスト社.md"));
   EXPECT_TRUE(second.startsWith(first)) << "the old bytes are kept as they were";
 
   const auto twice = Sync::append(made, std::nullopt, kAppendDate);
   ASSERT_TRUE(twice.has_value());
-  EXPECT_EQ(twice->backupURL,
+  EXPECT_EQ(twice->backupUrl,
             bank() + QStringLiteral("/题库/.backups/テスト社.20260507-100203-2.bak.md"));
   EXPECT_EQ(readFile(QStringLiteral("bank/题库/.backups/テスト社.20260507-100203-2.bak.md")),
             second);
@@ -223,7 +223,7 @@ TEST_F(InterviewBankSyncTest, Refusals) {
     ASSERT_FALSE(made.has_value()) << c.company;
     EXPECT_EQ(made.error().kind(), c.kind) << c.company;
   }
-  const auto withNul = Sync::bankFileURL(QStringLiteral("a") + QChar(u'\0') + u'b', bank());
+  const auto withNul = Sync::bankFileUrl(QStringLiteral("a") + QChar(u'\0') + u'b', bank());
   ASSERT_FALSE(withNul.has_value());
   EXPECT_EQ(withNul.error().kind(), Kind::invalidCompanyName);
 
@@ -241,11 +241,11 @@ TEST_F(InterviewBankSyncTest, Refusals) {
 
 TEST_F(InterviewBankSyncTest, TheBankFileIsTheOneEveryReaderFinds) {
   for (const char* company : {"テスト社", "A:B", " 株式会社テスト "}) {
-    const auto url = Sync::bankFileURL(QString::fromUtf8(company), bank());
+    const auto url = Sync::bankFileUrl(QString::fromUtf8(company), bank());
     ASSERT_TRUE(url.has_value()) << company;
     EXPECT_EQ(*url, CompanyBankFile::fileFor(bank(), QString::fromUtf8(company).trimmed()));
   }
-  EXPECT_EQ(Sync::bankFileURL(QStringLiteral("A:B"), bank()), target("A：B"));
+  EXPECT_EQ(Sync::bankFileUrl(QStringLiteral("A:B"), bank()), target("A：B"));
 }
 
 TEST_F(InterviewBankSyncTest, ErrorTexts) {
