@@ -171,10 +171,13 @@ TEST_F(InterviewRewriteRequestTest, Bodies) {
 
 TEST_F(InterviewRewriteRequestTest, LongCompanyNotesReachTheBodyWhole) {
   InterviewRewriteRequest request = baseRequest();
-  request.companyNotes = QStringLiteral("社").repeated(5000);
-  const AIRequest body = request.aiRequest(QString(), false, *defaults);
-  EXPECT_EQ(body.companyNotes, request.companyNotes);
-  EXPECT_EQ(body.company, std::nullopt);
+  const QString notes = QStringLiteral("社").repeated(5000);
+  request.companyNotes = notes;
+  EXPECT_EQ(bodyWithoutProfile(request),
+            QStringLiteral(R"({"company_notes":")") + notes +
+                QStringLiteral(
+                    R"(","glossary":"（无）","heard":"志望動機は？","interview_memory":"",)"
+                    R"("recent":[],"session":"s-1","task":"rewrite","template":"final_exec"})"));
 }
 
 TEST_F(InterviewRewriteRequestTest, TheProfileCarriesPersonaBackgroundAndLevel) {
