@@ -1,9 +1,9 @@
 #include "interview/interview_debrief_runner.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 #include "foundation/json.h"
+#include "foundation/regex.h"
 #include "foundation/text.h"
 #include "foundation/user_defaults.h"
 #include "interview/assist_profile_source.h"
@@ -160,12 +160,11 @@ AIRequest InterviewDebriefRunner::makeRequest(const InterviewDebriefInput& input
 }
 
 QStringList InterviewDebriefRunner::jsonCandidates(const QString& trimmedReply) {
-  static const QRegularExpression fence(
-      QStringLiteral("```(?:json)?\\s*\\n([\\s\\S]*?)```"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  static const Regex fence(QStringLiteral("```(?:json)?\\s*\\n([\\s\\S]*?)```"),
+                           Regex::Flag::caseInsensitive);
   QStringList candidates;
-  for (auto it = fence.globalMatch(trimmedReply); it.hasNext();) {
-    if (const auto candidate = braced(trimmedFully(it.next().captured(1)))) {
+  for (const RegexMatch& match : fence.findAll(trimmedReply)) {
+    if (const auto candidate = braced(trimmedFully(match.captured(1)))) {
       candidates.append(*candidate);
     }
   }
