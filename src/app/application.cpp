@@ -314,6 +314,10 @@ void Application::runStartup(const QStringList& arguments) {
           .model = *prompter_,
           .openSettings = [this] { openSettingsWindow(); },
           .requestQuit = [this] { requestQuit(); },
+          .windowMade =
+              [this](QWidget* window) {
+                if (menus_) menus_->attachShortcutsTo(window);
+              },
       });
   quit_ = std::make_unique<QuitCoordinator>(QuitCoordinator::Dependencies{
       .scheduler = *scheduler_,

@@ -90,6 +90,8 @@ class AnswerWindowSet final : public AnswerDisplay {
     PrompterModel& model;
     std::function<void()> openSettings;
     std::function<void()> requestQuit;
+    // Each answer window as it is made, for the application-wide shortcuts.
+    std::function<void(QWidget*)> windowMade = nullptr;
   };
 
   explicit AnswerWindowSet(Dependencies dependencies);
