@@ -13,6 +13,7 @@
 
 #include "app/application_menu_bar.h"
 #include "app/application_views.h"
+#include "app/dark_panel_appearance.h"
 #include "app/process_age.h"
 #include "app/single_instance.h"
 #include "app/startup_migrations.h"
@@ -43,6 +44,7 @@
 #include "platform/desktop/qt_pointer_events.h"
 #include "platform/desktop/qt_screen_list.h"
 #include "platform/desktop/qt_status_item.h"
+#include "platform/desktop/screen_change_notifier.h"
 #include "platform/keychain/secret_service_credential_store.h"
 #include "platform/net/curl_http_transport.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
@@ -135,9 +137,12 @@ struct Application::Services {
   LiveCloudTranslation cloudTranslation;
   std::unique_ptr<platform::ScreenList> screens;
   platform::PortalDesktopAppearance appearance;
+  // The shell, the answer windows and the prompter are dark whatever the desktop's scheme.
+  DarkPanelAppearance panelAppearance{appearance};
   platform::QtPointerEvents pointer;
   SpringShellAnimator animator;
   platform::MessageBoxAlert alert;
+  platform::ScreenChangeNotifier screenChanges;
 };
 
 Application::Application(const QStringList& arguments, QObject* parent) : QObject(parent) {
@@ -174,6 +179,7 @@ Application::~Application() {
   guard_.reset();
   quit_.reset();
   shell_.reset();
+  shellViews_.reset();
   settings_.reset();
   answers_.reset();
   prompter_.reset();
@@ -210,7 +216,26 @@ void Application::runStartup(const QStringList& arguments) {
           [this] {
             if (shell_) shell_->toggle();
           },
-      .makePopoverContent = application_views::trayPopoverContent(),
+      .makePopoverContent = application_views::trayPopoverContent({
+          .appearance = [this]() -> platform::DesktopAppearance* {
+            return services_ ? &services_->appearance : nullptr;
+          },
+          .openPanel =
+              [this] {
+                tray_->closePopover();
+                if (shell_) shell_->setExpanded(true);
+              },
+          .openSettings =
+              [this] {
+                tray_->closePopover();
+                openSettingsWindow();
+              },
+          .requestQuit =
+              [this] {
+                tray_->closePopover();
+                requestQuit();
+              },
+      }),
       .pointer = [] { return QCursor::pos(); },
   });
 
@@ -278,7 +303,22 @@ void Application::runStartup(const QStringList& arguments) {
   workbench_ = std::make_unique<WorkbenchModel>(*defaults_, *scheduler_);
   prompter_ = std::make_unique<PrompterModel>(*defaults_, NotificationCenter::defaultCenter());
   prompter_->setSession(session_.get());
-  answers_ = application_views::answerDisplay();
+  answers_ = std::make_unique<application_views::AnswerWindowSet>(
+      application_views::AnswerWindowSet::Dependencies{
+          .scheduler = *scheduler_,
+          .notifications = NotificationCenter::defaultCenter(),
+          .defaults = *defaults_,
+          .screens = *s.screens,
+          .pointer = s.pointer,
+          .appearance = s.panelAppearance,
+          .model = *prompter_,
+          .openSettings = [this] { openSettingsWindow(); },
+          .requestQuit = [this] { requestQuit(); },
+          .windowMade =
+              [this](QWidget* window) {
+                if (menus_) menus_->attachShortcutsTo(window);
+              },
+      });
   quit_ = std::make_unique<QuitCoordinator>(QuitCoordinator::Dependencies{
       .scheduler = *scheduler_,
       .defaults = *defaults_,
@@ -304,19 +344,35 @@ void Application::runStartup(const QStringList& arguments) {
           },
       .showStillInMenuBarHintOnce = [this] { quit_->showStillInMenuBarHintOnce(); },
   });
+  shellViews_ =
+      std::make_unique<application_views::ShellViews>(application_views::ShellViews::Dependencies{
+          .scheduler = *scheduler_,
+          .appearance = s.panelAppearance,
+          .session = *session_,
+          .assistant = assistant_.get(),
+          .workbench = *workbench_,
+          .standardDefaults = *defaults_,
+          .shell = [this] { return shell_.get(); },
+          .interviewTraceEnabled = NotchShellController::interviewTraceSwitch(),
+      });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,
       .notifications = NotificationCenter::defaultCenter(),
       .screens = *s.screens,
       .pointer = s.pointer,
-      .appearance = s.appearance,
+      .appearance = s.panelAppearance,
       .animator = s.animator,
       .workbench = *workbench_,
       .answers = *answers_,
       .makePanel = [] { return std::make_unique<platform::QtDesktopPanel>(); },
-      .makeView = application_views::shellContent(),
+      .makeView = shellViews_->factory(),
       .prompter = prompter_.get(),
       .settings = settings_.get(),
+  });
+  connect(&s.screenChanges, &platform::ScreenChangeNotifier::screenParametersChanged, this, [this] {
+    // Also heard while the application is being taken down.
+    if (shell_) shell_->screenParametersChanged();
+    if (answers_) answers_->screenParametersChanged();
   });
   signals_ = std::make_unique<TerminationSignals>([this](int) { terminateBySignal(); });
 }
@@ -441,9 +497,7 @@ void Application::runMenuCommand(int commandValue, std::optional<int> formValue)
   switch (command) {
     case MenuCommand::openSettings:
     case MenuCommand::openSettingsFromCaptions:
-      workbench_->openSettings();
-      settings_->open();
-      menus_->attachShortcutsTo(widgetOf(settings_->window()));
+      openSettingsWindow();
       return;
     case MenuCommand::toggleNotchPanel:
       shell_->toggle();
@@ -517,13 +571,19 @@ void Application::startBench(double launchStart) {
           },
       .shellWindows = [this] { return QList<QWidget*>{widgetOf(shell_->panel())}; },
       .settingsWindows = [this] { return QList<QWidget*>{widgetOf(settings_->window())}; },
-      .modeWindows = [this] { return QList<QWidget*>{widgetOf(shell_->panel())}; },
+      .modeWindows = [this] { return answers_->shownWindows(); },
       .processAge = [] { return processAgeMilliseconds(); },
       .print = [](const QString& name, double ms) { benchPrint(name, ms); },
       .printDone = [] { benchPrintDone(); },
       .exit = [] { std::_Exit(0); },
   };
   (void)runUIBench(*scheduler_, std::move(script));
+}
+
+void Application::openSettingsWindow() {
+  workbench_->openSettings();
+  settings_->open();
+  if (menus_) menus_->attachShortcutsTo(widgetOf(settings_->window()));
 }
 
 void Application::reopen() {

@@ -11,7 +11,6 @@ class QApplication;
 
 namespace orvane {
 
-class AnswerDisplay;
 class ApplicationMenuBar;
 class AccountStore;
 class AppUpdateChecker;
@@ -28,6 +27,10 @@ class TerminationSignals;
 class TranslationSessionStore;
 class UserDefaults;
 class WorkbenchModel;
+namespace application_views {
+class AnswerWindowSet;
+class ShellViews;
+}  // namespace application_views
 
 // The composition root: runs the start-up migrations, creates the one instance of every store,
 // back-end and controller, wires them together and finishes the launch. Every quit goes through
@@ -63,6 +66,7 @@ class Application final : public QObject {
   void terminateBySignal();
   void runMenuCommand(int command, std::optional<int> form);
   void startBench(double launchStart);
+  void openSettingsWindow();
 
   std::unique_ptr<QtScheduler> scheduler_;
   std::unique_ptr<UserDefaults> defaults_;
@@ -73,8 +77,9 @@ class Application final : public QObject {
   std::unique_ptr<AssistModelRouter> router_;
   std::unique_ptr<WorkbenchModel> workbench_;
   std::unique_ptr<PrompterModel> prompter_;
-  std::unique_ptr<AnswerDisplay> answers_;
+  std::unique_ptr<application_views::AnswerWindowSet> answers_;
   std::unique_ptr<SettingsWindowController> settings_;
+  std::unique_ptr<application_views::ShellViews> shellViews_;
   std::unique_ptr<NotchShellController> shell_;
   std::unique_ptr<QuitCoordinator> quit_;
   std::unique_ptr<PlaceholderWindowGuard> guard_;

@@ -1,45 +1,305 @@
 #include "app/application_views.h"
 
+#include <QGuiApplication>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 
+#include "foundation/user_defaults.h"
+#include "model/answer_display_mode.h"
+#include "platform/desktop/qt_desktop_panel.h"
+#include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
+#include "ui/notch/caption_board_view.h"
+#include "ui/notch/content_view.h"
+#include "ui/notch/menu_bar_status_view.h"
+#include "ui/notch/notch_answer_view.h"
+#include "ui/notch/notch_content_model.h"
+#include "ui/notch/notch_shell_view.h"
+#include "ui/prompter/prompter_content_view.h"
+#include "ui/prompter/prompter_panel_root.h"
 #include "ui/settings/settings_window_view.h"
+#include "ui/workbench/workbench_view.h"
+#include "windows/main_caption_window_observer.h"
+#include "windows/notch_answer_scroll_filter.h"
+#include "windows/notch_answer_window_controller.h"
+#include "windows/prompter_model.h"
+#include "windows/prompter_shortcuts.h"
+#include "windows/prompter_window_controller.h"
 #include "windows/qt_settings_window.h"
+#include "windows/workbench_model.h"
 
 namespace orvane::application_views {
 
 namespace {
 
-class NoAnswerWindows final : public AnswerDisplay {
- public:
-  void setYieldingToShell(bool) override {}
-  bool isNotchPanelVisible() const override { return false; }
-  void showAnswerDisplay(ReplyAssistant*) override {}
-};
+// Takes the hosted view out of a panel: hidden now, deleted once the event that asked for it
+// (often a click inside it) is over.
+void releaseHostedViews(platform::DesktopPanel& panel) {
+  auto* qtPanel = dynamic_cast<platform::QtDesktopPanel*>(&panel);
+  if (qtPanel == nullptr) return;
+  QWidget& window = qtPanel->widget();
+  for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    child->hide();
+    if (window.layout() != nullptr) window.layout()->removeWidget(child);
+    child->setParent(nullptr);
+    child->deleteLater();
+  }
+}
+
+void host(platform::DesktopPanel& panel, std::unique_ptr<QWidget> view) {
+  if (auto* qtPanel = dynamic_cast<platform::QtDesktopPanel*>(&panel)) {
+    qtPanel->setHostedWidget(std::move(view));
+  }
+}
 
 }  // namespace
 
-NotchShellController::ViewFactory shellContent() { return {}; }
+// --- the notch shell ---
 
-MenuBarPanelController::PopoverContentFactory trayPopoverContent() {
-  return [](TranslationSessionStore* session) -> std::unique_ptr<QWidget> {
-    auto label = std::make_unique<QLabel>();
-    label->setAlignment(Qt::AlignCenter);
-    const auto title = [session] {
-      return trayTitle(session ? trayState(session->isRunning(), session->isPaused())
-                               : TrayState::idle);
-    };
-    label->setText(title());
-    if (session != nullptr) {
-      QLabel* raw = label.get();
-      const auto refresh = [raw, title] { raw->setText(title()); };
-      QObject::connect(session, &TranslationSessionStore::isRunningChanged, raw, refresh);
-      QObject::connect(session, &TranslationSessionStore::isPausedChanged, raw, refresh);
-    }
-    return label;
+ShellViews::ShellViews(Dependencies dependencies) : deps_(std::move(dependencies)) {}
+
+ShellViews::~ShellViews() = default;
+
+ContentView* ShellViews::content() const { return content_; }
+
+NotchShellController::ViewFactory ShellViews::factory() {
+  return [this](platform::DesktopPanel& panel, NotchShellState& state) {
+    NotchShellController* shell = deps_.shell ? deps_.shell() : nullptr;
+    QPointer<NotchShellController> controller(shell);
+    auto view = std::make_unique<NotchShellView>(NotchShellView::Dependencies{
+        .state = state,
+        .session = &deps_.session,
+        .scheduler = deps_.scheduler,
+        .appearance = deps_.appearance,
+        .toggle =
+            [controller] {
+              if (controller) controller->toggle();
+            },
+        .collapse =
+            [controller] {
+              if (controller) controller->setExpanded(false);
+            },
+        .makeContent =
+            [this, &state](QWidget* parent, QWidget* collapseAccessory) {
+              return makeContent(state, parent, collapseAccessory);
+            },
+    });
+    host(panel, std::move(view));
   };
 }
+
+QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
+                                 QWidget* collapseAccessory) {
+  // The panel is built once per run; a second build would find the model taken.
+  if (model_) return nullptr;
+  announcer_ = std::make_unique<QtAnnouncer>(shellView);
+  model_ = std::make_unique<NotchContentModel>(NotchContentModel::Dependencies{
+      .session = deps_.session,
+      .workbench = deps_.workbench,
+      .standardDefaults = deps_.standardDefaults,
+      .scheduler = deps_.scheduler,
+      .announcer = *announcer_,
+      .interviewTraceEnabled = deps_.interviewTraceEnabled,
+      // No interview trace writer exists yet: the switch still starts the session.
+      .trace = nullptr,
+      // The reply assistant in use has no modes to switch.
+      .switchAssistantToInterview = nullptr,
+  });
+
+  CaptionBoardServices board{
+      .scheduler = deps_.scheduler, .appearance = deps_.appearance, .clipboard = clipboard_};
+  ReplyAssistant* assistant = deps_.assistant;
+  auto* content = new ContentView(
+      ContentView::Dependencies{
+          .model = *model_,
+          .session = deps_.session,
+          .workbench = deps_.workbench,
+          .scheduler = deps_.scheduler,
+          .appearance = deps_.appearance,
+          .isPanelOpen = state.isExpanded(),
+          .collapseButton = collapseAccessory,
+          .makeWorkView =
+              [board, assistant](const ContentWorkViewRequest& request, QWidget* parent) {
+                auto* work = new WorkbenchView(
+                    WorkbenchView::Options{
+                        .session = request.session,
+                        .assist = assistant,
+                        .workbench = request.workbench,
+                        .isCaptionVisible = request.isCaptionVisible,
+                        .captionViewport = request.captionViewport,
+                        .windowActions = {.showLibrary = request.showLibrary},
+                        .isEmbedded = true,
+                        .trailingAccessory = request.trailingAccessory,
+                        .makeCaptionBoard = [board, &session = request.session](
+                                                CaptionFeedViewportState& viewport,
+                                                QWidget* boardParent) -> QWidget* {
+                          return new CaptionBoardView(session, viewport, board, boardParent);
+                        },
+                    },
+                    parent);
+                return ContentWorkView{
+                    .widget = work,
+                    .setCaptionVisible = [work](bool visible) { work->setCaptionVisible(visible); },
+                };
+              },
+          .makeLibraryView = nullptr,
+      },
+      shellView);
+  content_ = content;
+
+  QPointer<ContentView> target(content);
+  auto* observer = new MainCaptionWindowObserver(deps_.scheduler, content);
+  observer->setOnVisibilityChange([target](bool visible) {
+    if (target) target->setMainCaptionVisible(visible);
+  });
+  QObject::connect(&state, &NotchShellState::isExpandedChanged, content, [target, &state] {
+    if (target) target->setPanelOpen(state.isExpanded());
+  });
+  return content;
+}
+
+// --- the answer windows ---
+
+AnswerWindowSet::AnswerWindowSet(Dependencies d) {
+  hotKeys_ = std::make_unique<platform::XcbGlobalHotKeys>();
+  shortcuts_ = std::make_unique<PrompterShortcuts>(*hotKeys_, d.scheduler, d.model);
+  prompter_ = std::make_unique<PrompterWindowController>(PrompterWindowController::Dependencies{
+      .scheduler = d.scheduler,
+      .notifications = d.notifications,
+      .defaults = d.defaults,
+      .screens = d.screens,
+      .pointer = d.pointer,
+      .model = d.model,
+      .shortcuts = *shortcuts_,
+      .makePanel = [](AnswerDisplayMode mode) { return makeQtPrompterPanel(mode); },
+      .makeRoot = makePrompterRootFactory(d.scheduler, d.appearance),
+      .isLeftButtonDown = [] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); },
+      .showAnswerDisplay =
+          [this](ReplyAssistant* assistant) {
+            if (notch_) notch_->showAnswerDisplay(assistant);
+          },
+      .openSettings = d.openSettings,
+      .requestQuit = d.requestQuit,
+  });
+
+  Scheduler& scheduler = d.scheduler;
+  NotificationCenter& notifications = d.notifications;
+  PrompterModel& model = d.model;
+  platform::DesktopAppearance& appearance = d.appearance;
+  notch_ = std::make_unique<NotchAnswerWindowController>(NotchAnswerWindowController::Dependencies{
+      .scheduler = d.scheduler,
+      .notifications = d.notifications,
+      .defaults = d.defaults,
+      .screens = d.screens,
+      .model = d.model,
+      .shortcuts = *shortcuts_,
+      .makePanel = [this]() -> std::unique_ptr<platform::DesktopPanel> {
+        auto panel = std::make_unique<platform::QtDesktopPanel>();
+        QWidget& window = panel->widget();
+        window.installEventFilter(new NotchAnswerScrollFilter(*notch_, &window));
+        return panel;
+      },
+      .makeView =
+          [this, &scheduler, &notifications, &model, &appearance](
+              platform::DesktopPanel& panel, NotchAnswerWindowController& controller) {
+            releaseHostedViews(panel);
+            QPointer<NotchAnswerWindowController> owner(&controller);
+            PrompterWindowController* prompter = prompter_.get();
+            auto view = std::make_unique<NotchAnswerView>(NotchAnswerView::Dependencies{
+                .state = controller.state(),
+                .assist = controller.assistant(),
+                .model = model,
+                .scheduler = scheduler,
+                .appearance = appearance,
+                .toggle =
+                    [owner] {
+                      if (owner) owner->toggleExpanded();
+                    },
+                .close =
+                    [owner, prompter, &notifications] {
+                      runNotchAnswerClose({
+                          .prompterHasPanel = [prompter] { return prompter->isShown(); },
+                          .hidePrompter = [prompter] { prompter->hide(); },
+                          .postVisibilityChange =
+                              [&notifications] {
+                                notifications.post(QString::fromLatin1(
+                                    NotchShellController::kAnswerDisplayVisibilityDidChange));
+                              },
+                          .hideAnswerWindow =
+                              [owner] {
+                                if (owner) owner->hide();
+                              },
+                      });
+                    },
+                .makeContent = [&scheduler, &model](QWidget* parent,
+                                                    const PrompterSource& source) -> QWidget* {
+                  const AnswerDisplayMode mode = AnswerDisplayMode::notch;
+                  return new PrompterContentView(mode, model.layout(mode), source, scheduler,
+                                                 nullptr, parent);
+                },
+            });
+            host(panel, std::move(view));
+          },
+      .releaseView = [](platform::DesktopPanel& panel) { releaseHostedViews(panel); },
+      .prompter = prompter_.get(),
+  });
+}
+
+AnswerWindowSet::~AnswerWindowSet() {
+  // The notch form refers to the prompter; both release the shortcuts they hold.
+  notch_.reset();
+  prompter_.reset();
+  shortcuts_.reset();
+  hotKeys_.reset();
+}
+
+void AnswerWindowSet::setYieldingToShell(bool yielding) { notch_->setYieldingToShell(yielding); }
+
+bool AnswerWindowSet::isNotchPanelVisible() const { return notch_->isNotchPanelVisible(); }
+
+void AnswerWindowSet::showAnswerDisplay(ReplyAssistant* assistant) {
+  notch_->showAnswerDisplay(assistant);
+}
+
+void AnswerWindowSet::screenParametersChanged() {
+  notch_->screenParametersChanged();
+  prompter_->screenParametersChanged();
+}
+
+QList<QWidget*> AnswerWindowSet::shownWindows() const {
+  QList<QWidget*> windows;
+  if (auto* panel = dynamic_cast<platform::QtDesktopPanel*>(notch_->panel());
+      panel != nullptr && panel->isVisible()) {
+    windows.append(&panel->widget());
+  }
+  if (auto* panel = dynamic_cast<QWidget*>(prompter_->panel()); panel != nullptr) {
+    windows.append(panel);
+  }
+  return windows;
+}
+
+// --- the tray popover ---
+
+MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHooks hooks) {
+  return [hooks = std::move(hooks)](TranslationSessionStore* session) -> std::unique_ptr<QWidget> {
+    platform::DesktopAppearance* appearance = hooks.appearance ? hooks.appearance() : nullptr;
+    if (session == nullptr || appearance == nullptr) {
+      // Only before the launch finished: the tray item is installed with the store.
+      auto label = std::make_unique<QLabel>(trayTitle(TrayState::idle));
+      label->setAlignment(Qt::AlignCenter);
+      return label;
+    }
+    return std::make_unique<MenuBarStatusView>(MenuBarStatusView::Dependencies{
+        .session = *session,
+        .appearance = *appearance,
+        .openPanel = hooks.openPanel,
+        .openSettings = hooks.openSettings,
+        .requestQuit = hooks.requestQuit,
+    });
+  };
+}
+
+// --- the settings window ---
 
 SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults) {
   return [&defaults](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
@@ -47,7 +307,5 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults) {
     return std::make_unique<QtSettingsWindow>(defaults, std::move(view));
   };
 }
-
-std::unique_ptr<AnswerDisplay> answerDisplay() { return std::make_unique<NoAnswerWindows>(); }
 
 }  // namespace orvane::application_views

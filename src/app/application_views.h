@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <functional>
 #include <memory>
 
+#include "foundation/scheduler.h"
+#include "platform/desktop/clipboard.h"
 #include "windows/answer_display.h"
 #include "windows/menu_bar_panel_controller.h"
 #include "windows/notch_shell_controller.h"
@@ -11,27 +15,120 @@ class QWidget;
 
 namespace orvane {
 
+namespace platform {
+class DesktopAppearance;
+class GlobalHotKeys;
+class PointerEvents;
+class ScreenList;
+}  // namespace platform
+class ContentView;
+class NotchAnswerWindowController;
+class NotchContentModel;
+class PrompterModel;
+class PrompterShortcuts;
+class PrompterWindowController;
+class ReplyAssistant;
+class TranslationSessionStore;
 class UserDefaults;
+class WorkbenchModel;
 
-// Every view the application hands to a controller, in one place. Views that other parts of the
-// application are still building are not filled in here yet: the shell's panel keeps the shell
-// controller's default (no hosted view) and the tray popover shows the state's title, until the
-// real content views replace these factories.
+// Every view the application hands to a controller, in one place.
 namespace application_views {
 
-// The content of the notch shell's panel.
-NotchShellController::ViewFactory shellContent();
+// The notch shell's panel: the shell view around the panel content, which hosts the work view
+// with the caption board on the one session store. The content's model, its announcer and the
+// clipboard stay here for the run: build this before the shell controller and destroy it after.
+class ShellViews {
+ public:
+  struct Dependencies {
+    Scheduler& scheduler;
+    platform::DesktopAppearance& appearance;
+    TranslationSessionStore& session;
+    ReplyAssistant* assistant = nullptr;
+    WorkbenchModel& workbench;
+    UserDefaults& standardDefaults;
+    // The controller the factory is handed to; asked only while it builds the view.
+    std::function<NotchShellController*()> shell;
+    // ORVANE_INTERVIEW_TRACE: the content skips the onboarding and starts a session itself.
+    bool interviewTraceEnabled = false;
+  };
 
-// The tray popover's content for a session store.
-MenuBarPanelController::PopoverContentFactory trayPopoverContent();
+  explicit ShellViews(Dependencies dependencies);
+  ~ShellViews();
+  ShellViews(const ShellViews&) = delete;
+  ShellViews& operator=(const ShellViews&) = delete;
+
+  NotchShellController::ViewFactory factory();
+
+  // Present once the shell was shown.
+  ContentView* content() const;
+  NotchContentModel* model() const { return model_.get(); }
+
+ private:
+  QWidget* makeContent(NotchShellState& state, QWidget* shellView, QWidget* collapseAccessory);
+
+  Dependencies deps_;
+  QtClipboard clipboard_;
+  // Made with the view: its status label sits in the panel, where screen readers find it.
+  std::unique_ptr<QtAnnouncer> announcer_;
+  std::unique_ptr<NotchContentModel> model_;
+  QPointer<ContentView> content_;
+};
+
+// The two forms of the answers: the notch answer window (the answer view with the prompter's
+// notch content) and the prompter window (the floating window and the caption bar), with the
+// global answer shortcuts they share. Shows the stored form as the router decides.
+class AnswerWindowSet final : public AnswerDisplay {
+ public:
+  struct Dependencies {
+    Scheduler& scheduler;
+    NotificationCenter& notifications;
+    UserDefaults& defaults;
+    const platform::ScreenList& screens;
+    platform::PointerEvents& pointer;
+    platform::DesktopAppearance& appearance;
+    PrompterModel& model;
+    std::function<void()> openSettings;
+    std::function<void()> requestQuit;
+    // Each answer window as it is made, for the application-wide shortcuts.
+    std::function<void(QWidget*)> windowMade = nullptr;
+  };
+
+  explicit AnswerWindowSet(Dependencies dependencies);
+  ~AnswerWindowSet() override;
+
+  void setYieldingToShell(bool yielding) override;
+  bool isNotchPanelVisible() const override;
+  void showAnswerDisplay(ReplyAssistant* assistant) override;
+
+  void screenParametersChanged();
+  // The answer windows on screen, for the bench.
+  QList<QWidget*> shownWindows() const;
+
+  NotchAnswerWindowController& notch() { return *notch_; }
+  PrompterWindowController& prompter() { return *prompter_; }
+
+ private:
+  std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+  std::unique_ptr<PrompterShortcuts> shortcuts_;
+  std::unique_ptr<PrompterWindowController> prompter_;
+  std::unique_ptr<NotchAnswerWindowController> notch_;
+};
+
+// What the tray popover's buttons reach.
+struct TrayPopoverHooks {
+  // The desktop appearance; none before the back-ends exist.
+  std::function<platform::DesktopAppearance*()> appearance;
+  std::function<void()> openPanel;
+  std::function<void()> openSettings;
+  std::function<void()> requestQuit;
+};
+
+// The tray popover's content: the status view of the session store.
+MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHooks hooks);
 
 // The settings window with its view.
 SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults);
-
-// The answer windows as the notch shell drives them. Until the answer window controllers are
-// handed over this one shows no window: the notch panel is never visible and showing the answers
-// does nothing.
-std::unique_ptr<AnswerDisplay> answerDisplay();
 
 }  // namespace application_views
 

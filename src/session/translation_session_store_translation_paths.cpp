@@ -321,10 +321,12 @@ void TranslationSessionStore::applyTranslation(
   applied.revision = line.revision + 1;
   applied.speaker = Speaker::unknown;
   translationNoticeLineIds_.remove(lineId);
+  // Marked before the line is replaced: the board redraws its columns while the lines change, and
+  // its mark must not come before the apply it shows.
+  if (request) markTranslationStage(QStringLiteral("translation.apply"), *request);
   replaceLineAt(*index, std::move(applied));
   setTranslationDemandSince(std::nullopt);
   if (request) {
-    markTranslationStage(QStringLiteral("translation.apply"), *request);
     if (activeTranslationRequest_ && !activeTranslationRequest_->didApply) {
       ActiveTranslationRequest active = *activeTranslationRequest_;
       active.didApply = true;

@@ -547,6 +547,28 @@ TEST_F(TranslationRoadTest, RefusedAppliesLeaveADiscardMark) {
   EXPECT_EQ(count(QStringLiteral("translation.discard")), 4);
 }
 
+TEST_F(TranslationRoadTest, TheApplyMarkComesBeforeObserversSeeTheTranslatedLine) {
+  TranslationSessionStore& s = run();
+  const CaptionLine waiting = addLine(QStringLiteral("waiting words"), true);
+  // Marks as the caption board does when the line's shown translation changes.
+  QObject board;
+  QObject::connect(&s, &TranslationSessionStore::linesChanged, &board, [&] {
+    for (const CaptionLine& each : s.lines()) {
+      if (each.id == waiting.id && each.translatedText != UIText::translatingPlaceholder()) {
+        latencyMark(QStringLiteral("board.translation"), each.id.toString());
+      }
+    }
+  });
+  enqueue(waiting, true, true);
+  advance(seconds(1));
+  const QStringList names = stages();
+  const qsizetype apply = names.indexOf(QStringLiteral("translation.apply"));
+  const qsizetype shown = names.indexOf(QStringLiteral("board.translation"));
+  ASSERT_GE(apply, 0) << names.join(u' ').toStdString();
+  ASSERT_GE(shown, 0) << names.join(u' ').toStdString();
+  EXPECT_LT(apply, shown) << names.join(u' ').toStdString();
+}
+
 TEST_F(TranslationRoadTest, FailureWritesIntoAPlaceholderLineAndOnlyTheStatusOtherwise) {
   TranslationSessionStore& s = run();
   for (const FakeTranslationEngine::Strategy strategy :

@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
+#include <cstdio>
 #include <iostream>
 
 #include "e2e/app_harness.h"
+#include "support/spoken_audio.h"
 #include "support/temp_dir.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
 
 namespace orvane::test {
 namespace {
@@ -17,6 +27,10 @@ namespace {
 // Generous for the sanitised build on a busy machine.
 constexpr int kBenchTimeoutMs = 120000;
 constexpr int kWindowTimeoutMs = 30000;
+// From the launch to a running session: the recogniser and the translation engine load first.
+constexpr int kSessionTimeoutMs = 90000;
+// From the end of the speech to its translated caption on the board.
+constexpr int kCaptionTimeoutMs = 60000;
 
 class ApplicationEndToEnd : public TempDirTest {
  protected:
@@ -48,6 +62,183 @@ class ApplicationEndToEnd : public TempDirTest {
   std::unique_ptr<QProcess> app;
   std::unique_ptr<QProcess> second;
 };
+
+// One "ORVANE_LATENCY {json}" line of the application's standard output.
+struct LatencyMark {
+  QString stage;
+  QString id;  // upper case; none for the speech marks
+  double uptime = 0;
+};
+
+QList<LatencyMark> latencyMarks(const QByteArray& out) {
+  QList<LatencyMark> marks;
+  for (const QByteArray& raw : out.split('\n')) {
+    static const QByteArray prefix = "ORVANE_LATENCY ";
+    if (!raw.startsWith(prefix)) continue;
+    const QJsonObject object = QJsonDocument::fromJson(raw.mid(prefix.size())).object();
+    marks.append({.stage = object.value(QStringLiteral("stage")).toString(),
+                  .id = object.value(QStringLiteral("id")).toString().toUpper(),
+                  .uptime = object.value(QStringLiteral("uptime")).toDouble()});
+  }
+  return marks;
+}
+
+// The road of one caption line through the trace, in the order the marks were written.
+struct CaptionRoad {
+  QString lineId;
+  LatencyMark received;
+  LatencyMark presented;
+  LatencyMark applied;
+  LatencyMark shown;
+};
+
+// The last translation that reached the board, traced back: the apply just before it, the line's
+// presentation just before that apply and the speech just before that presentation.
+std::optional<CaptionRoad> lastCaptionRoad(const QList<LatencyMark>& marks) {
+  const auto before = [&](qsizetype from, const char* stage, const QString& id) -> qsizetype {
+    for (qsizetype i = from - 1; i >= 0; --i) {
+      if (marks[i].stage == QLatin1String(stage) && (id.isNull() || marks[i].id == id)) return i;
+    }
+    return -1;
+  };
+  for (qsizetype end = marks.size() - 1; end >= 0; --end) {
+    if (marks[end].stage != QLatin1String("board.translation")) continue;
+    const QString id = marks[end].id;
+    const qsizetype applied = before(end, "translation.apply", QString());
+    if (applied < 0) continue;
+    const qsizetype present = before(applied, "caption.present", id);
+    if (present < 0) continue;
+    const qsizetype received = before(present, "speech.received", QString());
+    if (received < 0) continue;
+    qsizetype shown = applied + 1;
+    while (marks[shown].stage != QLatin1String("board.translation") || marks[shown].id != id) {
+      ++shown;
+    }
+    return CaptionRoad{.lineId = id,
+                       .received = marks[received],
+                       .presented = marks[present],
+                       .applied = marks[applied],
+                       .shown = marks[shown]};
+  }
+  return std::nullopt;
+}
+
+QString readText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Speech played into the sound server becomes a caption on the expanded panel, is translated to
+// Spanish on the device, and is saved when the application is ended.
+TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTermination) {
+  startHarness();
+  harness->cloud().script("GET", "/v1/app/latest",
+                          {ScriptedReply::json(200, R"({"latest":"0.0.1","min":"0.0.1",)"
+                                                    R"("url":"https://example.com/orvane.deb"})")});
+  const auto speech =
+      renderSpeech(path(), QStringLiteral("my name is john"), QStringLiteral("en-us+klatt"), 16000);
+  ASSERT_TRUE(speech) << speech.error().toStdString();
+
+  // The interview trace switch starts the session by itself.
+  app = harness->launch(
+      {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
+  // Both streams are read as they come, so that the application never waits on a full pipe.
+  QByteArray out;
+  QByteArray err;
+  const auto read = [&] {
+    app->waitForReadyRead(50);
+    out += app->readAllStandardOutput();
+    err += app->readAllStandardError();
+  };
+  const auto isRecording = [&] {
+    read();
+    const auto outputs =
+        harness->sound().pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
+    return outputs && outputs->contains(QLatin1String("Source Output #"));
+  };
+  ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
+      << "no recording started: " << err.right(4000).toStdString();
+  // The recogniser joins the recording right after it started.
+  for (int i = 0; i < 30; ++i) read();
+
+  std::unique_ptr<QProcess> player =
+      harness->sound().play(withRoomNoise(speech->samples, speech->sampleRate), speech->sampleRate);
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(poll(
+      [&] {
+        read();
+        return player->waitForFinished(50) || player->state() == QProcess::NotRunning;
+      },
+      kWindowTimeoutMs));
+  // The last sentence comes with the recogniser's timed flush; then the translation settles and
+  // the trace falls quiet, but for the capture's steady audio marks.
+  const auto captionMarks = [&] {
+    qsizetype count = 0;
+    for (const LatencyMark& mark : latencyMarks(out)) {
+      if (mark.stage != QLatin1String("speech.audio")) ++count;
+    }
+    return count;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  QElapsedTimer quiet;
+  quiet.start();
+  qsizetype seen = captionMarks();
+  while (clock.elapsed() < kCaptionTimeoutMs) {
+    read();
+    if (const qsizetype now = captionMarks(); now != seen) {
+      seen = now;
+      quiet.restart();
+    }
+    if (lastCaptionRoad(latencyMarks(out)) && quiet.elapsed() > 3000) break;
+  }
+  // The expanded panel with the caption and its translation, as the screen shows it.
+  const QString shots = QStringLiteral(ORVANE_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(shots));
+  const QString shot = shots + QStringLiteral("/e2e-notch-panel.png");
+  const auto grabbed = harness->runTool(QStringLiteral("import"),
+                                        {QStringLiteral("-window"), QStringLiteral("root"), shot});
+  EXPECT_TRUE(grabbed.has_value()) << grabbed.error().toStdString();
+
+  const std::optional<CaptionRoad> road = lastCaptionRoad(latencyMarks(out));
+  ASSERT_TRUE(road.has_value()) << out.toStdString() << err.right(4000).toStdString();
+  EXPECT_LT(road->received.uptime, road->presented.uptime);
+  EXPECT_LE(road->presented.uptime, road->applied.uptime);
+  EXPECT_LE(road->applied.uptime, road->shown.uptime);
+  const auto ms = [](const LatencyMark& from, const LatencyMark& to) {
+    return QString::number((to.uptime - from.uptime) * 1000, 'f', 1).toStdString();
+  };
+  std::cout << "caption road of " << road->lineId.toStdString()
+            << ": speech.received -> caption.present " << ms(road->received, road->presented)
+            << " ms, caption.present -> translation.apply " << ms(road->presented, road->applied)
+            << " ms, translation.apply -> board.translation " << ms(road->applied, road->shown)
+            << " ms, in all " << ms(road->received, road->shown) << " ms" << std::endl;
+
+  ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
+  ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+  EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+  err += app->readAllStandardError();
+  EXPECT_EQ(app->exitCode(), 0) << err.right(4000).toStdString();
+
+  const QDir folder(harness->dataHome() + QStringLiteral("/Orvane/Transcripts"));
+  const QStringList originals =
+      folder.entryList({QStringLiteral("*_original.txt")}, QDir::Files, QDir::Name);
+  const QStringList translations =
+      folder.entryList({QStringLiteral("*_translation.txt")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(originals.size(), 1) << folder.entryList(QDir::Files).join(u' ').toStdString();
+  ASSERT_EQ(translations.size(), 1) << folder.entryList(QDir::Files).join(u' ').toStdString();
+  const QString source = readText(folder.filePath(originals.first()));
+  const QString translated = readText(folder.filePath(translations.first()));
+  std::cout << "saved: " << source.trimmed().toStdString() << " => "
+            << translated.trimmed().toStdString() << std::endl;
+  EXPECT_TRUE(source.contains(QLatin1String("name"), Qt::CaseInsensitive)) << source.toStdString();
+  EXPECT_TRUE(translated.contains(QLatin1String("nombre"), Qt::CaseInsensitive))
+      << translated.toStdString();
+
+  const auto checks = harness->cloud().requests("/v1/app/latest");
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks.front().method, "GET");
+}
 
 TEST_F(ApplicationEndToEnd, TheBenchPrintsItsTwentyOneFiguresAndEnds) {
   startHarness();

@@ -32,6 +32,9 @@ std::expected<std::unique_ptr<AppHarness>, QString> AppHarness::start(const QStr
       {QStringLiteral("sourceLanguageID"), QStringLiteral("en-US")},
       {QStringLiteral("targetLanguageID"), QStringLiteral("es-ES")},
       {QStringLiteral("selectedModelID"), QStringLiteral("apple-system")},
+      // Translated on the device, and no recognition candidates sent out for a choice.
+      {QStringLiteral("translationTier"), QStringLiteral("ultra")},
+      {QStringLiteral("orvane.jevEnabled"), false},
       {QStringLiteral("audioInputSource"), QStringLiteral("systemAudio")},
       {QStringLiteral("isTranscriptPersistenceEnabled"), true},
       {QStringLiteral("savedTranscriptContentMode"), QStringLiteral("originalAndTranslation")},
@@ -111,7 +114,10 @@ QProcessEnvironment AppHarness::environment(const QStringList& extra) const {
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                      QDir(folder_).filePath(QStringLiteral("run")));
   environment.insert(QStringLiteral("PULSE_SERVER"), sound_->address());
-  environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+  // English through LANGUAGE, on a locale every system has: Apertium's stages end at once on a
+  // LANG that names a locale the system does not have installed.
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US:en"));
   environment.insert(QStringLiteral("ORVANE_API_URL"), cloud_.baseUrl());
   // Leaks of system libraries we cannot free are no finding of ours.
   environment.insert(QStringLiteral("LSAN_OPTIONS"),
