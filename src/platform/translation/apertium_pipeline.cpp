@@ -1,6 +1,7 @@
 #include "platform/translation/apertium_pipeline.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <utility>
 
 #include "foundation/log.h"
@@ -28,9 +29,14 @@ std::expected<void, TranslationEngineError> ApertiumPipeline::start() {
   if (isRunning()) return {};
   if (stages_.isEmpty()) return std::unexpected(failure(QStringLiteral("empty pipeline")));
 
+  // The stages read text as UTF-8 whatever the user's locale is, and die at start-up on a locale
+  // the system does not have; C.UTF-8 is always there.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
   std::vector<QProcess*> processes;
   for (qsizetype i = 0; i < stages_.size(); ++i) {
     auto* process = new QProcess(this);
+    process->setProcessEnvironment(environment);
     process->setProgram(stages_[i].first());
     process->setArguments(stages_[i].mid(1));
     process->setStandardErrorFile(QProcess::nullDevice());

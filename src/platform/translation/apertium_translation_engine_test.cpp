@@ -156,5 +156,24 @@ TEST_F(ApertiumEngineTest, EnglishToSpanishWithApertium) {
   EXPECT_EQ(after->value(), QStringLiteral("Gracias."));
 }
 
+// A user's locale that this system does not have must not stop translation.
+TEST_F(ApertiumEngineTest, TranslatesUnderALocaleTheSystemLacks) {
+  if (!hasEnglishSpanish()) GTEST_SKIP() << "apertium-eng-spa is not installed";
+  const QByteArray saved = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "xx_XX.UTF-8");
+  ApertiumTranslationEngine engine(scheduler);
+  auto session = engine.makeSession("en-US", "es-ES", std::nullopt);
+  const auto prepared = wait(session->prepareTranslation());
+  const auto reply = wait(session->translate({"Thank you.", {}}));
+  if (saved.isNull()) {
+    qunsetenv("LC_ALL");
+  } else {
+    qputenv("LC_ALL", saved);
+  }
+  ASSERT_TRUE(prepared && prepared->has_value());
+  ASSERT_TRUE(reply && reply->has_value());
+  EXPECT_EQ(reply->value(), QStringLiteral("Gracias."));
+}
+
 }  // namespace
 }  // namespace orvane::platform
