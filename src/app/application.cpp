@@ -33,6 +33,7 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
+#include "interview/on_device_transcript_polisher.h"
 #include "model/answer_display_mode.h"
 #include "model/prompter_layout_storage.h"
 #include "model/text/ui_text_app.h"
@@ -45,6 +46,7 @@
 #include "platform/desktop/qt_screen_list.h"
 #include "platform/desktop/qt_status_item.h"
 #include "platform/desktop/screen_change_notifier.h"
+#include "platform/intelligence/system_language_model_service.h"
 #include "platform/keychain/secret_service_credential_store.h"
 #include "platform/net/curl_http_transport.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
@@ -133,6 +135,7 @@ struct Application::Services {
   platform::EspeakSpeechSynthesizer synthesizer;
   TranslatedSpeechOutput speechOutput;
   platform::DesktopWorkspace workspace;
+  platform::SystemLanguageModelService languageModel;
   CloudSessionRegistry registry;
   LiveCloudTranslation cloudTranslation;
   std::unique_ptr<platform::ScreenList> screens;
@@ -253,7 +256,8 @@ void Application::runStartup(const QStringList& arguments) {
       .scheduler = *scheduler_,
       .settingsDefaults = *defaults_,
       .standardDefaults = *defaults_,
-      .systemFeatureSupport = SystemFeatureSupport::current(s.speech, s.translation),
+      .systemFeatureSupport =
+          SystemFeatureSupport::current(s.speech, s.translation, s.languageModel),
       .translator = s.translator,
       .transcriberFactory = s.transcriberFactory,
       .systemAudioCapture = captures.systemAudio,
@@ -272,6 +276,7 @@ void Application::runStartup(const QStringList& arguments) {
         if (!client) return std::nullopt;
         return CloudTranslationClient(*client);
       },
+      .transcriptPolisher = std::make_shared<OnDeviceTranscriptPolisher>(s.languageModel),
   });
   session_->applyPreferredTargetLanguage(QLocale::system().uiLanguages());
   storeGistLanguage(*defaults_, session_->targetLanguage());
