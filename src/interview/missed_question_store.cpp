@@ -179,8 +179,9 @@ bool MissedQuestionStore::record(const QString& question, const std::optional<QS
       return false;
     }
   }
-  // The file keeps whole seconds; keeping them in memory too makes a reload compare equal.
-  QDateTime stamp = askedAt.toUTC();
+  // Whole seconds, as the file keeps them, so that a reload compares equal. A missing date would
+  // make the whole file undecodable.
+  QDateTime stamp = (askedAt.isValid() ? askedAt : scheduler_.wallNow()).toUTC();
   stamp.setTime(QTime(stamp.time().hour(), stamp.time().minute(), stamp.time().second()));
   QList<MissedQuestion> items = items_;
   items.append(MissedQuestion{.id = QUuid::createUuid(),

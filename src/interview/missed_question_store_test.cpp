@@ -131,6 +131,14 @@ TEST_F(MissedQuestionStoreTest, CompanyQueriesUseTheCompanyKey) {
   EXPECT_EQ(open()->items(), store->items());
 }
 
+TEST_F(MissedQuestionStoreTest, AnEntryWithoutADateIsDatedNow) {
+  scheduler_.setWallNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
+  auto store = open();
+  ASSERT_TRUE(store->record(u8("自己紹介をお願いします"), std::nullopt, u"s"_qs, QDateTime()));
+  EXPECT_EQ(store->items()[0].askedAt, scheduler_.wallNow());
+  EXPECT_EQ(open()->items(), store->items()) << "the file still reads back";
+}
+
 TEST_F(MissedQuestionStoreTest, AnEmptyIdSetRewritesNothing) {
   auto store = open();
   store->record(u8("志望動機を教えてください"), u8("ミライ"), u"s1"_qs, kMorning);
