@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 
 #include "interview/bank_markdown.h"
 #include "interview/company_removal_briefings.h"
@@ -115,8 +116,9 @@ std::expected<void, files::FileError> CompanyRemoval::perform(const Inventory& i
 
   const QList<MissedQuestion> items = missed.itemsForCompany(inventory.company);
   if (!items.isEmpty()) {
-    const QString base =
-        services.temporaryFolder.isEmpty() ? QDir::tempPath() : services.temporaryFolder;
+    const QString base = services.temporaryFolder.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             : services.temporaryFolder;
     const QString folder =
         QDir(base).filePath(QString::fromLatin1(kTemporaryFolderPrefix) +
                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());

@@ -44,8 +44,10 @@ class CompanyRemoval {
 
   struct Services {
     MoveToTrash moveToTrash = files::moveToTrash;
-    // Where the missed-question export is written before it goes to the Trash.
-    QString temporaryFolder;  // empty: the system's temporary folder
+    // Where the missed-question export is written before it goes to the Trash. Empty: the
+    // user's data folder that holds the Trash, since a file trashed from another file system
+    // (a tmpfs /tmp) lands in that file system's own trash and is lost at the next boot.
+    QString temporaryFolder;
   };
 
   // Never fails: what cannot be read only lowers the counts.
@@ -59,7 +61,7 @@ class CompanyRemoval {
                                                        CompanyRemovalBriefings& briefings,
                                                        MissedQuestionStore& missed,
                                                        const Services& services);
-  // Into the user's Trash, through the system's temporary folder.
+  // Into the user's Trash, with the default services.
   static std::expected<void, files::FileError> perform(const Inventory& inventory,
                                                        CompanyRemovalBriefings& briefings,
                                                        MissedQuestionStore& missed);

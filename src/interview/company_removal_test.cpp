@@ -173,6 +173,20 @@ TEST_F(CompanyRemovalTest, EverythingOfTheCompanyGoesToTheTrashInOrder) {
   EXPECT_EQ(missed_.items()[0].company, u8("アサヒ"));
 }
 
+TEST_F(CompanyRemovalTest, TheExportIsMadeBesideTheTrashByDefault) {
+  missed_.record(u8("自己紹介をお願いします"), u8("ミライ"), u"s1"_qs, kMorning);
+  CompanyRemoval::Services defaults = services();
+  defaults.temporaryFolder.clear();
+  ASSERT_TRUE(
+      CompanyRemoval::perform(inventory(u8("ミライ")), briefings_, missed_, defaults).has_value());
+  ASSERT_EQ(moves_.size(), 1);
+  EXPECT_TRUE(QFileInfo(moves_[0]).absolutePath().startsWith(path(u"home/orvane-removed-"_qs)));
+  EXPECT_TRUE(QFileInfo::exists(trashed(u8("ミライ 没准备到的题.json"))));
+  EXPECT_EQ(QDir(path(u"home"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{u"Trash"_qs});
+  EXPECT_TRUE(missed_.items().isEmpty());
+}
+
 TEST_F(CompanyRemovalTest, AFailedMoveOfTheDraftLeavesWhatFollowsUntouched) {
   prepareMirai();
   failAt_ = 3;
