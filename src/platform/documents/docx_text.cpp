@@ -12,6 +12,8 @@ namespace {
 constexpr QLatin1String kTransitionalNamespace(
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 constexpr QLatin1String kStrictNamespace("http://purl.oclc.org/ooxml/wordprocessingml/main");
+constexpr QLatin1String kCompatibilityNamespace(
+    "http://schemas.openxmlformats.org/markup-compatibility/2006");
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -73,7 +75,11 @@ std::optional<QString> wordprocessingText(const QByteArray& documentXml) {
     const auto token = xml.readNext();
     const bool ours =
         xml.namespaceUri() == kTransitionalNamespace || xml.namespaceUri() == kStrictNamespace;
-    if (token == QXmlStreamReader::StartElement && ours) {
+    if (token == QXmlStreamReader::StartElement && xml.namespaceUri() == kCompatibilityNamespace &&
+        xml.name() == u"Fallback") {
+      // Text boxes come twice, as the drawing and as its older fallback; keep the first.
+      xml.skipCurrentElement();
+    } else if (token == QXmlStreamReader::StartElement && ours) {
       const auto name = xml.name();
       if (name == u"t") {
         inText = true;

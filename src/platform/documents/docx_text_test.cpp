@@ -30,6 +30,17 @@ TEST_F(DocxTextTest, ReadsRunsTabsBreaksAndParagraphs) {
   EXPECT_EQ(wordprocessingText(QByteArray(kHead) + "<w:p><w:t>x</w:p>"), std::nullopt);
 }
 
+TEST_F(DocxTextTest, ReadsATextBoxOnce) {
+  const QByteArray xml =
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><w:body><w:p>"
+      "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:txbxContent><w:p><w:r><w:t>box"
+      "</w:t></w:r></w:p></w:txbxContent></mc:Choice><mc:Fallback><w:txbxContent><w:p><w:r><w:t>"
+      "box</w:t></w:r></w:p></w:txbxContent></mc:Fallback></mc:AlternateContent></w:r>"
+      "<w:r><w:t>after</w:t></w:r></w:p></w:body></w:document>";
+  EXPECT_EQ(wordprocessingText(xml), u8("box\nafter\n"));
+}
+
 TEST_F(DocxTextTest, ReadsTheDocumentEntryOfAnArchive) {
   const QString path = this->path(QStringLiteral("cv.docx"));
   ASSERT_TRUE(test::writeZipFixture(
