@@ -231,6 +231,9 @@ void MenuBarPanelController::showPopover() {
   }
   popover_->move(popoverOrigin(itemRect, pointer, screenRect));
   popover_->show();
+  // Qt closes every popup when the application loses its activation. Without the focus of its own
+  // the popover would go as soon as the shell's panel gives up its focus, as a collapse does.
+  popover_->activateWindow();
 }
 
 void MenuBarPanelController::closePopover() {
