@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -209,7 +210,13 @@ void MenuBarPanelController::handleClick(const platform::StatusItemClick& click)
 
 void MenuBarPanelController::showPopover() {
   if (popover_ == nullptr) {
-    popover_ = std::make_unique<QWidget>(nullptr, Qt::Popup);
+    // Not a Qt popup: Qt closes those whenever the application loses its activation, which the
+    // shell's panel ends for a moment when a collapse takes its focus away. The popover closes
+    // itself when it loses the focus it takes, or on Escape.
+    popover_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
+                                                      Qt::X11BypassWindowManagerHint |
+                                                      Qt::WindowStaysOnTopHint);
+    popover_->installEventFilter(this);
     popover_->setObjectName(QStringLiteral("orvane.trayPopover"));
     popover_->setFixedSize(kPopoverWidth, kPopoverHeight);
     auto* layout = new QVBoxLayout(popover_.get());
@@ -231,6 +238,16 @@ void MenuBarPanelController::showPopover() {
   }
   popover_->move(popoverOrigin(itemRect, pointer, screenRect));
   popover_->show();
+  popover_->raise();
+  popover_->activateWindow();
+}
+
+bool MenuBarPanelController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != popover_.get()) return false;
+  const bool escape =
+      event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  if (escape || event->type() == QEvent::WindowDeactivate) closePopover();
+  return escape;
 }
 
 void MenuBarPanelController::closePopover() {

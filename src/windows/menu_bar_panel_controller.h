@@ -92,6 +92,7 @@ class MenuBarPanelController final : public QObject {
   void installStatusItem();
   void updateStatusItem();
   void observeSession();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   Dependencies deps_;
   std::unique_ptr<platform::StatusItem> item_;

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <cmath>
@@ -207,6 +209,38 @@ TEST_F(MenuBarPanelControllerTest, LeftClickTogglesTheShellAndRightClickThePopov
   EXPECT_FALSE(controller->isPopoverShown());
   EXPECT_EQ(toggles, 2);
   EXPECT_EQ(contents, 1) << "the content is built once per store";
+}
+
+// The popover takes the focus and closes when it loses it or on Escape; the moment without any
+// focus of ours while the shell's panel lets go of its own does not close it.
+TEST_F(MenuBarPanelControllerTest, ThePopoverHoldsTheFocusAndClosesWhenItLosesIt) {
+  controller->install(&makeStore());
+  QWidget shell;
+  shell.show();
+  shell.activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QGuiApplication::focusWindow(), shell.windowHandle());
+
+  item->click(StatusItemButton::right);
+  // The application loses its activation when the shell's panel lets go of the focus before the
+  // popover's own focus arrives; Qt closes its popups then.
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QCoreApplication::sendEvent(qApp, &deactivate);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(controller->isPopoverShown()) << "the application lost its activation for a moment";
+  EXPECT_EQ(QGuiApplication::focusWindow(), controller->popover()->windowHandle());
+
+  shell.show();
+  shell.activateWindow();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(controller->isPopoverShown()) << "another window took the focus";
+
+  item->click(StatusItemButton::right);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(controller->isPopoverShown());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(controller->popover(), &escape);
+  EXPECT_FALSE(controller->isPopoverShown());
 }
 
 TEST_F(MenuBarPanelControllerTest, WithoutATrayThereIsNoItemAndNothingFails) {

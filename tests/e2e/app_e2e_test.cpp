@@ -327,69 +327,142 @@ TEST_F(ApplicationEndToEnd, ASecondLaunchExpandsTheShellOfTheFirstAndEnds) {
   EXPECT_EQ(app->exitCode(), 0) << app->readAllStandardError().right(4000).toStdString();
 }
 
-// The tray item on a real XEmbed tray: trayer hosts it, xdotool clicks it.
-TEST_F(ApplicationEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
+// The tray item on a real XEmbed tray: trayer hosts it, xdotool clicks it. Every step waits for
+// what the X server shows, never for a fixed time.
+class TrayItemEndToEnd : public ApplicationEndToEnd {
+ protected:
+  static constexpr QSize kPopoverSize{360, 430};
+
+  // The frame of a window on the root window, read with xwininfo.
+  std::optional<QRect> frameOf(const QStringList& which) const {
+    static const QRegularExpression geometry(
+        QStringLiteral("Absolute upper-left X:\\s+(-?\\d+).*Absolute upper-left "
+                       "Y:\\s+(-?\\d+).*Width:\\s+(\\d+).*Height:\\s+(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const auto info = harness->runTool(QStringLiteral("xwininfo"), which);
+    if (!info) return std::nullopt;
+    const auto match = geometry.match(*info);
+    if (!match.hasMatch()) return std::nullopt;
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
+  }
+
+  // The icon: the application's small window inside the tray at the top of the screen.
+  std::optional<QRect> icon() const {
+    for (const QRect& frame : harness->appWindows()) {
+      if (frame.width() <= 64 && frame.height() <= 64 && frame.top() < 64) return frame;
+    }
+    return std::nullopt;
+  }
+
+  // The shell's panel: the largest window of the application that is neither icon nor popover.
+  std::optional<QSize> shell() const {
+    std::optional<QSize> largest;
+    for (const QRect& frame : harness->appWindows()) {
+      if (frame.width() <= 64 || frame.size() == kPopoverSize) continue;
+      if (!largest || frame.width() * frame.height() > largest->width() * largest->height()) {
+        largest = frame.size();
+      }
+    }
+    return largest;
+  }
+
+  bool popoverShown() const {
+    for (const QRect& frame : harness->appWindows()) {
+      if (frame.size() == kPopoverSize) return true;
+    }
+    return false;
+  }
+
+  // The popover holds the keyboard focus, which keeps it open while other windows of ours let go.
+  bool popoverFocused() const {
+    const auto focus =
+        harness->runTool(QStringLiteral("xdotool"),
+                         {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowgeometry")});
+    return focus && focus->contains(QStringLiteral("Geometry: %1x%2")
+                                        .arg(kPopoverSize.width())
+                                        .arg(kPopoverSize.height()));
+  }
+
+  // The tray has laid the icon out: it lies inside trayer's window, which has grown to its width
+  // and sits against the right edge of the screen.
+  bool trayLaidOut(const QRect& item) const {
+    const std::optional<QRect> root = frameOf({QStringLiteral("-root")});
+    const auto trays = harness->runTool(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--class"), QStringLiteral("trayer")});
+    if (!root || !trays) return false;
+    for (const QString& id : trays->split(u'\n', Qt::SkipEmptyParts)) {
+      const std::optional<QRect> tray = frameOf({QStringLiteral("-id"), id.trimmed()});
+      if (tray && tray->contains(item) && tray->right() == root->right()) return true;
+    }
+    return false;
+  }
+
+  testing::AssertionResult click(const QRect& item, const char* button) const {
+    const auto clicked = harness->runTool(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(item.center().x()),
+         QString::number(item.center().y()), QStringLiteral("click"), QLatin1String(button)});
+    if (clicked) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << clicked.error().toStdString();
+  }
+};
+
+TEST_F(TrayItemEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
   startHarness({.autoExpand = false});
   if (!harness->startTray()) GTEST_SKIP() << "trayer is not installed or did not start";
   app = harness->launch();
 
-  // The tray icon: the application's small window inside the tray at the top of the screen.
-  std::optional<QRect> icon;
+  std::optional<QRect> item;
   ASSERT_TRUE(poll(
       [&] {
-        for (const QRect& frame : harness->appWindows()) {
-          if (frame.width() <= 64 && frame.height() <= 64 && frame.top() < 64) icon = frame;
-        }
-        return icon.has_value();
+        item = icon();
+        return item && trayLaidOut(*item);
       },
       kWindowTimeoutMs))
-      << "no tray icon";
+      << "no tray icon laid out in the tray";
   std::optional<QSize> collapsed;
   ASSERT_TRUE(poll(
       [&] {
-        collapsed = harness->largestAppWindow();
-        return collapsed && collapsed->width() > 64;
+        collapsed = shell();
+        return collapsed.has_value();
       },
-      kWindowTimeoutMs));
-  QThread::msleep(2000);
-  collapsed = harness->largestAppWindow();
-
-  const auto click = [&](const char* button) {
-    return harness->runTool(
-        QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(icon->center().x()),
-         QString::number(icon->center().y()), QStringLiteral("click"), QLatin1String(button)});
+      kWindowTimeoutMs))
+      << "the shell never showed";
+  const auto expanded = [&] {
+    const std::optional<QSize> now = shell();
+    return now && now->height() > collapsed->height();
   };
-  ASSERT_TRUE(click("1").has_value());
-  std::optional<QSize> expanded;
-  EXPECT_TRUE(poll(
-      [&] {
-        expanded = harness->largestAppWindow();
-        return expanded && expanded->height() > collapsed->height();
-      },
-      kWindowTimeoutMs))
-      << "a left click did not expand the shell";
-  ASSERT_TRUE(click("1").has_value());
-  EXPECT_TRUE(poll(
-      [&] {
-        const std::optional<QSize> now = harness->largestAppWindow();
-        return now && now->height() <= collapsed->height();
-      },
-      kWindowTimeoutMs))
-      << "a second left click did not collapse the shell";
-  // Past the collapse's spring and the double-click interval.
-  QThread::msleep(1500);
+  const auto collapsedAgain = [&] {
+    const std::optional<QSize> now = shell();
+    return now && now->height() <= collapsed->height();
+  };
+  const auto focusedPopover = [&] { return popoverShown() && popoverFocused(); };
 
-  ASSERT_TRUE(click("3").has_value());
-  EXPECT_TRUE(poll(
-      [&] {
-        for (const QRect& frame : harness->appWindows()) {
-          if (frame.size() == QSize(360, 430)) return true;
-        }
-        return false;
-      },
-      kWindowTimeoutMs))
-      << "a right click did not open the popover";
+  ASSERT_TRUE(click(*item, "1"));
+  ASSERT_TRUE(poll(expanded, kWindowTimeoutMs)) << "a left click did not expand the shell";
+
+  // A right click while the shell is expanded: the click outside the panel collapses it, and the
+  // popover opens and stays open once the panel has let go of the focus.
+  ASSERT_TRUE(click(*item, "3"));
+  ASSERT_TRUE(poll(focusedPopover, kWindowTimeoutMs))
+      << "a right click on the expanded shell did not open the popover";
+  EXPECT_TRUE(poll(collapsedAgain, kWindowTimeoutMs)) << "the shell did not collapse";
+  EXPECT_TRUE(poll(focusedPopover, kWindowTimeoutMs)) << "the collapse closed the popover";
+  ASSERT_TRUE(click(*item, "3"));
+  EXPECT_TRUE(poll([&] { return !popoverShown(); }, kWindowTimeoutMs))
+      << "a second right click did not close the popover";
+
+  ASSERT_TRUE(click(*item, "1"));
+  EXPECT_TRUE(poll(expanded, kWindowTimeoutMs)) << "a left click did not expand the shell";
+  ASSERT_TRUE(click(*item, "1"));
+  EXPECT_TRUE(poll(collapsedAgain, kWindowTimeoutMs))
+      << "a second left click did not collapse the shell";
+
+  // Straight after the collapse, while the panel gives up its focus.
+  ASSERT_TRUE(click(*item, "3"));
+  EXPECT_TRUE(poll(focusedPopover, kWindowTimeoutMs)) << "a right click did not open the popover";
 }
 
 }  // namespace

@@ -8,21 +8,10 @@ namespace orvane::platform {
 QtStatusItem::QtStatusItem() : icon_(std::make_unique<QSystemTrayIcon>()) {
   QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                    [this](QSystemTrayIcon::ActivationReason reason) {
+                     const std::optional<StatusItemButton> button = buttonFor(reason);
+                     if (!button) return;
                      StatusItemClick click;
-                     switch (reason) {
-                       case QSystemTrayIcon::Trigger:
-                       case QSystemTrayIcon::DoubleClick:
-                         click.button = StatusItemButton::left;
-                         break;
-                       case QSystemTrayIcon::Context:
-                         click.button = StatusItemButton::right;
-                         break;
-                       case QSystemTrayIcon::MiddleClick:
-                         click.button = StatusItemButton::middle;
-                         break;
-                       case QSystemTrayIcon::Unknown:
-                         return;
-                     }
+                     click.button = *button;
                      click.control =
                          QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
                      if (onClick) onClick(click);
@@ -30,6 +19,23 @@ QtStatusItem::QtStatusItem() : icon_(std::make_unique<QSystemTrayIcon>()) {
 }
 
 QtStatusItem::~QtStatusItem() = default;
+
+std::optional<StatusItemButton> QtStatusItem::buttonFor(QSystemTrayIcon::ActivationReason reason) {
+  switch (reason) {
+    case QSystemTrayIcon::Trigger:
+      return StatusItemButton::left;
+    case QSystemTrayIcon::Context:
+      return StatusItemButton::right;
+    case QSystemTrayIcon::MiddleClick:
+      return StatusItemButton::middle;
+    case QSystemTrayIcon::DoubleClick:
+      // Qt has reported the second press as a Trigger already; taking it again would make a
+      // double click three clicks.
+    case QSystemTrayIcon::Unknown:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 bool QtStatusItem::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 

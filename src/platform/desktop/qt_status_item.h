@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 #include "platform/desktop/status_item.h"
-
-class QSystemTrayIcon;
 
 namespace orvane::platform {
 
@@ -19,6 +19,8 @@ class QtStatusItem final : public StatusItem {
   static bool isAvailable();
   // A shown item, or none without a tray.
   static std::unique_ptr<StatusItem> make();
+  // The button of a click Qt reports; none for what is no click of its own.
+  static std::optional<StatusItemButton> buttonFor(QSystemTrayIcon::ActivationReason reason);
 
   void setIcon(const QIcon& icon) override;
   void setToolTip(const QString& text) override;
