@@ -86,6 +86,12 @@ TEST_F(NotchAnswerHotKeysX11Test, AKeyAnotherClientGrabbedFirstFailsAlone) {
     EXPECT_FALSE(hotKeys.registered().contains(Action::toggleExpanded));
     EXPECT_TRUE(logs.messages().contains(QStringLiteral("[NotchHotKey] register Ctrl+Alt+N → 10")));
   }
+  // A disconnect returns before the server has dropped the client's grabs; a checked ungrab has
+  // been carried out once its reply is in.
+  xcb_generic_error_t* ungrabError = xcb_request_check(
+      other, xcb_ungrab_key_checked(other, n, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+  EXPECT_EQ(ungrabError, nullptr);
+  std::free(ungrabError);
   xcb_disconnect(other);
 
   // Once the other client is gone the key can be had again.
