@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
@@ -385,6 +387,20 @@ std::expected<void, FileError> moveToTrash(const QString& path) {
     return std::unexpected(makeError(FileError::Kind::other, 0, path, file.errorString()));
   }
   return {};
+}
+
+std::expected<QString, FileError> setAsideUnreadable(const QString& path, const QDateTime& when) {
+  const QString stamp = QLocale(QStringLiteral("en_US_POSIX"))
+                            .toString(when.toLocalTime(), QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString base = path + QStringLiteral(".unreadable-") + stamp;
+  QString target = base;
+  for (int n = 2; QFileInfo::exists(target); ++n) target = base + u'-' + QString::number(n);
+  if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) !=
+      0) {
+    if (errno == ENOENT) return QString();
+    return std::unexpected(makeError(FileError::Kind::writeFailed, errno, path, {}));
+  }
+  return target;
 }
 
 }  // namespace orvane::files

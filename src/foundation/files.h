@@ -77,4 +77,9 @@ std::expected<std::vector<DirEntry>, FileError> listDirectory(const QString& pat
 // Moves a file or folder to the freedesktop Trash.
 std::expected<void, FileError> moveToTrash(const QString& path);
 
+// Renames a file that could not be read to "<path>.unreadable-<yyyyMMdd-HHmmss>[-n]" (the local
+// time of `when`), so that a save never overwrites what the user may still recover. The new
+// path, or empty when nothing was there.
+std::expected<QString, FileError> setAsideUnreadable(const QString& path, const QDateTime& when);
+
 }  // namespace orvane::files

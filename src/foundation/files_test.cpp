@@ -349,5 +349,20 @@ TEST_F(FilesTest, MoveToTrashMovesIntoTheTrashFolder) {
   EXPECT_EQ(missing.error().kind, Kind::missing);
 }
 
+TEST_F(FilesTest, SetAsideUnreadableKeepsEveryCopy) {
+  const QDateTime when(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::LocalTime);
+  EXPECT_EQ(setAsideUnreadable(path("store.json"), when).value(), QString());
+
+  writeFile("store.json", "first");
+  EXPECT_EQ(setAsideUnreadable(path("store.json"), when).value(),
+            path("store.json.unreadable-20260307-140509"));
+  writeFile("store.json", "second");
+  EXPECT_EQ(setAsideUnreadable(path("store.json"), when).value(),
+            path("store.json.unreadable-20260307-140509-2"));
+  EXPECT_FALSE(QFileInfo::exists(path("store.json")));
+  EXPECT_EQ(readFile("store.json.unreadable-20260307-140509"), "first");
+  EXPECT_EQ(readFile("store.json.unreadable-20260307-140509-2"), "second");
+}
+
 }  // namespace
 }  // namespace orvane::files

@@ -71,22 +71,11 @@ std::expected<void, files::FileError> AssistProfileStore::writeLibrary(
 
 std::expected<void, files::FileError> AssistProfileStore::setAsideUnreadableFile() {
   if (!unreadableFileOnDisk_) return {};
-  const QString stamp =
-      QLocale(QStringLiteral("en_US_POSIX"))
-          .toString(scheduler_.wallNow().toLocalTime(), QStringLiteral("yyyyMMdd-HHmmss"));
-  QString target = filePath_ + QStringLiteral(".unreadable-") + stamp;
-  for (int n = 2; QFileInfo::exists(target); ++n) {
-    target = filePath_ + QStringLiteral(".unreadable-") + stamp + u'-' + QString::number(n);
+  const auto target = files::setAsideUnreadable(filePath_, scheduler_.wallNow());
+  if (!target) return std::unexpected(target.error());
+  if (!target->isEmpty()) {
+    log::info(kLogCategory, QStringLiteral("Unreadable profile file kept as ") + *target);
   }
-  if (std::rename(QFile::encodeName(filePath_).constData(),
-                  QFile::encodeName(target).constData()) != 0 &&
-      errno != ENOENT) {
-    return std::unexpected(files::FileError{.kind = files::FileError::Kind::writeFailed,
-                                            .sysErrno = errno,
-                                            .path = filePath_,
-                                            .detail = {}});
-  }
-  log::info(kLogCategory, QStringLiteral("Unreadable profile file kept as ") + target);
   unreadableFileOnDisk_ = false;
   return {};
 }

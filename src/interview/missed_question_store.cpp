@@ -248,22 +248,11 @@ void MissedQuestionStore::removeCompany(const QString& company) {
 
 std::expected<void, files::FileError> MissedQuestionStore::setAsideUnreadableFile() {
   if (!unreadableFileOnDisk_) return {};
-  const QString stamp =
-      QLocale(QStringLiteral("en_US_POSIX"))
-          .toString(scheduler_.wallNow().toLocalTime(), QStringLiteral("yyyyMMdd-HHmmss"));
-  QString target = filePath_ + QStringLiteral(".unreadable-") + stamp;
-  for (int n = 2; QFileInfo::exists(target); ++n) {
-    target = filePath_ + QStringLiteral(".unreadable-") + stamp + u'-' + QString::number(n);
+  const auto target = files::setAsideUnreadable(filePath_, scheduler_.wallNow());
+  if (!target) return std::unexpected(target.error());
+  if (!target->isEmpty()) {
+    log::info(kLogCategory, QStringLiteral("Unreadable missed-question file kept as ") + *target);
   }
-  if (std::rename(QFile::encodeName(filePath_).constData(),
-                  QFile::encodeName(target).constData()) != 0 &&
-      errno != ENOENT) {
-    return std::unexpected(files::FileError{.kind = files::FileError::Kind::writeFailed,
-                                            .sysErrno = errno,
-                                            .path = filePath_,
-                                            .detail = {}});
-  }
-  log::info(kLogCategory, QStringLiteral("Unreadable missed-question file kept as ") + target);
   unreadableFileOnDisk_ = false;
   return {};
 }
