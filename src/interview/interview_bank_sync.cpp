@@ -18,19 +18,6 @@ QString dateText(const QDateTime& date, const QString& pattern) {
   return QLocale(QStringLiteral("en_US_POSIX")).toString(date.toLocalTime(), pattern);
 }
 
-QStringList splitLines(const QString& text) {
-  QStringList lines{QString()};
-  for (const QString& character : interview_text::characters(text)) {
-    const QList<uint> points = character.toUcs4();
-    if (!points.isEmpty() && interview_text::isNewline(points.first())) {
-      lines.append(QString());
-    } else {
-      lines.last() += character;
-    }
-  }
-  return lines;
-}
-
 }  // namespace
 
 QString SyncError::localizedDescription() const {
@@ -76,7 +63,7 @@ QString InterviewBankSyncHelper::appendBlock(const QList<MissingBankDraft>& draf
 }
 
 QString InterviewBankSyncHelper::fileTail(const QString& text, int lineCount) {
-  QStringList lines = splitLines(text);
+  QStringList lines = interview_text::splitLines(text);
   while (!lines.isEmpty() && interview_text::trimmed(lines.last()).isEmpty()) lines.removeLast();
   const qsizetype kept = std::clamp<qsizetype>(lineCount, 0, lines.size());
   return lines.mid(lines.size() - kept).join(u'\n');

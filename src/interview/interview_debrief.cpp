@@ -70,20 +70,6 @@ QJsonArray jsonStrings(const QStringList& items) {
   return array;
 }
 
-// Lines split at any line break (a CR LF pair is one).
-QStringList splitLines(const QString& text) {
-  QStringList lines{QString()};
-  for (const QString& character : interview_text::characters(text)) {
-    const QList<uint> points = character.toUcs4();
-    if (!points.isEmpty() && interview_text::isNewline(points.first())) {
-      lines.append(QString());
-    } else {
-      lines.last() += character;
-    }
-  }
-  return lines;
-}
-
 bool isSummaryTitle(const QString& title) {
   static const std::array<QString, 9> words = {
       QStringLiteral("总评"), QStringLiteral("总结"),    QStringLiteral("总体"),
@@ -196,7 +182,7 @@ QString MissingBankDraft::markdownBlock() const {
   if (!points.isEmpty())
     lines.append(QStringLiteral("- 答题要点：") + points.join(QStringLiteral(" / ")));
   if (!sampleAnswerJA.isEmpty()) {
-    for (const QString& raw : splitLines(sampleAnswerJA)) {
+    for (const QString& raw : interview_text::splitLines(sampleAnswerJA)) {
       const QString line = trimmed(raw);
       if (line.isEmpty()) continue;
       lines.append(line.startsWith(u'>') ? line : QStringLiteral("> ") + line);

@@ -90,4 +90,17 @@ QStringList splitWords(const QString& s, int maxPieces, bool dropEmpty) {
   return pieces;
 }
 
+QStringList splitLines(const QString& text) {
+  QStringList lines{QString()};
+  for (const QString& character : characters(text)) {
+    const QList<uint> points = character.toUcs4();
+    if (!points.isEmpty() && isNewline(points.first())) {
+      lines.append(QString());
+    } else {
+      lines.last() += character;
+    }
+  }
+  return lines;
+}
+
 }  // namespace orvane::interview_text

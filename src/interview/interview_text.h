@@ -28,6 +28,9 @@ bool isWhite(char32_t c);    // White_Space
 // The characters of `text` in order.
 QStringList characters(const QString& text);
 
+// Lines split at any line break (a CR LF pair is one).
+QStringList splitLines(const QString& text);
+
 // The first `n` characters followed by "…" when the text is longer than `n` characters.
 QString cutWithEllipsis(const QString& text, int n);
 
