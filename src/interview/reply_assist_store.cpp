@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cloud/assist_model_router.h"
+#include "foundation/background.h"
 #include "foundation/user_defaults.h"
 #include "interview/assist_profile_store.h"
 #include "model/data_layout.h"
@@ -27,7 +28,12 @@ ReplyAssistStore::ReplyAssistStore(Dependencies dependencies, QObject* parent)
       profiles_(dependencies.profiles),
       readings_(dependencies.readings),
       router_(dependencies.router),
-      missedSessionKey_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+      briefing_(dependencies.briefing != nullptr ? dependencies.briefing : &disabledBriefing_),
+      missedSessionKey_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      missedQuestions_(dependencies.missedQuestions),
+      aiPool_(dependencies.aiPool != nullptr ? *dependencies.aiPool : BackgroundPool::longCalls()),
+      loadPool_(dependencies.loadPool != nullptr ? *dependencies.loadPool
+                                                 : BackgroundPool::general()) {
   installDefaultCalls();
   if (const auto stored = defaults_.doubleValue(key(kQuestionHoldKey))) {
     questionHold_ = *stored;
@@ -204,10 +210,6 @@ void ReplyAssistStore::reloadInterviewBank() {
   assign(interviewCompanies_, InterviewBank::companyNames(folder),
          &ReplyAssistStore::interviewCompaniesChanged);
   setInterviewBank(InterviewBank::load(interviewCompany_, folder, readings_));
-}
-
-void ReplyAssistStore::scheduleQueuedQuestion() {
-  // Filled in with the card logic.
 }
 
 }  // namespace orvane

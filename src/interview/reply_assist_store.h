@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 #include <expected>
@@ -18,6 +19,7 @@
 #include "cloud/ai_request.h"
 #include "foundation/cancellation.h"
 #include "foundation/scheduler.h"
+#include "interview/briefing_capture.h"
 #include "interview/interview_bank.h"
 #include "interview/interview_debrief.h"
 #include "interview/interview_memory.h"
@@ -29,6 +31,9 @@ namespace orvane {
 
 class AssistModelRouter;
 class AssistProfileStore;
+class BackgroundPool;
+class MissedQuestionStore;
+class ReplySession;
 class UserDefaults;
 
 namespace platform {
@@ -69,7 +74,31 @@ class ReplyAssistStore : public QObject {
     const platform::ReadingService& readings;
     // Optional: without a router the default AI calls fail with a clear message.
     AssistModelRouter* router = nullptr;
+    // Optional until the briefing assistant is wired: briefing mode then stays off.
+    BriefingCapture* briefing = nullptr;
+    // Optional: without one no question is noted as missed.
+    MissedQuestionStore* missedQuestions = nullptr;
+    // Where the AI calls and the data load run; the shared pools when none is given.
+    BackgroundPool* aiPool = nullptr;
+    BackgroundPool* loadPool = nullptr;
   };
+
+  // The current turn of the other party's lines.
+  struct Turn {
+    QString text;      // the last 400 characters
+    QString fullText;  // uncut
+    bool isComplete = false;
+  };
+  static constexpr int kTurnTextLimit = 400;        // characters
+  static constexpr int kLiveHeardLimit = 80;        // characters
+  static constexpr double kEarlyAnswerDelay = 0.2;  // seconds
+  static constexpr double kTurnEndDelay = 2.0;      // seconds
+  static constexpr int kConsumedLimit = 4000;       // identifiers
+  static constexpr int kHistoryLimit = 5;
+  static constexpr int kQuestionMinimum = 8;         // characters of an unmatched question
+  static constexpr double kStallPollInterval = 5;    // seconds
+  static constexpr double kStallThreshold = 45;      // seconds
+  static constexpr float kActivityLevelFloor = -50;  // dB, exclusive
 
   // Reads the six settings (the mode always starts as interview), restores the company with its
   // side effects and starts the first data reload.
@@ -141,6 +170,28 @@ class ReplyAssistStore : public QObject {
   const DataLoadState& dataLoadState() const { return dataLoadState_; }
   const InterviewMemoryTracker& memoryTracker() const { return memoryTracker_; }
   const QSet<QUuid>& notedOwnLineIds() const { return notedOwnLineIds_; }
+  const std::optional<QString>& earlyKey() const { return earlyKey_; }
+  const std::optional<QString>& lastAnsweredFingerprint() const { return lastAnsweredFingerprint_; }
+  bool isDeepeningInFlight() const { return isDeepeningInFlight_; }
+
+  // --- following the live session ---
+  // Starts following `session`, which must outlive the following or be destroyed as a QObject.
+  void followSession(ReplySession* session);
+
+  // --- turns and answering ---
+  std::optional<Turn> currentTurn(const QList<CaptionLine>& lines) const;
+  static QString lastSentences(const QString& text, int count);
+  static QString turnKey(const QString& text);
+  // The id of the newest line with text, "|", its text; none without such a line.
+  static std::optional<QString> lineFingerprint(const QList<CaptionLine>& lines);
+  bool canShowNewCard() const;
+  // The prompter's queued-question control.
+  void showQueuedQuestion();
+  // History and bank entry choice.
+  void reshowHistoryItem(const AnsweredQuestion& item);
+  void chooseBankEntry(const InterviewEntry& entry);
+  // The answer text on the card: the rewrite, the first option, else the entry's brief answer.
+  QString shownAnswerText() const;
 
   // --- operations ---
   // Clears the live answer: memory, history, queue, rewrite, hit and heard text, options.
@@ -149,6 +200,15 @@ class ReplyAssistStore : public QObject {
   void reloadInterviewBank();
 
  signals:
+  // Completed by the cloud answers: an unmatched question (or a reply-mode turn) asks the cloud
+  // for answer options, and a bank hit asks for a rewrite (or a deepening) of its answer.
+  void cloudAnswerRequested(const QList<CaptionLine>& lines);
+  void bankAnswerRequested(InterviewRewriteRequest::Kind kind, const QString& heard,
+                           const InterviewEntry& entry);
+  // A capture stopped with recorded lines: saved by the meeting records, with minutes when
+  // `withMinutes` (three lines or more).
+  void meetingRecordDue(bool withMinutes);
+
   void modeChanged();
   void isAutoReplyEnabledChanged();
   void isInterviewAutoAnswerEnabledChanged();
@@ -181,6 +241,46 @@ class ReplyAssistStore : public QObject {
   void dataLoadStateChanged();
 
  private:
+  // Following (the live session and the input watch).
+  void readFollowedSession();
+  void scheduleRefollow();
+  void updateInputCaptureState(bool running, bool paused, bool interrupted);
+  void noteInputActivity();
+  void captureRunningChanged(bool running);
+  void ingestLines(const QList<CaptionLine>& lines, bool running,
+                   const std::optional<QList<CaptionLine>>& dualLines);
+  void recordLines(const QList<CaptionLine>& batch, QList<RecordedLine>& records,
+                   QHash<QUuid, int>& indexById, void (ReplyAssistStore::*signal)());
+  void noteOwnFinalLines(const QList<CaptionLine>& dualLines);
+  void endInterviewAnswering();
+  void resetMeetingRecord();
+  void resetDebrief();
+  void startStallWatch();
+  void pollStall();
+  void evaluateStall(TimePoint now, bool interrupted);
+  void setAudioStalled(bool stalled);
+
+  // Turns.
+  void trackQuestion(const QList<CaptionLine>& lines, bool capturing);
+  void scheduleTurnEnd(const QList<CaptionLine>& lines);
+  void scheduleEarlyAnswer(const QString& text, const QString& key,
+                           const QList<CaptionLine>& lines);
+  void finishTurn(const QList<CaptionLine>& lines);
+  void afterTurn(const QList<CaptionLine>& lines);
+  void refreshInterviewMemory();
+
+  // Answering.
+  void answerTurn(const QString& text, const QList<CaptionLine>& lines, bool early);
+  std::optional<InterviewMatch> followUpMatch(const QString& text, const QString& lastSentence,
+                                              const std::optional<InterviewMatch>& bestMatch);
+  void showQuestion(const QueuedQuestion& question, bool autoAnswer, bool speculative);
+  void queueQuestion(const QueuedQuestion& question);
+  void answerFromBank(const InterviewEntry& entry, const QString& heard);
+  void recordMatchedTitle(const InterviewEntry& entry);
+  void noteMissedQuestion(const QString& heard);
+  void archiveShownQuestion();
+  InterviewMatch chosenMatch(const InterviewEntry& entry) const;
+
   template <class T, class Signal>
   void assign(T& field, const T& value, Signal signal) {
     if (field == value) return;
@@ -198,6 +298,7 @@ class ReplyAssistStore : public QObject {
   AssistProfileStore& profiles_;
   const platform::ReadingService& readings_;
   AssistModelRouter* router_;
+  BriefingCapture* briefing_;
 
   AssistMode mode_ = AssistMode::interview;
   bool isAutoReplyEnabled_ = true;
@@ -251,6 +352,27 @@ class ReplyAssistStore : public QObject {
   bool wasRunning_ = false;
   DataLoadState dataLoadState_ = DataLoadState::loading();
   QSet<QUuid> notedOwnLineIds_;
+  std::optional<QString> lastAnsweredFingerprint_;
+  std::optional<TimePoint> questionTextSeenAt_;
+  std::optional<QString> questionTextKey_;
+  bool pendingSpeculative_ = false;
+  QHash<QUuid, int> interviewSessionLineIndexById_;
+  QHash<QUuid, int> recordIndexById_;
+  QPointer<ReplySession> followedSession_;
+  QMetaObject::Connection followConnection_;
+  bool refollowArmed_ = false;
+  QList<CaptionLine> followedLines_;
+  QList<CaptionLine> followedDualLines_;
+  bool followedRunning_ = false;
+  std::optional<TimePoint> lastInputActivityAt_;
+  bool inputCaptureRunning_ = false;
+  bool inputCapturePaused_ = false;
+  TimerHandle stallTask_;
+  std::optional<qint64> lastPolledSampleCount_;
+  DisabledBriefingCapture disabledBriefing_;
+  MissedQuestionStore* missedQuestions_;
+  BackgroundPool& aiPool_;
+  BackgroundPool& loadPool_;
 
   MemoryCall memoryCall_;
   RewriteCall rewriteCall_;

@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+
+#include "foundation/background.h"
 
 #include "foundation/env.h"
 #include "foundation/scheduler.h"
 #include "foundation/user_defaults.h"
 #include "interview/assist_profile_store.h"
 #include "interview/interview_bank.h"
+#include "interview/missed_question_store.h"
 #include "interview/reply_assist_store.h"
 #include "model/data_layout.h"
 #include "support/fake_reading_service.h"
+#include "support/fake_reply_session.h"
 #include "support/temp_dir.h"
 
 namespace orvane::test {
@@ -38,10 +43,67 @@ class ReplyAssistStoreTest : public TempDirTest {
   }
 
   ReplyAssistStore& open() {
-    store = std::make_unique<ReplyAssistStore>(ReplyAssistStore::Dependencies{
-        .scheduler = scheduler, .defaults = *defaults, .profiles = profiles, .readings = readings});
+    store.reset();
+    store = std::make_unique<ReplyAssistStore>(
+        ReplyAssistStore::Dependencies{.scheduler = scheduler,
+                                       .defaults = *defaults,
+                                       .profiles = profiles,
+                                       .readings = readings,
+                                       .briefing = briefing,
+                                       .missedQuestions = &missed,
+                                       .aiPool = &pool,
+                                       .loadPool = &pool});
+    QObject::connect(store.get(), &ReplyAssistStore::cloudAnswerRequested,
+                     [this](const QList<CaptionLine>& lines) { cloudCalls.append(lines); });
+    QObject::connect(store.get(), &ReplyAssistStore::bankAnswerRequested,
+                     [this](InterviewRewriteRequest::Kind kind, const QString& heard,
+                            const InterviewEntry& entry) {
+                       bankCalls.append({kind, heard, entry});
+                     });
+    QObject::connect(store.get(), &ReplyAssistStore::meetingRecordDue,
+                     [this](bool withMinutes) { recordCalls.append(withMinutes); });
     return *store;
   }
+
+  // A store in A社's interview that follows a running session.
+  ReplyAssistStore& openFollowing() {
+    seedCompany(u8("A社"));
+    open();
+    store->followSession(&session);
+    session.setRunning(true);
+    scheduler.runPending();
+    return *store;
+  }
+
+  static CaptionLine line(const QString& text, bool isFinal = true,
+                          Speaker speaker = Speaker::other, QUuid id = QUuid::createUuid()) {
+    CaptionLine caption;
+    caption.id = id;
+    caption.sourceText = text;
+    caption.isFinal = isFinal;
+    caption.speaker = speaker;
+    return caption;
+  }
+
+  // Appends (or, with the same id, replaces) a line and lets the store re-read.
+  void say(const CaptionLine& caption) {
+    QList<CaptionLine> lines = session.lines();
+    auto found = std::find_if(lines.begin(), lines.end(),
+                              [&](const CaptionLine& l) { return l.id == caption.id; });
+    if (found != lines.end()) {
+      *found = caption;
+    } else {
+      lines.append(caption);
+    }
+    session.setLines(lines);
+    scheduler.runPending();
+  }
+
+  struct BankCall {
+    InterviewRewriteRequest::Kind kind;
+    QString heard;
+    InterviewEntry entry;
+  };
 
   void advance(double seconds) { scheduler.advance(secondsToDuration(seconds)); }
 
@@ -50,6 +112,13 @@ class ReplyAssistStoreTest : public TempDirTest {
   std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
   AssistProfileStore profiles{path(u8("assist-profiles.json")), scheduler};
   FakeReadingService readings;
+  MissedQuestionStore missed{path(u8("interview-missed.json")), scheduler};
+  BackgroundPool pool{scheduler};
+  BriefingCapture* briefing = nullptr;
+  FakeReplySession session;
+  QList<QList<CaptionLine>> cloudCalls;
+  QList<BankCall> bankCalls;
+  QList<bool> recordCalls;
   std::unique_ptr<ReplyAssistStore> store;
 };
 
