@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <limits>
 
 #include "interview/reply_assist_store.h"
 #include "interview/reply_assist_store_test_fixture.h"
@@ -83,6 +84,128 @@ TEST_F(ReplyAssistAnswerTest, RemarksShortQuestionsAndMissedQuestions) {
   ASSERT_EQ(missed.items().size(), 1);
   EXPECT_EQ(missed.items()[0].question, unmatched);
   EXPECT_EQ(cloudCalls.size(), 1);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+class ReplyAssistHoldTest : public test::ReplyAssistStoreTest {
+ protected:
+  QString shownQuestion() const {
+    return store->interviewHit() ? store->interviewHit()->entry.question : QString();
+  }
+  // One question turn, finished by the turn end.
+  void ask(const char* text) {
+    say(line(u8(text)));
+    advance(2.0);
+  }
+};
+
+TEST_F(ReplyAssistHoldTest, QueueReplaceDropAndShowAfterTheHold) {
+  ReplyAssistStore& s = openFollowing();
+  ask("志望動機を教えてください。");  // t = 2
+  ask("あなたの弱みは何ですか？");    // t = 4, within the hold
+  ASSERT_TRUE(s.queuedQuestion().has_value());
+  EXPECT_EQ(shownQuestion(), u8("志望動機を教えてください"));
+  ask("入社可能時期を教えてください。");  // t = 6: replaces the queued question
+  EXPECT_EQ(s.queuedQuestion()->match->entry.question, u8("入社可能時期を教えてください"));
+  const auto queued = s.queuedQuestion();
+  ask("入社可能時期はいつ頃を教えてください。");  // same entry: dropped
+  EXPECT_EQ(s.queuedQuestion(), queued);
+  advance(3.9);  // t = 11.9
+  EXPECT_EQ(shownQuestion(), u8("志望動機を教えてください"));
+  advance(0.1);  // 12 s after the card
+  EXPECT_EQ(shownQuestion(), u8("入社可能時期を教えてください"));
+  EXPECT_FALSE(s.queuedQuestion().has_value());
+  EXPECT_EQ(bankCalls.size(), 2) << "the queued question gets its answer started";
+}
+
+TEST_F(ReplyAssistHoldTest, PinnedCardBlocksUntilUnpinned) {
+  ReplyAssistStore& s = openFollowing();
+  ask("志望動機を教えてください。");
+  s.setAnswerPinned(true);
+  ask("あなたの弱みは何ですか？");
+  advance(30);
+  EXPECT_EQ(shownQuestion(), u8("志望動機を教えてください"));
+  s.setAnswerPinned(false);
+  scheduler.runPending();
+  advance(0);
+  EXPECT_EQ(shownQuestion(), u8("あなたの弱みは何ですか"));
+}
+
+TEST_F(ReplyAssistHoldTest, HugeOrBrokenHoldsStillShowTheQueuedQuestion) {
+  ReplyAssistStore& s = openFollowing();
+  s.setQuestionHold(std::numeric_limits<double>::quiet_NaN());
+  ask("志望動機を教えてください。");
+  ask("あなたの弱みは何ですか？");
+  advance(12);
+  EXPECT_EQ(shownQuestion(), u8("あなたの弱みは何ですか")) << "NaN holds for 12 s";
+  s.setQuestionHold(1e300);
+  ask("入社可能時期を教えてください。");
+  ASSERT_TRUE(s.queuedQuestion().has_value());
+  advance(ReplyAssistStore::kMaximumQuestionHold);
+  EXPECT_EQ(shownQuestion(), u8("入社可能時期を教えてください")) << "a huge hold is capped";
+}
+
+TEST_F(ReplyAssistHoldTest, ConcreteFollowUpAfterTheHoldDeepensTheSameEntry) {
+  ReplyAssistStore& s = openFollowing();
+  ask("志望動機を教えてください。");
+  advance(12);
+  ask("その時、具体的に何をしましたか？");
+  ASSERT_TRUE(s.interviewHit().has_value());
+  EXPECT_EQ(shownQuestion(), u8("志望動機を教えてください"));
+  ASSERT_TRUE(s.interviewHit()->followUp.has_value());
+  EXPECT_EQ(s.interviewHit()->followUp->previousQuestion, u8("志望動機を教えてください"));
+  ASSERT_EQ(bankCalls.size(), 2);
+  EXPECT_EQ(bankCalls[1].kind, Kind::deepen);
+  EXPECT_EQ(s.interviewMatchedTitles().size(), 1) << "a follow-up adds no title";
+}
+
+TEST_F(ReplyAssistHoldTest, SixQuestionsLeaveFiveInTheHistory) {
+  ReplyAssistStore& s = openFollowing();
+  const char* questions[] = {"自己紹介をお願いします。",   "志望動機を教えてください。",
+                             "あなたの強みは何ですか？",   "あなたの弱みは何ですか？",
+                             "なぜ日本で働きたいですか？", "入社可能時期を教えてください。"};
+  for (const char* question : questions) {
+    ask(question);
+    advance(12);
+  }
+  ASSERT_EQ(s.interviewHistory().size(), 5);
+  EXPECT_EQ(s.interviewHistory()[0].question, u8("なぜ日本で働きたいですか"));
+  EXPECT_EQ(s.interviewHistory()[4].question, u8("自己紹介をお願いします"));
+  EXPECT_EQ(s.interviewHistory()[3].answer, u8("A社の技術で人の役に立ちたいからです。"));
+
+  // Back with its bank question: the hit returns and the stored answer is a finished rewrite.
+  const AnsweredQuestion motive = s.interviewHistory()[3];
+  s.reshowHistoryItem(motive);
+  EXPECT_EQ(shownQuestion(), u8("志望動機を教えてください"));
+  ASSERT_TRUE(s.rewrite().has_value());
+  EXPECT_EQ(s.rewrite()->ja, motive.answer);
+  EXPECT_EQ(s.rewritePhase(), ReplyPhase::ready());
+  EXPECT_EQ(s.interviewHistory().size(), 5);
+  EXPECT_EQ(s.interviewHistory()[0].question, u8("入社可能時期を教えてください"));
+
+  // Without its bank question the stored answer is a single option.
+  AnsweredQuestion gone = s.interviewHistory()[1];
+  gone.question = u8("もう題库にない質問");
+  s.reshowHistoryItem(gone);
+  EXPECT_FALSE(s.interviewHit().has_value());
+  ASSERT_EQ(s.options().size(), 1);
+  EXPECT_EQ(s.options()[0].ja, gone.answer);
+  EXPECT_EQ(s.phase(), ReplyPhase::ready());
+
+  // Choosing a bank entry keeps the previous hit first among the alternates.
+  const InterviewEntry chosen = s.interviewBank().entries().first();
+  s.chooseBankEntry(chosen);
+  EXPECT_EQ(s.interviewHit()->entry, chosen);
+  EXPECT_EQ(s.interviewHeard(), gone.heard) << "the heard text stays";
+  EXPECT_TRUE(s.options().isEmpty());
+  QSignalSpy hit(&s, &ReplyAssistStore::interviewHitChanged);
+  s.chooseBankEntry(chosen);
+  EXPECT_EQ(hit.count(), 0);
 }
 
 }  // namespace
