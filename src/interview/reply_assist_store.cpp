@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "cloud/assist_model_router.h"
+#include "foundation/app_info.h"
 #include "foundation/background.h"
 #include "foundation/user_defaults.h"
 #include "interview/assist_profile_store.h"
 #include "model/data_layout.h"
+#include "model/text/ui_text_reply.h"
 
 namespace orvane {
 
@@ -43,7 +45,9 @@ ReplyAssistStore::ReplyAssistStore(Dependencies dependencies, QObject* parent)
   isAutoReplyEnabled_ = defaults_.boolValue(key(kAutoReplyKey)).value_or(true);
   isInterviewAutoAnswerEnabled_ =
       defaults_.boolValue(key(kInterviewAutoAnswerKey)).value_or(isAutoReplyEnabled_);
+  meetingsFolder_ = dependencies.meetingsFolder;
   setInterviewCompany(defaults_.stringValue(key(kInterviewCompanyKey)));
+  reloadData();
 }
 
 ReplyAssistStore::~ReplyAssistStore() {
@@ -199,17 +203,99 @@ void ReplyAssistStore::reset() {
   cardShownAt_.reset();
 }
 
-void ReplyAssistStore::reloadInterviewBank() {
-  const QString folder = InterviewBank::folderUrl(defaults_);
-  const QString defaultFolder = QDir(DataLayout::current(defaults_).supportRoot)
+std::optional<QString> ReplyAssistStore::installSampleBankIfDefault(UserDefaults& defaults) {
+  const QString folder = InterviewBank::folderUrl(defaults);
+  const QString defaultFolder = QDir(DataLayout::current(defaults).supportRoot)
                                     .filePath(key(InterviewBank::kDefaultFolderName));
+  // Only the default folder gets the example; a folder the user chose is never written.
   if (QDir::cleanPath(folder) == QDir::cleanPath(defaultFolder) &&
       !InterviewBank::masterFileUrl(folder)) {
     (void)InterviewBank::installSampleMasterBank(folder);  // the bank loads from what is there
   }
+  return folder;
+}
+
+void ReplyAssistStore::reloadInterviewBank() {
+  const QString folder = *installSampleBankIfDefault(defaults_);
   assign(interviewCompanies_, InterviewBank::companyNames(folder),
          &ReplyAssistStore::interviewCompaniesChanged);
   setInterviewBank(InterviewBank::load(interviewCompany_, folder, readings_));
+}
+
+// --- data loading ---
+
+void ReplyAssistStore::reloadData() {
+  const DataLoadStart start{.generation = ++dataLoadGeneration_,
+                            .company = interviewCompany_,
+                            .savedProjectName = defaults_.stringValue(key(kCurrentProjectKey)),
+                            .bankRevision = interviewBankRevision_};
+  if (dataLoadTask_) dataLoadTask_->cancel();
+  const CancellationToken token;
+  dataLoadTask_ = token;
+  assign(dataLoadState_, DataLoadState::loading(), &ReplyAssistStore::dataLoadStateChanged);
+  auto snapshot = std::make_shared<DataSnapshot>();
+  UserDefaults* defaults = &defaults_;
+  const platform::ReadingService* readings = &readings_;
+  const std::optional<QString> folder = meetingsFolder_;
+  std::weak_ptr<bool> alive = alive_;
+  loadPool_.dispatch(
+      [snapshot, start, defaults, readings, folder] {
+        *snapshot = makeDataSnapshot(start.company, *defaults, *readings, folder);
+      },
+      [this, alive, snapshot, start] {
+        if (alive.expired()) return;
+        applyDataSnapshot(*snapshot, start);
+      });
+}
+
+DataSnapshot ReplyAssistStore::makeDataSnapshot(const std::optional<QString>& company,
+                                                UserDefaults& defaults,
+                                                const platform::ReadingService& readings,
+                                                const std::optional<QString>& projectsFolder) {
+  DataSnapshot snapshot;
+  const QString documents = DataLayout::documentsFolder(app_info::bundleIdentifier());
+  if (DataLayout::settleRecordsLocation(defaults, documents) == RecordsLocationOutcome::failed) {
+    snapshot.problem = UIText::dataFolderUnreadable();
+  }
+  const QString meetings =
+      projectsFolder.value_or(meetingsDirectoryPath(DataLayout::current(defaults)));
+  if (auto projects = listMeetingProjects(meetings)) {
+    snapshot.projects = *projects;
+  } else {
+    snapshot.projectsListed = false;
+    snapshot.problem = UIText::dataFolderUnreadable();
+  }
+  const QString folder = *installSampleBankIfDefault(defaults);
+  snapshot.companies = InterviewBank::companyNames(folder);
+  snapshot.bank = InterviewBank::load(company, folder, readings);
+  return snapshot;
+}
+
+void ReplyAssistStore::applyDataSnapshot(const DataSnapshot& snapshot, const DataLoadStart& start) {
+  if (start.generation != dataLoadGeneration_) return;
+  assign(projects_, snapshot.projects, &ReplyAssistStore::projectsChanged);
+  // A failed listing says nothing about the saved project: it stays saved.
+  if (!currentProject_ && snapshot.projectsListed) {
+    std::optional<MeetingProject> chosen;
+    if (start.savedProjectName) {
+      for (const MeetingProject& project : snapshot.projects) {
+        if (project.name == *start.savedProjectName) {
+          chosen = project;
+          break;
+        }
+      }
+    }
+    setCurrentProject(chosen);
+  }
+  assign(interviewCompanies_, snapshot.companies, &ReplyAssistStore::interviewCompaniesChanged);
+  if (interviewCompany_ == start.company && interviewBankRevision_ == start.bankRevision) {
+    isApplyingLoadedBank_ = true;
+    setInterviewBank(snapshot.bank);
+    isApplyingLoadedBank_ = false;
+  }
+  assign(dataLoadState_,
+         snapshot.problem ? DataLoadState::failed(*snapshot.problem) : DataLoadState::ready(),
+         &ReplyAssistStore::dataLoadStateChanged);
 }
 
 }  // namespace orvane

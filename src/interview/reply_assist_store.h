@@ -81,6 +81,8 @@ class ReplyAssistStore : public QObject {
     // Where the AI calls and the data load run; the shared pools when none is given.
     BackgroundPool* aiPool = nullptr;
     BackgroundPool* loadPool = nullptr;
+    // The meetings folder to list; the data folder's when none is given.
+    std::optional<QString> meetingsFolder;
   };
 
   // The current turn of the other party's lines.
@@ -198,6 +200,13 @@ class ReplyAssistStore : public QObject {
   void reset();
   // Re-reads the companies and the bank of the interview company, synchronously.
   void reloadInterviewBank();
+  // Starts a background reload of projects, companies and bank; a newer reload always wins.
+  void reloadData();
+  // Any thread; touches no store. Never fails: failures end in `problem` or empty parts.
+  static DataSnapshot makeDataSnapshot(const std::optional<QString>& company,
+                                       UserDefaults& defaults,
+                                       const platform::ReadingService& readings,
+                                       const std::optional<QString>& projectsFolder);
 
  signals:
   // Completed by the cloud answers: an unmatched question (or a reply-mode turn) asks the cloud
@@ -281,6 +290,16 @@ class ReplyAssistStore : public QObject {
   void archiveShownQuestion();
   InterviewMatch chosenMatch(const InterviewEntry& entry) const;
 
+  // Data loading.
+  struct DataLoadStart {
+    int generation = 0;
+    std::optional<QString> company;
+    std::optional<QString> savedProjectName;
+    int bankRevision = 0;
+  };
+  void applyDataSnapshot(const DataSnapshot& snapshot, const DataLoadStart& start);
+  static std::optional<QString> installSampleBankIfDefault(UserDefaults& defaults);
+
   template <class T, class Signal>
   void assign(T& field, const T& value, Signal signal) {
     if (field == value) return;
@@ -352,6 +371,9 @@ class ReplyAssistStore : public QObject {
   bool wasRunning_ = false;
   DataLoadState dataLoadState_ = DataLoadState::loading();
   QSet<QUuid> notedOwnLineIds_;
+  std::optional<CancellationToken> dataLoadTask_;
+  int dataLoadGeneration_ = 0;
+  std::optional<QString> meetingsFolder_;
   std::optional<QString> lastAnsweredFingerprint_;
   std::optional<TimePoint> questionTextSeenAt_;
   std::optional<QString> questionTextKey_;

@@ -20,6 +20,7 @@ class ReplyAssistFollowTest : public test::ReplyAssistStoreTest {
 
 TEST_F(ReplyAssistFollowTest, AChangeSchedulesExactlyOneReread) {
   ReplyAssistStore& s = open();
+  scheduler.runPending();  // the first data load
   s.followSession(&session);
   session.setRunning(true);
   session.setLines({line(u8("一行目"))});

@@ -52,7 +52,8 @@ class ReplyAssistStoreTest : public TempDirTest {
                                        .briefing = briefing,
                                        .missedQuestions = &missed,
                                        .aiPool = &pool,
-                                       .loadPool = &pool});
+                                       .loadPool = &pool,
+                                       .meetingsFolder = meetingsFolder});
     QObject::connect(store.get(), &ReplyAssistStore::cloudAnswerRequested,
                      [this](const QList<CaptionLine>& lines) { cloudCalls.append(lines); });
     QObject::connect(store.get(), &ReplyAssistStore::bankAnswerRequested,
@@ -115,6 +116,7 @@ class ReplyAssistStoreTest : public TempDirTest {
   MissedQuestionStore missed{path(u8("interview-missed.json")), scheduler};
   BackgroundPool pool{scheduler};
   BriefingCapture* briefing = nullptr;
+  std::optional<QString> meetingsFolder = path(u8("meetings"));
   FakeReplySession session;
   QList<QList<CaptionLine>> cloudCalls;
   QList<BankCall> bankCalls;

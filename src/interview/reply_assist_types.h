@@ -86,6 +86,8 @@ struct DataSnapshot {
   QStringList companies;
   InterviewBank bank = InterviewBank::empty();
   std::optional<QString> problem;
+  // False when the projects folder could not be listed: the saved project then stays as it is.
+  bool projectsListed = true;
 };
 
 class DataLoadState {
