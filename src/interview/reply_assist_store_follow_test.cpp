@@ -176,3 +176,55 @@ TEST_F(ReplyAssistStallTest, InterruptionStaysOnAfterTheStop) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+class RecordingBriefing : public DisabledBriefingCapture {
+ public:
+  bool isEnabled() const override { return enabled; }
+  bool isCapturing() const override { return capturing; }
+  void beginCapture() override {
+    capturing = true;
+    calls.append(QStringLiteral("begin"));
+  }
+  void endCapture() override {
+    capturing = false;
+    calls.append(QStringLiteral("end"));
+  }
+  void ingest(const QList<CaptionLine>& lines, bool running) override {
+    calls.append(QStringLiteral("ingest %1 %2").arg(lines.size()).arg(running));
+  }
+
+  bool enabled = true;
+  bool capturing = false;
+  QStringList calls;
+};
+
+class ReplyAssistBriefingTest : public test::ReplyAssistStoreTest {};
+
+TEST_F(ReplyAssistBriefingTest, BriefingModeTakesTheCaptureAndItsStop) {
+  RecordingBriefing fake;
+  briefing = &fake;
+  ReplyAssistStore& s = openFollowing();
+  say(line(test::u8("志望動機を教えてください。")));
+  EXPECT_TRUE(s.recordedLines().isEmpty());
+  EXPECT_FALSE(s.interviewHit().has_value());
+  fake.enabled = false;  // turned off while its capture is open
+  session.setRunning(false);
+  scheduler.runPending();
+  EXPECT_EQ(fake.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("ingest 1 1"),
+                                     QStringLiteral("end")}));
+}
+
+TEST_F(ReplyAssistBriefingTest, LeavingInterviewModeCancelsTheTurnTimers) {
+  ReplyAssistStore& s = openFollowing();
+  say(line(test::u8("あなたの強みは何ですか"), false));
+  s.setMode(AssistMode::meeting);
+  advance(3);
+  EXPECT_TRUE(bankCalls.isEmpty());
+  EXPECT_TRUE(s.consumedLineIds().isEmpty()) << "the turn end never ran";
+}
+
+}  // namespace
+}  // namespace orvane
