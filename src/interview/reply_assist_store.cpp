@@ -17,9 +17,7 @@ namespace {
 
 QString key(const char* name) { return QString::fromLatin1(name); }
 
-QString unavailableCall() {
-  return QStringLiteral("AI is not available: no model route is set up.");
-}
+QString unavailableCall() { return UIText::assistCallUnavailable(); }
 
 }  // namespace
 

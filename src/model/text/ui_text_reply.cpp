@@ -11,6 +11,13 @@ QString replyModeLabel() { return chineseOnly(QStringLiteral("回复模式")); }
 QString interviewModeLabel() { return chineseOnly(QStringLiteral("面接模式")); }
 QString meetingModeLabel() { return chineseOnly(QStringLiteral("会议模式")); }
 
+QString assistCallUnavailable() {
+  return pick({.en = QStringLiteral("No AI model is set up for this answer yet."),
+               .ko = QStringLiteral("이 답변에 쓸 AI 모델이 아직 설정되지 않았습니다."),
+               .ja = QStringLiteral("この回答に使う AI モデルがまだ設定されていません。"),
+               .zh = QStringLiteral("还没有可用于这个回答的 AI 模型。")});
+}
+
 QString dataFolderUnreadable() {
   return pick(
       {.en = QStringLiteral("Your data folder cannot be read (access may not be allowed). "

@@ -11,6 +11,9 @@ QString replyModeLabel();
 QString interviewModeLabel();
 QString meetingModeLabel();
 
+// An AI call of the assistant that has no model behind it yet.
+QString assistCallUnavailable();
+
 // The data folder (or the Documents folder) could not be listed.
 QString dataFolderUnreadable();
 

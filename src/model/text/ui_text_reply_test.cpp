@@ -17,6 +17,7 @@ TEST(UITextReply, ModeLabelsAreChineseInEveryLanguageAndConverted) {
   const test::UiLanguage traditional("zh-Hant");
   EXPECT_EQ(UIText::replyModeLabel(), u8("回覆模式"));
   EXPECT_EQ(UIText::meetingModeLabel(), u8("會議模式"));
+  EXPECT_EQ(UIText::assistCallUnavailable(), u8("還沒有可用於這個回答的 AI 模型。"));
 }
 
 TEST(UITextReply, DataFolderProblemNamesNoMacSettings) {
