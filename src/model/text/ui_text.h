@@ -11,6 +11,7 @@
 #include "model/text/ui_text_data_folder.h"
 #include "model/text/ui_text_display.h"
 #include "model/text/ui_text_prompter.h"
+#include "model/text/ui_text_reply.h"
 #include "model/text/ui_text_resume.h"
 #include "model/text/ui_text_session.h"
 #include "model/text/ui_text_shell.h"

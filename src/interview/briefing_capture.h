@@ -1,0 +1,43 @@
+#pragma once
+
+// The briefing assistant as the reply assistant hands it a capture in briefing mode. Main
+// thread only. Until the briefing assistant is wired, DisabledBriefingCapture keeps briefing
+// mode off, so every capture stays with the reply assistant.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "model/caption_line.h"
+
+namespace orvane {
+
+class BriefingCapture {
+ public:
+  virtual ~BriefingCapture() = default;
+
+  virtual bool isEnabled() const = 0;
+  virtual bool isCapturing() const = 0;
+  virtual QStringList recognitionHotwords() const = 0;
+  // Called only while not capturing.
+  virtual void beginCapture() = 0;
+  // Called only while capturing.
+  virtual void endCapture() = 0;
+  virtual void ingest(const QList<CaptionLine>& lines, bool running) = 0;
+  virtual QString companyBackground(const QString& company, int characterLimit) const = 0;
+  virtual QStringList targetTraits(const QString& company) const = 0;
+};
+
+class DisabledBriefingCapture : public BriefingCapture {
+ public:
+  bool isEnabled() const override { return false; }
+  bool isCapturing() const override { return false; }
+  QStringList recognitionHotwords() const override { return {}; }
+  void beginCapture() override {}
+  void endCapture() override {}
+  void ingest(const QList<CaptionLine>&, bool) override {}
+  QString companyBackground(const QString&, int) const override { return {}; }
+  QStringList targetTraits(const QString&) const override { return {}; }
+};
+
+}  // namespace orvane

@@ -1,0 +1,408 @@
+#pragma once
+
+// The live reply assistant: follows the live session, records its lines, turns the other
+// party's lines into questions, answers them from the company's bank, holds and queues the
+// answer card and keeps a short history. Main thread only; every timer is a Scheduler task whose
+// handle is dropped on cancel, so a cancelled or replaced timer never acts.
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "cloud/ai_request.h"
+#include "foundation/cancellation.h"
+#include "foundation/scheduler.h"
+#include "interview/briefing_capture.h"
+#include "interview/interview_bank.h"
+#include "interview/interview_debrief.h"
+#include "interview/interview_memory.h"
+#include "interview/interview_rewrite_request.h"
+#include "interview/reply_assist_types.h"
+#include "interview/reply_option.h"
+
+namespace orvane {
+
+class AssistModelRouter;
+class AssistProfileStore;
+class BackgroundPool;
+class MissedQuestionStore;
+class ReplySession;
+class UserDefaults;
+
+namespace platform {
+class ReadingService;
+}
+
+class ReplyAssistStore : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kModeKey = "orvane.assistMode";
+  static constexpr const char* kAutoReplyKey = "orvane.autoReply";
+  static constexpr const char* kInterviewAutoAnswerKey = "orvane.interviewAutoAnswer";
+  static constexpr const char* kQuestionHoldKey = "orvane.questionHold";
+  static constexpr const char* kInterviewCompanyKey = "orvane.interviewCompany";
+  static constexpr const char* kCurrentProjectKey = "orvane.currentProject";
+  static constexpr const char* kEarlyAnswerKey = "orvane.earlyAnswer";
+
+  static constexpr double kDefaultQuestionHold = 12.0;  // seconds
+  // A longer wait would outgrow the scheduler's duration; nobody holds a card for a day.
+  static constexpr double kMaximumQuestionHold = 24 * 60 * 60;
+
+  // The four AI calls. Each blocks its (background) thread; the store never calls them on the
+  // main thread. A failure is its description in the interface language.
+  using MemoryCall = std::function<std::expected<QString, QString>(const AIRequest&)>;
+  using RewriteCall = std::function<std::expected<ReplyOption, QString>(
+      const InterviewRewriteRequest&, const std::function<void(const ReplyOption&)>& partial)>;
+  using ReplyCall = std::function<std::expected<QList<ReplyOption>, QString>(
+      const QString& text, MeetingKind kind, const std::optional<MeetingProject>& project,
+      const std::optional<InterviewRewriteRequest>& request)>;
+  using DebriefCall =
+      std::function<std::expected<InterviewDebrief, QString>(const InterviewDebriefInput&)>;
+
+  struct Dependencies {
+    Scheduler& scheduler;
+    UserDefaults& defaults;
+    AssistProfileStore& profiles;
+    const platform::ReadingService& readings;
+    // Optional: without a router the default AI calls fail with a clear message.
+    AssistModelRouter* router = nullptr;
+    // Optional until the briefing assistant is wired: briefing mode then stays off.
+    BriefingCapture* briefing = nullptr;
+    // Optional: without one no question is noted as missed.
+    MissedQuestionStore* missedQuestions = nullptr;
+    // Where the AI calls and the data load run; the shared pools when none is given.
+    BackgroundPool* aiPool = nullptr;
+    BackgroundPool* loadPool = nullptr;
+    // The meetings folder to list; the data folder's when none is given.
+    std::optional<QString> meetingsFolder;
+  };
+
+  // The current turn of the other party's lines.
+  struct Turn {
+    QString text;      // the last 400 characters
+    QString fullText;  // uncut
+    bool isComplete = false;
+  };
+  static constexpr int kTurnTextLimit = 400;        // characters
+  static constexpr int kLiveHeardLimit = 80;        // characters
+  static constexpr double kEarlyAnswerDelay = 0.2;  // seconds
+  static constexpr double kTurnEndDelay = 2.0;      // seconds
+  static constexpr int kConsumedLimit = 4000;       // identifiers
+  static constexpr int kHistoryLimit = 5;
+  static constexpr int kQuestionMinimum = 8;         // characters of an unmatched question
+  static constexpr double kStallPollInterval = 5;    // seconds
+  static constexpr double kStallThreshold = 45;      // seconds
+  static constexpr float kActivityLevelFloor = -50;  // dB, exclusive
+
+  // Reads the six settings (the mode always starts as interview), restores the company with its
+  // side effects and starts the first data reload.
+  explicit ReplyAssistStore(Dependencies dependencies, QObject* parent = nullptr);
+  ~ReplyAssistStore() override;
+
+  // --- settings ---
+  AssistMode mode() const { return mode_; }
+  void setMode(AssistMode mode);
+  bool isAutoReplyEnabled() const { return isAutoReplyEnabled_; }
+  void setAutoReplyEnabled(bool enabled);
+  bool isInterviewAutoAnswerEnabled() const { return isInterviewAutoAnswerEnabled_; }
+  void setInterviewAutoAnswerEnabled(bool enabled);
+  double questionHold() const { return questionHold_; }
+  // Only a finite, non-negative hold takes effect, capped at a day; anything else counts as 12.
+  void setQuestionHold(double seconds);
+  static double effectiveQuestionHold(double seconds);
+  const std::optional<MeetingProject>& currentProject() const { return currentProject_; }
+  void setCurrentProject(const std::optional<MeetingProject>& project);
+  const std::optional<QString>& interviewCompany() const { return interviewCompany_; }
+  void setInterviewCompany(const std::optional<QString>& company);
+  bool isEarlyAnswerEnabled() const;
+
+  // --- AI calls ---
+  void setMemoryCall(MemoryCall call) { memoryCall_ = std::move(call); }
+  void setRewriteCall(RewriteCall call) { rewriteCall_ = std::move(call); }
+  void setReplyCall(ReplyCall call) { replyCall_ = std::move(call); }
+  void setDebriefCall(DebriefCall call) { debriefCall_ = std::move(call); }
+  const MemoryCall& memoryCall() const { return memoryCall_; }
+  const RewriteCall& rewriteCall() const { return rewriteCall_; }
+  const ReplyCall& replyCall() const { return replyCall_; }
+  const DebriefCall& debriefCall() const { return debriefCall_; }
+
+  // --- observed state ---
+  bool isPanelVisible() const { return isPanelVisible_; }
+  void setPanelVisible(bool visible);
+  const QList<MeetingProject>& projects() const { return projects_; }
+  const std::optional<MeetingProject>& meetingProject() const { return meetingProject_; }
+  MeetingKind activeMeetingKind() const;
+  const ReplyPhase& phase() const { return phase_; }
+  const QList<ReplyOption>& options() const { return options_; }
+  const QStringList& interviewCompanies() const { return interviewCompanies_; }
+  const InterviewBank& interviewBank() const { return interviewBank_; }
+  void setInterviewBank(const InterviewBank& bank);
+  int interviewBankRevision() const { return interviewBankRevision_; }
+  const std::optional<QString>& interviewHeard() const { return interviewHeard_; }
+  const std::optional<InterviewMatch>& interviewHit() const { return interviewHit_; }
+  const ReplyPhase& rewritePhase() const { return rewritePhase_; }
+  const std::optional<ReplyOption>& rewrite() const { return rewrite_; }
+  const std::optional<QString>& liveHeard() const { return liveHeard_; }
+  const std::optional<QueuedQuestion>& queuedQuestion() const { return queuedQuestion_; }
+  const QList<AnsweredQuestion>& interviewHistory() const { return interviewHistory_; }
+  bool isAnswerPinned() const { return isAnswerPinned_; }
+  void setAnswerPinned(bool pinned);
+  bool isAudioStalled() const { return isAudioStalled_; }
+  const QList<RecordedLine>& interviewSessionLines() const { return interviewSessionLines_; }
+  const QStringList& interviewMatchedTitles() const { return interviewMatchedTitles_; }
+  const QString& missedSessionKey() const { return missedSessionKey_; }
+  const QList<RecordedLine>& recordedLines() const { return recordedLines_; }
+  const std::optional<QString>& savedRecordUrl() const { return savedRecordUrl_; }
+  const std::optional<QString>& savedDebriefUrl() const { return savedDebriefUrl_; }
+  const std::optional<QString>& lastTurnKey() const { return lastTurnKey_; }
+  const std::optional<QString>& lastTurnText() const { return lastTurnText_; }
+  const QSet<QUuid>& consumedLineIds() const { return consumedLineIds_; }
+  const std::optional<TimePoint>& cardShownAt() const { return cardShownAt_; }
+  const QList<CaptionLine>& shownQuestionLines() const { return shownQuestionLines_; }
+  bool isCapturing() const { return isCapturing_; }
+  bool wasRunning() const { return wasRunning_; }
+  const DataLoadState& dataLoadState() const { return dataLoadState_; }
+  const InterviewMemoryTracker& memoryTracker() const { return memoryTracker_; }
+  const QSet<QUuid>& notedOwnLineIds() const { return notedOwnLineIds_; }
+  const std::optional<QString>& earlyKey() const { return earlyKey_; }
+  const std::optional<QString>& lastAnsweredFingerprint() const { return lastAnsweredFingerprint_; }
+  bool isDeepeningInFlight() const { return isDeepeningInFlight_; }
+
+  // --- following the live session ---
+  // Starts following `session`, which must outlive the following or be destroyed as a QObject.
+  void followSession(ReplySession* session);
+
+  // --- turns and answering ---
+  std::optional<Turn> currentTurn(const QList<CaptionLine>& lines) const;
+  static QString lastSentences(const QString& text, int count);
+  static QString turnKey(const QString& text);
+  // The id of the newest line with text, "|", its text; none without such a line.
+  static std::optional<QString> lineFingerprint(const QList<CaptionLine>& lines);
+  bool canShowNewCard() const;
+  // The prompter's queued-question control.
+  void showQueuedQuestion();
+  // History and bank entry choice.
+  void reshowHistoryItem(const AnsweredQuestion& item);
+  void chooseBankEntry(const InterviewEntry& entry);
+  // The answer text on the card: the rewrite, the first option, else the entry's brief answer.
+  QString shownAnswerText() const;
+
+  // --- operations ---
+  // Clears the live answer: memory, history, queue, rewrite, hit and heard text, options.
+  void reset();
+  // Re-reads the companies and the bank of the interview company, synchronously.
+  void reloadInterviewBank();
+  // Starts a background reload of projects, companies and bank; a newer reload always wins.
+  void reloadData();
+  // Any thread; touches no store. Never fails: failures end in `problem` or empty parts.
+  static DataSnapshot makeDataSnapshot(const std::optional<QString>& company,
+                                       UserDefaults& defaults,
+                                       const platform::ReadingService& readings,
+                                       const std::optional<QString>& projectsFolder);
+
+ signals:
+  // Completed by the cloud answers: an unmatched question (or a reply-mode turn) asks the cloud
+  // for answer options, and a bank hit asks for a rewrite (or a deepening) of its answer.
+  void cloudAnswerRequested(const QList<CaptionLine>& lines);
+  void bankAnswerRequested(InterviewRewriteRequest::Kind kind, const QString& heard,
+                           const InterviewEntry& entry);
+  // A capture stopped with recorded lines: saved by the meeting records, with minutes when
+  // `withMinutes` (three lines or more).
+  void meetingRecordDue(bool withMinutes);
+
+  void modeChanged();
+  void isAutoReplyEnabledChanged();
+  void isInterviewAutoAnswerEnabledChanged();
+  void questionHoldChanged();
+  void currentProjectChanged();
+  void interviewCompanyChanged();
+  void isPanelVisibleChanged();
+  void projectsChanged();
+  void meetingProjectChanged();
+  void phaseChanged();
+  void optionsChanged();
+  void interviewCompaniesChanged();
+  void interviewBankChanged();
+  void interviewHeardChanged();
+  void interviewHitChanged();
+  void rewritePhaseChanged();
+  void rewriteChanged();
+  void liveHeardChanged();
+  void queuedQuestionChanged();
+  void interviewHistoryChanged();
+  void isAnswerPinnedChanged();
+  void isAudioStalledChanged();
+  void interviewSessionLinesChanged();
+  void interviewMatchedTitlesChanged();
+  void missedSessionKeyChanged();
+  void recordedLinesChanged();
+  void consumedLineIdsChanged();
+  void shownQuestionLinesChanged();
+  void isCapturingChanged();
+  void dataLoadStateChanged();
+
+ private:
+  // Following (the live session and the input watch).
+  void readFollowedSession();
+  void scheduleRefollow();
+  void updateInputCaptureState(bool running, bool paused, bool interrupted);
+  void noteInputActivity();
+  void captureRunningChanged(bool running);
+  void ingestLines(const QList<CaptionLine>& lines, bool running,
+                   const std::optional<QList<CaptionLine>>& dualLines);
+  void recordLines(const QList<CaptionLine>& batch, QList<RecordedLine>& records,
+                   QHash<QUuid, int>& indexById, void (ReplyAssistStore::*signal)());
+  void noteOwnFinalLines(const QList<CaptionLine>& dualLines);
+  void endInterviewAnswering();
+  void resetMeetingRecord();
+  void resetDebrief();
+  void startStallWatch();
+  void pollStall();
+  void evaluateStall(TimePoint now, bool interrupted);
+  void setAudioStalled(bool stalled);
+
+  // Turns.
+  void trackQuestion(const QList<CaptionLine>& lines, bool capturing);
+  void scheduleTurnEnd(const QList<CaptionLine>& lines);
+  void scheduleEarlyAnswer(const QString& text, const QString& key,
+                           const QList<CaptionLine>& lines);
+  void finishTurn(const QList<CaptionLine>& lines);
+  void afterTurn(const QList<CaptionLine>& lines);
+  void refreshInterviewMemory();
+
+  // Answering.
+  void answerTurn(const QString& text, const QList<CaptionLine>& lines, bool early);
+  std::optional<InterviewMatch> followUpMatch(const QString& text, const QString& lastSentence,
+                                              const std::optional<InterviewMatch>& bestMatch);
+  void showQuestion(const QueuedQuestion& question, bool autoAnswer, bool speculative);
+  void queueQuestion(const QueuedQuestion& question);
+  void answerFromBank(const InterviewEntry& entry, const QString& heard);
+  void recordMatchedTitle(const InterviewEntry& entry);
+  void noteMissedQuestion(const QString& heard);
+  void archiveShownQuestion();
+  InterviewMatch chosenMatch(const InterviewEntry& entry) const;
+
+  // Data loading.
+  struct DataLoadStart {
+    int generation = 0;
+    std::optional<QString> company;
+    std::optional<QString> savedProjectName;
+    int bankRevision = 0;
+  };
+  void applyDataSnapshot(const DataSnapshot& snapshot, const DataLoadStart& start);
+  static std::optional<QString> installSampleBankIfDefault(UserDefaults& defaults);
+
+  template <class T, class Signal>
+  void assign(T& field, const T& value, Signal signal) {
+    if (field == value) return;
+    field = value;
+    emit(this->*signal)();
+  }
+
+  void resetRewriteState();
+  void cancelRequest();
+  void installDefaultCalls();
+  void scheduleQueuedQuestion();
+
+  Scheduler& scheduler_;
+  UserDefaults& defaults_;
+  AssistProfileStore& profiles_;
+  const platform::ReadingService& readings_;
+  AssistModelRouter* router_;
+  BriefingCapture* briefing_;
+
+  AssistMode mode_ = AssistMode::interview;
+  bool isAutoReplyEnabled_ = true;
+  bool isInterviewAutoAnswerEnabled_ = true;
+  bool isPanelVisible_ = false;
+  QList<MeetingProject> projects_;
+  std::optional<MeetingProject> currentProject_;
+  std::optional<MeetingProject> meetingProject_;
+  ReplyPhase phase_;
+  QList<ReplyOption> options_;
+  std::optional<QString> interviewCompany_;
+  QStringList interviewCompanies_;
+  InterviewBank interviewBank_ = InterviewBank::empty();
+  int interviewBankRevision_ = 0;
+  bool isApplyingLoadedBank_ = false;
+  std::optional<QString> interviewHeard_;
+  InterviewMemoryTracker memoryTracker_;
+  std::optional<CancellationToken> memoryTask_;
+  std::optional<InterviewMatch> interviewHit_;
+  ReplyPhase rewritePhase_;
+  bool isDeepeningInFlight_ = false;
+  std::optional<ReplyOption> rewrite_;
+  std::optional<QString> liveHeard_;
+  std::optional<QueuedQuestion> queuedQuestion_;
+  QList<AnsweredQuestion> interviewHistory_;
+  bool isAnswerPinned_ = false;
+  double questionHold_ = kDefaultQuestionHold;
+  bool isAudioStalled_ = false;
+  QList<RecordedLine> interviewSessionLines_;
+  QStringList interviewMatchedTitles_;
+  QString missedSessionKey_;
+  QList<RecordedLine> recordedLines_;
+  std::optional<QString> savedRecordUrl_;
+  std::optional<QString> savedDebriefUrl_;
+  std::optional<CancellationToken> requestTask_;
+  std::optional<CancellationToken> rewriteTask_;
+  std::optional<QUuid> rewriteToken_;
+  std::optional<QUuid> requestToken_;
+  std::optional<ReplyOption> rewriteBeforeDeepening_;
+  TimerHandle queueTask_;
+  std::optional<QString> lastTurnKey_;
+  std::optional<QString> lastTurnText_;
+  QSet<QUuid> consumedLineIds_;
+  std::optional<TimePoint> cardShownAt_;
+  QList<CaptionLine> shownQuestionLines_;
+  TimePoint captureStartedAt_ = TimePoint::min();
+  bool isCapturing_ = false;
+  TimerHandle turnTask_;
+  TimerHandle earlyTask_;
+  std::optional<QString> earlyKey_;
+  bool wasRunning_ = false;
+  DataLoadState dataLoadState_ = DataLoadState::loading();
+  QSet<QUuid> notedOwnLineIds_;
+  std::optional<CancellationToken> dataLoadTask_;
+  int dataLoadGeneration_ = 0;
+  std::optional<QString> meetingsFolder_;
+  std::optional<QString> lastAnsweredFingerprint_;
+  std::optional<TimePoint> questionTextSeenAt_;
+  std::optional<QString> questionTextKey_;
+  bool pendingSpeculative_ = false;
+  QHash<QUuid, int> interviewSessionLineIndexById_;
+  QHash<QUuid, int> recordIndexById_;
+  QPointer<ReplySession> followedSession_;
+  QMetaObject::Connection followConnection_;
+  bool refollowArmed_ = false;
+  QList<CaptionLine> followedLines_;
+  QList<CaptionLine> followedDualLines_;
+  bool followedRunning_ = false;
+  std::optional<TimePoint> lastInputActivityAt_;
+  bool inputCaptureRunning_ = false;
+  bool inputCapturePaused_ = false;
+  TimerHandle stallTask_;
+  std::optional<qint64> lastPolledSampleCount_;
+  DisabledBriefingCapture disabledBriefing_;
+  MissedQuestionStore* missedQuestions_;
+  BackgroundPool& aiPool_;
+  BackgroundPool& loadPool_;
+
+  MemoryCall memoryCall_;
+  RewriteCall rewriteCall_;
+  ReplyCall replyCall_;
+  DebriefCall debriefCall_;
+
+  // Dropped timers and tasks see this and do nothing once the store is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace orvane

@@ -1,0 +1,32 @@
+#include "interview/reply_session.h"
+
+#include "session/translation_session_store.h"
+
+namespace orvane {
+
+SessionStoreReplySession::SessionStoreReplySession(TranslationSessionStore& store, QObject* parent)
+    : ReplySession(parent), store_(store) {
+  connect(&store_, &TranslationSessionStore::linesChanged, this, &ReplySession::changed);
+  connect(&store_, &TranslationSessionStore::isRunningChanged, this, &ReplySession::changed);
+  connect(&store_, &TranslationSessionStore::isPausedChanged, this, &ReplySession::changed);
+  connect(&store_, &TranslationSessionStore::hasDualTranscriptChanged, this,
+          &ReplySession::changed);
+  connect(&store_, &TranslationSessionStore::dualLinesChanged, this, [this] {
+    if (store_.hasDualTranscript()) emit changed();
+  });
+}
+
+QList<CaptionLine> SessionStoreReplySession::lines() const { return store_.lines(); }
+bool SessionStoreReplySession::isRunning() const { return store_.isRunning(); }
+bool SessionStoreReplySession::isPaused() const { return store_.isPaused(); }
+bool SessionStoreReplySession::hasDualTranscript() const { return store_.hasDualTranscript(); }
+QList<CaptionLine> SessionStoreReplySession::dualLines() const { return store_.dualLines(); }
+bool SessionStoreReplySession::didInterruptAudioCapture() const {
+  return store_.didInterruptAudioCapture();
+}
+qint64 SessionStoreReplySession::audioSampleCount() const { return store_.audioSampleCount(); }
+std::optional<float> SessionStoreReplySession::latestAudioLevel() const {
+  return store_.latestAudioLevel();
+}
+
+}  // namespace orvane

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the reply assistant reads of the live session. changed() fires when a followed field
+// changed: the lines, the running or paused state, the two-speaker switch, and the two-speaker
+// lines while that transcript is on; never for the sample counter, the level or the interruption
+// flag, which are read when needed. Main thread only.
+
+#include <QList>
+#include <QObject>
+#include <optional>
+
+#include "model/caption_line.h"
+
+namespace orvane {
+
+class TranslationSessionStore;
+
+class ReplySession : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  virtual QList<CaptionLine> lines() const = 0;
+  virtual bool isRunning() const = 0;
+  virtual bool isPaused() const = 0;
+  virtual bool hasDualTranscript() const = 0;
+  virtual QList<CaptionLine> dualLines() const = 0;
+  virtual bool didInterruptAudioCapture() const = 0;
+  virtual qint64 audioSampleCount() const = 0;
+  virtual std::optional<float> latestAudioLevel() const = 0;
+
+ signals:
+  void changed();
+};
+
+// The live session store seen through its public signals.
+class SessionStoreReplySession : public ReplySession {
+  Q_OBJECT
+
+ public:
+  explicit SessionStoreReplySession(TranslationSessionStore& store, QObject* parent = nullptr);
+
+  QList<CaptionLine> lines() const override;
+  bool isRunning() const override;
+  bool isPaused() const override;
+  bool hasDualTranscript() const override;
+  QList<CaptionLine> dualLines() const override;
+  bool didInterruptAudioCapture() const override;
+  qint64 audioSampleCount() const override;
+  std::optional<float> latestAudioLevel() const override;
+
+ private:
+  TranslationSessionStore& store_;
+};
+
+}  // namespace orvane

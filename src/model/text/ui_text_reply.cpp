@@ -1,0 +1,36 @@
+#include "model/text/ui_text_reply.h"
+
+#include "model/text/ui_text_support.h"
+
+namespace orvane::UIText {
+
+using ui_text::chineseOnly;
+using ui_text::pick;
+
+QString replyModeLabel() { return chineseOnly(QStringLiteral("回复模式")); }
+QString interviewModeLabel() { return chineseOnly(QStringLiteral("面接模式")); }
+QString meetingModeLabel() { return chineseOnly(QStringLiteral("会议模式")); }
+
+QString assistCallUnavailable() {
+  return pick({.en = QStringLiteral("No AI model is set up for this answer yet."),
+               .ko = QStringLiteral("이 답변에 쓸 AI 모델이 아직 설정되지 않았습니다."),
+               .ja = QStringLiteral("この回答に使う AI モデルがまだ設定されていません。"),
+               .zh = QStringLiteral("还没有可用于这个回答的 AI 模型。")});
+}
+
+QString dataFolderUnreadable() {
+  return pick(
+      {.en = QStringLiteral("Your data folder cannot be read (access may not be allowed). "
+                            "Click “Choose Data Folder” to use another place, or check "
+                            "this folder's permissions."),
+       .ko = QStringLiteral("데이터 폴더를 읽을 수 없습니다(접근 권한이 없을 수 있습니다). "
+                            "「데이터 폴더 선택」을 눌러 다른 위치로 바꾸거나 이 폴더의 "
+                            "권한을 확인하세요."),
+       .ja = QStringLiteral("データフォルダを読み込めません（アクセス権がない可能性があります）。"
+                            "「データフォルダを選択」で別の場所に変えるか、このフォルダの"
+                            "権限を確認してください。"),
+       .zh = QStringLiteral("读不到你的数据文件夹（可能没有访问权限）。可以点「选择数据文件夹」"
+                            "换一个位置，或检查这个文件夹的权限。")});
+}
+
+}  // namespace orvane::UIText
