@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QWidget>
 #include <cmath>
 
 #include "foundation/notification_center.h"
 #include "model/answer_display_mode.h"
+#include "model/caption_line.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_desktop_appearance.h"
 #include "support/fake_desktop_panel.h"
@@ -18,6 +21,10 @@
 #include "windows/prompter_model.h"
 #include "windows/prompter_shortcuts.h"
 #include "windows/scripted_reply_assistant_test_fixture.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
 
 namespace orvane {
 namespace {
@@ -202,6 +209,29 @@ TEST_F(NotchAnswerFitTest, CollapsingWithdrawsTheReportAndHidingForgetsTheFit) {
   controller->hide();
   EXPECT_FALSE(model.fitReport(AnswerDisplayMode::notch).has_value());
   EXPECT_EQ(controller->targetSize(), std::nullopt);
+}
+
+TEST_F(NotchAnswerFitTest, GrabsTheFittedPage) {
+  CaptionLine heard;
+  heard.id = QUuid::createUuid();
+  heard.isFinal = true;
+  heard.sourceText = QString::fromUtf8("前職ではどのようなお仕事をされていましたか。");
+  heard.translatedText = QStringLiteral("What kind of work did you do at your previous job?");
+  store->setLines({heard});
+  assistant.shown = QString::fromUtf8(
+      "前職では物流システムの開発を五年間担当し、チームリーダーとして出荷にかかる時間を"
+      "三割短縮しました。現場の声を聞きながら改善を重ねることを大切にしてきました。");
+  controller->show(&assistant);
+  settle();
+  EXPECT_NEAR(answerHeight(), fit().natural + kChrome, 3);
+  panel->host.setAutoFillBackground(true);
+  QPalette palette = panel->host.palette();
+  palette.setColor(QPalette::Window, QColor(0x5B, 0x6F, 0x86));
+  panel->host.setPalette(palette);
+  QApplication::processEvents();
+  QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
+  const QString file = QStringLiteral(ORVANE_SCREENSHOT_DIR "/notch-answer-fitted.png");
+  EXPECT_TRUE(panel->host.grab().toImage().save(file)) << file.toStdString();
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
     scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
     body_ = new QWidget(scroll_);
-    body_->setAutoFillBackground(false);
     scroll_->setWidget(body_);
+    // The scroll area fills what it holds; the panel's own black must show through.
+    body_->setAutoFillBackground(false);
   }
   column_ = new QVBoxLayout(body_);
   column_->setContentsMargins(0, 0, 0, 0);
