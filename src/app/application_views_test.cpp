@@ -170,6 +170,9 @@ TEST_F(NotchAnswerFitTest, ALongerAnswerGrowsThePanelUpToItsCap) {
   EXPECT_DOUBLE_EQ(answerHeight(), kCap);
   EXPECT_EQ(controller->state().expandedSize().width, 1000 + 24);
   EXPECT_GT(fit().natural, fit().viewport) << "the rest scrolls";
+  const int frames = panel->frames;
+  settle();
+  EXPECT_EQ(panel->frames, frames) << "the capped page stays put";
 
   // A shorter answer shrinks the page again.
   answer(answerOf(3));
