@@ -83,6 +83,22 @@ TEST_F(PrompterContentFitTest, TheOtherFormsNeverReportFits) {
   }
 }
 
+TEST_F(PrompterContentFitTest, TheCaptionBarNeedCountsLinesAddedWhileShown) {
+  std::vector<double> needs;
+  assistant.shown = QStringLiteral("Thank you.");
+  PrompterContentView view(AnswerDisplayMode::captionBar,
+                           PrompterLayout::defaults(AnswerDisplayMode::captionBar),
+                           PrompterSource::makeLive(&makeStore(), &assistant), scheduler,
+                           [&](double need) { needs.push_back(need); });
+  view.resize(560, 90);
+  view.show();
+  ASSERT_FALSE(needs.empty());
+  const double before = needs.back();
+  answer(longAnswer(4));
+  EXPECT_GT(needs.back(), before + 40);
+  EXPECT_EQ(needs.back(), std::ceil(view.neededHeight(560)));
+}
+
 TEST_F(PrompterContentFitTest, TheModelSinkReportsUnderOneOwnerAndWithdraws) {
   NotificationCenter center;
   PrompterModel model{*standard, center};
