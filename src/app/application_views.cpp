@@ -231,12 +231,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
                               },
                       });
                     },
-                .makeContent = [&scheduler, &model](QWidget* parent,
-                                                    const PrompterSource& source) -> QWidget* {
-                  const AnswerDisplayMode mode = AnswerDisplayMode::notch;
-                  return new PrompterContentView(mode, model.layout(mode), source, scheduler,
-                                                 nullptr, parent);
-                },
+                .makeContent = notchAnswerContent(scheduler, model),
             });
             host(panel, std::move(view));
           },
@@ -305,6 +300,18 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults) {
   return [&defaults](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
     auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding);
     return std::make_unique<QtSettingsWindow>(defaults, std::move(view));
+  };
+}
+
+// --- the notch answer content ---
+
+NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model) {
+  return [&scheduler, &model](QWidget* parent, const PrompterSource& source) -> QWidget* {
+    const AnswerDisplayMode mode = AnswerDisplayMode::notch;
+    auto* content =
+        new PrompterContentView(mode, model.layout(mode), source, scheduler, nullptr, parent);
+    content->setFitSink(prompterModelFitSink(model));
+    return content;
   };
 }
 

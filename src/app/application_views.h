@@ -6,6 +6,7 @@
 
 #include "foundation/scheduler.h"
 #include "platform/desktop/clipboard.h"
+#include "ui/notch/notch_answer_view.h"
 #include "windows/answer_display.h"
 #include "windows/menu_bar_panel_controller.h"
 #include "windows/notch_shell_controller.h"
@@ -129,6 +130,10 @@ MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHook
 
 // The settings window with its view.
 SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults);
+
+// The notch answer view's content: the prompter's notch form, whose fit reports go to the model
+// so that the notch window refits to it.
+NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model);
 
 }  // namespace application_views
 

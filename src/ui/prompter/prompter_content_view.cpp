@@ -1,6 +1,8 @@
 #include "ui/prompter/prompter_content_view.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/streaming_transcript_text.h"
+#include "windows/prompter_model.h"
 #include "windows/reply_assistant.h"
 
 namespace orvane {
@@ -36,7 +39,22 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
       source_(std::move(source)),
       scheduler_(scheduler),
       reportBarNeed_(std::move(reportBarNeed)),
-      column_(new QVBoxLayout(this)) {
+      body_(this) {
+  if (mode_ == AnswerDisplayMode::notch) {
+    // The page scrolls its own content; a bar would only take width from the answer.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    body_ = new QWidget(scroll_);
+    scroll_->setWidget(body_);
+    // The scroll area fills what it holds; the panel's own black must show through.
+    body_->setAutoFillBackground(false);
+  }
+  column_ = new QVBoxLayout(body_);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(4);
   if (source_.live) {
@@ -56,6 +74,10 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
   refresh();
 }
 
+PrompterContentView::~PrompterContentView() {
+  if (mode_ == AnswerDisplayMode::notch && fitSink_) fitSink_(std::nullopt);
+}
+
 void PrompterContentView::refresh() {
   PrompterContent next = prompterContent(source_, layout_.transcriptLines);
   if (hasContent_ && next == content_) return;
@@ -63,6 +85,7 @@ void PrompterContentView::refresh() {
   hasContent_ = true;
   rebuild();
   reportNeed();
+  reportFit();
 }
 
 void PrompterContentView::rebuild() {
@@ -73,8 +96,8 @@ void PrompterContentView::rebuild() {
   if (layout_.isEnabled(PrompterModule::transcript)) {
     for (const PrompterCaption& caption : content_.captions) {
       column_->addWidget(
-          wrappedLabel(caption.source, ZevFont::sourceLine, ZevNotchColor::textSecondary, this));
-      auto* translation = new StreamingTranscriptText(scheduler_, this);
+          wrappedLabel(caption.source, ZevFont::sourceLine, ZevNotchColor::textSecondary, body_));
+      auto* translation = new StreamingTranscriptText(scheduler_, body_);
       translation->setFont(ZevFont::translation.font());
       translation->setForegroundColor(ZevNotchColor::textPrimary.resolve(ColorScheme::dark));
       translation->setReduceMotion(true);
@@ -86,9 +109,14 @@ void PrompterContentView::rebuild() {
     column_->addSpacing(6);
     const FontToken answerFont{layout_.answerFontSize, QFont::Medium};
     column_->addWidget(
-        wrappedLabel(*content_.answer, answerFont, ZevNotchColor::answerPrimary, this));
+        wrappedLabel(*content_.answer, answerFont, ZevNotchColor::answerPrimary, body_));
   }
   column_->addStretch(1);
+  // A widget added to a visible parent shows only on a later turn, and a layout measures no
+  // hidden widget: the heights reported right after a change would leave the new lines out.
+  for (int i = 0; i < column_->count(); ++i) {
+    if (QWidget* widget = column_->itemAt(i)->widget()) widget->show();
+  }
 }
 
 double PrompterContentView::neededHeight(int width) const {
@@ -101,9 +129,43 @@ void PrompterContentView::reportNeed() {
   reportBarNeed_(std::ceil(neededHeight(width())));
 }
 
+std::optional<PrompterFitReport> PrompterContentView::measuredFit() const {
+  // A default size is no measurement: wait until the host gives the view its size.
+  if (!scroll_ || !testAttribute(Qt::WA_Resized) || width() <= 0 || height() <= 0) {
+    return std::nullopt;
+  }
+  return PrompterFitReport{std::ceil(neededHeight(width())), double(height())};
+}
+
+void PrompterContentView::setFitSink(FitSink sink) {
+  fitSink_ = std::move(sink);
+  reportFit();
+}
+
+void PrompterContentView::reportFit() {
+  if (!fitSink_) return;
+  // The model drops repeats within a point, so every resize may report.
+  if (const auto fit = measuredFit()) fitSink_(*fit);
+}
+
 void PrompterContentView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (scroll_) scroll_->setGeometry(rect());
   reportNeed();
+  reportFit();
+}
+
+PrompterContentView::FitSink prompterModelFitSink(PrompterModel& model) {
+  return [model = QPointer<PrompterModel>(&model),
+          owner = QUuid::createUuid()](std::optional<PrompterFitReport> fit) {
+    if (!model) return;
+    const AnswerDisplayMode mode = AnswerDisplayMode::notch;
+    if (fit) {
+      model->reportFit(owner, mode, fit->natural, fit->viewport);
+    } else {
+      model->removeFitOwner(owner, mode);
+    }
+  };
 }
 
 }  // namespace orvane

@@ -42,6 +42,10 @@ QString PrompterControlBar::pauseTitle(bool isPaused) {
   return isPaused ? UIText::prompterResume() : UIText::prompterPause();
 }
 
+bool PrompterControlBar::showsPause(bool hasSession, bool isRunning, bool isPaused) {
+  return hasSession && (isRunning || isPaused);
+}
+
 PrompterControlBar::PrompterControlBar(AnswerDisplayMode mode, PrompterSource source,
                                        PrompterControlActions actions, Form form, QWidget* parent)
     : QWidget(parent), source_(std::move(source)), actions_(std::move(actions)) {
@@ -102,7 +106,9 @@ PrompterControlBar* PrompterControlBar::captionBarRow(AnswerDisplayMode mode, Pr
 }
 
 void PrompterControlBar::setControlsVisible(bool visible) {
+  controlsVisible_ = visible;
   for (QWidget* button : buttons_) button->setVisible(visible);
+  updatePause();
 }
 
 void PrompterControlBar::setOpacity(double opacity) {
@@ -112,10 +118,16 @@ void PrompterControlBar::setOpacity(double opacity) {
 }
 
 void PrompterControlBar::updatePause() {
-  const bool paused = source_.live && source_.live->session && source_.live->session->isPaused();
+  TranslationSessionStore* session = source_.live ? source_.live->session.data() : nullptr;
+  const bool paused = session && session->isPaused();
+  const bool shows = showsPause(session != nullptr, session && session->isRunning(), paused);
   pause_->setText(pauseTitle(paused));
-  pause_->setEnabled(source_.live && source_.live->session &&
-                     (source_.live->session->isRunning() || paused));
+  pause_->setEnabled(shows);
+  const bool visible = controlsVisible_ && shows;
+  pause_->setVisible(visible);
+  if (pauseVisible_ == visible) return;
+  pauseVisible_ = visible;
+  emit sizeHintChanged();
 }
 
 }  // namespace orvane

@@ -33,6 +33,14 @@ class PrompterControlBar final : public QWidget {
   double opacity() const { return opacity_; }
   // The pause button's title for the session's state.
   static QString pauseTitle(bool isPaused);
+  // There is nothing to pause or resume unless a session runs or is paused.
+  static bool showsPause(bool hasSession, bool isRunning, bool isPaused);
+
+  QPushButton* pauseButton() const { return pause_; }
+
+ signals:
+  // The pause button came or went: the bar's size hint changed.
+  void sizeHintChanged();
 
  private:
   void updatePause();
@@ -41,6 +49,8 @@ class PrompterControlBar final : public QWidget {
   PrompterControlActions actions_;
   QPushButton* pause_ = nullptr;
   QList<QWidget*> buttons_;
+  bool controlsVisible_ = true;
+  bool pauseVisible_ = true;
   double opacity_ = 1;
 };
 

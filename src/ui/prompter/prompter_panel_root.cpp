@@ -90,6 +90,7 @@ void PrompterPanelRoot::rebuild() {
     controls_ = new PrompterControlBar(mode, source, context_.actions,
                                        PrompterControlBar::Form::full, this);
   }
+  connect(controls_, &PrompterControlBar::sizeHintChanged, this, &PrompterPanelRoot::placeChildren);
   updateControls(false);
   placeChildren();
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();

@@ -1,0 +1,241 @@
+#include "app/application_views.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <cmath>
+
+#include "foundation/notification_center.h"
+#include "model/answer_display_mode.h"
+#include "model/caption_line.h"
+#include "session/translation_session_store_test_fixture.h"
+#include "support/fake_desktop_appearance.h"
+#include "support/fake_desktop_panel.h"
+#include "support/fake_global_hot_keys.h"
+#include "support/fake_screens.h"
+#include "ui/prompter/prompter_content_view.h"
+#include "windows/notch_answer_state.h"
+#include "windows/notch_answer_window_controller.h"
+#include "windows/prompter_model.h"
+#include "windows/prompter_shortcuts.h"
+#include "windows/scripted_reply_assistant_test_fixture.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace orvane {
+namespace {
+
+using platform::Rect;
+
+// A panel whose frame sizes the widget it hosts, as the desktop's does.
+class HostingPanel final : public platform::DesktopPanel {
+ public:
+  HostingPanel() {
+    host.resize(1, 1);
+    host.show();
+  }
+  quintptr windowId() const override { return 1; }
+  Rect frame() const override { return frame_; }
+  void setFrame(const Rect& frame) override {
+    frame_ = frame;
+    ++frames;
+    host.resize(int(std::round(frame.width)), int(std::round(frame.height)));
+    if (view) view->setGeometry(host.rect());
+  }
+  void orderFront() override { visible_ = true; }
+  void activate() override { visible_ = true; }
+  void deactivate() override {}
+  void orderOut() override { visible_ = false; }
+  bool isVisible() const override { return visible_; }
+  void setAllowsFocus(bool) override {}
+  bool allowsFocus() const override { return false; }
+  void setOpacity(double) override {}
+  void setClickThrough(bool) override {}
+
+  QWidget host;
+  std::unique_ptr<QWidget> view;
+  int frames = 0;
+
+ private:
+  Rect frame_;
+  bool visible_ = false;
+};
+
+QString answerOf(int sentences) {
+  QString text;
+  for (int i = 0; i < sentences; ++i) {
+    text += QStringLiteral("I led the logistics team that cut shipping time by a third. ");
+  }
+  return text;
+}
+
+// The notch answer window with its real view and content, on a plain 1512 × 982 screen whose
+// visible frame is 958 high: the answer may grow to 60 % of that.
+class NotchAnswerFitTest : public test::TranslationSessionStoreTest {
+ protected:
+  void SetUp() override {
+    standard->set(QString::fromLatin1(kNotchAnswerExpandedKey), true);
+    model.setSession(&makeStore());
+    controller =
+        std::make_unique<NotchAnswerWindowController>(NotchAnswerWindowController::Dependencies{
+            .scheduler = scheduler,
+            .notifications = center,
+            .defaults = *standard,
+            .screens = screens,
+            .model = model,
+            .shortcuts = shortcuts,
+            .makePanel =
+                [this] {
+                  auto made = std::make_unique<HostingPanel>();
+                  panel = made.get();
+                  return made;
+                },
+            .makeView =
+                [this](platform::DesktopPanel&, NotchAnswerWindowController& owner) {
+                  panel->view = std::make_unique<NotchAnswerView>(
+                      NotchAnswerView::Dependencies{
+                          .state = owner.state(),
+                          .assist = &assistant,
+                          .model = model,
+                          .scheduler = scheduler,
+                          .appearance = appearance,
+                          .toggle = [&owner] { owner.toggleExpanded(); },
+                          .close = [&owner] { owner.hide(); },
+                          .makeContent = application_views::notchAnswerContent(scheduler, model),
+                      },
+                      &panel->host);
+                  panel->view->setGeometry(panel->host.rect());
+                  panel->view->show();
+                },
+            .releaseView = [this](platform::DesktopPanel&) { panel->view.reset(); },
+        });
+  }
+  void TearDown() override {
+    controller.reset();
+    store.reset();
+  }
+
+  void answer(const QString& text) {
+    assistant.shown = text;
+    emit assistant.answerChanged();
+    settle();
+  }
+  // Lets the coalesced refits and the content's reports run until nothing changes.
+  void settle() {
+    for (int i = 0; i < 20; ++i) advance(0.3);
+  }
+  double answerHeight() const { return controller->state().expandedSize().height; }
+  PrompterFitReport fit() const {
+    const auto report = model.fitReport(AnswerDisplayMode::notch);
+    EXPECT_TRUE(report.has_value());
+    return report.value_or(PrompterFitReport{});
+  }
+  // The stretch of the answer area that does not scroll: the content's top and bottom padding.
+  static constexpr double kChrome = 6 + 14;
+  static constexpr double kCap = 958 * 0.6;
+
+  NotificationCenter center;
+  test::FakeScreens screens{{test::FakeScreens::plain({0, 0, 1512, 982}, Rect{0, 0, 1512, 958})}};
+  PrompterModel model{*standard, center};
+  test::FakeGlobalHotKeys hotKeys;
+  PrompterShortcuts shortcuts{hotKeys, scheduler, model};
+  test::FakeDesktopAppearance appearance{true, true};
+  test::ScriptedReplyAssistant assistant;
+  HostingPanel* panel = nullptr;
+  std::unique_ptr<NotchAnswerWindowController> controller;
+};
+
+TEST_F(NotchAnswerFitTest, ALongerAnswerGrowsThePanelUpToItsCap) {
+  assistant.shown = QStringLiteral("Thank you for having me.");
+  controller->show(&assistant);
+  settle();
+  ASSERT_NE(panel, nullptr);
+  // A short answer: the floor of 96, and the whole answer shows.
+  EXPECT_EQ(answerHeight(), 96);
+  EXPECT_LE(fit().natural, fit().viewport);
+
+  answer(answerOf(3));
+  const double grown = answerHeight();
+  EXPECT_GT(grown, 96);
+  EXPECT_LT(grown, kCap);
+  EXPECT_NEAR(grown, fit().natural + kChrome, 3) << "the page is as high as the answer needs";
+  EXPECT_NEAR(fit().viewport, fit().natural, 3);
+
+  // Far more than 60 % of the screen holds: as wide as allowed and capped in height.
+  answer(answerOf(40));
+  EXPECT_DOUBLE_EQ(answerHeight(), kCap);
+  EXPECT_EQ(controller->state().expandedSize().width, 1000 + 24);
+  EXPECT_GT(fit().natural, fit().viewport) << "the rest scrolls";
+  const int frames = panel->frames;
+  settle();
+  EXPECT_EQ(panel->frames, frames) << "the capped page stays put";
+
+  // A shorter answer shrinks the page again.
+  answer(answerOf(3));
+  EXPECT_LT(answerHeight(), kCap);
+}
+
+TEST_F(NotchAnswerFitTest, StableContentReachesAFixedPoint) {
+  assistant.shown = answerOf(4);
+  controller->show(&assistant);
+  settle();
+  const auto target = controller->targetSize();
+  ASSERT_TRUE(target.has_value());
+  const int frames = panel->frames;
+  const PrompterFitReport report = fit();
+  settle();
+  EXPECT_EQ(controller->targetSize(), target);
+  EXPECT_EQ(panel->frames, frames) << "no refit moves the panel once the content fits";
+  EXPECT_EQ(fit(), report);
+
+  // The same answer again changes nothing either.
+  answer(answerOf(4));
+  EXPECT_EQ(controller->targetSize(), target);
+  EXPECT_EQ(panel->frames, frames);
+}
+
+TEST_F(NotchAnswerFitTest, CollapsingWithdrawsTheReportAndHidingForgetsTheFit) {
+  assistant.shown = answerOf(3);
+  controller->show(&assistant);
+  settle();
+  EXPECT_TRUE(model.fitReport(AnswerDisplayMode::notch).has_value());
+  controller->setExpanded(false);
+  settle();
+  EXPECT_FALSE(model.fitReport(AnswerDisplayMode::notch).has_value());
+  controller->setExpanded(true);
+  settle();
+  EXPECT_TRUE(model.fitReport(AnswerDisplayMode::notch).has_value());
+  controller->hide();
+  EXPECT_FALSE(model.fitReport(AnswerDisplayMode::notch).has_value());
+  EXPECT_EQ(controller->targetSize(), std::nullopt);
+}
+
+TEST_F(NotchAnswerFitTest, GrabsTheFittedPage) {
+  CaptionLine heard;
+  heard.id = QUuid::createUuid();
+  heard.isFinal = true;
+  heard.sourceText = QString::fromUtf8("前職ではどのようなお仕事をされていましたか。");
+  heard.translatedText = QStringLiteral("What kind of work did you do at your previous job?");
+  store->setLines({heard});
+  assistant.shown = QString::fromUtf8(
+      "前職では物流システムの開発を五年間担当し、チームリーダーとして出荷にかかる時間を"
+      "三割短縮しました。現場の声を聞きながら改善を重ねることを大切にしてきました。");
+  controller->show(&assistant);
+  settle();
+  EXPECT_NEAR(answerHeight(), fit().natural + kChrome, 3);
+  panel->host.setAutoFillBackground(true);
+  QPalette palette = panel->host.palette();
+  palette.setColor(QPalette::Window, QColor(0x5B, 0x6F, 0x86));
+  panel->host.setPalette(palette);
+  QApplication::processEvents();
+  QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
+  const QString file = QStringLiteral(ORVANE_SCREENSHOT_DIR "/notch-answer-fitted.png");
+  EXPECT_TRUE(panel->host.grab().toImage().save(file)) << file.toStdString();
+}
+
+}  // namespace
+}  // namespace orvane

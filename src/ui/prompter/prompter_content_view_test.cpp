@@ -1,0 +1,188 @@
+#include "ui/prompter/prompter_content_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <cmath>
+
+#include "foundation/notification_center.h"
+#include "session/translation_session_store_test_fixture.h"
+#include "ui/prompter/prompter_control_bar.h"
+#include "windows/prompter_model.h"
+#include "windows/scripted_reply_assistant_test_fixture.h"
+
+namespace orvane {
+namespace {
+
+QString longAnswer(int sentences) {
+  QString text;
+  for (int i = 0; i < sentences; ++i) {
+    text += QStringLiteral("I led the logistics team that cut shipping time by a third. ");
+  }
+  return text;
+}
+
+class PrompterContentFitTest : public test::TranslationSessionStoreTest {
+ protected:
+  std::unique_ptr<PrompterContentView> makeView(AnswerDisplayMode mode) {
+    auto& session = store ? *store : makeStore();
+    auto view = std::make_unique<PrompterContentView>(
+        mode, PrompterLayout::defaults(mode), PrompterSource::makeLive(&session, &assistant),
+        scheduler, nullptr);
+    view->setFitSink([this](std::optional<PrompterFitReport> fit) { reports.push_back(fit); });
+    return view;
+  }
+  void answer(const QString& text) {
+    assistant.shown = text;
+    emit assistant.answerChanged();
+  }
+
+  test::ScriptedReplyAssistant assistant;
+  std::vector<std::optional<PrompterFitReport>> reports;
+};
+
+TEST_F(PrompterContentFitTest, TheNotchFormReportsItsNaturalAndVisibleHeights) {
+  assistant.shown = QStringLiteral("Thank you, I am glad to be here.");
+  auto view = makeView(AnswerDisplayMode::notch);
+  EXPECT_TRUE(reports.empty()) << "no size from a host yet";
+  view->resize(560, 300);
+  view->show();
+  ASSERT_FALSE(reports.empty());
+  ASSERT_TRUE(reports.back().has_value());
+  const PrompterFitReport shortFit = *reports.back();
+  EXPECT_EQ(shortFit.natural, std::ceil(view->neededHeight(560)));
+  EXPECT_GT(shortFit.natural, 0);
+  EXPECT_LT(shortFit.natural, 300);
+  EXPECT_EQ(shortFit.viewport, 300);
+  EXPECT_EQ(view->scrollArea()->geometry(), QRect(0, 0, 560, 300));
+
+  // More than the page holds: the natural height goes past the visible one, which stays.
+  answer(longAnswer(12));
+  ASSERT_TRUE(reports.back().has_value());
+  EXPECT_GT(reports.back()->natural, 300);
+  EXPECT_EQ(reports.back()->viewport, 300);
+
+  view->resize(560, 420);
+  EXPECT_EQ(reports.back()->viewport, 420);
+
+  view.reset();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_FALSE(reports.back().has_value()) << "a view that goes withdraws its report";
+}
+
+TEST_F(PrompterContentFitTest, TheOtherFormsNeverReportFits) {
+  for (const AnswerDisplayMode mode : {AnswerDisplayMode::window, AnswerDisplayMode::captionBar}) {
+    auto view = makeView(mode);
+    view->resize(560, 300);
+    view->show();
+    answer(longAnswer(3));
+    EXPECT_EQ(view->scrollArea(), nullptr);
+    view.reset();
+    EXPECT_TRUE(reports.empty()) << toRaw(mode).toStdString();
+  }
+}
+
+TEST_F(PrompterContentFitTest, TheCaptionBarNeedCountsLinesAddedWhileShown) {
+  std::vector<double> needs;
+  assistant.shown = QStringLiteral("Thank you.");
+  PrompterContentView view(AnswerDisplayMode::captionBar,
+                           PrompterLayout::defaults(AnswerDisplayMode::captionBar),
+                           PrompterSource::makeLive(&makeStore(), &assistant), scheduler,
+                           [&](double need) { needs.push_back(need); });
+  view.resize(560, 90);
+  view.show();
+  ASSERT_FALSE(needs.empty());
+  const double before = needs.back();
+  answer(longAnswer(4));
+  EXPECT_GT(needs.back(), before + 40);
+  EXPECT_EQ(needs.back(), std::ceil(view.neededHeight(560)));
+}
+
+TEST_F(PrompterContentFitTest, TheModelSinkReportsUnderOneOwnerAndWithdraws) {
+  NotificationCenter center;
+  PrompterModel model{*standard, center};
+  const auto sink = prompterModelFitSink(model);
+  const auto other = prompterModelFitSink(model);
+  sink(PrompterFitReport{200, 300});
+  other(PrompterFitReport{120, 300});
+  sink(PrompterFitReport{180, 280});
+  EXPECT_EQ(model.fitReport(AnswerDisplayMode::notch), (PrompterFitReport{120, 300}));
+  other(std::nullopt);
+  EXPECT_EQ(model.fitReport(AnswerDisplayMode::notch), (PrompterFitReport{180, 280}));
+  sink(std::nullopt);
+  EXPECT_FALSE(model.fitReport(AnswerDisplayMode::notch).has_value());
+  EXPECT_FALSE(model.fitReport(AnswerDisplayMode::window).has_value());
+}
+
+struct PauseCase {
+  bool hasSession;
+  bool isRunning;
+  bool isPaused;
+  bool shows;
+};
+
+class PrompterPauseTest : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(PrompterPauseTest, ThePauseButtonShowsOnlyWithSomethingToPauseOrResume) {
+  const PauseCase c = GetParam();
+  EXPECT_EQ(PrompterControlBar::showsPause(c.hasSession, c.isRunning, c.isPaused), c.shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PrompterPauseTest,
+    ::testing::Values(PauseCase{false, false, false, false}, PauseCase{false, true, false, false},
+                      PauseCase{true, false, false, false}, PauseCase{true, true, false, true},
+                      PauseCase{true, true, true, true}, PauseCase{true, false, true, true}));
+
+class PrompterControlBarSessionTest : public test::TranslationSessionStoreTest {};
+
+TEST_F(PrompterControlBarSessionTest, ThePauseButtonFollowsTheSession) {
+  auto& session = makeStore();
+  PrompterControlBar bar(AnswerDisplayMode::window, PrompterSource::makeLive(&session, nullptr), {},
+                         PrompterControlBar::Form::full);
+  bar.show();
+  int hintChanges = 0;
+  QObject::connect(&bar, &PrompterControlBar::sizeHintChanged, [&] { ++hintChanges; });
+  QPushButton* pause = bar.pauseButton();
+  EXPECT_FALSE(pause->isVisible()) << "no session runs";
+  const int idleWidth = bar.sizeHint().width();
+
+  session.setIsRunning(true);
+  EXPECT_TRUE(pause->isVisible());
+  EXPECT_TRUE(pause->isEnabled());
+  EXPECT_EQ(pause->text(), PrompterControlBar::pauseTitle(false));
+  EXPECT_GT(bar.sizeHint().width(), idleWidth);
+
+  session.setIsPaused(true);
+  EXPECT_TRUE(pause->isVisible());
+  EXPECT_EQ(pause->text(), PrompterControlBar::pauseTitle(true));
+
+  session.setIsPaused(false);
+  session.setIsRunning(false);
+  EXPECT_FALSE(pause->isVisible());
+  EXPECT_EQ(hintChanges, 2);
+}
+
+TEST_F(PrompterControlBarSessionTest, TheSampleAndTheHiddenCaptionBarRowHaveNoPauseButton) {
+  PrompterControlBar sample(AnswerDisplayMode::window, PrompterSource::sample(), {},
+                            PrompterControlBar::Form::full);
+  sample.show();
+  EXPECT_FALSE(sample.pauseButton()->isVisible());
+
+  auto& session = makeStore();
+  session.setIsRunning(true);
+  std::unique_ptr<PrompterControlBar> row(PrompterControlBar::captionBarRow(
+      AnswerDisplayMode::captionBar, PrompterSource::makeLive(&session, nullptr), {}, false));
+  row->show();
+  EXPECT_FALSE(row->pauseButton()->isVisible());
+  row->setControlsVisible(true);
+  EXPECT_TRUE(row->pauseButton()->isVisible());
+  session.setIsRunning(false);
+  EXPECT_FALSE(row->pauseButton()->isVisible());
+  row->setControlsVisible(true);
+  EXPECT_FALSE(row->pauseButton()->isVisible()) << "showing the controls brings no pause back";
+}
+
+}  // namespace
+}  // namespace orvane
