@@ -116,7 +116,7 @@ class NotchAnswerFitTest : public test::TranslationSessionStoreTest {
   }
   void TearDown() override {
     controller.reset();
-    store.reset();
+    test::TranslationSessionStoreTest::TearDown();
   }
 
   void answer(const QString& text) {
