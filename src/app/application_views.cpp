@@ -102,8 +102,7 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
       .interviewTraceEnabled = deps_.interviewTraceEnabled,
       // No interview trace writer exists yet: the switch still starts the session.
       .trace = nullptr,
-      // The reply assistant in use has no modes to switch.
-      .switchAssistantToInterview = nullptr,
+      .switchAssistantToInterview = deps_.switchAssistantToInterview,
   });
 
   CaptionBoardServices board{

@@ -52,6 +52,8 @@ class ShellViews {
     std::function<NotchShellController*()> shell;
     // ORVANE_INTERVIEW_TRACE: the content skips the onboarding and starts a session itself.
     bool interviewTraceEnabled = false;
+    // The autostart of an interview puts the assistant into interview mode.
+    std::function<void()> switchAssistantToInterview = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);
