@@ -83,23 +83,22 @@ TEST_F(StoreReplyAssistantTest, TheSessionsTranslationBackgroundIsTheSelectedPer
 }
 
 TEST_F(StoreReplyAssistantTest, ShowsTheCardTheStoreShows) {
+  const QString companyAnswer = u8("A社の技術で人の役に立ちたいからです。");
   EXPECT_EQ(assistant->shownAnswerText(), std::nullopt);
   const QList<AssistBankEntry> entries = assistant->bankEntries();
-  const auto company = std::find_if(entries.begin(), entries.end(), [&](const AssistBankEntry& e) {
-    assistant->chooseBankEntry(e.id);
-    return assistant->shownAnswerText() &&
-           assistant->shownAnswerText()->contains(u8("人の役に立ちたい"));
-  });
-  ASSERT_NE(company, entries.end()) << "A社's entry is in the bank";
+  ASSERT_GE(entries.size(), 2) << "the general bank and A社's entry";
 
   QSignalSpy answers(assistant.get(), &ReplyAssistant::answerChanged);
-  assistant->chooseBankEntry(entries.first().id == company->id ? entries.last().id
-                                                               : entries.first().id);
-  EXPECT_GT(answers.count(), 0);
-  assistant->chooseBankEntry(company->id);
-  EXPECT_EQ(assistant->hitEntryId(), company->id);
-  EXPECT_EQ(assistant->shownAnswerText(), u8("A社の技術で人の役に立ちたいからです。"));
-  EXPECT_EQ(assistant->heardQuestion().has_value(), true);
+  std::optional<int> companyEntry;
+  for (const AssistBankEntry& entry : entries) {
+    assistant->chooseBankEntry(entry.id);
+    EXPECT_EQ(assistant->hitEntryId(), entry.id);
+    ASSERT_TRUE(assistant->shownAnswerText().has_value()) << entry.id;
+    if (assistant->shownAnswerText() == companyAnswer) companyEntry = entry.id;
+  }
+  EXPECT_TRUE(companyEntry.has_value()) << "A社's card showed its answer";
+  EXPECT_GE(answers.count(), entries.size());
+  EXPECT_TRUE(assistant->heardQuestion().has_value());
 }
 
 TEST_F(StoreReplyAssistantTest, TheInterviewSwitchSetsTheMode) {
