@@ -15,8 +15,10 @@
 #include "app/application_views.h"
 #include "app/dark_panel_appearance.h"
 #include "app/process_age.h"
+#include "app/reply_assist_store_bridge.h"
 #include "app/single_instance.h"
 #include "app/startup_migrations.h"
+#include "app/store_reply_assistant.h"
 #include "app/termination_signals.h"
 #include "app/ui_bench_run.h"
 #include "capture/main_thread_queue.h"
@@ -49,6 +51,7 @@
 #include "platform/intelligence/system_language_model_service.h"
 #include "platform/keychain/secret_service_credential_store.h"
 #include "platform/net/curl_http_transport.h"
+#include "platform/reading/mecab_reading_service.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "platform/spelling/hunspell_spell_checker.h"
 #include "platform/synthesis/espeak_speech_synthesizer.h"
@@ -187,11 +190,14 @@ Application::~Application() {
   answers_.reset();
   prompter_.reset();
   workbench_.reset();
-  router_.reset();
+  // The assistant stops reading the session before the session goes.
+  if (assistant_) assistant_->followSession(nullptr);
   account_.reset();
   session_.reset();
   drainEvents([] { return false; }, std::chrono::milliseconds(300));
   assistant_.reset();
+  replyStores_.reset();
+  router_.reset();
   services_.reset();
 }
 
@@ -281,11 +287,7 @@ void Application::runStartup(const QStringList& arguments) {
   session_->applyPreferredTargetLanguage(QLocale::system().uiLanguages());
   storeGistLanguage(*defaults_, session_->targetLanguage());
 
-  // The reply assistant follows the session; the null one until the real one is handed over.
-  assistant_ = std::make_unique<NullReplyAssistant>();
-  assistant_->followSession(session_.get());
   session_->setCloudTranslationBackend(&s.cloudTranslation);
-  wireStoreProviders();
 
   account_ = std::make_unique<AccountStore>(AccountStore::Services{
       .scheduler = scheduler_.get(),
@@ -304,6 +306,20 @@ void Application::runStartup(const QStringList& arguments) {
   });
   router_ = std::make_unique<AssistModelRouter>(
       AssistModelRouter::standardServices(*scheduler_, s.registry, *defaults_));
+
+  // The one reply assistant store, over the one persona and missed-question store; the views
+  // read it through the seam.
+  replyStores_ = std::make_unique<ReplyAssistStores>(
+      ReplyAssistStores::Dependencies{.scheduler = *scheduler_,
+                                      .defaults = *defaults_,
+                                      .readings = platform::MecabReadingService::shared(),
+                                      .router = router_.get(),
+                                      .profilesFile = std::nullopt,
+                                      .missedQuestionsFile = std::nullopt,
+                                      .pool = nullptr});
+  assistant_ = std::make_unique<StoreReplyAssistant>(replyStores_->store());
+  assistant_->followSession(session_.get());
+  wireStoreProviders();
 
   workbench_ = std::make_unique<WorkbenchModel>(*defaults_, *scheduler_);
   prompter_ = std::make_unique<PrompterModel>(*defaults_, NotificationCenter::defaultCenter());
@@ -359,6 +375,10 @@ void Application::runStartup(const QStringList& arguments) {
           .standardDefaults = *defaults_,
           .shell = [this] { return shell_.get(); },
           .interviewTraceEnabled = NotchShellController::interviewTraceSwitch(),
+          .switchAssistantToInterview =
+              [this] {
+                if (assistant_) assistant_->setMode(AssistMode::interview);
+              },
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,
@@ -383,29 +403,11 @@ void Application::runStartup(const QStringList& arguments) {
 }
 
 void Application::wireStoreProviders() {
-  QPointer<ReplyAssistant> assistant = assistant_.get();
-  session_->sessionKindProvider = [assistant] {
-    return assistant && assistant->isBriefingEnabled() ? CloudSessionKind::briefing
-                                                       : CloudSessionKind::interview;
-  };
-  session_->startPreparation = [this, assistant](TranslationSessionStore& store) {
-    if (!assistant || !assistant->isBriefingEnabled()) return true;
-    if (assistant->briefingHasCompany()) {
-      store.recognitionHotwords = assistant->briefingHotwords();
-      return true;
-    }
-    const QString message = UIText::briefingNeedsCompanyMessage();
-    store.setStatusMessage(message);
-    store.setCaptureStartFailureMessage(message);
-    store.setCaptureStartRecoveryAction(std::nullopt);
+  wireSessionProviders(*session_, assistant_.get(), [this] {
     if (workbench_ && workbench_->step() != WorkbenchStep::prepare) {
       workbench_->setStep(WorkbenchStep::prepare);
     }
-    return false;
-  };
-  session_->translationBackgroundProvider = [assistant] {
-    return assistant ? assistant->translationBackground() : TranslationBackground::empty();
-  };
+  });
 }
 
 void Application::startRetiredKeyCleanup() {

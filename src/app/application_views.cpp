@@ -5,6 +5,7 @@
 #include <QLayout>
 
 #include "foundation/user_defaults.h"
+#include "interview/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
@@ -88,6 +89,10 @@ NotchShellController::ViewFactory ShellViews::factory() {
   };
 }
 
+std::function<void(const std::function<QString()>& message)> interviewTraceSink() {
+  return [](const std::function<QString()>& message) { interviewTrace(message); };
+}
+
 QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                  QWidget* collapseAccessory) {
   // The panel is built once per run; a second build would find the model taken.
@@ -100,10 +105,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
       .scheduler = deps_.scheduler,
       .announcer = *announcer_,
       .interviewTraceEnabled = deps_.interviewTraceEnabled,
-      // No interview trace writer exists yet: the switch still starts the session.
-      .trace = nullptr,
-      // The reply assistant in use has no modes to switch.
-      .switchAssistantToInterview = nullptr,
+      .trace = interviewTraceSink(),
+      .switchAssistantToInterview = deps_.switchAssistantToInterview,
   });
 
   CaptionBoardServices board{

@@ -39,6 +39,9 @@ namespace application_views {
 // The notch shell's panel: the shell view around the panel content, which hosts the work view
 // with the caption board on the one session store. The content's model, its announcer and the
 // clipboard stay here for the run: build this before the shell controller and destroy it after.
+// The panel content's interview trace lines, written to the interview trace.
+std::function<void(const std::function<QString()>& message)> interviewTraceSink();
+
 class ShellViews {
  public:
   struct Dependencies {
@@ -52,6 +55,8 @@ class ShellViews {
     std::function<NotchShellController*()> shell;
     // ORVANE_INTERVIEW_TRACE: the content skips the onboarding and starts a session itself.
     bool interviewTraceEnabled = false;
+    // The autostart of an interview puts the assistant into interview mode.
+    std::function<void()> switchAssistantToInterview = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "foundation/notification_center.h"
+#include "interview/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "model/caption_line.h"
 #include "session/translation_session_store_test_fixture.h"
@@ -235,6 +236,34 @@ TEST_F(NotchAnswerFitTest, GrabsTheFittedPage) {
   QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
   const QString file = QStringLiteral(ORVANE_SCREENSHOT_DIR "/notch-answer-fitted.png");
   EXPECT_TRUE(panel->host.grab().toImage().save(file)) << file.toStdString();
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+TEST(InterviewTraceSinkTest, WritesTheContentsTraceLinesOnlyWhenTheTraceIsOn) {
+  const auto sink = application_views::interviewTraceSink();
+  int built = 0;
+  const std::function<QString()> message = [&built] {
+    ++built;
+    return QStringLiteral("interview autostart: session started");
+  };
+
+  interview_trace::setEnabledForTesting(false);
+  sink(message);
+  EXPECT_EQ(built, 0) << "off, the message is never built";
+
+  interview_trace::setEnabledForTesting(true);
+  testing::internal::CaptureStdout();
+  sink(message);
+  const std::string written = testing::internal::GetCapturedStdout();
+  interview_trace::setEnabledForTesting(false);
+  EXPECT_EQ(built, 1);
+  EXPECT_NE(written.find("ORVANE_INTERVIEW "), std::string::npos) << written;
+  EXPECT_NE(written.find("interview autostart: session started"), std::string::npos) << written;
 }
 
 }  // namespace

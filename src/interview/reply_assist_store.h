@@ -26,6 +26,7 @@
 #include "interview/interview_rewrite_request.h"
 #include "interview/reply_assist_types.h"
 #include "interview/reply_option.h"
+#include "translation/cloud_translation_request.h"
 
 namespace orvane {
 
@@ -194,6 +195,15 @@ class ReplyAssistStore : public QObject {
   void chooseBankEntry(const InterviewEntry& entry);
   // The answer text on the card: the rewrite, the first option, else the entry's brief answer.
   QString shownAnswerText() const;
+
+  // What the cloud translation of the captions is told about the user, the company and the
+  // words the recogniser tends to get wrong.
+  static constexpr int kBackgroundPersonaLimit = 1200;  // characters
+  static constexpr int kBackgroundCompanyLimit = 800;   // characters
+  static constexpr int kBackgroundTermLimit = 100;
+  static constexpr int kBackgroundTermLengthLimit = 80;  // characters
+  static constexpr int kBriefingNotesLimit = 2400;       // characters
+  TranslationBackground translationBackground() const;
 
   // --- operations ---
   // Clears the live answer: memory, history, queue, rewrite, hit and heard text, options.

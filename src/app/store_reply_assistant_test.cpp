@@ -1,0 +1,114 @@
+#include "app/store_reply_assistant.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "app/reply_assist_store_bridge.h"
+#include "foundation/background.h"
+#include "foundation/env.h"
+#include "interview/assist_profile_store.h"
+#include "interview/interview_bank.h"
+#include "model/data_layout.h"
+#include "session/translation_session_store_test_fixture.h"
+#include "support/fake_reading_service.h"
+#include "support/qt_printing.h"
+
+namespace orvane {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+class StoreReplyAssistantTest : public test::TranslationSessionStoreTest {
+ protected:
+  void SetUp() override {
+    test::TranslationSessionStoreTest::SetUp();
+    ASSERT_TRUE(data.isValid());
+    const QString bank = data.path() + u8("/InterviewBank/题库");
+    ASSERT_TRUE(QDir().mkpath(bank));
+    QFile file(bank + u8("/A社.md"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "# A社 题库\n\n## 面试常见问题 + 参考回答\n\n"
+        "**Q1. 志望動機を教えてください**\n> A社の技術で人の役に立ちたいからです。\n\n");
+    file.close();
+    standard->set(QString::fromLatin1(DataLayout::kDataFolderKey), data.path());
+    standard->set(u8("orvane.interviewCompany"), u8("A社"));
+    makeStore();
+    stores = std::make_unique<ReplyAssistStores>(ReplyAssistStores::Dependencies{
+        .scheduler = scheduler,
+        .defaults = *standard,
+        .readings = readings,
+        .router = nullptr,
+        .profilesFile = data.path() + u8("/assist-profiles.json"),
+        .missedQuestionsFile = data.path() + u8("/interview-missed.json"),
+        .pool = &pool});
+    assistant = std::make_unique<StoreReplyAssistant>(stores->store());
+    assistant->followSession(store.get());
+    wireSessionProviders(*store, assistant.get(), nullptr);
+    scheduler.runPending();
+  }
+
+  void TearDown() override {
+    if (assistant) assistant->followSession(nullptr);
+    assistant.reset();
+    stores.reset();
+    test::TranslationSessionStoreTest::TearDown();
+  }
+
+  env::ScopedOverride noBankFolder{InterviewBank::kFolderEnvironmentVariable, std::nullopt};
+  QTemporaryDir data;
+  test::FakeReadingService readings;
+  BackgroundPool pool{scheduler};
+  std::unique_ptr<ReplyAssistStores> stores;
+  std::unique_ptr<StoreReplyAssistant> assistant;
+};
+
+TEST_F(StoreReplyAssistantTest, TheSessionsTranslationBackgroundIsTheSelectedPersonas) {
+  AssistProfile persona = stores->profiles().library().selectedProfile();
+  persona.identity = u8("東京の大学院生");
+  persona.asrGlossary = {{u8("Kubernetes"), {u8("クバネティス")}}};
+  stores->profiles().updateProfile(persona);
+
+  const TranslationBackground background = store->translationBackgroundProvider();
+  EXPECT_TRUE(background.persona.startsWith(u8("東京の大学院生；")))
+      << background.persona.toStdString();
+  EXPECT_EQ(background.terms, QStringList({u8("Kubernetes"), u8("A社")}));
+  EXPECT_TRUE(background.company.startsWith(u8("公司：A社\n")));
+  EXPECT_EQ(store->sessionKindProvider(), CloudSessionKind::interview);
+  EXPECT_TRUE(store->startPreparation(*store)) << "no briefing holds a start back";
+
+  assistant.reset();
+  EXPECT_EQ(store->translationBackgroundProvider(), TranslationBackground::empty());
+}
+
+TEST_F(StoreReplyAssistantTest, ShowsTheCardTheStoreShows) {
+  const QString companyAnswer = u8("A社の技術で人の役に立ちたいからです。");
+  EXPECT_EQ(assistant->shownAnswerText(), std::nullopt);
+  const QList<AssistBankEntry> entries = assistant->bankEntries();
+  ASSERT_GE(entries.size(), 2) << "the general bank and A社's entry";
+
+  QSignalSpy answers(assistant.get(), &ReplyAssistant::answerChanged);
+  std::optional<int> companyEntry;
+  for (const AssistBankEntry& entry : entries) {
+    assistant->chooseBankEntry(entry.id);
+    EXPECT_EQ(assistant->hitEntryId(), entry.id);
+    ASSERT_TRUE(assistant->shownAnswerText().has_value()) << entry.id;
+    if (assistant->shownAnswerText() == companyAnswer) companyEntry = entry.id;
+  }
+  EXPECT_TRUE(companyEntry.has_value()) << "A社's card showed its answer";
+  EXPECT_GE(answers.count(), entries.size());
+  EXPECT_TRUE(assistant->heardQuestion().has_value());
+}
+
+TEST_F(StoreReplyAssistantTest, TheInterviewSwitchSetsTheMode) {
+  QSignalSpy modes(assistant.get(), &ReplyAssistant::modeChanged);
+  assistant->setMode(AssistMode::meeting);
+  EXPECT_EQ(assistant->mode(), AssistMode::meeting);
+  assistant->setMode(AssistMode::interview);
+  EXPECT_EQ(assistant->mode(), AssistMode::interview);
+  EXPECT_EQ(modes.count(), 2);
+}
+
+}  // namespace
+}  // namespace orvane
