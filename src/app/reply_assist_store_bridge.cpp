@@ -131,13 +131,9 @@ void chooseBankEntry(ReplyAssistStore& store, int id) {
   }
 }
 
-ModeIndex mode(const ReplyAssistStore& store) { return static_cast<ModeIndex>(store.mode()); }
+AssistMode mode(const ReplyAssistStore& store) { return store.mode(); }
 
-void setMode(ReplyAssistStore& store, ModeIndex mode) {
-  for (AssistMode candidate : allAssistModes()) {
-    if (static_cast<ModeIndex>(candidate) == mode) store.setMode(candidate);
-  }
-}
+void setMode(ReplyAssistStore& store, AssistMode mode) { store.setMode(mode); }
 
 bool isAudioStalled(const ReplyAssistStore& store) { return store.isAudioStalled(); }
 

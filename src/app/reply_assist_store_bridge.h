@@ -1,8 +1,7 @@
 #pragma once
 
-// The reply assistant store as the seam's adapter reads it. The store's header and the seam's
-// header each declare the assistant's mode, so no file includes both: this one speaks in plain
-// values and is implemented beside the store's header only.
+// The reply assistant store as the seam's adapter reads it: plain values, so that only the
+// bridge's own source includes the store's header.
 
 #include <QList>
 #include <QObject>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "interview/reply_assist_types.h"
 #include "translation/cloud_translation_request.h"
 
 namespace orvane {
@@ -57,9 +57,6 @@ class ReplyAssistStores {
 
 namespace reply_assist_bridge {
 
-// The mode in the declaration order both enumerations share: reply, interview, meeting.
-using ModeIndex = int;
-
 struct Phase {
   enum class Kind { failed, idle, thinking, ready };
   Kind kind = Kind::idle;
@@ -92,8 +89,8 @@ Phase phase(const ReplyAssistStore& store);
 Phase rewritePhase(const ReplyAssistStore& store);
 std::optional<QString> shownAnswerText(const ReplyAssistStore& store);
 void chooseBankEntry(ReplyAssistStore& store, int id);
-ModeIndex mode(const ReplyAssistStore& store);
-void setMode(ReplyAssistStore& store, ModeIndex mode);
+AssistMode mode(const ReplyAssistStore& store);
+void setMode(ReplyAssistStore& store, AssistMode mode);
 bool isAudioStalled(const ReplyAssistStore& store);
 
 }  // namespace reply_assist_bridge

@@ -73,20 +73,9 @@ std::optional<QString> StoreReplyAssistant::shownAnswerText() const {
 
 void StoreReplyAssistant::chooseBankEntry(int id) { bridge::chooseBankEntry(store_, id); }
 
-AssistMode StoreReplyAssistant::mode() const {
-  switch (bridge::mode(store_)) {
-    case 0:
-      return AssistMode::reply;
-    case 2:
-      return AssistMode::meeting;
-    default:
-      return AssistMode::interview;
-  }
-}
+AssistMode StoreReplyAssistant::mode() const { return bridge::mode(store_); }
 
-void StoreReplyAssistant::setMode(AssistMode mode) {
-  bridge::setMode(store_, mode == AssistMode::reply ? 0 : mode == AssistMode::meeting ? 2 : 1);
-}
+void StoreReplyAssistant::setMode(AssistMode mode) { bridge::setMode(store_, mode); }
 
 bool StoreReplyAssistant::isAudioStalled() const { return bridge::isAudioStalled(store_); }
 

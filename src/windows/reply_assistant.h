@@ -6,14 +6,12 @@
 #include <QStringList>
 #include <optional>
 
+#include "interview/reply_assist_types.h"
 #include "translation/cloud_translation_request.h"
 
 namespace orvane {
 
 class TranslationSessionStore;
-
-// What the assistant is for: replies in general, a job interview, or a meeting.
-enum class AssistMode { reply, interview, meeting };
 
 // Where an answer request stands. `message` is set for `failed` only.
 struct AssistPhase {
