@@ -15,7 +15,7 @@
 #include "app/application_views.h"
 #include "app/dark_panel_appearance.h"
 #include "app/process_age.h"
-#include "app/reply_assist_store_bridge.h"
+#include "app/reply_assist_stores.h"
 #include "app/single_instance.h"
 #include "app/startup_migrations.h"
 #include "app/store_reply_assistant.h"

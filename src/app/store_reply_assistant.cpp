@@ -2,25 +2,26 @@
 
 #include <QPointer>
 
-#include "app/reply_assist_store_bridge.h"
+#include "interview/reply_assist_store.h"
+#include "interview/reply_session.h"
 #include "model/text/ui_text_app.h"
 #include "session/translation_session_store.h"
 
 namespace orvane {
 
-namespace bridge = reply_assist_bridge;
-
 namespace {
 
-AssistPhase toAssistPhase(const bridge::Phase& phase) {
-  switch (phase.kind) {
-    case bridge::Phase::Kind::failed:
-      return {AssistPhase::Kind::failed, phase.message};
-    case bridge::Phase::Kind::idle:
+constexpr const char* kFollowedSessionName = "orvane.replyAssistFollowedSession";
+
+AssistPhase toAssistPhase(const ReplyPhase& phase) {
+  switch (phase.kind()) {
+    case ReplyPhase::Kind::failed:
+      return {AssistPhase::Kind::failed, phase.message()};
+    case ReplyPhase::Kind::idle:
       return {AssistPhase::Kind::idle, {}};
-    case bridge::Phase::Kind::thinking:
+    case ReplyPhase::Kind::thinking:
       return {AssistPhase::Kind::thinking, {}};
-    case bridge::Phase::Kind::ready:
+    case ReplyPhase::Kind::ready:
       return {AssistPhase::Kind::ready, {}};
   }
   return {};
@@ -30,54 +31,77 @@ AssistPhase toAssistPhase(const bridge::Phase& phase) {
 
 StoreReplyAssistant::StoreReplyAssistant(ReplyAssistStore& store, QObject* parent)
     : ReplyAssistant(parent), store_(store) {
-  bridge::connectChanges(store_, *this,
-                         {.bank = [this] { emit bankChanged(); },
-                          .answer = [this] { emit answerChanged(); },
-                          .mode = [this] { emit modeChanged(); },
-                          .audioStalled = [this] { emit isAudioStalledChanged(); }});
+  connect(&store_, &ReplyAssistStore::interviewBankChanged, this, &ReplyAssistant::bankChanged);
+  for (auto signal :
+       {&ReplyAssistStore::interviewHitChanged, &ReplyAssistStore::interviewHeardChanged,
+        &ReplyAssistStore::phaseChanged, &ReplyAssistStore::rewritePhaseChanged,
+        &ReplyAssistStore::rewriteChanged, &ReplyAssistStore::optionsChanged}) {
+    connect(&store_, signal, this, &ReplyAssistant::answerChanged);
+  }
+  connect(&store_, &ReplyAssistStore::modeChanged, this, &ReplyAssistant::modeChanged);
+  connect(&store_, &ReplyAssistStore::isAudioStalledChanged, this,
+          &ReplyAssistant::isAudioStalledChanged);
 }
 
 void StoreReplyAssistant::followSession(TranslationSessionStore* session) {
-  bridge::follow(store_, session, *this);
+  store_.followSession(nullptr);
+  delete findChild<SessionStoreReplySession*>(QString::fromLatin1(kFollowedSessionName),
+                                              Qt::FindDirectChildrenOnly);
+  if (session == nullptr) return;
+  auto* followed = new SessionStoreReplySession(*session, this);
+  followed->setObjectName(QString::fromLatin1(kFollowedSessionName));
+  store_.followSession(followed);
 }
 
 TranslationBackground StoreReplyAssistant::translationBackground() const {
-  return bridge::translationBackground(store_);
+  return store_.translationBackground();
 }
 
-QString StoreReplyAssistant::memoryText() const { return bridge::memoryText(store_); }
+QString StoreReplyAssistant::memoryText() const { return store_.memoryTracker().memory; }
 
 QList<AssistBankEntry> StoreReplyAssistant::bankEntries() const {
   QList<AssistBankEntry> entries;
-  for (const bridge::BankEntry& entry : bridge::bankEntries(store_)) {
-    entries.append({.id = entry.id, .hasPoints = entry.hasPoints});
+  for (const InterviewEntry& entry : store_.interviewBank().entries()) {
+    entries.append({.id = static_cast<int>(entry.id), .hasPoints = !entry.points.isEmpty()});
   }
   return entries;
 }
 
-std::optional<int> StoreReplyAssistant::hitEntryId() const { return bridge::hitEntryId(store_); }
-
-std::optional<QString> StoreReplyAssistant::heardQuestion() const {
-  return bridge::heardQuestion(store_);
+std::optional<int> StoreReplyAssistant::hitEntryId() const {
+  if (!store_.interviewHit()) return std::nullopt;
+  return static_cast<int>(store_.interviewHit()->entry.id);
 }
 
-AssistPhase StoreReplyAssistant::phase() const { return toAssistPhase(bridge::phase(store_)); }
+std::optional<QString> StoreReplyAssistant::heardQuestion() const {
+  return store_.interviewHeard();
+}
+
+AssistPhase StoreReplyAssistant::phase() const { return toAssistPhase(store_.phase()); }
 
 AssistPhase StoreReplyAssistant::rewritePhase() const {
-  return toAssistPhase(bridge::rewritePhase(store_));
+  return toAssistPhase(store_.rewritePhase());
 }
 
 std::optional<QString> StoreReplyAssistant::shownAnswerText() const {
-  return bridge::shownAnswerText(store_);
+  QString text = store_.shownAnswerText();
+  if (text.isEmpty()) return std::nullopt;
+  return text;
 }
 
-void StoreReplyAssistant::chooseBankEntry(int id) { bridge::chooseBankEntry(store_, id); }
+void StoreReplyAssistant::chooseBankEntry(int id) {
+  for (const InterviewEntry& entry : store_.interviewBank().entries()) {
+    if (entry.id == id) {
+      store_.chooseBankEntry(entry);
+      return;
+    }
+  }
+}
 
-AssistMode StoreReplyAssistant::mode() const { return bridge::mode(store_); }
+AssistMode StoreReplyAssistant::mode() const { return store_.mode(); }
 
-void StoreReplyAssistant::setMode(AssistMode mode) { bridge::setMode(store_, mode); }
+void StoreReplyAssistant::setMode(AssistMode mode) { store_.setMode(mode); }
 
-bool StoreReplyAssistant::isAudioStalled() const { return bridge::isAudioStalled(store_); }
+bool StoreReplyAssistant::isAudioStalled() const { return store_.isAudioStalled(); }
 
 void wireSessionProviders(TranslationSessionStore& session, ReplyAssistant* assistant,
                           std::function<void()> showPrepareStep) {

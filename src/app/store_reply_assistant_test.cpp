@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "app/reply_assist_store_bridge.h"
+#include "app/reply_assist_stores.h"
 #include "foundation/background.h"
 #include "foundation/env.h"
 #include "interview/assist_profile_store.h"
