@@ -103,17 +103,17 @@ class RaisedCard : public QWidget {
   const platform::DesktopAppearance& appearance_;
 };
 
-QString phaseSubtitle(MenuBarCapturePhase phase, const QString& statusMessage) {
+QString phaseSubtitle(CapturePhase phase, const QString& statusMessage) {
   switch (phase) {
-    case MenuBarCapturePhase::idle:
+    case CapturePhase::idle:
       return UIText::menuBarReady();
-    case MenuBarCapturePhase::running:
+    case CapturePhase::running:
       return UIText::menuBarLive();
-    case MenuBarCapturePhase::paused:
+    case CapturePhase::paused:
       return UIText::menuBarPaused();
-    case MenuBarCapturePhase::starting:
-    case MenuBarCapturePhase::reconnecting:
-    case MenuBarCapturePhase::finishing:
+    case CapturePhase::starting:
+    case CapturePhase::reconnecting:
+    case CapturePhase::finishing:
       break;
   }
   return statusMessage;
@@ -121,59 +121,44 @@ QString phaseSubtitle(MenuBarCapturePhase phase, const QString& statusMessage) {
 
 }  // namespace
 
-CaptureControlState captureControlState(const TranslationSessionStore& session) {
-  return {.isRunning = session.isRunning(),
-          .isStarting = session.isStarting(),
-          .isPaused = session.isPaused(),
-          .isFinishing = false};
-}
-
-MenuBarCapturePhase menuBarCapturePhase(const CaptureControlState& state) {
-  if (state.isRunning && !state.isStarting) {
-    if (state.isFinishing) return MenuBarCapturePhase::finishing;
-    return state.isPaused ? MenuBarCapturePhase::paused : MenuBarCapturePhase::running;
-  }
-  return state.isStarting ? MenuBarCapturePhase::starting : MenuBarCapturePhase::idle;
-}
-
-DesignColor menuBarStateDotColor(MenuBarCapturePhase phase) {
+DesignColor menuBarStateDotColor(CapturePhase phase) {
   switch (phase) {
-    case MenuBarCapturePhase::idle:
+    case CapturePhase::idle:
       return ZevColor::textSecondary;
-    case MenuBarCapturePhase::running:
+    case CapturePhase::running:
       return ZevColor::success;
     default:
       return ZevColor::warning;
   }
 }
 
-IconPanelButtonContent menuBarMainButton(MenuBarCapturePhase phase, const QString& statusMessage) {
+IconPanelButtonContent menuBarMainButton(CapturePhase phase, const QString& statusMessage) {
   const QString subtitle = phaseSubtitle(phase, statusMessage);
   switch (phase) {
-    case MenuBarCapturePhase::idle:
+    case CapturePhase::idle:
       return {QStringLiteral("play.fill"),
               UIText::menuBarStart(),
               subtitle,
               ZevColor::accent,
               true,
               true};
-    case MenuBarCapturePhase::starting:
-    case MenuBarCapturePhase::reconnecting:
+    case CapturePhase::starting:
+    case CapturePhase::reconnecting:
       return {QStringLiteral("xmark"),
               UIText::menuBarCancel(),
               subtitle,
               ZevColor::danger,
               false,
               true};
-    case MenuBarCapturePhase::running:
-    case MenuBarCapturePhase::paused:
+    case CapturePhase::running:
+    case CapturePhase::paused:
       return {QStringLiteral("stop.fill"),
               UIText::menuBarStop(),
               subtitle,
               ZevColor::danger,
               false,
               true};
-    case MenuBarCapturePhase::finishing:
+    case CapturePhase::finishing:
       break;
   }
   return {QStringLiteral("hourglass"),
@@ -196,7 +181,7 @@ IconPanelButtonContent menuBarOpenPanelButton() {
 std::optional<IconPanelButtonContent> menuBarPauseButton(const CaptureControlState& state,
                                                          const QString& statusMessage) {
   if (!state.isRunning) return std::nullopt;
-  const auto phase = menuBarCapturePhase(state);
+  const auto phase = capturePhase(state);
   const QString subtitle = phaseSubtitle(phase, statusMessage);
   const bool enabled = !state.isFinishing;
   if (state.isPaused) {
@@ -373,7 +358,7 @@ MenuBarStatusView::MenuBarStatusView(Dependencies dependencies, QWidget* parent)
 
   connect(mainButton_, &QAbstractButton::clicked, this, [this] {
     if (!session_) return;
-    if (phase() == MenuBarCapturePhase::idle) {
+    if (phase() == CapturePhase::idle) {
       session_->startSession();
     } else {
       session_->stopIfActive();
@@ -402,15 +387,15 @@ MenuBarStatusView::MenuBarStatusView(Dependencies dependencies, QWidget* parent)
   refresh();
 }
 
-MenuBarCapturePhase MenuBarStatusView::phase() const {
-  return session_ ? menuBarCapturePhase(captureControlState(*session_)) : MenuBarCapturePhase::idle;
+CapturePhase MenuBarStatusView::phase() const {
+  return session_ ? capturePhase(captureControlState(*session_)) : CapturePhase::idle;
 }
 
 void MenuBarStatusView::refresh() {
   if (!session_) return;
   const auto scheme = colorSchemeOf(deps_.appearance);
   const auto state = captureControlState(*session_);
-  const auto current = menuBarCapturePhase(state);
+  const auto current = capturePhase(state);
   const QString& message = session_->statusMessage();
 
   QPalette titlePalette = title_->palette();

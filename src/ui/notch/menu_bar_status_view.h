@@ -9,6 +9,7 @@
 
 #include "foundation/scheduler.h"
 #include "ui/design/design_color.h"
+#include "ui/notch/capture_phase.h"
 
 class QLabel;
 
@@ -19,22 +20,7 @@ class DesktopAppearance;
 }
 class TranslationSessionStore;
 
-// The session's run flags as one value. The store keeps no finishing stage, so `isFinishing` is
-// false for every store.
-struct CaptureControlState {
-  bool isRunning = false;
-  bool isStarting = false;
-  bool isPaused = false;
-  bool isFinishing = false;
-};
-CaptureControlState captureControlState(const TranslationSessionStore& session);
-
-// Every label of the popover follows this one phase. `reconnecting` is never derived; where it
-// would show it reads as `starting`.
-enum class MenuBarCapturePhase { idle, starting, running, paused, finishing, reconnecting };
-MenuBarCapturePhase menuBarCapturePhase(const CaptureControlState& state);
-
-DesignColor menuBarStateDotColor(MenuBarCapturePhase phase);
+DesignColor menuBarStateDotColor(CapturePhase phase);
 
 // What one of the popover's large buttons shows.
 struct IconPanelButtonContent {
@@ -48,7 +34,7 @@ struct IconPanelButtonContent {
   friend bool operator==(const IconPanelButtonContent&, const IconPanelButtonContent&) = default;
 };
 // Start, cancel, stop or finishing; disabled only while finishing.
-IconPanelButtonContent menuBarMainButton(MenuBarCapturePhase phase, const QString& statusMessage);
+IconPanelButtonContent menuBarMainButton(CapturePhase phase, const QString& statusMessage);
 IconPanelButtonContent menuBarOpenPanelButton();
 // Only while running; enabled unless finishing.
 std::optional<IconPanelButtonContent> menuBarPauseButton(const CaptureControlState& state,
@@ -103,7 +89,7 @@ class MenuBarStatusView : public QWidget {
 
   explicit MenuBarStatusView(Dependencies dependencies, QWidget* parent = nullptr);
 
-  MenuBarCapturePhase phase() const;
+  CapturePhase phase() const;
   IconPanelButtonLabel* mainButton() const { return mainButton_; }
   IconPanelButtonLabel* openPanelButton() const { return openPanelButton_; }
   IconPanelButtonLabel* pauseButton() const { return pauseButton_; }

@@ -21,21 +21,21 @@ CaptureControlState flags(bool running, bool starting, bool paused, bool finishi
       .isRunning = running, .isStarting = starting, .isPaused = paused, .isFinishing = finishing};
 }
 
-TEST(MenuBarCapturePhaseTest, FromTheRunFlags) {
-  using P = MenuBarCapturePhase;
-  EXPECT_EQ(menuBarCapturePhase(flags(false, false, false, false)), P::idle);
-  EXPECT_EQ(menuBarCapturePhase(flags(false, true, false, false)), P::starting);
+TEST(CapturePhaseTest, FromTheRunFlags) {
+  using P = CapturePhase;
+  EXPECT_EQ(capturePhase(flags(false, false, false, false)), P::idle);
+  EXPECT_EQ(capturePhase(flags(false, true, false, false)), P::starting);
   // A start still under way wins over a running flag.
-  EXPECT_EQ(menuBarCapturePhase(flags(true, true, false, false)), P::starting);
-  EXPECT_EQ(menuBarCapturePhase(flags(true, false, false, false)), P::running);
-  EXPECT_EQ(menuBarCapturePhase(flags(true, false, true, false)), P::paused);
-  EXPECT_EQ(menuBarCapturePhase(flags(true, false, true, true)), P::finishing);
-  EXPECT_EQ(menuBarCapturePhase(flags(false, false, true, true)), P::idle);
+  EXPECT_EQ(capturePhase(flags(true, true, false, false)), P::starting);
+  EXPECT_EQ(capturePhase(flags(true, false, false, false)), P::running);
+  EXPECT_EQ(capturePhase(flags(true, false, true, false)), P::paused);
+  EXPECT_EQ(capturePhase(flags(true, false, true, true)), P::finishing);
+  EXPECT_EQ(capturePhase(flags(false, false, true, true)), P::idle);
 }
 
 TEST(MenuBarStatusTest, ButtonsAndDotsByPhase) {
   test::UiLanguage english("en-US");
-  using P = MenuBarCapturePhase;
+  using P = CapturePhase;
   const QString message = QStringLiteral("Preparing the microphone…");
   struct Case {
     P phase;
@@ -95,12 +95,12 @@ TEST(MenuBarStatusTest, ButtonsAndDotsByPhase) {
 
 TEST(MenuBarStatusTest, JapaneseKeepsLiveInEnglishAndItsOwnQuitSpacing) {
   test::UiLanguage japanese("ja-JP");
-  EXPECT_EQ(menuBarMainButton(MenuBarCapturePhase::running, {}).subtitle, "Live");
-  EXPECT_EQ(menuBarMainButton(MenuBarCapturePhase::idle, {}).title, "開始");
+  EXPECT_EQ(menuBarMainButton(CapturePhase::running, {}).subtitle, "Live");
+  EXPECT_EQ(menuBarMainButton(CapturePhase::idle, {}).title, "開始");
   EXPECT_EQ(menuBarQuitChip().text, "Orvane を終了");
   EXPECT_EQ(menuBarQuitChip().help, "Orvaneを終了");
   test::UiLanguage traditional("zh-TW");
-  EXPECT_EQ(menuBarMainButton(MenuBarCapturePhase::paused, {}).subtitle, "已暫停");
+  EXPECT_EQ(menuBarMainButton(CapturePhase::paused, {}).subtitle, "已暫停");
 }
 
 class MenuBarStatusViewTest : public test::TranslationSessionStoreTest {
@@ -136,13 +136,13 @@ TEST_F(MenuBarStatusViewTest, FollowsTheSessionAndForwardsEveryControl) {
   session.setStatusMessage(QStringLiteral("Ready to listen"));
   auto view = makeView(session);
   EXPECT_EQ(view->width(), 350);
-  EXPECT_EQ(view->phase(), MenuBarCapturePhase::idle);
+  EXPECT_EQ(view->phase(), CapturePhase::idle);
   EXPECT_FALSE(view->pauseButton()->isVisibleTo(view.get()));
   EXPECT_EQ(view->mainButton()->content().title, "Start");
   EXPECT_EQ(view->statusLabel()->text(), "Ready to listen");
 
   session.setIsStarting(true);
-  EXPECT_EQ(view->phase(), MenuBarCapturePhase::starting);
+  EXPECT_EQ(view->phase(), CapturePhase::starting);
   EXPECT_EQ(view->mainButton()->content().subtitle, "Ready to listen");
   EXPECT_FALSE(view->pauseButton()->isVisibleTo(view.get()));
   session.setIsStarting(false);
@@ -174,7 +174,7 @@ TEST_F(MenuBarStatusSessionTest, TheButtonsStartPauseResumeAndStop) {
   view.mainButton()->click();
   settle();
   ASSERT_TRUE(session.isRunning()) << session.statusMessage().toStdString();
-  EXPECT_EQ(view.phase(), MenuBarCapturePhase::running);
+  EXPECT_EQ(view.phase(), CapturePhase::running);
   view.pauseButton()->click();
   settle();
   EXPECT_TRUE(session.isPaused());
@@ -184,7 +184,7 @@ TEST_F(MenuBarStatusSessionTest, TheButtonsStartPauseResumeAndStop) {
   view.mainButton()->click();
   settle();
   EXPECT_FALSE(session.isRunning());
-  EXPECT_EQ(view.phase(), MenuBarCapturePhase::idle);
+  EXPECT_EQ(view.phase(), CapturePhase::idle);
 }
 
 TEST_F(MenuBarStatusViewTest, Grabs) {

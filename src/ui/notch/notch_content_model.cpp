@@ -13,20 +13,11 @@
 
 namespace orvane {
 
-ContentCapturePhase contentCapturePhase(bool isRunning, bool isStarting, bool isPaused,
-                                        bool isFinishing) {
-  if (isRunning && !isStarting) {
-    if (isFinishing) return ContentCapturePhase::finishing;
-    return isPaused ? ContentCapturePhase::paused : ContentCapturePhase::running;
-  }
-  return isStarting ? ContentCapturePhase::starting : ContentCapturePhase::idle;
-}
-
-bool isAnnouncedPhaseChange(ContentCapturePhase from, ContentCapturePhase to) {
+bool isAnnouncedPhaseChange(CapturePhase from, CapturePhase to) {
   if (from == to) return false;
-  const auto transitional = [](ContentCapturePhase phase) {
-    return phase == ContentCapturePhase::starting || phase == ContentCapturePhase::finishing ||
-           phase == ContentCapturePhase::reconnecting;
+  const auto transitional = [](CapturePhase phase) {
+    return phase == CapturePhase::starting || phase == CapturePhase::finishing ||
+           phase == CapturePhase::reconnecting;
   };
   return transitional(from) || transitional(to);
 }
@@ -212,10 +203,9 @@ void NotchContentModel::setLanguageDialogPresented(bool presented) {
 
 void NotchContentModel::setMainCaptionVisible(bool visible) { isMainCaptionVisible_ = visible; }
 
-ContentCapturePhase NotchContentModel::currentPhase() const {
+CapturePhase NotchContentModel::currentPhase() const {
   // The store has no finishing stage.
-  return contentCapturePhase(session_.isRunning(), session_.isStarting(), session_.isPaused(),
-                             false);
+  return capturePhase(captureControlState(session_));
 }
 
 void NotchContentModel::schedulePhaseCheck() {
@@ -231,7 +221,7 @@ void NotchContentModel::schedulePhaseCheck() {
 }
 
 void NotchContentModel::checkPhase() {
-  const ContentCapturePhase previous = phase_;
+  const CapturePhase previous = phase_;
   phase_ = currentPhase();
   if (!isAnnouncedPhaseChange(previous, phase_)) return;
   if (!isMainCaptionVisible_ || session_.captureStartFailureMessage()) return;

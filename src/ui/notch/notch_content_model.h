@@ -10,6 +10,7 @@
 #include "foundation/scheduler.h"
 #include "model/start_failure_recovery.h"
 #include "ui/notch/caption_feed_viewport.h"
+#include "ui/notch/capture_phase.h"
 
 namespace orvane {
 
@@ -18,15 +19,8 @@ class WorkbenchModel;
 class UserDefaults;
 class Announcer;
 
-// The capture phase the panel content announces, derived from the store's run flags the way
-// the menu-bar status derives it. The store keeps no finishing stage and never reconnects, so
-// those two cases only come from other flag sources.
-enum class ContentCapturePhase { idle, starting, running, paused, finishing, reconnecting };
-
-ContentCapturePhase contentCapturePhase(bool isRunning, bool isStarting, bool isPaused,
-                                        bool isFinishing);
 // Only changes into or out of a transitional phase are worth telling a screen-reader user.
-bool isAnnouncedPhaseChange(ContentCapturePhase from, ContentCapturePhase to);
+bool isAnnouncedPhaseChange(CapturePhase from, CapturePhase to);
 
 // The interview trace as the panel content writes it: the message is produced only when the
 // sink writes it.
@@ -124,7 +118,7 @@ class NotchContentModel : public QObject {
   void handleLinesChanged();
   void trace(const std::function<QString()>& message) const;
   void autostartAttempt(int attempt);
-  ContentCapturePhase currentPhase() const;
+  CapturePhase currentPhase() const;
 
   TranslationSessionStore& session_;
   WorkbenchModel& workbench_;
@@ -140,7 +134,7 @@ class NotchContentModel : public QObject {
   bool isMainCaptionVisible_ = false;
   CaptionFeedViewportState captionViewport_;
   std::optional<QString> announcedFailure_;
-  ContentCapturePhase phase_;
+  CapturePhase phase_;
   bool isPhaseCheckPosted_ = false;
   std::optional<QUuid> lastLineId_;
   QString lastLineTranslation_;

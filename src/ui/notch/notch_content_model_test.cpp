@@ -208,7 +208,7 @@ TEST_F(NotchContentModelTest, CardAboveToastEightApart) {
 }
 
 TEST_F(NotchContentModelTest, PhaseChangeTable) {
-  using P = ContentCapturePhase;
+  using P = CapturePhase;
   struct Row {
     P from;
     P to;
@@ -221,10 +221,10 @@ TEST_F(NotchContentModelTest, PhaseChangeTable) {
     EXPECT_EQ(isAnnouncedPhaseChange(row.from, row.to), row.announced)
         << int(row.from) << "->" << int(row.to);
   }
-  EXPECT_EQ(contentCapturePhase(true, false, true, false), P::paused);
-  EXPECT_EQ(contentCapturePhase(true, true, false, false), P::starting);
-  EXPECT_EQ(contentCapturePhase(true, false, false, true), P::finishing);
-  EXPECT_EQ(contentCapturePhase(false, false, true, false), P::idle);
+  EXPECT_EQ(capturePhase({true, false, true, false}), P::paused);
+  EXPECT_EQ(capturePhase({true, true, false, false}), P::starting);
+  EXPECT_EQ(capturePhase({true, false, false, true}), P::finishing);
+  EXPECT_EQ(capturePhase({false, false, true, false}), P::idle);
 }
 
 TEST_F(NotchContentModelTest, PhaseChangesAreAnnouncedOnlyWhileVisibleAndWithoutACard) {
