@@ -67,8 +67,10 @@ void ReplyAssistStore::installDefaultCalls() {
   rewriteCall_ = [](const InterviewRewriteRequest&, const std::function<void(const ReplyOption&)>&)
       -> std::expected<ReplyOption, QString> { return std::unexpected(unavailableCall()); };
   replyCall_ = [](const QString&, MeetingKind, const std::optional<MeetingProject>&,
-                  const std::optional<InterviewRewriteRequest>&)
-      -> std::expected<QList<ReplyOption>, QString> { return std::unexpected(unavailableCall()); };
+                  const std::optional<InterviewRewriteRequest>&,
+                  const ReplyPartialSink&) -> std::expected<QList<ReplyOption>, QString> {
+    return std::unexpected(unavailableCall());
+  };
   // The debrief is run by the debrief trigger, which hands the runner its clock.
   debriefCall_ = [](const InterviewDebriefInput&) -> std::expected<InterviewDebrief, QString> {
     return std::unexpected(unavailableCall());

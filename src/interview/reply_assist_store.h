@@ -26,6 +26,7 @@
 #include "interview/interview_rewrite_request.h"
 #include "interview/reply_assist_types.h"
 #include "interview/reply_option.h"
+#include "interview/reply_options_reading.h"
 #include "translation/cloud_translation_request.h"
 
 namespace orvane {
@@ -38,8 +39,9 @@ class ReplySession;
 class UserDefaults;
 
 namespace platform {
+class DocumentReader;
 class ReadingService;
-}
+}  // namespace platform
 
 class ReplyAssistStore : public QObject {
   Q_OBJECT
@@ -62,9 +64,10 @@ class ReplyAssistStore : public QObject {
   using MemoryCall = std::function<std::expected<QString, QString>(const AIRequest&)>;
   using RewriteCall = std::function<std::expected<ReplyOption, QString>(
       const InterviewRewriteRequest&, const std::function<void(const ReplyOption&)>& partial)>;
+  // `partial` (may be empty) receives the options read from the text streamed so far.
   using ReplyCall = std::function<std::expected<QList<ReplyOption>, QString>(
       const QString& text, MeetingKind kind, const std::optional<MeetingProject>& project,
-      const std::optional<InterviewRewriteRequest>& request)>;
+      const std::optional<InterviewRewriteRequest>& request, const ReplyPartialSink& partial)>;
   using DebriefCall =
       std::function<std::expected<InterviewDebrief, QString>(const InterviewDebriefInput&)>;
 
@@ -84,6 +87,8 @@ class ReplyAssistStore : public QObject {
     BackgroundPool* loadPool = nullptr;
     // The meetings folder to list; the data folder's when none is given.
     std::optional<QString> meetingsFolder;
+    // Reads the PDF reference files of the live replies; without one they are skipped.
+    platform::DocumentReader* documents = nullptr;
   };
 
   // The current turn of the other party's lines.
