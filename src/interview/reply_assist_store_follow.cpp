@@ -255,12 +255,12 @@ void ReplyAssistStore::resetDebrief() {
 }
 
 void ReplyAssistStore::ingestLines(const FollowedChanges& changes, bool running, bool dual) {
-  const bool schedulesTurnEnd =
-      !briefing_->isEnabled() && (mode_ == AssistMode::interview ||
-                                  (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running));
-  // The timer is replaced below anyway; dropping it now frees the lines it holds, so that the
-  // other party's lines change in place instead of being copied.
-  if (schedulesTurnEnd) turnTask_.cancel();
+  // When the turn-end timer is to be replaced below, dropping it now frees the lines it holds,
+  // so that the other party's lines change in place instead of being copied.
+  if (!briefing_->isEnabled() && (mode_ == AssistMode::interview ||
+                                  (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running))) {
+    turnTask_.cancel();
+  }
   followOtherParty(changes);
   if (dual != followedDual_) {
     followedDual_ = dual;
@@ -285,7 +285,10 @@ void ReplyAssistStore::ingestLines(const FollowedChanges& changes, bool running,
   } else {
     interviewSyncedSize_ = notedSyncedSize_ = -1;
   }
-  if (schedulesTurnEnd) scheduleTurnEnd(otherPartyLines_);
+  if (mode_ == AssistMode::interview ||
+      (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running)) {
+    scheduleTurnEnd(otherPartyLines_);
+  }
 }
 
 void ReplyAssistStore::followOtherParty(const FollowedChanges& changes) {
