@@ -1,8 +1,9 @@
 // The reply assistant following a long interview: one re-read after the newest caption line was
 // revised (the changed line, the intake with its recording, question tracking). Sessions of 100
 // to 20,000 lines show whether the cost grows with the session: with the earlier turns closed
-// (their lines consumed, a current turn of three lines), with every line in one open turn, and
-// on a session that tells only of whole changes (the whole list read each time).
+// (their lines consumed, a current turn of three lines), the same with the two-speaker transcript
+// on, with every line in one open turn, and on a session that tells only of whole changes (the
+// whole list read each time).
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,7 @@ CaptionLine captionLine(int index, bool isFinal) {
   return line;
 }
 
-enum class Shape { closedTurns, openTurn, wholeList };
+enum class Shape { closedTurns, openTurn, wholeList, dualTranscript };
 
 void followReread(benchmark::State& state, Shape shape) {
   const int count = int(state.range(0));
@@ -60,11 +61,12 @@ void followReread(benchmark::State& state, Shape shape) {
   store.followSession(&session);
   session.setRunning(true);
   QList<CaptionLine> lines;
-  const int current = shape == Shape::closedTurns ? 3 : 0;
+  const bool closed = shape == Shape::closedTurns || shape == Shape::dualTranscript;
+  const int current = closed ? 3 : 0;
   for (int i = 0; i < count - current; ++i) lines.append(captionLine(i, true));
   session.setLines(lines);
   scheduler.runPending();
-  if (shape == Shape::closedTurns) {
+  if (closed) {
     // The quiet interval ends the turn: every line so far is consumed.
     scheduler.advance(secondsToDuration(ReplyAssistStore::kTurnEndDelay));
     for (int i = count - current; i < count; ++i) {
@@ -74,6 +76,19 @@ void followReread(benchmark::State& state, Shape shape) {
   } else {
     lines.last().isFinal = false;
     session.setLines(lines);
+    scheduler.runPending();
+  }
+
+  // The two-speaker lines: the session's lines, every other one the user's.
+  QList<CaptionLine> dualLines;
+  if (shape == Shape::dualTranscript) {
+    for (qsizetype i = 0; i < count; ++i) {
+      CaptionLine line = session.lineAt(i);
+      if (i % 2 == 1) line.speaker = Speaker::me;
+      dualLines.append(line);
+    }
+    session.setDualTranscript(true);
+    session.setDualLines(dualLines);
     scheduler.runPending();
   }
 
@@ -89,6 +104,10 @@ void followReread(benchmark::State& state, Shape shape) {
     } else {
       session.replaceLine(count - 1, newest);
     }
+    if (shape == Shape::dualTranscript) {
+      dualLines.last().sourceText = newest.sourceText;
+      session.replaceDualLine(count - 1, dualLines.last());
+    }
     scheduler.runPending();
   }
   benchmark::DoNotOptimize(store.recordedLines().size());
@@ -98,6 +117,9 @@ void followReread(benchmark::State& state, Shape shape) {
 void BM_ReplyFollowClosedTurns(benchmark::State& state) { followReread(state, Shape::closedTurns); }
 void BM_ReplyFollowOpenTurn(benchmark::State& state) { followReread(state, Shape::openTurn); }
 void BM_ReplyFollowWholeList(benchmark::State& state) { followReread(state, Shape::wholeList); }
+void BM_ReplyFollowDualTranscript(benchmark::State& state) {
+  followReread(state, Shape::dualTranscript);
+}
 
 BENCHMARK(BM_ReplyFollowClosedTurns)
     ->Arg(100)
@@ -106,6 +128,12 @@ BENCHMARK(BM_ReplyFollowClosedTurns)
     ->Arg(20000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplyFollowOpenTurn)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplyFollowDualTranscript)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)
