@@ -51,7 +51,7 @@ class ReplyAssistStoreTest : public TempDirTest {
                                        .readings = readings,
                                        .briefing = briefing,
                                        .missedQuestions = &missed,
-                                       .aiPool = &pool,
+                                       .aiPool = meetingPool != nullptr ? meetingPool : &pool,
                                        .loadPool = &pool,
                                        .meetingsFolder = meetingsFolder});
     QObject::connect(store.get(), &ReplyAssistStore::cloudAnswerRequested,
@@ -61,8 +61,10 @@ class ReplyAssistStoreTest : public TempDirTest {
                             const InterviewEntry& entry) {
                        bankCalls.append({kind, heard, entry});
                      });
-    QObject::connect(store.get(), &ReplyAssistStore::meetingRecordDue,
-                     [this](bool withMinutes) { recordCalls.append(withMinutes); });
+    store->setMeetingCall([this](const QString& system, const QString& user, double timeout) {
+      meetingRequests.append({system, user, timeout});
+      return meetingReply(meetingRequests.last());
+    });
     return *store;
   }
 
@@ -120,7 +122,19 @@ class ReplyAssistStoreTest : public TempDirTest {
   FakeReplySession session;
   QList<QList<CaptionLine>> cloudCalls;
   QList<BankCall> bankCalls;
-  QList<bool> recordCalls;
+  // The meeting jobs' completions: every request, answered by `meetingReply`.
+  struct MeetingRequest {
+    QString system;
+    QString user;
+    double timeout = 0;
+  };
+  QList<MeetingRequest> meetingRequests;
+  std::function<std::expected<QString, QString>(const MeetingRequest&)> meetingReply =
+      [](const MeetingRequest&) -> std::expected<QString, QString> {
+    return std::unexpected(QStringLiteral("no reply scripted"));
+  };
+  // The AI calls run here instead of on `pool` when set.
+  BackgroundPool* meetingPool = nullptr;
   std::unique_ptr<ReplyAssistStore> store;
 };
 

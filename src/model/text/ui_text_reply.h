@@ -17,4 +17,10 @@ QString assistCallUnavailable();
 // The data folder (or the Documents folder) could not be listed.
 QString dataFolderUnreadable();
 
+// Meeting records, the project archive and the debrief report.
+QString meetingRecordSaveFailed(const QString& description);
+QString projectArchiveUpdateFailed(const QString& description);
+QString debriefReportSaveFailed(const QString& description);
+QString debriefHasNoLines();
+
 }  // namespace orvane::UIText
