@@ -400,7 +400,7 @@ class ReplyAssistStore : public QObject {
 
   void resetRewriteState();
   void cancelRequest();
-  void installDefaultCalls();
+  void installDefaultCalls(const Dependencies& dependencies);
   void scheduleQueuedQuestion();
 
   Scheduler& scheduler_;
