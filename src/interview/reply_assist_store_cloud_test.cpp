@@ -608,6 +608,41 @@ TEST_F(ReplyAssistCloudTest, RegeneratingAnUnmatchedQuestionAsksWithItsLines) {
   EXPECT_FALSE(s.canRegenerateAnswer());
 }
 
+TEST_F(ReplyAssistCloudTest, StoppingWhileADeepeningStreamsRestoresTheAnswerBeforeIt) {
+  ReplyAssistStore& s = openFollowing();
+  cardWithRewrite("元の答え");
+  rewriteScript = [](const BankCall& call) -> std::expected<ReplyOption, QString> {
+    call.partial(option(u8("深掘り途中")));
+    return option(u8("深掘り完成"));
+  };
+  s.deepenAnswer();
+  ASSERT_TRUE(s.isDeepeningInFlight());
+  session.setRunning(false);
+  scheduler.runPending();
+  EXPECT_EQ(s.rewrite()->ja, u8("元の答え"));
+  EXPECT_EQ(s.rewritePhase(), ReplyPhase::ready());
+  EXPECT_FALSE(s.isDeepeningInFlight());
+  runCalls();
+  EXPECT_EQ(s.rewrite()->ja, u8("元の答え")) << "the cut-off deepening's replies are dropped";
+}
+
+TEST_F(ReplyAssistCloudTest, StoppingWhileAFirstRewriteStreamsLeavesTheBankAnswer) {
+  ReplyAssistStore& s = openFollowing();
+  rewriteScript = [](const BankCall&) -> std::expected<ReplyOption, QString> {
+    return option(u8("遅れた答え"));
+  };
+  say(line(u8("志望動機を教えてください。")));
+  ASSERT_TRUE(s.interviewHit().has_value());
+  ASSERT_EQ(s.rewritePhase(), ReplyPhase::thinking());
+  session.setRunning(false);
+  scheduler.runPending();
+  EXPECT_FALSE(s.rewrite().has_value());
+  EXPECT_EQ(s.rewritePhase(), ReplyPhase::idle());
+  runCalls();
+  EXPECT_FALSE(s.rewrite().has_value());
+  EXPECT_EQ(s.rewritePhase(), ReplyPhase::idle());
+}
+
 // --- interview memory ---
 
 TEST_F(ReplyAssistCloudTest, AMemoryRefreshOfAnOlderInterviewChangesNothing) {

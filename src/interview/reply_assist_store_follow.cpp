@@ -249,42 +249,24 @@ void ReplyAssistStore::captureRunningChanged(bool running) {
   } else if (!running && wasRunning_) {
     if (mode_ == AssistMode::interview) endInterviewAnswering();
     if (recordedLines_.size() >= 3) {
-      emit meetingRecordDue(true);
+      finishMeetingRecord();
     } else if (!recordedLines_.isEmpty()) {
-      emit meetingRecordDue(false);
+      saveMeetingRecord();
     }
   }
   wasRunning_ = running;
 }
 
 void ReplyAssistStore::endInterviewAnswering() {
+  if (rewritePhase_.isThinking()) {
+    if (rewriteTask_) rewriteTask_->cancel();
+    rewriteToken_.reset();
+    assign(rewrite_, rewriteBeforeDeepening_, &ReplyAssistStore::rewriteChanged);
+    setRewritePhase(rewrite_ ? ReplyPhase::ready() : ReplyPhase::idle());
+    rewriteBeforeDeepening_.reset();
+  }
+  // Last: leaving a deepening re-arms the queue, and after a stop no queued card may show.
   queueTask_.cancel();
-  if (!rewritePhase_.isThinking()) return;
-  if (rewriteTask_) rewriteTask_->cancel();
-  rewriteToken_.reset();
-  assign(rewrite_, rewriteBeforeDeepening_, &ReplyAssistStore::rewriteChanged);
-  assign(rewritePhase_, rewrite_ ? ReplyPhase::ready() : ReplyPhase::idle(),
-         &ReplyAssistStore::rewritePhaseChanged);
-  rewriteBeforeDeepening_.reset();
-}
-
-void ReplyAssistStore::resetMeetingRecord() {
-  assign(recordedLines_, QList<RecordedLine>(), &ReplyAssistStore::recordedLinesChanged);
-  recordIndexById_.clear();
-  savedRecordUrl_.reset();
-  assign(meetingProject_, std::optional<MeetingProject>(),
-         &ReplyAssistStore::meetingProjectChanged);
-  resetDebrief();
-}
-
-void ReplyAssistStore::resetDebrief() {
-  assign(interviewSessionLines_, QList<RecordedLine>(),
-         &ReplyAssistStore::interviewSessionLinesChanged);
-  interviewSessionLineIndexById_.clear();
-  assign(interviewMatchedTitles_, QStringList(), &ReplyAssistStore::interviewMatchedTitlesChanged);
-  missedSessionKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  emit missedSessionKeyChanged();
-  savedDebriefUrl_.reset();
 }
 
 void ReplyAssistStore::ingestLines(const FollowedChanges& changes, bool running, bool dual) {
