@@ -139,19 +139,24 @@ QString jobContextTemplate() {
 }
 
 QString loadJobContext(const QString& supportRoot) {
-  const QString path = QDir(supportRoot).filePath(QStringLiteral("job-context.md"));
+  return loadContextFile(supportRoot, QStringLiteral("job-context.md"), jobContextTemplate());
+}
+
+QString loadContextFile(const QString& supportRoot, const QString& fileName,
+                        const QString& templateText) {
+  const QString path = QDir(supportRoot).filePath(fileName);
   const auto text = files::readText(path);
   if (text && !text->isEmpty()) return *text;
   const bool replaceable = text || text.error().kind == files::FileError::Kind::missing;
   if (!replaceable) {
     // Not UTF-8 or not readable: the user's file stays as it is.
-    log::error(QStringLiteral("job-context"), text.error().message());
-    return jobContextTemplate();
+    log::error(fileName, text.error().message());
+    return templateText;
   }
   if (files::makeDirectories(supportRoot)) {
-    (void)files::writeAtomic(path, jobContextTemplate().toUtf8());
+    (void)files::writeAtomic(path, templateText.toUtf8());
   }
-  return jobContextTemplate();
+  return templateText;
 }
 
 }  // namespace orvane

@@ -65,4 +65,8 @@ QString jobContextTemplate();
 // stands in for it. Never fails.
 QString loadJobContext(const QString& supportRoot);
 
+// The user's background file `fileName` in the support root, as loadJobContext reads its own.
+QString loadContextFile(const QString& supportRoot, const QString& fileName,
+                        const QString& templateText);
+
 }  // namespace orvane

@@ -88,19 +88,8 @@ QString replyContextTemplate() {
 }
 
 QString loadReplyContext(const QString& supportRoot) {
-  const QString path = QDir(supportRoot).filePath(QString::fromLatin1(kReplyContextFileName));
-  const auto text = files::readText(path);
-  if (text && !text->isEmpty()) return *text;
-  const bool replaceable = text || text.error().kind == files::FileError::Kind::missing;
-  if (!replaceable) {
-    // Not UTF-8 or not readable: the user's file stays as it is.
-    log::error(QStringLiteral("reply-context"), text.error().message());
-    return replyContextTemplate();
-  }
-  if (files::makeDirectories(supportRoot)) {
-    (void)files::writeAtomic(path, replyContextTemplate().toUtf8());
-  }
-  return replyContextTemplate();
+  return loadContextFile(supportRoot, QString::fromLatin1(kReplyContextFileName),
+                         replyContextTemplate());
 }
 
 QStringList referenceFilePaths(const QString& supportRoot) {
