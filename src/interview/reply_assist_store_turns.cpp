@@ -32,6 +32,24 @@ QString trimmedSpacesAndTabs(const QString& text) {
   return text.mid(start, end - start);
 }
 
+// What a question keeps of the lines it was heard in: the last ones its cloud answer reads, and
+// before them the newest line with text when none of those has any (it names the answered line).
+// Holding the whole session's lines would copy them all at their next change.
+QList<CaptionLine> questionLines(const QList<CaptionLine>& lines) {
+  const qsizetype tail = lines.size() - ReplyAssistStore::kQuestionLineLimit;
+  if (tail <= 0) return lines;
+  const auto hasText = [](const CaptionLine& line) { return !line.sourceText.isEmpty(); };
+  QList<CaptionLine> kept;
+  kept.reserve(ReplyAssistStore::kQuestionLineLimit + 1);
+  if (std::none_of(lines.cbegin() + tail, lines.cend(), hasText)) {
+    const auto newest = std::find_if(lines.crbegin() + ReplyAssistStore::kQuestionLineLimit,
+                                     lines.crend(), hasText);
+    if (newest != lines.crend()) kept.append(*newest);
+  }
+  kept.append(lines.sliced(tail));
+  return kept;
+}
+
 }  // namespace
 
 // --- turns ---
@@ -129,7 +147,7 @@ void ReplyAssistStore::trackQuestion(const QList<CaptionLine>& lines, bool captu
     earlyKey_.reset();
     answerTurn(turn->text, lines, false);
   } else if (isEarlyAnswerEnabled() && lastTurnKey_ != key) {
-    scheduleEarlyAnswer(turn->text, key, lines);
+    scheduleEarlyAnswer(turn->text, key, questionLines(lines));
   }
 }
 
@@ -247,10 +265,11 @@ void ReplyAssistStore::answerTurn(const QString& text, const QList<CaptionLine>&
   if (!best) best = interviewBank_.match(corrected);
   const QString heard = best && !byLast1 ? last2 : last1;
   const bool autoAnswer = isInterviewAutoAnswerEnabled_ && isCapturing_;
+  const QList<CaptionLine> asked = questionLines(lines);
 
   if (looksLikeQuestion(last1, false) || hasQuestionEnding(last1)) {
     if (std::optional<InterviewMatch> followUp = followUpMatch(corrected, last1, best)) {
-      const QueuedQuestion question{.heard = last1, .match = std::move(followUp), .lines = lines};
+      const QueuedQuestion question{.heard = last1, .match = std::move(followUp), .lines = asked};
       if (canShowNewCard()) {
         showQuestion(question, autoAnswer, early);
       } else {
@@ -263,10 +282,10 @@ void ReplyAssistStore::answerTurn(const QString& text, const QList<CaptionLine>&
 
   std::optional<QueuedQuestion> candidate;
   if (best && (looksLikeQuestion(last1, false) || hasQuestionEnding(last2))) {
-    candidate = QueuedQuestion{.heard = heard, .match = best, .lines = lines};
+    candidate = QueuedQuestion{.heard = heard, .match = best, .lines = asked};
   } else if (text::graphemeCount(last1) >= kQuestionMinimum && hasQuestionEnding(last1) &&
              looksLikeQuestion(last1, true)) {
-    candidate = QueuedQuestion{.heard = last2, .match = std::nullopt, .lines = lines};
+    candidate = QueuedQuestion{.heard = last2, .match = std::nullopt, .lines = asked};
   }
   if (!candidate) {
     interviewTraceRemarkKept(last1);
