@@ -32,22 +32,12 @@ QString trimmedSpacesAndTabs(const QString& text) {
   return text.mid(start, end - start);
 }
 
-// What a question keeps of the lines it was heard in: the last ones its cloud answer reads, and
-// before them the newest line with text when none of those has any (it names the answered line).
-// Holding the whole session's lines would copy them all at their next change.
+// What a question keeps of the lines it was heard in: the last ones, all its cloud answer reads
+// (the newest line with text, which names the answer, is among them whenever there is text to
+// send). Holding the whole session's lines would copy them all at their next change.
 QList<CaptionLine> questionLines(const QList<CaptionLine>& lines) {
   const qsizetype tail = lines.size() - ReplyAssistStore::kQuestionLineLimit;
-  if (tail <= 0) return lines;
-  const auto hasText = [](const CaptionLine& line) { return !line.sourceText.isEmpty(); };
-  QList<CaptionLine> kept;
-  kept.reserve(ReplyAssistStore::kQuestionLineLimit + 1);
-  if (std::none_of(lines.cbegin() + tail, lines.cend(), hasText)) {
-    const auto newest = std::find_if(lines.crbegin() + ReplyAssistStore::kQuestionLineLimit,
-                                     lines.crend(), hasText);
-    if (newest != lines.crend()) kept.append(*newest);
-  }
-  kept.append(lines.sliced(tail));
-  return kept;
+  return tail <= 0 ? lines : lines.sliced(tail);
 }
 
 }  // namespace
@@ -147,7 +137,7 @@ void ReplyAssistStore::trackQuestion(const QList<CaptionLine>& lines, bool captu
     earlyKey_.reset();
     answerTurn(turn->text, lines, false);
   } else if (isEarlyAnswerEnabled() && lastTurnKey_ != key) {
-    scheduleEarlyAnswer(turn->text, key, questionLines(lines));
+    scheduleEarlyAnswer(turn->text, key, lines);
   }
 }
 
@@ -157,11 +147,12 @@ void ReplyAssistStore::scheduleEarlyAnswer(const QString& text, const QString& k
   earlyTask_.cancel();
   earlyKey_ = key;
   std::weak_ptr<bool> alive = alive_;
+  const QList<CaptionLine> asked = questionLines(lines);
   earlyTask_ =
-      scheduler_.after(secondsToDuration(kEarlyAnswerDelay), [this, alive, text, key, lines] {
+      scheduler_.after(secondsToDuration(kEarlyAnswerDelay), [this, alive, text, key, asked] {
         if (alive.expired()) return;
         if (mode_ != AssistMode::interview || earlyKey_ != key) return;
-        answerTurn(text, lines, true);
+        answerTurn(text, asked, true);
       });
 }
 
