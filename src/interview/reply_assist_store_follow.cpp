@@ -63,7 +63,7 @@ void ReplyAssistStore::readFollowedSession() {
   const bool running = session->isRunning();
   const bool paused = session->isPaused();
   const bool dual = session->hasDualTranscript();
-  const QList<CaptionLine> dualLines = dual ? session->dualLines() : QList<CaptionLine>();
+  const qsizetype dualChangedFrom = session->takeDualChangedFrom();
 
   if (running != inputCaptureRunning_ || paused != inputCapturePaused_) {
     updateInputCaptureState(running, paused, session->didInterruptAudioCapture());
@@ -87,33 +87,40 @@ void ReplyAssistStore::readFollowedSession() {
       followedLines_.detach();
     }
   }
-  // The session tells of no single two-speaker line: compare the lists line by line. Our copy
-  // is our own, so that the session changes its list in place without copying it.
+  // The two-speaker lines: when the transcript is switched, the whole lists; otherwise only from
+  // the lowest index the session says changed. Our copy is our own, so that the session changes
+  // its list in place without copying it.
   bool dualDiffer = false;
-  if (dual != followedDual_ || dualLines.size() < followedDualLines_.size()) {
+  if (dual != followedDual_) {
+    const QList<CaptionLine> dualLines = dual ? session->dualLines() : QList<CaptionLine>();
     dualDiffer = dualLines != followedDualLines_;
-    if (dualDiffer) changes.whole = true;
-  } else {
-    for (qsizetype i = 0; i < dualLines.size(); ++i) {
-      if (i >= followedDualLines_.size() || !sameLine(dualLines.at(i), followedDualLines_.at(i))) {
-        changes.dualLines.append(i);
-      }
-    }
-    dualDiffer = !changes.dualLines.isEmpty();
-  }
-  if (linesDiffer || dualDiffer) {
-    if (dualDiffer && changes.whole) {
+    if (dualDiffer) {
+      changes.whole = true;
       followedDualLines_ = dualLines;
       followedDualLines_.detach();
-    } else {
-      for (const qsizetype index : std::as_const(changes.dualLines)) {
-        if (index < followedDualLines_.size()) {
-          followedDualLines_[index] = dualLines.at(index);
-        } else {
-          followedDualLines_.append(dualLines.at(index));
-        }
-      }
     }
+  } else if (dual) {
+    const qsizetype count = session->dualLineCount();
+    const qsizetype from = std::min({dualChangedFrom, count, followedDualLines_.size()});
+    if (count < followedDualLines_.size()) {
+      // Lines removed: what follows them is read again as appended.
+      followedDualLines_.resize(from);
+      dualDiffer = true;
+    }
+    for (qsizetype i = from; i < count; ++i) {
+      CaptionLine line = session->dualLineAt(i);
+      if (i >= followedDualLines_.size()) {
+        followedDualLines_.append(std::move(line));
+      } else if (!sameLine(line, followedDualLines_.at(i))) {
+        followedDualLines_[i] = std::move(line);
+      } else {
+        continue;
+      }
+      changes.dualLines.append(i);
+    }
+    dualDiffer = dualDiffer || !changes.dualLines.isEmpty();
+  }
+  if (linesDiffer || dualDiffer) {
     if (running && !paused) noteInputActivity();
     ingestLines(changes, running, dual);
   }

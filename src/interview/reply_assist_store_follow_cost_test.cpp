@@ -105,6 +105,101 @@ TEST_F(ReplyAssistFollowCostTest, ARevisionReadsOnlyTheLineThatChanged) {
   EXPECT_EQ(s.liveHeard(), u8("では、志望動機は何ですか")) << "the turn is the unconsumed line";
 }
 
+TEST_F(ReplyAssistFollowCostTest, ATwoSpeakerChangeReadsOnlyFromWhereTheLinesChanged) {
+  ReplyAssistStore& s = openFollowing();
+  QList<CaptionLine> lines;
+  QList<CaptionLine> dual;
+  for (int i = 0; i < 2000; ++i) {
+    lines.append(line(u8("御社の事業について少しお話しします") + QString::number(i), true));
+    dual.append(lines.last());
+    dual.append(line(u8("はい") + QString::number(i), true, Speaker::me));
+  }
+  session.setLines(lines);
+  session.setDualTranscript(true);
+  session.setDualLines(dual);
+  scheduler.runPending();
+  advance(ReplyAssistStore::kTurnEndDelay);
+  ASSERT_EQ(s.recordedLines().size(), 4000);
+
+  const int wholeReads = session.wholeDualReads();
+  const int linesRead = session.dualLinesRead();
+  CaptionLine mine = line(u8("では、"), false, Speaker::me);
+  session.appendDualLine(mine);
+  scheduler.runPending();
+  mine.sourceText = u8("では、よろしくお願いします");
+  mine.isFinal = true;
+  mine.revision += 1;
+  session.replaceDualLine(4000, mine);
+  scheduler.runPending();
+  // An utterance placed before the newest one, and removed again.
+  QList<CaptionLine> inserted = dual + QList{mine};
+  const CaptionLine placed = line(u8("えっと"), true, Speaker::me);
+  inserted.insert(3999, placed);
+  session.setDualLines(inserted);
+  scheduler.runPending();
+  session.setDualLines(dual + QList{mine});
+  scheduler.runPending();
+
+  EXPECT_EQ(session.wholeDualReads(), wholeReads) << "no re-read copied the whole list";
+  EXPECT_EQ(session.dualLinesRead() - linesRead, 1 + 1 + 3 + 2) << "from the changed index on";
+  ASSERT_EQ(s.recordedLines().size(), 4002) << "a recorded line stays recorded";
+  EXPECT_EQ(s.recordedLines()[4000].source, u8("では、よろしくお願いします"));
+  EXPECT_EQ(s.recordedLines()[4001].source, u8("えっと"));
+  EXPECT_TRUE(s.notedOwnLineIds().contains(mine.id));
+  EXPECT_TRUE(s.notedOwnLineIds().contains(placed.id));
+}
+
+// What a shown or queued question holds of the session: the last lines its cloud answer reads,
+// however long the session, so that the next line does not copy the whole session.
+TEST_F(ReplyAssistFollowCostTest, AQuestionHoldsOnlyTheLinesItsCloudAnswerReads) {
+  ReplyAssistStore& s = openFollowing();
+  QList<CaptionLine> lines;
+  for (int i = 0; i < 2000; ++i) {
+    lines.append(line(u8("御社の事業について少しお話しします") + QString::number(i), true));
+  }
+  session.setLines(lines);
+  scheduler.runPending();
+  advance(ReplyAssistStore::kTurnEndDelay);
+  // The session's newest lines, compared without printing thousands of them.
+  const auto newest = [&](const QList<CaptionLine>& held) {
+    const QList<CaptionLine> all = session.lines();
+    if (held.size() != ReplyAssistStore::kQuestionLineLimit) {
+      return ::testing::AssertionFailure() << held.size() << " lines held";
+    }
+    if (held != all.sliced(all.size() - held.size())) {
+      return ::testing::AssertionFailure() << "not the newest lines";
+    }
+    return ::testing::AssertionSuccess();
+  };
+
+  // Heard while still growing: the early answer shows it and asks the cloud.
+  const QString unmatched = u8("昨日の天気はどうでしたか？");
+  session.appendLine(line(unmatched, false));
+  scheduler.runPending();
+  advance(ReplyAssistStore::kEarlyAnswerDelay);
+  ASSERT_EQ(s.interviewHeard(), unmatched);
+  EXPECT_TRUE(newest(s.shownQuestionLines()));
+  ASSERT_EQ(cloudCalls.size(), 1);
+  EXPECT_EQ(cloudCalls[0].text, ReplyAssistStore::cloudQuestionText(session.lines()));
+  EXPECT_EQ(s.lastAnsweredFingerprint(), ReplyAssistStore::lineFingerprint(session.lines()));
+  ASSERT_TRUE(s.canRegenerateAnswer());
+  s.regenerateAnswer();
+  scheduler.runPending();
+  ASSERT_EQ(cloudCalls.size(), 2);
+  EXPECT_EQ(cloudCalls[1].text, cloudCalls[0].text) << "the answer asked again of the same lines";
+
+  // A bank question shows; the next one waits behind the card with as few lines.
+  session.appendLine(line(u8("志望動機を教えてください。")));
+  scheduler.runPending();
+  ASSERT_TRUE(s.interviewHit().has_value());
+  EXPECT_TRUE(newest(s.shownQuestionLines()));
+  advance(2);
+  session.appendLine(line(u8("あなたの弱みは何ですか？")));
+  scheduler.runPending();
+  ASSERT_TRUE(s.queuedQuestion().has_value());
+  EXPECT_TRUE(newest(s.queuedQuestion()->lines));
+}
+
 TEST_F(ReplyAssistFollowCostTest, LineByLineEndsLikeReadingTheWholeList) {
   openFollowing();
   openWholeFollowing();
@@ -140,6 +235,13 @@ TEST_F(ReplyAssistFollowCostTest, LineByLineEndsLikeReadingTheWholeList) {
   dualFinal[1].isFinal = true;
   both([&](test::FakeReplySession& session) { session.setDualLines(dualFinal); }, "mine final");
   EXPECT_EQ(store->notedOwnLineIds().size(), 1);
+  QList<CaptionLine> dualInserted = dualFinal;
+  dualInserted.insert(1, line(u8("えっと"), true, Speaker::me));
+  both([&](test::FakeReplySession& session) { session.setDualLines(dualInserted); },
+       "an own line placed before");
+  both([&](test::FakeReplySession& session) { session.setDualLines(dualFinal); },
+       "the line removed again");
+  EXPECT_EQ(store->notedOwnLineIds().size(), 2);
   both(set(lines + QList{line(u8("最後に質問はありますか？"), true)}), "lines with dual on");
   both([](test::FakeReplySession& session) { session.setDualTranscript(false); }, "dual off");
 

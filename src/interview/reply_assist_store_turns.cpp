@@ -32,6 +32,14 @@ QString trimmedSpacesAndTabs(const QString& text) {
   return text.mid(start, end - start);
 }
 
+// What a question keeps of the lines it was heard in: the last ones, all its cloud answer reads
+// (the newest line with text, which names the answer, is among them whenever there is text to
+// send). Holding the whole session's lines would copy them all at their next change.
+QList<CaptionLine> questionLines(const QList<CaptionLine>& lines) {
+  const qsizetype tail = lines.size() - ReplyAssistStore::kQuestionLineLimit;
+  return tail <= 0 ? lines : lines.sliced(tail);
+}
+
 }  // namespace
 
 // --- turns ---
@@ -139,11 +147,12 @@ void ReplyAssistStore::scheduleEarlyAnswer(const QString& text, const QString& k
   earlyTask_.cancel();
   earlyKey_ = key;
   std::weak_ptr<bool> alive = alive_;
+  const QList<CaptionLine> asked = questionLines(lines);
   earlyTask_ =
-      scheduler_.after(secondsToDuration(kEarlyAnswerDelay), [this, alive, text, key, lines] {
+      scheduler_.after(secondsToDuration(kEarlyAnswerDelay), [this, alive, text, key, asked] {
         if (alive.expired()) return;
         if (mode_ != AssistMode::interview || earlyKey_ != key) return;
-        answerTurn(text, lines, true);
+        answerTurn(text, asked, true);
       });
 }
 
@@ -247,10 +256,11 @@ void ReplyAssistStore::answerTurn(const QString& text, const QList<CaptionLine>&
   if (!best) best = interviewBank_.match(corrected);
   const QString heard = best && !byLast1 ? last2 : last1;
   const bool autoAnswer = isInterviewAutoAnswerEnabled_ && isCapturing_;
+  const QList<CaptionLine> asked = questionLines(lines);
 
   if (looksLikeQuestion(last1, false) || hasQuestionEnding(last1)) {
     if (std::optional<InterviewMatch> followUp = followUpMatch(corrected, last1, best)) {
-      const QueuedQuestion question{.heard = last1, .match = std::move(followUp), .lines = lines};
+      const QueuedQuestion question{.heard = last1, .match = std::move(followUp), .lines = asked};
       if (canShowNewCard()) {
         showQuestion(question, autoAnswer, early);
       } else {
@@ -263,10 +273,10 @@ void ReplyAssistStore::answerTurn(const QString& text, const QList<CaptionLine>&
 
   std::optional<QueuedQuestion> candidate;
   if (best && (looksLikeQuestion(last1, false) || hasQuestionEnding(last2))) {
-    candidate = QueuedQuestion{.heard = heard, .match = best, .lines = lines};
+    candidate = QueuedQuestion{.heard = heard, .match = best, .lines = asked};
   } else if (text::graphemeCount(last1) >= kQuestionMinimum && hasQuestionEnding(last1) &&
              looksLikeQuestion(last1, true)) {
-    candidate = QueuedQuestion{.heard = last2, .match = std::nullopt, .lines = lines};
+    candidate = QueuedQuestion{.heard = last2, .match = std::nullopt, .lines = asked};
   }
   if (!candidate) {
     interviewTraceRemarkKept(last1);

@@ -1,5 +1,8 @@
 #include "interview/reply_session.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "session/translation_session_store.h"
 
 namespace orvane {
@@ -21,7 +24,13 @@ SessionStoreReplySession::SessionStoreReplySession(TranslationSessionStore& stor
   connect(&store_, &TranslationSessionStore::isPausedChanged, this, &ReplySession::changed);
   connect(&store_, &TranslationSessionStore::hasDualTranscriptChanged, this,
           &ReplySession::changed);
+  connect(&store_, &TranslationSessionStore::dualLinesChangedFrom, this, [this](qsizetype index) {
+    dualChangedFrom_ = std::min(dualChangedFrom_, index);
+    dualChangeExplained_ = true;
+  });
   connect(&store_, &TranslationSessionStore::dualLinesChanged, this, [this] {
+    if (!dualChangeExplained_) dualChangedFrom_ = 0;
+    dualChangeExplained_ = false;
     if (store_.hasDualTranscript()) emit changed();
   });
 }
@@ -49,6 +58,14 @@ ReplySession::LineChanges SessionStoreReplySession::takeLineChanges() {
 qsizetype SessionStoreReplySession::lineCount() const { return store_.lines().size(); }
 CaptionLine SessionStoreReplySession::lineAt(qsizetype index) const {
   return store_.lines().at(index);
+}
+
+qsizetype SessionStoreReplySession::takeDualChangedFrom() {
+  return std::exchange(dualChangedFrom_, kDualUnchanged);
+}
+qsizetype SessionStoreReplySession::dualLineCount() const { return store_.dualLines().size(); }
+CaptionLine SessionStoreReplySession::dualLineAt(qsizetype index) const {
+  return store_.dualLines().at(index);
 }
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <limits>
 #include <optional>
 
 #include "model/caption_line.h"
@@ -41,6 +42,14 @@ class ReplySession : public QObject {
   virtual qsizetype lineCount() const { return lines().size(); }
   virtual CaptionLine lineAt(qsizetype index) const { return lines().at(index); }
 
+  // The lowest index of dualLines() that may have changed since the last take (lines inserted,
+  // removed or replaced there); kDualUnchanged when none did. The default knows nothing finer
+  // than the whole list.
+  static constexpr qsizetype kDualUnchanged = std::numeric_limits<qsizetype>::max();
+  virtual qsizetype takeDualChangedFrom() { return 0; }
+  virtual qsizetype dualLineCount() const { return dualLines().size(); }
+  virtual CaptionLine dualLineAt(qsizetype index) const { return dualLines().at(index); }
+
  signals:
   void changed();
 };
@@ -63,12 +72,18 @@ class SessionStoreReplySession : public ReplySession {
   LineChanges takeLineChanges() override;
   qsizetype lineCount() const override;
   CaptionLine lineAt(qsizetype index) const override;
+  qsizetype takeDualChangedFrom() override;
+  qsizetype dualLineCount() const override;
+  CaptionLine dualLineAt(qsizetype index) const override;
 
  private:
   TranslationSessionStore& store_;
   // linesChanged signals not (yet) followed by their one line: a change of the whole list.
   int unexplainedChanges_ = 1;
   QList<qsizetype> changedIndices_;
+  qsizetype dualChangedFrom_ = 0;
+  // Whether the dualLinesChanged to come was told of by its index.
+  bool dualChangeExplained_ = false;
 };
 
 }  // namespace orvane

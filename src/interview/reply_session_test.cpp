@@ -75,5 +75,34 @@ TEST_F(ReplySessionAdapterTest, TellsOfTheOneLineAStoreUpdateChanged) {
   EXPECT_TRUE(adapter.takeLineChanges().whole) << "a list set as a whole has no one line";
 }
 
+TEST_F(ReplySessionAdapterTest, TellsFromWhereTheTwoSpeakerLinesChanged) {
+  TranslationSessionStore& session = makeRunningStore();
+  SessionStoreReplySession adapter(session);
+  EXPECT_EQ(adapter.takeDualChangedFrom(), 0) << "nothing is known before the first take";
+  EXPECT_EQ(adapter.takeDualChangedFrom(), ReplySession::kDualUnchanged);
+
+  // The store tells of the lowest changed index before each change; between takes the lowest
+  // counts, and a change it told nothing of is a change of the whole list.
+  emit session.dualLinesChangedFrom(7);
+  emit session.dualLinesChanged();
+  emit session.dualLinesChangedFrom(4);
+  emit session.dualLinesChanged();
+  emit session.dualLinesChangedFrom(9);
+  emit session.dualLinesChanged();
+  EXPECT_EQ(adapter.takeDualChangedFrom(), 4);
+  emit session.dualLinesChangedFrom(5);
+  emit session.dualLinesChanged();
+  emit session.dualLinesChanged();
+  EXPECT_EQ(adapter.takeDualChangedFrom(), 0);
+
+  CaptionLine hi;
+  hi.id = QUuid::createUuid();
+  hi.sourceText = u"Hi"_s;
+  session.setDualLines({hi});
+  EXPECT_EQ(adapter.takeDualChangedFrom(), 0) << "a list set as a whole";
+  EXPECT_EQ(adapter.dualLineCount(), 1);
+  EXPECT_EQ(adapter.dualLineAt(0).sourceText, u"Hi"_s);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -417,6 +417,7 @@ void TranslationSessionStore::setHasDualTranscript(bool value) {
 
 void TranslationSessionStore::setDualLines(QList<CaptionLine> value) {
   if (!assignChanged(dualLines_, std::move(value))) return;
+  emit dualLinesChangedFrom(0);
   emit dualLinesChanged();
 }
 

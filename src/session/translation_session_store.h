@@ -932,6 +932,9 @@ class TranslationSessionStore final : public QObject {
   void speechRevisionByLineIdChanged();
   void hasDualTranscriptChanged();
   void dualLinesChanged();
+  // Just before dualLinesChanged: dualLines before `index` are as they were, so that a follower
+  // reads only from there (0 when the list was set as a whole).
+  void dualLinesChangedFrom(qsizetype index);
   void dualUtterancesChanged();
   void ownVoiceNoticeChanged();
   void savedTranscriptsChanged();

@@ -1,6 +1,7 @@
 // The user's own microphone beside the other party and the two-speaker transcript.
 
 #include <algorithm>
+#include <limits>
 
 #include "model/text/ui_text_capture.h"
 #include "session/translation_session_store.h"
@@ -211,6 +212,8 @@ void TranslationSessionStore::mergeDualChanges(const QList<qsizetype>& changed) 
   bool utterancesChanged = false;
   bool linesChanged = false;
   bool lostLine = false;
+  // The lowest place of dualLines inserted, removed or replaced.
+  qsizetype changedFrom = std::numeric_limits<qsizetype>::max();
   for (const DualChannelMerger::Change& move : moves) {
     const auto place = std::lower_bound(dualOrderKeys_.begin(), dualOrderKeys_.end(), move.key);
     const qsizetype index = place - dualOrderKeys_.begin();
@@ -221,6 +224,7 @@ void TranslationSessionStore::mergeDualChanges(const QList<qsizetype>& changed) 
       utterances.removeAt(index);
       dual.removeAt(index);
       utterancesChanged = linesChanged = true;
+      changedFrom = std::min(changedFrom, index);
       continue;
     }
     std::optional<CaptionLine> line = lineFor(*move.utterance);
@@ -232,6 +236,7 @@ void TranslationSessionStore::mergeDualChanges(const QList<qsizetype>& changed) 
       if (line && !(dual[index] == *line)) {
         dual[index] = std::move(*line);
         linesChanged = true;
+        changedFrom = std::min(changedFrom, index);
       }
       continue;
     }
@@ -248,6 +253,7 @@ void TranslationSessionStore::mergeDualChanges(const QList<qsizetype>& changed) 
     utterances.insert(index, *move.utterance);
     dual.insert(index, std::move(*line));
     utterancesChanged = linesChanged = true;
+    changedFrom = std::min(changedFrom, index);
   }
   dualUtterances_ = std::move(utterances);
   dualLines_ = std::move(dual);
@@ -269,9 +275,13 @@ void TranslationSessionStore::mergeDualChanges(const QList<qsizetype>& changed) 
     if (dualLines_[index] == shown) continue;
     dualLines_[index] = std::move(shown);
     linesChanged = true;
+    changedFrom = std::min(changedFrom, index);
   }
   if (utterancesChanged) emit dualUtterancesChanged();
-  if (linesChanged) emit dualLinesChanged();
+  if (linesChanged) {
+    emit dualLinesChangedFrom(changedFrom);
+    emit dualLinesChanged();
+  }
 }
 
 }  // namespace orvane

@@ -1,6 +1,8 @@
 // The own-voice channel beside the computer's audio and the two-speaker transcript.
 
 #include <QRandomGenerator>
+#include <algorithm>
+#include <limits>
 
 #include "model/text/ui_text_capture.h"
 #include "session/translation_session_store_lifecycle_test_fixture.h"
@@ -38,6 +40,48 @@ class TranslationSessionStoreDualTest : public TranslationSessionStoreLifecycleT
   void speak(TranslationSessionStore& s, const QUuid& id, const QString& text, bool isFinal) {
     s.ownVoice().onRecognized(id, text, isFinal, scheduler.wallNow());
   }
+
+  // Holds the store to its word that dualLines before the lowest announced index are unchanged.
+  class DualChangeWatch {
+   public:
+    explicit DualChangeWatch(TranslationSessionStore& s) : store_(s), seen_(s.dualLines()) {
+      QObject::connect(&s, &TranslationSessionStore::dualLinesChangedFrom, &context_,
+                       [this](qsizetype index) {
+                         from_ = std::min(from_, index);
+                         announced_ = true;
+                       });
+      QObject::connect(&s, &TranslationSessionStore::dualLinesChanged, &context_, [this] {
+        if (!announced_) unannounced_ += 1;
+        announced_ = false;
+      });
+    }
+
+    ::testing::AssertionResult keptBeforeTheAnnouncedIndex() const {
+      const QList<CaptionLine>& now = store_.dualLines();
+      if (unannounced_ > 0) return ::testing::AssertionFailure() << "a change without its index";
+      const qsizetype kept = std::min({from_, now.size(), seen_.size()});
+      if (now.first(kept) != seen_.first(kept)) {
+        return ::testing::AssertionFailure() << "a line before index " << from_ << " changed";
+      }
+      if (from_ >= std::max(now.size(), seen_.size()) && now != seen_) {
+        return ::testing::AssertionFailure() << "a change that was not announced";
+      }
+      return ::testing::AssertionSuccess();
+    }
+    qsizetype from() const { return from_; }
+    void restart() {
+      seen_ = store_.dualLines();
+      from_ = std::numeric_limits<qsizetype>::max();
+    }
+
+   private:
+    TranslationSessionStore& store_;
+    QObject context_;
+    QList<CaptionLine> seen_;
+    qsizetype from_ = std::numeric_limits<qsizetype>::max();
+    bool announced_ = false;
+    int unannounced_ = 0;
+  };
 
   static QStringList labelled(const QList<CaptionLine>& lines) {
     QStringList out;
@@ -191,6 +235,8 @@ TEST_F(TranslationSessionStoreDualTest, FollowingChangesGivesWhatTheFullRebuildG
   };
   QList<CaptionLine> lines;
   QList<QUuid> mine;
+  DualChangeWatch watch(s);
+  int partialChanges = 0;
   for (int step = 0; step < 600; ++step) {
     scheduler.advance(std::chrono::milliseconds(random.bounded(4000)));
     const int action = int(random.bounded(10));
@@ -223,13 +269,17 @@ TEST_F(TranslationSessionStoreDualTest, FollowingChangesGivesWhatTheFullRebuildG
       continue;
     }
     s.setLines(lines);
+    ASSERT_TRUE(watch.keptBeforeTheAnnouncedIndex()) << "step " << step;
+    if (watch.from() > 0 && watch.from() < s.dualLines().size()) partialChanges += 1;
     const QList<CaptionLine> followed = s.dualLines();
     const QList<Utterance> followedUtterances = s.dualUtterances();
     s.rebuildDualTranscriptFully();
     ASSERT_EQ(followedUtterances, s.dualUtterances()) << "step " << step;
     ASSERT_EQ(followed, s.dualLines()) << "step " << step;
+    watch.restart();
   }
   EXPECT_GT(s.dualLines().size(), 100);
+  EXPECT_GT(partialChanges, 50) << "most changes announce an index past the start";
 }
 
 // Lines replaced and appended one at a time by recognition and by translations coming back,
@@ -257,6 +307,7 @@ TEST_F(TranslationSessionStoreDualTest, FollowingLinesOneByOneGivesWhatTheFullRe
   QString heard;
   QList<QUuid> mine;
   int compared = 0;
+  DualChangeWatch watch(s);
   for (int step = 0; step < 500; ++step) {
     scheduler.advance(std::chrono::milliseconds(random.bounded(1500)));
     settle();
@@ -295,11 +346,13 @@ TEST_F(TranslationSessionStoreDualTest, FollowingLinesOneByOneGivesWhatTheFullRe
     settle();
     // Compared now and then, so that followed changes pile up in between.
     if (random.bounded(6) != 0 && step != 499) continue;
+    ASSERT_TRUE(watch.keptBeforeTheAnnouncedIndex()) << "step " << step;
     const QList<CaptionLine> followed = s.dualLines();
     const QList<Utterance> followedUtterances = s.dualUtterances();
     s.rebuildDualTranscriptFully();
     ASSERT_EQ(followedUtterances, s.dualUtterances()) << "step " << step;
     ASSERT_EQ(followed, s.dualLines()) << "step " << step;
+    watch.restart();
     compared += 1;
   }
   EXPECT_GT(compared, 50);

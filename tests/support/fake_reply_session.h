@@ -3,6 +3,9 @@
 // A live session the tests script: every setter changes one field and, like the session store,
 // notifies only for followed fields. Header only: it needs the interview library.
 
+#include <algorithm>
+#include <utility>
+
 #include "interview/reply_session.h"
 
 namespace orvane::test {
@@ -16,7 +19,10 @@ class FakeReplySession : public ReplySession {
   bool isRunning() const override { return running_; }
   bool isPaused() const override { return paused_; }
   bool hasDualTranscript() const override { return dual_; }
-  QList<CaptionLine> dualLines() const override { return dualLines_; }
+  QList<CaptionLine> dualLines() const override {
+    ++wholeDualReads_;
+    return dualLines_;
+  }
   bool didInterruptAudioCapture() const override { return interrupted_; }
   qint64 audioSampleCount() const override { return samples_; }
   std::optional<float> latestAudioLevel() const override { return level_; }
@@ -32,9 +38,19 @@ class FakeReplySession : public ReplySession {
     ++linesRead_;
     return lines_.at(index);
   }
+  qsizetype takeDualChangedFrom() override {
+    return std::exchange(dualChangedFrom_, reportsLineChanges_ ? kDualUnchanged : 0);
+  }
+  qsizetype dualLineCount() const override { return dualLines_.size(); }
+  CaptionLine dualLineAt(qsizetype index) const override {
+    ++dualLinesRead_;
+    return dualLines_.at(index);
+  }
   // How many lines the follower read one by one, and whether it asked for the whole list.
   int linesRead() const { return linesRead_; }
   int wholeReads() const { return wholeReads_; }
+  int dualLinesRead() const { return dualLinesRead_; }
+  int wholeDualReads() const { return wholeDualReads_; }
 
   // Like the session store, tells of lines replaced in place and appended one by one (unless
   // told to report only whole changes); anything else is a change of the whole list.
@@ -73,12 +89,28 @@ class FakeReplySession : public ReplySession {
     dual_ = on;
     emit changed();
   }
+  // Like the session store, tells from which index the two-speaker lines changed (unless told
+  // to report only whole changes).
   void setDualLines(QList<CaptionLine> lines) {
+    qsizetype from = 0;
+    if (reportsLineChanges_) {
+      while (from < lines.size() && from < dualLines_.size() &&
+             lines.at(from) == dualLines_.at(from)) {
+        ++from;
+      }
+    }
+    dualChangedFrom_ = std::min(dualChangedFrom_, from);
     dualLines_ = std::move(lines);
     if (dual_) emit changed();
   }
   void replaceDualLine(qsizetype index, CaptionLine line) {
     dualLines_[index] = std::move(line);
+    dualChangedFrom_ = std::min(dualChangedFrom_, reportsLineChanges_ ? index : 0);
+    if (dual_) emit changed();
+  }
+  void appendDualLine(CaptionLine line) {
+    dualLines_.append(std::move(line));
+    dualChangedFrom_ = std::min(dualChangedFrom_, reportsLineChanges_ ? dualLines_.size() - 1 : 0);
     if (dual_) emit changed();
   }
   // Not followed: no notification.
@@ -99,6 +131,9 @@ class FakeReplySession : public ReplySession {
   bool paused_ = false;
   bool dual_ = false;
   QList<CaptionLine> dualLines_;
+  qsizetype dualChangedFrom_ = 0;
+  mutable int dualLinesRead_ = 0;
+  mutable int wholeDualReads_ = 0;
   bool interrupted_ = false;
   qint64 samples_ = 0;
   std::optional<float> level_;
