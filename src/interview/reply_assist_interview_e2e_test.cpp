@@ -1,0 +1,520 @@
+// One scripted interview through the reply assistant with its default AI calls: the real model
+// router against the loopback fake cloud, which streams every answer. Virtual time drives the
+// store; waits for the network pump events.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "foundation/background.h"
+#include "foundation/env.h"
+#include "foundation/latency_trace.h"
+#include "interview/assist_profile_store.h"
+#include "interview/cloud_router_test_fixture.h"
+#include "interview/interview_bank.h"
+#include "interview/interview_trace.h"
+#include "interview/missed_question_store.h"
+#include "interview/reply_assist_store.h"
+#include "model/answer_template.h"
+#include "model/data_layout.h"
+#include "support/event_pump.h"
+#include "support/fake_reading_service.h"
+#include "support/fake_reply_session.h"
+#include "support/log_capture.h"
+#include "support/qt_printing.h"
+#include "support/stdout_capture.h"
+
+namespace orvane {
+namespace {
+#define TEMP_DEEPEN(s) (void)s
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// Local time is Japan's and the locale American English while a test runs.
+class FixedZoneAndLocale {
+ public:
+  FixedZoneAndLocale() : hadZone_(qEnvironmentVariableIsSet("TZ")), oldZone_(qgetenv("TZ")) {
+    qputenv("TZ", "JST-9");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  }
+  ~FixedZoneAndLocale() {
+    if (hadZone_) {
+      qputenv("TZ", oldZone_);
+    } else {
+      qunsetenv("TZ");
+    }
+    QLocale::setDefault(oldLocale_);
+  }
+  FixedZoneAndLocale(const FixedZoneAndLocale&) = delete;
+  FixedZoneAndLocale& operator=(const FixedZoneAndLocale&) = delete;
+
+ private:
+  bool hadZone_;
+  QByteArray oldZone_;
+  QLocale oldLocale_;
+};
+
+// The interview and latency traces written while alive, split into their lines.
+class TraceCapture {
+ public:
+  TraceCapture() {
+    latency_trace::setEnabledForTesting(true);
+    interview_trace::setEnabledForTesting(true);
+  }
+  ~TraceCapture() { finish(); }
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+
+  // Ends the capture. The interview lines without their prefix and clock; the latency marks as
+  // "stage id".
+  void finish() {
+    if (finished_) return;
+    finished_ = true;
+    const QByteArray out = capture_.finish();
+    latency_trace::setEnabledForTesting(false);
+    interview_trace::setEnabledForTesting(false);
+    for (const QByteArray& raw : out.split('\n')) {
+      const QString text = QString::fromUtf8(raw);
+      if (!raw.startsWith("ORVANE_")) {
+        // The test's own failures, written while standard output was captured.
+        std::fwrite(raw.constData(), 1, size_t(raw.size()), stdout);
+        std::fputc('\n', stdout);
+      } else if (text.startsWith(QStringLiteral("ORVANE_INTERVIEW "))) {
+        interview.append(text.section(u' ', 2));
+      } else if (text.startsWith(QStringLiteral("ORVANE_LATENCY "))) {
+        const QJsonObject mark =
+            QJsonDocument::fromJson(raw.mid(int(qstrlen("ORVANE_LATENCY ")))).object();
+        latency.append((mark.value("stage").toString() + u' ' + mark.value("id").toString())
+                           .trimmed());
+      }
+    }
+  }
+
+  QStringList interview;
+  QStringList latency;
+
+ private:
+  test::StdoutCapture capture_;
+  bool finished_ = false;
+};
+
+// Every AI request goes to "v1/ai/stream"; the replies are scripted per task, in order, the
+// last one repeating. A task without a script gets a plain short text.
+class TaskReplies {
+ public:
+  void add(const QString& task, test::ScriptedReply reply) {
+    std::lock_guard lock(mutex_);
+    replies_[task].append(std::move(reply));
+  }
+
+  test::ScriptedReply next(const test::RecordedRequest& request) {
+    const QString task = request.jsonBody().value("task").toString();
+    std::lock_guard lock(mutex_);
+    QList<test::ScriptedReply>& queue = replies_[task];
+    if (queue.isEmpty()) return stream({u8("（メモ）")});
+    if (queue.size() == 1) return queue.first();
+    return queue.takeFirst();
+  }
+
+  // The reply streamed as these text pieces, then the end of the stream.
+  static test::ScriptedReply stream(const QStringList& pieces, bool closed = true) {
+    return test::ScriptedReply::eventStream(events(pieces, closed));
+  }
+  static QList<QByteArray> events(const QStringList& pieces, bool closed) {
+    QList<QByteArray> events;
+    for (const QString& piece : pieces) {
+      const QJsonObject delta{{QStringLiteral("delta"), piece}};
+      events.append("data: " + QJsonDocument(delta).toJson(QJsonDocument::Compact) + "\n\n");
+    }
+    if (closed) events.append("data: {\"done\":true}\n\n");
+    return events;
+  }
+  // Streams `first`, then holds the stream open until the stalls are released, then sends
+  // `late` (without closing the stream when `closed` is false).
+  static test::ScriptedReply held(const QStringList& first, const QStringList& late,
+                                  bool closed) {
+    test::ScriptedReply reply = stream(first, false);
+    reply.stallAfterPieces = true;
+    reply.piecesAfterStall = events(late, closed);
+    return reply;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<QString, QList<test::ScriptedReply>> replies_;
+};
+
+class ReplyAssistInterviewTest : public test::CloudRouterTest {
+ protected:
+  static constexpr const char* kCompanyBank =
+      "# A社 题库\n\n## 公司速查卡\n\n- 本社は東京\n- 主力は物流システム\n\n"
+      "## 面试常见问题 + 参考回答\n\n"
+      "**Q1. 志望動機を教えてください**\n> A社の技術で人の役に立ちたいからです。\n\n"
+      "**Q2. あなたの強みは何ですか**\n> 粘り強さです。\n\n"
+      "**Q3. 学生時代に力を入れたことは何ですか**\n> 物流のデータ分析に取り組みました。\n\n";
+  static constexpr const char* kProject = "A社選考";
+
+  void SetUp() override {
+    test::CloudRouterTest::SetUp();
+    defaults->set(QString::fromLatin1(DataLayout::kDataFolderKey), path(u8("data")));
+    defaults->set(QString::fromLatin1(ReplyAssistStore::kInterviewCompanyKey), u8("A社"));
+    defaults->set(QString::fromLatin1(ReplyAssistStore::kCurrentProjectKey), u8(kProject));
+    defaults->set(QString::fromLatin1(kAnswerTemplateKey),
+                  toRaw(AnswerTemplate::firstHR));
+    writeFile(u8("data/InterviewBank/题库/A社.md"), QByteArray(kCompanyBank));
+    writeProject(MeetingProject{u8(kProject), MeetingKind::interview});
+    writeProject(MeetingProject{u8("B社商談"), MeetingKind::client});
+
+    AssistProfile persona = AssistProfile::jobInterviewPreset();
+    persona.name = u8("A社用");
+    persona.identity = u8("東京の大学院生");
+    persona.asrGlossary = {{u8("A社"), {u8("エーシャ")}}, {u8("物流"), {u8("ぶつりゅ")}}};
+    profiles.addProfile(persona);
+    personaId = profiles.library().profiles.last().id;
+    profiles.bindCompany(u8("A社"), personaId);
+
+    server.respond("POST", "/v1/ai/stream",
+                   [this](const test::RecordedRequest& request) { return replies.next(request); });
+  }
+
+  void TearDown() override {
+    // Held streams end so that the calls waiting on them return before the store goes.
+    server.releaseStalls();
+    if (store) store->followSession(nullptr);
+    store.reset();
+    test::CloudRouterTest::TearDown();
+  }
+
+  // Made outside the application; the later one is listed first.
+  void writeProject(const MeetingProject& project) {
+    writeFile(u8("meetings/") + project.name + u8("/") +
+                  QString::fromLatin1(MeetingProject::kDescriptionFileName),
+              QJsonDocument(project.toJson()).toJson());
+    const QDateTime stamp = kMeetingStart.addDays(-30 + int(++projectsWritten));
+    const timespec times[2] = {{stamp.toSecsSinceEpoch(), 0}, {stamp.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(u8("meetings/") + project.name)),
+                          times, 0),
+              0);
+  }
+
+  // The store in A社's interview, following a running session, its data loaded.
+  ReplyAssistStore& start() {
+    store = std::make_unique<ReplyAssistStore>(
+        ReplyAssistStore::Dependencies{.scheduler = scheduler,
+                                       .defaults = *defaults,
+                                       .profiles = profiles,
+                                       .readings = readings,
+                                       .router = router.get(),
+                                       .missedQuestions = &missed,
+                                       .aiPool = &aiPool,
+                                       .loadPool = &pool,
+                                       .meetingsFolder = path(u8("meetings"))});
+    scheduler.runPending();
+    store->followSession(&session);
+    session.setRunning(true);
+    scheduler.runPending();
+    return *store;
+  }
+
+  // A line of the other party (or of `speaker`) created `second` seconds after 10:00 JST.
+  CaptionLine line(const char* text, int second, Speaker speaker = Speaker::other,
+                   const char* translation = "") const {
+    CaptionLine caption;
+    caption.id = QUuid::createUuid();
+    caption.sourceText = u8(text);
+    caption.translatedText = u8(translation);
+    caption.isFinal = true;
+    caption.speaker = speaker;
+    caption.createdAt = kMeetingStart.addSecs(second);
+    return caption;
+  }
+
+  void say(const CaptionLine& caption) {
+    QList<CaptionLine> lines = session.lines();
+    lines.append(caption);
+    session.setLines(lines);
+    scheduler.runPending();
+  }
+
+  void advance(double seconds) { scheduler.advance(secondsToDuration(seconds)); }
+
+  // Serves the router's main-thread work and the deliveries of the AI calls until `ready`.
+  template <class Ready>
+  bool pumpUntil(Ready ready) {
+    return test::pumpEventsUntil(
+        [&] {
+          bridge->serveWhile([] { return false; }, scheduler);
+          return ready();
+        },
+        std::chrono::seconds(20), &scheduler);
+  }
+  // Runs the main-thread work already queued, waiting for nothing.
+  void drainEvents() {
+    for (int round = 0; round < 10; ++round) {
+      QCoreApplication::processEvents();
+      scheduler.runPending();
+    }
+  }
+
+  std::vector<test::RecordedRequest> requestsOf(const QString& task) const {
+    std::vector<test::RecordedRequest> found;
+    for (const test::RecordedRequest& request : server.requests("/v1/ai/stream")) {
+      if (request.jsonBody().value("task").toString() == task) found.push_back(request);
+    }
+    return found;
+  }
+  QJsonObject lastBodyOf(const QString& task) const {
+    const auto found = requestsOf(task);
+    return found.empty() ? QJsonObject() : found.back().jsonBody();
+  }
+  bool hasRequests(const QString& task, size_t count) const {
+    return requestsOf(task).size() >= count;
+  }
+
+  static bool settled(const ReplyPhase& phase) {
+    return phase.kind() == ReplyPhase::Kind::ready || phase.kind() == ReplyPhase::Kind::failed;
+  }
+
+  static QStringList texts(const QList<ReplyOption>& options) {
+    QStringList out;
+    for (const ReplyOption& option : options) out.append(option.ja);
+    return out;
+  }
+
+  const QDateTime kMeetingStart{QDate(2026, 5, 6), QTime(10, 0, 0), QTimeZone("Asia/Tokyo")};
+  FixedZoneAndLocale zoneAndLocale;
+  env::ScopedOverride noBankFolder{InterviewBank::kFolderEnvironmentVariable, std::nullopt};
+  env::ScopedOverride noMeetingsFolder{"ORVANE_MEETINGS_DIR", std::nullopt};
+  TaskReplies replies;
+  AssistProfileStore profiles{path(u8("data/assist-profiles.json")), scheduler};
+  QUuid personaId;
+  int projectsWritten = 0;
+  MissedQuestionStore missed{path(u8("data/interview-missed.json")), scheduler};
+  test::FakeReadingService readings;
+  // The AI calls block real threads; their results come back through the event loop.
+  BackgroundPool aiPool{4};
+  test::FakeReplySession session;
+  std::unique_ptr<ReplyAssistStore> store;
+};
+
+// Steps 1 to 4: a bank answer rewritten and deepened, an unmatched question answered with
+// streamed options, and a newer question that drops the older answer's late text.
+TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud) {
+  test::LogCapture logs;
+  TraceCapture traces;
+  ReplyAssistStore& s = start();
+  ASSERT_TRUE(s.currentProject().has_value());
+  EXPECT_EQ(s.currentProject()->name, u8(kProject));
+
+  // 1. A bank question: the card shows A社's entry, the rewrite streams onto it.
+  const QString rewritten = u8("A社の物流システムで多くの人の暮らしを支えたいと考え、志望しました。");
+  const QString rewrittenZh = u8("想用A社的物流系统支撑更多人的生活，所以应聘。");
+  replies.add(u8("rewrite"),
+              TaskReplies::stream({u8("A社の物流システムで"),
+                                   u8("多くの人の暮らしを支えたいと考え、志望しました。"),
+                                   u8("\n中文："), rewrittenZh}));
+  QStringList rewrites;
+  QObject::connect(&s, &ReplyAssistStore::rewriteChanged, &s, [&] {
+    if (s.rewrite()) rewrites.append(s.rewrite()->ja);
+  });
+  say(line("志望動機を教えてください。", 0));
+  ASSERT_TRUE(s.interviewHit().has_value());
+  EXPECT_EQ(s.interviewHit()->entry.source, u8("A社"));
+  EXPECT_EQ(s.interviewHit()->entry.question, u8("志望動機を教えてください"));
+  EXPECT_EQ(s.interviewHeard(), u8("志望動機を教えてください。"));
+  ASSERT_TRUE(pumpUntil([&] { return settled(s.rewritePhase()); }));
+  EXPECT_EQ(s.rewritePhase(), ReplyPhase::ready()) << s.rewritePhase().message().toStdString();
+  ASSERT_TRUE(s.rewrite().has_value());
+  EXPECT_EQ(s.rewrite()->ja, rewritten);
+  EXPECT_EQ(s.rewrite()->zh, rewrittenZh);
+  EXPECT_EQ(s.rewrite()->provider, AssistProvider::orvaneCloud);
+  ASSERT_GE(rewrites.size(), 2) << "the card grows with the stream";
+  EXPECT_EQ(rewrites.first(), u8("A社の物流システムで"));
+  EXPECT_EQ(rewrites.last(), rewritten);
+  for (qsizetype i = 1; i < rewrites.size(); ++i) {
+    EXPECT_TRUE(rewrites[i].startsWith(rewrites[i - 1])) << rewrites[i].toStdString();
+  }
+
+  ASSERT_EQ(requestsOf(u8("rewrite")).size(), 1u);
+  const QJsonObject rewriteBody = lastBodyOf(u8("rewrite"));
+  EXPECT_EQ(rewriteBody.value("heard").toString(), u8("志望動機を教えてください。"));
+  EXPECT_EQ(rewriteBody.value("bank_question").toString(), u8("志望動機を教えてください"));
+  EXPECT_EQ(rewriteBody.value("bank_answer").toString(), u8("A社の技術で人の役に立ちたいからです。"));
+  EXPECT_EQ(rewriteBody.value("template").toString(), u8("first_hr"));
+  EXPECT_TRUE(rewriteBody.value("company_notes").toString().contains(u8("本社は東京")));
+  const QString glossary = rewriteBody.value("glossary").toString();
+  EXPECT_TRUE(glossary.startsWith(u8("- A社（今回の応募先。"))) << glossary.toStdString();
+  EXPECT_TRUE(glossary.contains(u8("- 物流（誤認識の例：ぶつりゅ）"))) << glossary.toStdString();
+  const QJsonObject profile = rewriteBody.value("profile").toObject();
+  EXPECT_EQ(profile.value("identity").toString(), u8("東京の大学院生"));
+  EXPECT_FALSE(rewriteBody.contains("company")) << "the company travels in the glossary";
+  EXPECT_EQ(rewriteBody.value("session").toString().size(), 36);
+
+  // 2. A concrete follow-up after the hold deepens the rewritten answer.
+  advance(ReplyAssistStore::kDefaultQuestionHold);
+  const QString deepened = u8("A社の物流システムで、配送の遅れを三割減らした経験を生かしたいです。");
+  replies.add(u8("deepen"),
+              TaskReplies::stream({u8("A社の物流システムで、"),
+                                   u8("配送の遅れを三割減らした経験を生かしたいです。"),
+                                   u8("\n中文：想用减少三成配送延误的经验。")}));
+  say(line("具体的には？", 14));
+  ASSERT_TRUE(s.interviewHit().has_value());
+  ASSERT_TRUE(s.interviewHit()->followUp.has_value());
+  EXPECT_EQ(s.interviewHit()->followUp->kind, InterviewFollowUp::Kind::concrete);
+  ASSERT_TRUE(pumpUntil([&] { return settled(s.rewritePhase()); }));
+  EXPECT_EQ(s.rewritePhase(), ReplyPhase::ready()) << s.rewritePhase().message().toStdString();
+  ASSERT_EQ(requestsOf(u8("deepen")).size(), 1u);
+  const QJsonObject deepenBody = lastBodyOf(u8("deepen"));
+  EXPECT_EQ(deepenBody.value("current_answer").toString(), rewritten);
+  EXPECT_EQ(deepenBody.value("bank_question").toString(),
+            u8("（追问）上一题：志望動機を教えてください"));
+  ASSERT_TRUE(s.rewrite().has_value());
+  EXPECT_EQ(s.rewrite()->ja, deepened);
+  ASSERT_FALSE(s.interviewHistory().isEmpty());
+  EXPECT_EQ(s.interviewHistory().first().answer, rewritten) << "the first card was archived";
+
+  // The user deepens once more; the service fails while an unmatched question waits.
+  test::ScriptedReply failing = test::ScriptedReply::json(500, R"({"error":"overloaded"})");
+  failing.stallBeforeReply = true;
+  replies.add(u8("deepen"), failing);
+  TEMP_DEEPEN(s);
+  EXPECT_EQ(s.rewritePhase(), ReplyPhase::thinking());
+  EXPECT_EQ(s.rewrite()->ja, deepened) << "the answer stays until new text arrives";
+  ASSERT_TRUE(server.waitForStall());
+  const QString weather = u8("昨日の天気はどうでしたか？");
+  say(line("昨日の天気はどうでしたか？", 30));
+  ASSERT_TRUE(s.queuedQuestion().has_value());
+  EXPECT_EQ(s.queuedQuestion()->heard, weather);
+  advance(ReplyAssistStore::kDefaultQuestionHold + 1);
+  EXPECT_TRUE(s.queuedQuestion().has_value()) << "a running deepening holds the card";
+  server.releaseStalls();
+  ASSERT_TRUE(pumpUntil([&] { return settled(s.rewritePhase()); }));
+  EXPECT_EQ(s.rewritePhase().kind(), ReplyPhase::Kind::failed);
+  EXPECT_FALSE(s.rewritePhase().message().isEmpty());
+  ASSERT_TRUE(s.rewrite().has_value());
+  EXPECT_EQ(s.rewrite()->ja, deepened) << "the failed deepening puts the earlier answer back";
+  EXPECT_FALSE(s.isDeepeningInFlight());
+
+  // 3. The queued question gets a full hold from the failure, then the cloud's directions.
+  const QString first = u8("晴れていて、散歩にちょうどいい天気でした。");
+  const QStringList directions = {
+      u8(R"([{"ja":"晴れていて、)"),
+      u8(R"(散歩にちょうどいい天気でした。","zh":"天气晴朗，适合散步。","why":"如实回答"},)"),
+      u8(R"({"ja":"少し寒かったですが、)"),
+      u8(R"(気持ちのいい一日でした。","zh":"有点冷，但是很舒服的一天。"},)"),
+      u8(R"({"ja":"雨でしたので、家で本を読みました。","zh":"下雨了，在家看书。"}])"),
+  };
+  replies.add(u8("directions"), TaskReplies::stream(directions));
+  QList<QList<ReplyOption>> shown;
+  QObject::connect(&s, &ReplyAssistStore::optionsChanged, &s,
+                   [&] { shown.append(s.options()); });
+  advance(ReplyAssistStore::kDefaultQuestionHold - 0.5);
+  EXPECT_TRUE(s.queuedQuestion().has_value());
+  advance(0.5);
+  EXPECT_FALSE(s.queuedQuestion().has_value());
+  EXPECT_EQ(s.interviewHeard(), weather);
+  EXPECT_FALSE(s.interviewHit().has_value());
+  ASSERT_TRUE(pumpUntil([&] { return settled(s.phase()); }));
+  EXPECT_EQ(s.phase(), ReplyPhase::ready()) << s.phase().message().toStdString();
+  ASSERT_EQ(s.options().size(), 3);
+  EXPECT_EQ(texts(s.options()),
+            (QStringList{first, u8("少し寒かったですが、気持ちのいい一日でした。"),
+                         u8("雨でしたので、家で本を読みました。")}));
+  EXPECT_EQ(s.options()[0].zh, u8("天气晴朗，适合散步。"));
+  EXPECT_EQ(s.options()[0].why, u8("如实回答"));
+  ASSERT_GE(shown.size(), 2);
+  const QList<ReplyOption>& firstShown = shown.first().isEmpty() ? shown[1] : shown.first();
+  ASSERT_FALSE(firstShown.isEmpty());
+  EXPECT_EQ(firstShown[0].ja, u8("晴れていて、")) << "the partial ja shows at once";
+  EXPECT_TRUE(firstShown[0].zh.isEmpty());
+  for (const QList<ReplyOption>& options : shown) {
+    if (!options.isEmpty()) {
+      EXPECT_EQ(options[0].id, s.options()[0].id) << "ids stay stable";
+    }
+  }
+  const QJsonObject directionsBody = lastBodyOf(u8("directions"));
+  EXPECT_EQ(directionsBody.value("heard").toString(), weather);
+  EXPECT_FALSE(directionsBody.contains("template"));
+  EXPECT_EQ(directionsBody.value("profile").toObject().value("identity").toString(),
+            u8("東京の大学院生"));
+  ASSERT_EQ(missed.items().size(), 1);
+  EXPECT_EQ(missed.items().first().question, weather);
+
+  // 4. A second unmatched question streams and is held open; a third waits out the hold and
+  // replaces it: the older request is cancelled and its late text never shows.
+  const QString station = u8("駅から会社まで何分かかりましたか？");
+  const QString lunch = u8("お昼ご飯は何を食べるのが好きですか？");
+  replies.add(u8("directions"),
+              TaskReplies::held({u8(R"([{"ja":"電車で二十分)")},
+                                {u8(R"(ほどでした。","zh":"坐电车二十分钟左右。"},{"ja":"遅れた答え)")},
+                                false));
+  replies.add(u8("directions"),
+              TaskReplies::held({u8(R"([{"ja":"お弁当が)")},
+                                {u8(R"(好きです。","zh":"喜欢便当。"}])")}, true));
+  say(line("駅から会社まで何分かかりましたか？", 60));
+  EXPECT_EQ(s.interviewHeard(), station);
+  ASSERT_TRUE(pumpUntil([&] { return !s.options().isEmpty(); }));
+  EXPECT_EQ(texts(s.options()), QStringList{u8("電車で二十分")});
+  say(line("お昼ご飯は何を食べるのが好きですか？", 63));
+  ASSERT_TRUE(s.queuedQuestion().has_value());
+  const qsizetype failuresBefore = logs.messages(u8("orvaneCloud failed")).size();
+  advance(ReplyAssistStore::kDefaultQuestionHold);
+  EXPECT_EQ(s.interviewHeard(), lunch);
+  EXPECT_TRUE(s.options().isEmpty()) << "the new card starts without the old options";
+  EXPECT_EQ(s.phase(), ReplyPhase::thinking());
+  ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("directions"), 3); }));
+  EXPECT_EQ(lastBodyOf(u8("directions")).value("heard").toString(), lunch);
+  server.releaseStalls();
+  ASSERT_TRUE(pumpUntil([&] {
+    return settled(s.phase()) &&
+           logs.messages(u8("orvaneCloud failed")).size() > failuresBefore;
+  }));
+  drainEvents();
+  EXPECT_EQ(s.phase(), ReplyPhase::ready()) << s.phase().message().toStdString();
+  EXPECT_EQ(texts(s.options()), QStringList{u8("お弁当が好きです。")});
+  for (const QList<ReplyOption>& options : shown) {
+    EXPECT_FALSE(texts(options).join(u' ').contains(u8("二十分ほど")))
+        << "a late partial of the cancelled request showed";
+  }
+  ASSERT_EQ(missed.items().size(), 3);
+
+  traces.finish();
+  EXPECT_TRUE(traces.interview.contains(
+      u8("hit heard=「志望動機を教えてください。」 → A社 / 志望動機を教えてください")))
+      << traces.interview.join(u'\n').toStdString();
+  EXPECT_TRUE(traces.interview.contains(u8("rewrite start (answer) 志望動機を教えてください")));
+  EXPECT_TRUE(traces.interview.contains(u8("rewrite start (deepen) 志望動機を教えてください")));
+  const auto done = std::find_if(traces.interview.cbegin(), traces.interview.cend(),
+                                 [](const QString& l) { return l.startsWith(u8("rewrite done ")); });
+  ASSERT_NE(done, traces.interview.cend());
+  EXPECT_TRUE(done->endsWith(u8("s 志望動機を教えてください → ") + rewritten)) << done->toStdString();
+  EXPECT_TRUE(std::any_of(traces.interview.cbegin(), traces.interview.cend(),
+                          [](const QString& l) { return l.startsWith(u8("rewrite failed: ")); }));
+  EXPECT_TRUE(traces.interview.contains(u8("no hit heard=「") + weather + u8("」 → 3 answer directions")));
+  const QStringList expectedMarks = {
+      u8("answer.decided final"), u8("answer.request_start rewrite"),
+      u8("answer.first_text rewrite"), u8("answer.done rewrite")};
+  qsizetype from = 0;
+  for (const QString& mark : expectedMarks) {
+    from = traces.latency.indexOf(mark, from);
+    EXPECT_GE(from, 0) << mark.toStdString() << " in " << traces.latency.join(u'\n').toStdString();
+  }
+  EXPECT_TRUE(traces.latency.contains(u8("answer.first_text directions")));
+  EXPECT_TRUE(traces.latency.contains(u8("answer.done directions")));
+}
+
+}  // namespace
+}  // namespace orvane
