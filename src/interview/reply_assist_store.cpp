@@ -181,7 +181,7 @@ void ReplyAssistStore::resetRewriteState() {
   rewriteToken_.reset();
   rewriteBeforeDeepening_.reset();
   assign(rewrite_, std::optional<ReplyOption>(), &ReplyAssistStore::rewriteChanged);
-  assign(rewritePhase_, ReplyPhase::idle(), &ReplyAssistStore::rewritePhaseChanged);
+  setRewritePhase(ReplyPhase::idle());
 }
 
 void ReplyAssistStore::reset() {

@@ -201,6 +201,32 @@ class ReplyAssistStore : public QObject {
   // The answer text on the card: the rewrite, the first option, else the entry's brief answer.
   QString shownAnswerText() const;
 
+  // --- cloud answers, rewrites, deepening and regeneration ---
+  static constexpr int kQuestionLineLimit = 14;
+  // Asks the cloud for answer options to `lines`; a newer request drops the older one's replies.
+  void requestCloudAnswer(const QList<CaptionLine>& lines);
+  // The request every interview answer carries, filled from the card, the persona and the
+  // interview so far.
+  InterviewRewriteRequest makeRewriteRequest(InterviewRewriteRequest::Kind kind,
+                                             const QString& heard,
+                                             const std::optional<InterviewEntry>& entry) const;
+  // The bank's notes, followed by the company's briefing material when there is some.
+  QString companyNotesForAnswers() const;
+  // The newest four history entries, oldest first.
+  QStringList recentContext() const;
+  // The last 14 lines, one text line each; empty when none has text.
+  static QString cloudQuestionText(const QList<CaptionLine>& lines);
+  // `incoming` with the ids of `keeping` at the positions both have, so that options on screen
+  // keep their identity while streamed text grows.
+  static QList<ReplyOption> mergedOptions(const QList<ReplyOption>& incoming,
+                                          const QList<ReplyOption>& keeping);
+  void startRewrite(const InterviewRewriteRequest& request);
+  void deepenAnswer();
+  bool canRegenerateAnswer() const;
+  void regenerateAnswer();
+  const std::optional<QDateTime>& answeredAt() const { return answeredAt_; }
+  const std::optional<QString>& answeredLine() const { return answeredLine_; }
+
   // What the cloud translation of the captions is told about the user, the company and the
   // words the recogniser tends to get wrong.
   static constexpr int kBackgroundPersonaLimit = 1200;  // characters
@@ -224,11 +250,6 @@ class ReplyAssistStore : public QObject {
                                        const std::optional<QString>& projectsFolder);
 
  signals:
-  // Completed by the cloud answers: an unmatched question (or a reply-mode turn) asks the cloud
-  // for answer options, and a bank hit asks for a rewrite (or a deepening) of its answer.
-  void cloudAnswerRequested(const QList<CaptionLine>& lines);
-  void bankAnswerRequested(InterviewRewriteRequest::Kind kind, const QString& heard,
-                           const InterviewEntry& entry);
   // A capture stopped with recorded lines: saved by the meeting records, with minutes when
   // `withMinutes` (three lines or more).
   void meetingRecordDue(bool withMinutes);
@@ -250,6 +271,8 @@ class ReplyAssistStore : public QObject {
   void interviewHitChanged();
   void rewritePhaseChanged();
   void rewriteChanged();
+  void answeredAtChanged();
+  void answeredLineChanged();
   void liveHeardChanged();
   void queuedQuestionChanged();
   void interviewHistoryChanged();
@@ -326,6 +349,10 @@ class ReplyAssistStore : public QObject {
   void cancelRequest();
   void installDefaultCalls();
   void scheduleQueuedQuestion();
+  // Every write of the rewrite phase; leaving thinking ends a deepening.
+  void setRewritePhase(const ReplyPhase& phase);
+  // Runs work posted from the thread of an AI call on the main thread, in posting order.
+  std::function<void(std::function<void()>)> mainThreadHop() const;
 
   Scheduler& scheduler_;
   UserDefaults& defaults_;
@@ -354,6 +381,9 @@ class ReplyAssistStore : public QObject {
   std::optional<InterviewMatch> interviewHit_;
   ReplyPhase rewritePhase_;
   bool isDeepeningInFlight_ = false;
+  bool rewriteFirstTextSeen_ = false;
+  std::optional<QDateTime> answeredAt_;
+  std::optional<QString> answeredLine_;
   std::optional<ReplyOption> rewrite_;
   std::optional<QString> liveHeard_;
   std::optional<QueuedQuestion> queuedQuestion_;

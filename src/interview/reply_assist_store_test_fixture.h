@@ -54,13 +54,21 @@ class ReplyAssistStoreTest : public TempDirTest {
                                        .aiPool = &pool,
                                        .loadPool = &pool,
                                        .meetingsFolder = meetingsFolder});
-    QObject::connect(store.get(), &ReplyAssistStore::cloudAnswerRequested,
-                     [this](const QList<CaptionLine>& lines) { cloudCalls.append(lines); });
-    QObject::connect(store.get(), &ReplyAssistStore::bankAnswerRequested,
-                     [this](InterviewRewriteRequest::Kind kind, const QString& heard,
-                            const InterviewEntry& entry) {
-                       bankCalls.append({kind, heard, entry});
-                     });
+    // The AI calls run on `pool`, that is on the scheduler: each records itself and answers
+    // what the test scripted.
+    store->setReplyCall([this](const QString& text, MeetingKind kind,
+                               const std::optional<MeetingProject>& project,
+                               const std::optional<InterviewRewriteRequest>& request,
+                               const ReplyPartialSink& partial) {
+      cloudCalls.append({text, kind, project, request, partial});
+      return replyScript(cloudCalls.last());
+    });
+    store->setRewriteCall([this](const InterviewRewriteRequest& request,
+                                 const std::function<void(const ReplyOption&)>& partial) {
+      bankCalls.append({request.kind, request.heard, request.entry.value_or(InterviewEntry{}),
+                        request, partial});
+      return rewriteScript(bankCalls.last());
+    });
     QObject::connect(store.get(), &ReplyAssistStore::meetingRecordDue,
                      [this](bool withMinutes) { recordCalls.append(withMinutes); });
     return *store;
@@ -100,10 +108,19 @@ class ReplyAssistStoreTest : public TempDirTest {
     scheduler.runPending();
   }
 
+  struct CloudCall {
+    QString text;
+    MeetingKind kind;
+    std::optional<MeetingProject> project;
+    std::optional<InterviewRewriteRequest> request;
+    ReplyPartialSink partial;
+  };
   struct BankCall {
     InterviewRewriteRequest::Kind kind;
     QString heard;
     InterviewEntry entry;
+    InterviewRewriteRequest request;
+    std::function<void(const ReplyOption&)> partial;
   };
 
   void advance(double seconds) { scheduler.advance(secondsToDuration(seconds)); }
@@ -118,8 +135,17 @@ class ReplyAssistStoreTest : public TempDirTest {
   BriefingCapture* briefing = nullptr;
   std::optional<QString> meetingsFolder = path(u8("meetings"));
   FakeReplySession session;
-  QList<QList<CaptionLine>> cloudCalls;
+  QList<CloudCall> cloudCalls;
   QList<BankCall> bankCalls;
+  // Unless a test says otherwise the AI is unreachable: the card keeps the bank answer.
+  std::function<std::expected<QList<ReplyOption>, QString>(const CloudCall&)> replyScript =
+      [](const CloudCall&) -> std::expected<QList<ReplyOption>, QString> {
+    return std::unexpected(u8("offline"));
+  };
+  std::function<std::expected<ReplyOption, QString>(const BankCall&)> rewriteScript =
+      [](const BankCall&) -> std::expected<ReplyOption, QString> {
+    return std::unexpected(u8("offline"));
+  };
   QList<bool> recordCalls;
   std::unique_ptr<ReplyAssistStore> store;
 };

@@ -146,7 +146,7 @@ void ReplyAssistStore::scheduleTurnEnd(const QList<CaptionLine>& lines) {
     if (mode_ == AssistMode::interview) {
       finishTurn(lines);
     } else if (!phase_.isThinking() && lineFingerprint(lines) != lastAnsweredFingerprint_) {
-      emit cloudAnswerRequested(lines);
+      requestCloudAnswer(lines);
     }
   });
 }
@@ -340,7 +340,7 @@ void ReplyAssistStore::showQuestion(const QueuedQuestion& question, bool autoAns
     interviewTraceNoHit(question.heard);
     assign(interviewHit_, std::optional<InterviewMatch>(), &ReplyAssistStore::interviewHitChanged);
     noteMissedQuestion(question.heard);
-    if (autoAnswer) emit cloudAnswerRequested(question.lines);
+    if (autoAnswer) requestCloudAnswer(question.lines);
   } else {
     interviewTraceShown(question.heard, *question.match);
     assign(interviewHit_, question.match, &ReplyAssistStore::interviewHitChanged);
@@ -359,9 +359,9 @@ void ReplyAssistStore::showQueuedQuestion() {
 void ReplyAssistStore::answerFromBank(const InterviewEntry& entry, const QString& heard) {
   const bool deepen = interviewHit_ && interviewHit_->entry == entry && interviewHit_->followUp &&
                       interviewHit_->followUp->kind == InterviewFollowUp::Kind::concrete;
-  emit bankAnswerRequested(
+  startRewrite(makeRewriteRequest(
       deepen ? InterviewRewriteRequest::Kind::deepen : InterviewRewriteRequest::Kind::answer, heard,
-      entry);
+      entry));
 }
 
 void ReplyAssistStore::recordMatchedTitle(const InterviewEntry& entry) {
@@ -398,7 +398,7 @@ void ReplyAssistStore::scheduleQueuedQuestion() {
 
 QString ReplyAssistStore::shownAnswerText() const {
   if (rewrite_ && !rewrite_->ja.isEmpty()) return rewrite_->ja;
-  if (!options_.isEmpty()) return options_.first().ja;
+  if (!options_.isEmpty() && !options_.first().ja.isEmpty()) return options_.first().ja;
   if (interviewHit_) return interviewHit_->entry.briefAnswer();
   return {};
 }
@@ -478,7 +478,7 @@ void ReplyAssistStore::reshowHistoryItem(const AnsweredQuestion& item) {
     assign(phase_, ReplyPhase::idle(), &ReplyAssistStore::phaseChanged);
     if (!item.answer.isEmpty()) {
       assign(rewrite_, std::optional(storedOption()), &ReplyAssistStore::rewriteChanged);
-      assign(rewritePhase_, ReplyPhase::ready(), &ReplyAssistStore::rewritePhaseChanged);
+      setRewritePhase(ReplyPhase::ready());
     }
   } else {
     assign(interviewHit_, std::optional<InterviewMatch>(), &ReplyAssistStore::interviewHitChanged);

@@ -38,15 +38,9 @@ TranslationBackground ReplyAssistStore::translationBackground() const {
 
   const QString company = interview_text::trimmedFully(interviewCompany_.value_or(QString()));
   if (!company.isEmpty()) {
-    // The bank's notes, extended by the company's briefing material when there is some.
-    QString notes = interviewBank_.companyNotes();
-    const QString briefingNotes =
-        briefing_->companyBackground(*interviewCompany_, kBriefingNotesLimit);
-    if (!briefingNotes.isEmpty()) {
-      notes += QStringLiteral("\n\n# 说明会纪要与专属面试稿\n") + briefingNotes;
-    }
     background.company = firstCharacters(
-        QStringLiteral("公司：") + company + QLatin1Char('\n') + notes, kBackgroundCompanyLimit);
+        QStringLiteral("公司：") + company + QLatin1Char('\n') + companyNotesForAnswers(),
+        kBackgroundCompanyLimit);
   }
 
   QStringList candidates;

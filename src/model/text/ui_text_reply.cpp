@@ -33,4 +33,14 @@ QString dataFolderUnreadable() {
                             "换一个位置，或检查这个文件夹的权限。")});
 }
 
+QString noCaptionTextYet() {
+  return pick({.en = QStringLiteral("No captions yet. Start listening and let the other side say "
+                                    "a few sentences before generating."),
+               .ko = QStringLiteral("아직 자막이 없습니다. 먼저 듣기를 시작하고 상대가 몇 마디 "
+                                    "한 뒤에 생성하세요."),
+               .ja = QStringLiteral("まだ字幕がありません。先に聞き取りを始めて、相手が少し"
+                                    "話してから生成してください。"),
+               .zh = QStringLiteral("还没有字幕内容。先开始收音，等对方说几句再生成。")});
+}
+
 }  // namespace orvane::UIText

@@ -17,4 +17,7 @@ QString assistCallUnavailable();
 // The data folder (or the Documents folder) could not be listed.
 QString dataFolderUnreadable();
 
+// A cloud answer was asked for before any caption had text.
+QString noCaptionTextYet();
+
 }  // namespace orvane::UIText
