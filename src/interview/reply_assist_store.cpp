@@ -8,6 +8,7 @@
 #include "foundation/background.h"
 #include "foundation/user_defaults.h"
 #include "interview/assist_profile_store.h"
+#include "interview/interview_debrief_runner.h"
 #include "model/data_layout.h"
 #include "model/text/ui_text_reply.h"
 
@@ -44,6 +45,7 @@ ReplyAssistStore::ReplyAssistStore(Dependencies dependencies, QObject* parent)
   isInterviewAutoAnswerEnabled_ =
       defaults_.boolValue(key(kInterviewAutoAnswerKey)).value_or(isAutoReplyEnabled_);
   meetingsFolder_ = dependencies.meetingsFolder;
+  minutesDocuments_ = dependencies.documents;
   setInterviewCompany(defaults_.stringValue(key(kInterviewCompanyKey)));
   reloadData();
 }
@@ -71,9 +73,25 @@ void ReplyAssistStore::installDefaultCalls() {
                   const ReplyPartialSink&) -> std::expected<QList<ReplyOption>, QString> {
     return std::unexpected(unavailableCall());
   };
-  // The debrief is run by the debrief trigger, which hands the runner its clock.
-  debriefCall_ = [](const InterviewDebriefInput&) -> std::expected<InterviewDebrief, QString> {
-    return std::unexpected(unavailableCall());
+  Scheduler* scheduler = &scheduler_;
+  const UserDefaults* defaults = &defaults_;
+  debriefCall_ =
+      [router, scheduler,
+       defaults](const InterviewDebriefInput& input) -> std::expected<InterviewDebrief, QString> {
+    if (router == nullptr) return std::unexpected(unavailableCall());
+    const InterviewDebriefRunner runner(*router, *defaults,
+                                        [scheduler] { return scheduler->wallNow(); });
+    auto debrief = runner.run(input);
+    if (!debrief) return std::unexpected(debrief.error().localizedDescription());
+    return *debrief;
+  };
+  meetingCall_ = [router](const QString& system, const QString& user,
+                          double timeoutSeconds) -> std::expected<QString, QString> {
+    if (router == nullptr) return std::unexpected(unavailableCall());
+    auto completion =
+        router->complete(AssistRoute::cloudOnly, {}, std::nullopt, system, user, timeoutSeconds);
+    if (!completion) return std::unexpected(completion.error().localizedDescription());
+    return completion->text;
   };
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -226,6 +227,67 @@ class ReplyAssistStore : public QObject {
   void regenerateAnswer();
   const std::optional<QDateTime>& answeredAt() const { return answeredAt_; }
   const std::optional<QString>& answeredLine() const { return answeredLine_; }
+  // --- meeting records, minutes, to-dos, the project archive and the debrief ---
+  // One blocking completion of the meeting jobs through the own cloud only: system prompt, user
+  // text, time-out in seconds; a failure is its description in the interface language.
+  using MeetingCall = std::function<std::expected<QString, QString>(
+      const QString& system, const QString& user, double timeoutSeconds)>;
+  void setMeetingCall(MeetingCall call) { meetingCall_ = std::move(call); }
+  static constexpr double kMinutesTimeout = 150;         // seconds
+  static constexpr double kTodoTimeout = 60;             // seconds
+  static constexpr double kArchiveTimeout = 120;         // seconds
+  static constexpr int kMinutesTranscriptLimit = 60000;  // characters, the end kept
+
+  const ReplyPhase& minutesPhase() const { return minutesPhase_; }
+  const QString& minutes() const { return minutes_; }
+  const QList<MinuteTodo>& todos() const { return todos_; }
+  const ReplyPhase& todoPhase() const { return todoPhase_; }
+  const ReplyPhase& dossierPhase() const { return dossierPhase_; }
+  const ReplyPhase& debriefPhase() const { return debriefPhase_; }
+  const std::optional<InterviewDebrief>& interviewDebrief() const { return interviewDebrief_; }
+  const std::optional<QString>& debriefSaveError() const { return debriefSaveError_; }
+
+  // Writes (or rewrites) the record of the recorded lines; a failure lands in minutesPhase.
+  void saveMeetingRecord();
+  // Saves the record, then makes its minutes, to-dos and the project archive.
+  void finishMeetingRecord();
+
+  // Where the meeting jobs read from; filled on the main thread, read on any.
+  struct MeetingSources {
+    QString supportRoot;
+    QString meetingsFolder;
+    platform::DocumentReader* documents = nullptr;
+  };
+  static QString minutesSystemPrompt(MeetingKind kind);
+  static QString minutesMessage(const QString& background, const QString& archive,
+                                const QString& reference, const QString& transcript);
+  static QString todoPrompt();
+  static QString archivePrompt();
+  static QString archiveMessage(const QString& projectName, MeetingKind kind,
+                                const QDateTime& meetingDate, const QString& oldArchive,
+                                const QString& minutes, const QLocale& locale = QLocale::system());
+  // Blocking, off the main thread.
+  static std::expected<QString, QString> requestMinutes(const MeetingCall& call,
+                                                        const QString& transcript, MeetingKind kind,
+                                                        const std::optional<QString>& projectName,
+                                                        const MeetingSources& sources);
+  static std::expected<QList<MinuteTodo>, QString> extractTodos(const MeetingCall& call,
+                                                                const QString& minutes);
+  static std::expected<QList<MinuteTodo>, LegacyAssistResponse::CLIError> parseTodos(
+      const QString& reply);
+  // Never replaces an archive it could not read, nor with an empty reply.
+  static std::expected<void, QString> requestProjectArchive(
+      const MeetingCall& call, const QString& projectName, MeetingKind kind,
+      const QDateTime& meetingDate, const QString& minutes, const QString& meetingsFolder);
+  void updateProjectArchive(const QString& projectName, MeetingKind kind, const QString& minutes);
+
+  // The interview lines when there are any, else the recorded lines.
+  QList<RecordedLine> debriefSourceLines() const;
+  // Starts a debrief whose report is saved under `baseFolder`; returns at once.
+  void generateDebrief(const QString& baseFolder);
+  void cancelDebrief();
+  void setDraftSelected(const QUuid& id, bool selected);
+  void setAllDraftsSelected(bool selected);
 
   // What the cloud translation of the captions is told about the user, the company and the
   // words the recogniser tends to get wrong.
@@ -250,9 +312,6 @@ class ReplyAssistStore : public QObject {
                                        const std::optional<QString>& projectsFolder);
 
  signals:
-  // A capture stopped with recorded lines: saved by the meeting records, with minutes when
-  // `withMinutes` (three lines or more).
-  void meetingRecordDue(bool withMinutes);
 
   void modeChanged();
   void isAutoReplyEnabledChanged();
@@ -286,6 +345,16 @@ class ReplyAssistStore : public QObject {
   void shownQuestionLinesChanged();
   void isCapturingChanged();
   void dataLoadStateChanged();
+  void savedRecordUrlChanged();
+  void minutesPhaseChanged();
+  void minutesChanged();
+  void todosChanged();
+  void todoPhaseChanged();
+  void dossierPhaseChanged();
+  void debriefPhaseChanged();
+  void interviewDebriefChanged();
+  void savedDebriefUrlChanged();
+  void debriefSaveErrorChanged();
 
  private:
   // Following (the live session and the input watch).
@@ -306,6 +375,11 @@ class ReplyAssistStore : public QObject {
   void pollStall();
   void evaluateStall(TimePoint now, bool interrupted);
   void setAudioStalled(bool stalled);
+  MeetingSources meetingSources() const;
+  void startMinutes(const QString& transcript, MeetingKind kind,
+                    const std::optional<MeetingProject>& project,
+                    const std::optional<QString>& recordPath);
+  void startTodos(const QString& minutes);
 
   // Turns.
   void trackQuestion(const QList<CaptionLine>& lines, bool capturing);
@@ -397,6 +471,21 @@ class ReplyAssistStore : public QObject {
   QList<RecordedLine> recordedLines_;
   std::optional<QString> savedRecordUrl_;
   std::optional<QString> savedDebriefUrl_;
+  ReplyPhase minutesPhase_;
+  QString minutes_;
+  QList<MinuteTodo> todos_;
+  ReplyPhase todoPhase_;
+  ReplyPhase dossierPhase_;
+  ReplyPhase debriefPhase_;
+  std::optional<InterviewDebrief> interviewDebrief_;
+  std::optional<QString> debriefSaveError_;
+  std::optional<CancellationToken> minutesTask_;
+  std::optional<CancellationToken> debriefTask_;
+  // Bumped by every record reset: the untracked to-do and archive jobs of an earlier record
+  // leave the store alone.
+  int recordGeneration_ = 0;
+  MeetingCall meetingCall_;
+  platform::DocumentReader* minutesDocuments_ = nullptr;
   std::optional<CancellationToken> requestTask_;
   std::optional<CancellationToken> rewriteTask_;
   std::optional<QUuid> rewriteToken_;

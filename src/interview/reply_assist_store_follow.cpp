@@ -155,9 +155,9 @@ void ReplyAssistStore::captureRunningChanged(bool running) {
   } else if (!running && wasRunning_) {
     if (mode_ == AssistMode::interview) endInterviewAnswering();
     if (recordedLines_.size() >= 3) {
-      emit meetingRecordDue(true);
+      finishMeetingRecord();
     } else if (!recordedLines_.isEmpty()) {
-      emit meetingRecordDue(false);
+      saveMeetingRecord();
     }
   }
   wasRunning_ = running;
@@ -172,25 +172,6 @@ void ReplyAssistStore::endInterviewAnswering() {
   assign(rewritePhase_, rewrite_ ? ReplyPhase::ready() : ReplyPhase::idle(),
          &ReplyAssistStore::rewritePhaseChanged);
   rewriteBeforeDeepening_.reset();
-}
-
-void ReplyAssistStore::resetMeetingRecord() {
-  assign(recordedLines_, QList<RecordedLine>(), &ReplyAssistStore::recordedLinesChanged);
-  recordIndexById_.clear();
-  savedRecordUrl_.reset();
-  assign(meetingProject_, std::optional<MeetingProject>(),
-         &ReplyAssistStore::meetingProjectChanged);
-  resetDebrief();
-}
-
-void ReplyAssistStore::resetDebrief() {
-  assign(interviewSessionLines_, QList<RecordedLine>(),
-         &ReplyAssistStore::interviewSessionLinesChanged);
-  interviewSessionLineIndexById_.clear();
-  assign(interviewMatchedTitles_, QStringList(), &ReplyAssistStore::interviewMatchedTitlesChanged);
-  missedSessionKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  emit missedSessionKeyChanged();
-  savedDebriefUrl_.reset();
 }
 
 void ReplyAssistStore::ingestLines(const QList<CaptionLine>& lines, bool running,

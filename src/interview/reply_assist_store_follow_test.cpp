@@ -51,13 +51,14 @@ TEST_F(ReplyAssistFollowTest, StartIsHandledBeforeTheLinesThatCameWithIt) {
   EXPECT_TRUE(s.isCapturing());
 }
 
-TEST_F(ReplyAssistFollowTest, StopRecordsTheLastLinesFirstAndAsksForTheRecord) {
+TEST_F(ReplyAssistFollowTest, StopRecordsTheLastLinesFirstAndSavesTheRecord) {
   struct Case {
     int lines;
-    QList<bool> expected;
+    bool saved;
+    int minutesRequests;
   };
-  for (const Case& c : {Case{0, {}}, Case{2, {false}}, Case{3, {true}}}) {
-    recordCalls.clear();
+  for (const Case& c : {Case{0, false, 0}, Case{2, true, 0}, Case{3, true, 1}}) {
+    meetingRequests.clear();
     session.setRunning(false);
     session.setLines({});
     ReplyAssistStore& s = open();
@@ -70,7 +71,8 @@ TEST_F(ReplyAssistFollowTest, StopRecordsTheLastLinesFirstAndAsksForTheRecord) {
     session.setRunning(false);
     scheduler.runPending();
     EXPECT_EQ(s.recordedLines().size(), c.lines);
-    EXPECT_EQ(recordCalls, c.expected) << c.lines;
+    EXPECT_EQ(s.savedRecordUrl().has_value(), c.saved) << c.lines;
+    EXPECT_EQ(meetingRequests.size(), c.minutesRequests) << "minutes from three lines on";
   }
 }
 

@@ -51,7 +51,7 @@ class ReplyAssistStoreTest : public TempDirTest {
                                        .readings = readings,
                                        .briefing = briefing,
                                        .missedQuestions = &missed,
-                                       .aiPool = &pool,
+                                       .aiPool = meetingPool != nullptr ? meetingPool : &pool,
                                        .loadPool = &pool,
                                        .meetingsFolder = meetingsFolder});
     // The AI calls run on `pool`, that is on the scheduler: each records itself and answers
@@ -69,8 +69,10 @@ class ReplyAssistStoreTest : public TempDirTest {
                         request, partial});
       return rewriteScript(bankCalls.last());
     });
-    QObject::connect(store.get(), &ReplyAssistStore::meetingRecordDue,
-                     [this](bool withMinutes) { recordCalls.append(withMinutes); });
+    store->setMeetingCall([this](const QString& system, const QString& user, double timeout) {
+      meetingRequests.append({system, user, timeout});
+      return meetingReply(meetingRequests.last());
+    });
     return *store;
   }
 
@@ -146,7 +148,19 @@ class ReplyAssistStoreTest : public TempDirTest {
       [](const BankCall&) -> std::expected<ReplyOption, QString> {
     return std::unexpected(u8("offline"));
   };
-  QList<bool> recordCalls;
+  // The meeting jobs' completions: every request, answered by `meetingReply`.
+  struct MeetingRequest {
+    QString system;
+    QString user;
+    double timeout = 0;
+  };
+  QList<MeetingRequest> meetingRequests;
+  std::function<std::expected<QString, QString>(const MeetingRequest&)> meetingReply =
+      [](const MeetingRequest&) -> std::expected<QString, QString> {
+    return std::unexpected(QStringLiteral("no reply scripted"));
+  };
+  // The AI calls run here instead of on `pool` when set.
+  BackgroundPool* meetingPool = nullptr;
   std::unique_ptr<ReplyAssistStore> store;
 };
 

@@ -6,8 +6,10 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QUuid>
 #include <optional>
 #include <variant>
@@ -61,6 +63,12 @@ struct RecordedLine {
   bool operator==(const RecordedLine&) const = default;
 
   static RecordedLine from(const CaptionLine& line);
+
+  // The record's line: the time of day with seconds in the locale's standard style, two spaces,
+  // 【对方】 or 【我】 (nothing for an unknown speaker), the source; a translation follows on its
+  // own line after ten spaces and "→ ". Defined with the meeting record.
+  QString transcriptText(const QLocale& locale = QLocale::system(),
+                         const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
 };
 
 struct AnsweredQuestion {

@@ -43,4 +43,37 @@ QString noCaptionTextYet() {
                .zh = QStringLiteral("还没有字幕内容。先开始收音，等对方说几句再生成。")});
 }
 
+QString meetingRecordSaveFailed(const QString& description) {
+  return pick({.en = QStringLiteral("Couldn't save the meeting record: ") + description,
+               .ko = QStringLiteral("회의 기록을 저장하지 못했습니다: ") + description,
+               .ja = QStringLiteral("会議記録を保存できませんでした：") + description,
+               .zh = QStringLiteral("会议记录保存失败：") + description});
+}
+
+QString projectArchiveUpdateFailed(const QString& description) {
+  return pick({.en = QStringLiteral("Couldn't update the project archive: ") + description,
+               .ko = QStringLiteral("프로젝트 기록을 업데이트하지 못했습니다: ") + description,
+               .ja = QStringLiteral("プロジェクト記録を更新できませんでした：") + description,
+               .zh = QStringLiteral("项目档案更新失败：") + description});
+}
+
+QString debriefReportSaveFailed(const QString& description) {
+  return pick(
+      {.en = QStringLiteral("Couldn't save the debrief report automatically: ") + description,
+       .ko = QStringLiteral("복기 보고서를 자동으로 저장하지 못했습니다: ") + description,
+       .ja = QStringLiteral("振り返りレポートを自動保存できませんでした：") + description,
+       .zh = QStringLiteral("复盘报告自动保存失败：") + description});
+}
+
+QString debriefHasNoLines() {
+  return pick(
+      {.en = QStringLiteral("No captions of this interview have been recorded yet. Start "
+                            "listening first, or generate the debrief after the interview."),
+       .ko = QStringLiteral("이번 면접의 자막이 아직 기록되지 않았습니다. 먼저 듣기를 시작하거나, "
+                            "면접이 끝난 뒤에 복기를 만들어 주세요."),
+       .ja = QStringLiteral("この面接の字幕はまだ記録されていません。先に聞き取りを始めるか、"
+                            "面接が終わってから振り返りを作成してください。"),
+       .zh = QStringLiteral("还没有记录到本场面试字幕。先开始收音，或结束面试后再生成复盘。")});
+}
+
 }  // namespace orvane::UIText

@@ -20,4 +20,10 @@ QString dataFolderUnreadable();
 // A cloud answer was asked for before any caption had text.
 QString noCaptionTextYet();
 
+// Meeting records, the project archive and the debrief report.
+QString meetingRecordSaveFailed(const QString& description);
+QString projectArchiveUpdateFailed(const QString& description);
+QString debriefReportSaveFailed(const QString& description);
+QString debriefHasNoLines();
+
 }  // namespace orvane::UIText

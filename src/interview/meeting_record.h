@@ -1,0 +1,55 @@
+#pragma once
+
+// The meeting record of a capture: its stamp, the line format shared by the record, the minutes
+// transcript and the debrief, and the file with its minutes beside it. Pure functions and file
+// writes; any thread.
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+#include <expected>
+
+#include "foundation/files.h"
+#include "interview/reply_assist_types.h"
+
+namespace orvane {
+
+inline constexpr const char* kUnsortedMeetingFolderName = "未分类";
+inline constexpr const char* kRecordNameMarker = "会议记录";
+inline constexpr const char* kMinutesNameMarker = "会议纪要";
+
+// "yyyy-MM-dd HHmm" in the POSIX locale, at `zone`.
+QString meetingRecordStamp(const QDateTime& date,
+                           const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// Each line in the record's line format, joined with single line breaks, none at the end.
+QString recordedTranscript(const QList<RecordedLine>& lines,
+                           const QLocale& locale = QLocale::system(),
+                           const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The whole record: "# 会议记录 <stamp>", an empty line, the lines, a final line break. The stamp
+// is the first line's creation time, else `fallback`.
+QString meetingRecordText(const QList<RecordedLine>& lines, const QDateTime& fallback,
+                          const QLocale& locale = QLocale::system(),
+                          const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The folder a record of the project goes to: the project's safe folder, else "未分类".
+QString meetingRecordFolder(const QString& meetingsDirectory,
+                            const std::optional<QString>& projectName);
+
+// Where a new record stamped `stamp` goes in `folder`: "<stamp> 会议记录.md", or, when that
+// name or its minutes' name is taken by an earlier record, "<stamp> 会议记录 2.md", " 3", … so
+// that neither the earlier record nor its minutes is ever replaced.
+QString newMeetingRecordPath(const QString& folder, const QString& stamp);
+
+// The minutes beside a record: its name with 会议记录 turned into 会议纪要 ("… 会议纪要 2.md").
+QString meetingMinutesPath(const QString& recordPath);
+
+// Creates the folder and writes the record text atomically as UTF-8.
+std::expected<void, files::FileError> writeMeetingRecord(
+    const QList<RecordedLine>& lines, const QString& path, const QDateTime& fallback,
+    const QLocale& locale = QLocale::system(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+}  // namespace orvane
