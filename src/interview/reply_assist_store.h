@@ -363,11 +363,24 @@ class ReplyAssistStore : public QObject {
   void updateInputCaptureState(bool running, bool paused, bool interrupted);
   void noteInputActivity();
   void captureRunningChanged(bool running);
-  void ingestLines(const QList<CaptionLine>& lines, bool running,
-                   const std::optional<QList<CaptionLine>>& dualLines);
-  void recordLines(const QList<CaptionLine>& batch, QList<RecordedLine>& records,
-                   QHash<QUuid, int>& indexById, void (ReplyAssistStore::*signal)());
-  void noteOwnFinalLines(const QList<CaptionLine>& dualLines);
+  // The indices of the followed lists that changed in one re-read; `whole` when any may have.
+  struct FollowedChanges {
+    bool whole = true;
+    QList<qsizetype> lines;
+    QList<qsizetype> dualLines;
+  };
+  bool followChangedLines(const ReplySession& session, QList<qsizetype> indices,
+                          QList<qsizetype>& changed);
+  void ingestLines(const FollowedChanges& changes, bool running, bool dual);
+  void followOtherParty(const FollowedChanges& changes);
+  // Walks `indices` of the batch, or all of it when none are given or the records were changed
+  // elsewhere since the last walk (`syncedSize` no longer matches).
+  void recordLines(const QList<CaptionLine>& batch, const QList<qsizetype>* indices,
+                   QList<RecordedLine>& records, QHash<QUuid, int>& indexById,
+                   void (ReplyAssistStore::*signal)(), qsizetype& syncedSize);
+  void noteOwnFinalLines(const QList<CaptionLine>& dualLines, const QList<qsizetype>* indices);
+  bool isFollowedOtherParty(const QList<CaptionLine>& lines) const;
+  void syncUnconsumedPositions() const;
   void endInterviewAnswering();
   void resetMeetingRecord();
   void resetDebrief();
@@ -520,6 +533,17 @@ class ReplyAssistStore : public QObject {
   QList<CaptionLine> followedLines_;
   QList<CaptionLine> followedDualLines_;
   bool followedRunning_ = false;
+  // Kept from the changed lines only, so that a re-read costs what changed, not the session.
+  bool followWhole_ = true;
+  bool followedDual_ = false;
+  QList<CaptionLine> otherPartyLines_;
+  QList<qsizetype> otherPartyPlaceOfLine_;  // per followed line: its place above, or -1
+  // Places in otherPartyLines_ of lines not consumed, for consumedLineIds_ of the size noted.
+  mutable QList<qsizetype> unconsumedPlaces_;
+  mutable qsizetype unconsumedForSize_ = -1;
+  qsizetype recordedSyncedSize_ = -1;
+  qsizetype interviewSyncedSize_ = -1;
+  qsizetype notedSyncedSize_ = -1;
   std::optional<TimePoint> lastInputActivityAt_;
   bool inputCaptureRunning_ = false;
   bool inputCapturePaused_ = false;

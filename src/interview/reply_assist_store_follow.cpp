@@ -1,6 +1,8 @@
 // Following the live session: the re-read, capture start and stop, the intake and recording of
 // lines, and the input stall watchdog.
 
+#include <algorithm>
+
 #include "interview/reply_assist_store.h"
 #include "interview/reply_session.h"
 
@@ -12,6 +14,7 @@ void ReplyAssistStore::followSession(ReplySession* session) {
   followedLines_.clear();
   followedDualLines_.clear();
   followedRunning_ = false;
+  followWhole_ = true;
   if (session == nullptr) return;
   followConnection_ =
       connect(session, &ReplySession::changed, this, &ReplyAssistStore::scheduleRefollow);
@@ -33,7 +36,7 @@ void ReplyAssistStore::readFollowedSession() {
   ReplySession* session = followedSession_.data();
   if (session == nullptr) return;
   refollowArmed_ = true;
-  const QList<CaptionLine> lines = session->lines();
+  ReplySession::LineChanges lineChanges = session->takeLineChanges();
   const bool running = session->isRunning();
   const bool paused = session->isPaused();
   const bool dual = session->hasDualTranscript();
@@ -46,16 +49,74 @@ void ReplyAssistStore::readFollowedSession() {
     followedRunning_ = true;
     captureRunningChanged(true);
   }
-  if (lines != followedLines_ || dualLines != followedDualLines_) {
-    followedLines_ = lines;
+
+  FollowedChanges changes;
+  changes.whole = followWhole_ || lineChanges.whole ||
+                  !followChangedLines(*session, std::move(lineChanges.indices), changes.lines);
+  followWhole_ = false;
+  bool linesDiffer = !changes.lines.isEmpty();
+  if (changes.whole) {
+    const QList<CaptionLine> lines = session->lines();
+    linesDiffer = lines != followedLines_;
+    if (linesDiffer) {
+      // Our own copy: the session then changes its lines in place without copying them all.
+      followedLines_ = lines;
+      followedLines_.detach();
+    }
+  }
+  // The session tells of no single two-speaker line: compare the lists, which share their
+  // storage until one of them changes.
+  const bool dualDiffer =
+      dualLines.constData() != followedDualLines_.constData() && dualLines != followedDualLines_;
+  if (dualDiffer) {
+    if (dual != followedDual_ || dualLines.size() < followedDualLines_.size()) {
+      changes.whole = true;
+    } else {
+      for (qsizetype i = 0; i < dualLines.size(); ++i) {
+        if (i >= followedDualLines_.size() || dualLines.at(i) != followedDualLines_.at(i)) {
+          changes.dualLines.append(i);
+        }
+      }
+    }
+  }
+  if (linesDiffer || dualDiffer) {
     followedDualLines_ = dualLines;
     if (running && !paused) noteInputActivity();
-    ingestLines(lines, running, dual ? std::optional(dualLines) : std::nullopt);
+    ingestLines(changes, running, dual);
   }
   if (!running && followedRunning_) {
     followedRunning_ = false;
     captureRunningChanged(false);
   }
+}
+
+bool ReplyAssistStore::followChangedLines(const ReplySession& session, QList<qsizetype> indices,
+                                          QList<qsizetype>& changed) {
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  const qsizetype known = followedLines_.size();
+  const qsizetype count = session.lineCount();
+  // Only lines replaced in place and lines appended at the end can be followed one by one.
+  const qsizetype appended = count - known;
+  if (appended < 0) return false;
+  qsizetype seenAppended = 0;
+  for (const qsizetype index : indices) {
+    if (index < 0 || index >= count) return false;
+    if (index >= known) ++seenAppended;
+  }
+  if (seenAppended != appended) return false;
+  for (const qsizetype index : indices) {
+    CaptionLine line = session.lineAt(index);
+    if (index >= known) {
+      followedLines_.append(std::move(line));
+    } else if (line != followedLines_.at(index)) {
+      followedLines_[index] = std::move(line);
+    } else {
+      continue;
+    }
+    changed.append(index);
+  }
+  return true;
 }
 
 void ReplyAssistStore::updateInputCaptureState(bool running, bool paused, bool interrupted) {
@@ -174,42 +235,108 @@ void ReplyAssistStore::endInterviewAnswering() {
   rewriteBeforeDeepening_.reset();
 }
 
-void ReplyAssistStore::ingestLines(const QList<CaptionLine>& lines, bool running,
-                                   const std::optional<QList<CaptionLine>>& dualLines) {
-  const QList<CaptionLine>& batch = dualLines ? *dualLines : lines;
+void ReplyAssistStore::ingestLines(const FollowedChanges& changes, bool running, bool dual) {
+  const bool schedulesTurnEnd =
+      !briefing_->isEnabled() && (mode_ == AssistMode::interview ||
+                                  (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running));
+  // The timer is replaced below anyway; dropping it now frees the lines it holds, so that the
+  // other party's lines change in place instead of being copied.
+  if (schedulesTurnEnd) turnTask_.cancel();
+  followOtherParty(changes);
+  if (dual != followedDual_) {
+    followedDual_ = dual;
+    recordedSyncedSize_ = interviewSyncedSize_ = notedSyncedSize_ = -1;
+  }
+  const QList<CaptionLine>& batch = dual ? followedDualLines_ : followedLines_;
   if (briefing_->isEnabled()) {
     briefing_->ingest(batch, running);
+    // What the briefing took in is still to be recorded once it is off again.
+    recordedSyncedSize_ = interviewSyncedSize_ = notedSyncedSize_ = -1;
     return;
   }
-  QList<CaptionLine> otherParty;
-  for (const CaptionLine& line : lines) {
-    if (line.speaker != Speaker::me) otherParty.append(line);
-  }
-  recordLines(batch, recordedLines_, recordIndexById_, &ReplyAssistStore::recordedLinesChanged);
+  const QList<qsizetype>* changed =
+      changes.whole ? nullptr : (dual ? &changes.dualLines : &changes.lines);
+  recordLines(batch, changed, recordedLines_, recordIndexById_,
+              &ReplyAssistStore::recordedLinesChanged, recordedSyncedSize_);
   if (mode_ == AssistMode::interview) {
-    recordLines(batch, interviewSessionLines_, interviewSessionLineIndexById_,
-                &ReplyAssistStore::interviewSessionLinesChanged);
-    if (dualLines) noteOwnFinalLines(*dualLines);
-    trackQuestion(otherParty, running);
+    recordLines(batch, changed, interviewSessionLines_, interviewSessionLineIndexById_,
+                &ReplyAssistStore::interviewSessionLinesChanged, interviewSyncedSize_);
+    if (dual) noteOwnFinalLines(followedDualLines_, changes.whole ? nullptr : &changes.dualLines);
+    trackQuestion(otherPartyLines_, running);
+  } else {
+    interviewSyncedSize_ = notedSyncedSize_ = -1;
   }
-  if (mode_ == AssistMode::interview ||
-      (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running)) {
-    scheduleTurnEnd(otherParty);
+  if (schedulesTurnEnd) scheduleTurnEnd(otherPartyLines_);
+}
+
+void ReplyAssistStore::followOtherParty(const FollowedChanges& changes) {
+  const auto rebuild = [this] {
+    otherPartyLines_.clear();
+    otherPartyPlaceOfLine_.clear();
+    otherPartyPlaceOfLine_.reserve(followedLines_.size());
+    for (const CaptionLine& line : followedLines_) {
+      if (line.speaker == Speaker::me) {
+        otherPartyPlaceOfLine_.append(-1);
+      } else {
+        otherPartyPlaceOfLine_.append(otherPartyLines_.size());
+        otherPartyLines_.append(line);
+      }
+    }
+    unconsumedForSize_ = -1;
+  };
+  if (changes.whole) return rebuild();
+  const bool unconsumedKnown = unconsumedForSize_ == consumedLineIds_.size();
+  for (const qsizetype index : changes.lines) {
+    const CaptionLine& line = followedLines_.at(index);
+    const bool other = line.speaker != Speaker::me;
+    if (index >= otherPartyPlaceOfLine_.size()) {
+      if (!other) {
+        otherPartyPlaceOfLine_.append(-1);
+        continue;
+      }
+      const qsizetype place = otherPartyLines_.size();
+      otherPartyPlaceOfLine_.append(place);
+      otherPartyLines_.append(line);
+      if (unconsumedKnown && !consumedLineIds_.contains(line.id)) unconsumedPlaces_.append(place);
+      continue;
+    }
+    const qsizetype place = otherPartyPlaceOfLine_.at(index);
+    // A line that changed sides moves every later place: rare, so start over.
+    if ((place >= 0) != other) return rebuild();
+    if (place < 0) continue;
+    if (otherPartyLines_.at(place).id != line.id) unconsumedForSize_ = -1;
+    otherPartyLines_[place] = line;
   }
 }
 
-void ReplyAssistStore::recordLines(const QList<CaptionLine>& batch, QList<RecordedLine>& records,
-                                   QHash<QUuid, int>& indexById,
-                                   void (ReplyAssistStore::*signal)()) {
+bool ReplyAssistStore::isFollowedOtherParty(const QList<CaptionLine>& lines) const {
+  // A list that shared the followed one's storage is unchanged since: a change copies first.
+  return lines.size() == otherPartyLines_.size() &&
+         lines.constData() == otherPartyLines_.constData();
+}
+
+void ReplyAssistStore::syncUnconsumedPositions() const {
+  if (unconsumedForSize_ == consumedLineIds_.size()) return;
+  unconsumedPlaces_.clear();
+  for (qsizetype place = 0; place < otherPartyLines_.size(); ++place) {
+    if (!consumedLineIds_.contains(otherPartyLines_.at(place).id)) unconsumedPlaces_.append(place);
+  }
+  unconsumedForSize_ = consumedLineIds_.size();
+}
+
+void ReplyAssistStore::recordLines(const QList<CaptionLine>& batch, const QList<qsizetype>* indices,
+                                   QList<RecordedLine>& records, QHash<QUuid, int>& indexById,
+                                   void (ReplyAssistStore::*signal)(), qsizetype& syncedSize) {
+  if (syncedSize != indexById.size()) indices = nullptr;
   bool changed = false;
-  for (const CaptionLine& line : batch) {
+  const auto record = [&](const CaptionLine& line) {
     const QString source = line.sourceText.trimmed();
-    if (source.isEmpty()) continue;
+    if (source.isEmpty()) return;
     const QString translation = line.translatedText.trimmed();
     const auto found = indexById.constFind(line.id);
     if (found != indexById.constEnd()) {
       RecordedLine& recorded = records[*found];
-      if (recorded.source == source && recorded.translation == translation) continue;
+      if (recorded.source == source && recorded.translation == translation) return;
       recorded.source = source;
       recorded.translation = translation;
     } else {
@@ -217,18 +344,30 @@ void ReplyAssistStore::recordLines(const QList<CaptionLine>& batch, QList<Record
       records.append(RecordedLine::from(line));
     }
     changed = true;
+  };
+  if (indices != nullptr) {
+    for (const qsizetype index : *indices) record(batch.at(index));
+  } else {
+    for (const CaptionLine& line : batch) record(line);
   }
+  syncedSize = indexById.size();
   if (changed) emit(this->*signal)();
 }
 
-void ReplyAssistStore::noteOwnFinalLines(const QList<CaptionLine>& dualLines) {
-  for (const CaptionLine& line : dualLines) {
-    if (line.speaker != Speaker::me || !line.isFinal || notedOwnLineIds_.contains(line.id)) {
-      continue;
-    }
+void ReplyAssistStore::noteOwnFinalLines(const QList<CaptionLine>& dualLines,
+                                         const QList<qsizetype>* indices) {
+  if (notedSyncedSize_ != notedOwnLineIds_.size()) indices = nullptr;
+  const auto note = [this](const CaptionLine& line) {
+    if (line.speaker != Speaker::me || !line.isFinal || notedOwnLineIds_.contains(line.id)) return;
     notedOwnLineIds_.insert(line.id);
     memoryTracker_.recordOwnLine(line.sourceText.trimmed());
+  };
+  if (indices != nullptr) {
+    for (const qsizetype index : *indices) note(dualLines.at(index));
+  } else {
+    for (const CaptionLine& line : dualLines) note(line);
   }
+  notedSyncedSize_ = notedOwnLineIds_.size();
 }
 
 }  // namespace orvane

@@ -41,13 +41,21 @@ std::optional<ReplyAssistStore::Turn> ReplyAssistStore::currentTurn(
   QString full;
   bool any = false;
   bool lastFinal = false;
-  for (const CaptionLine& line : lines) {
-    if (consumedLineIds_.contains(line.id)) continue;
+  const auto take = [&](const CaptionLine& line) {
     const QString trimmed = line.sourceText.trimmed();
-    if (trimmed.isEmpty()) continue;
+    if (trimmed.isEmpty()) return;
     full += trimmed;
     any = true;
     lastFinal = line.isFinal;
+  };
+  if (isFollowedOtherParty(lines)) {
+    // The followed lines: only the unconsumed ones, never the whole session.
+    syncUnconsumedPositions();
+    for (const qsizetype place : unconsumedPlaces_) take(lines.at(place));
+  } else {
+    for (const CaptionLine& line : lines) {
+      if (!consumedLineIds_.contains(line.id)) take(line);
+    }
   }
   if (!any) return std::nullopt;
   return Turn{.text = text::graphemeSuffix(full, kTurnTextLimit),
@@ -167,8 +175,23 @@ void ReplyAssistStore::afterTurn(const QList<CaptionLine>& lines) {
       refreshInterviewMemory();
     }
   }
-  if (consumedLineIds_.size() > kConsumedLimit) consumedLineIds_.clear();
-  for (const CaptionLine& line : lines) consumedLineIds_.insert(line.id);
+  // For the followed lines, the batch's lines not yet consumed are the unconsumed places.
+  const bool followed = isFollowedOtherParty(lines);
+  if (followed) syncUnconsumedPositions();
+  if (consumedLineIds_.size() > kConsumedLimit) {
+    consumedLineIds_.clear();
+    for (const CaptionLine& line : lines) consumedLineIds_.insert(line.id);
+  } else if (followed) {
+    for (const qsizetype place : unconsumedPlaces_) consumedLineIds_.insert(lines.at(place).id);
+  } else {
+    for (const CaptionLine& line : lines) consumedLineIds_.insert(line.id);
+  }
+  if (followed) {
+    unconsumedPlaces_.clear();
+    unconsumedForSize_ = consumedLineIds_.size();
+  } else {
+    unconsumedForSize_ = -1;
+  }
   emit consumedLineIdsChanged();
 }
 

@@ -6,7 +6,17 @@ namespace orvane {
 
 SessionStoreReplySession::SessionStoreReplySession(TranslationSessionStore& store, QObject* parent)
     : ReplySession(parent), store_(store) {
-  connect(&store_, &TranslationSessionStore::linesChanged, this, &ReplySession::changed);
+  // The store announces one appended or replaced line right after its linesChanged.
+  connect(&store_, &TranslationSessionStore::linesChanged, this, [this] {
+    ++unexplainedChanges_;
+    emit changed();
+  });
+  const auto oneLine = [this](const QUuid&, qsizetype index) {
+    if (unexplainedChanges_ > 0) --unexplainedChanges_;
+    changedIndices_.append(index);
+  };
+  connect(&store_, &TranslationSessionStore::captionLineAppended, this, oneLine);
+  connect(&store_, &TranslationSessionStore::captionLineReplaced, this, oneLine);
   connect(&store_, &TranslationSessionStore::isRunningChanged, this, &ReplySession::changed);
   connect(&store_, &TranslationSessionStore::isPausedChanged, this, &ReplySession::changed);
   connect(&store_, &TranslationSessionStore::hasDualTranscriptChanged, this,
@@ -27,6 +37,18 @@ bool SessionStoreReplySession::didInterruptAudioCapture() const {
 qint64 SessionStoreReplySession::audioSampleCount() const { return store_.audioSampleCount(); }
 std::optional<float> SessionStoreReplySession::latestAudioLevel() const {
   return store_.latestAudioLevel();
+}
+
+ReplySession::LineChanges SessionStoreReplySession::takeLineChanges() {
+  LineChanges changes{.whole = unexplainedChanges_ > 0, .indices = std::move(changedIndices_)};
+  unexplainedChanges_ = 0;
+  changedIndices_.clear();
+  return changes;
+}
+
+qsizetype SessionStoreReplySession::lineCount() const { return store_.lines().size(); }
+CaptionLine SessionStoreReplySession::lineAt(qsizetype index) const {
+  return store_.lines().at(index);
 }
 
 }  // namespace orvane

@@ -30,6 +30,17 @@ class ReplySession : public QObject {
   virtual qint64 audioSampleCount() const = 0;
   virtual std::optional<float> latestAudioLevel() const = 0;
 
+  // What changed in lines() since the last take: the indices appended or replaced in place, in
+  // the order they changed, or `whole` when the list may have changed in any other way. The
+  // default knows nothing finer than the whole list.
+  struct LineChanges {
+    bool whole = true;
+    QList<qsizetype> indices;
+  };
+  virtual LineChanges takeLineChanges() { return {}; }
+  virtual qsizetype lineCount() const { return lines().size(); }
+  virtual CaptionLine lineAt(qsizetype index) const { return lines().at(index); }
+
  signals:
   void changed();
 };
@@ -49,9 +60,15 @@ class SessionStoreReplySession : public ReplySession {
   bool didInterruptAudioCapture() const override;
   qint64 audioSampleCount() const override;
   std::optional<float> latestAudioLevel() const override;
+  LineChanges takeLineChanges() override;
+  qsizetype lineCount() const override;
+  CaptionLine lineAt(qsizetype index) const override;
 
  private:
   TranslationSessionStore& store_;
+  // linesChanged signals not (yet) followed by their one line: a change of the whole list.
+  int unexplainedChanges_ = 1;
+  QList<qsizetype> changedIndices_;
 };
 
 }  // namespace orvane

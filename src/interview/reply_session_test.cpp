@@ -47,5 +47,33 @@ TEST_F(ReplySessionAdapterTest, LinesOfTheSessionStoreReachTheRecordedLines) {
   EXPECT_EQ(assistant.recordedLines()[0].source, u"Good morning everyone."_s);
 }
 
+TEST_F(ReplySessionAdapterTest, TellsOfTheOneLineAStoreUpdateChanged) {
+  TranslationSessionStore& session = makeRunningStore();
+  SessionStoreReplySession adapter(session);
+  EXPECT_TRUE(adapter.takeLineChanges().whole) << "nothing is known before the first take";
+
+  recognize(u"Good"_s, metadata("apple:en-US:0", 1, false));
+  scheduler.runPending();
+  ReplySession::LineChanges appended = adapter.takeLineChanges();
+  EXPECT_FALSE(appended.whole);
+  ASSERT_FALSE(appended.indices.isEmpty());
+  EXPECT_EQ(appended.indices.last(), 0);
+  EXPECT_EQ(adapter.lineCount(), 1);
+
+  recognize(u"Good morning everyone."_s, metadata("apple:en-US:0", 2, true));
+  scheduler.runPending();
+  const ReplySession::LineChanges replaced = adapter.takeLineChanges();
+  EXPECT_FALSE(replaced.whole);
+  EXPECT_EQ(replaced.indices, QList<qsizetype>{0});
+  EXPECT_EQ(adapter.lineAt(0).sourceText, session.lines().first().sourceText);
+
+  const ReplySession::LineChanges none = adapter.takeLineChanges();
+  EXPECT_FALSE(none.whole);
+  EXPECT_TRUE(none.indices.isEmpty());
+
+  session.setLines({});
+  EXPECT_TRUE(adapter.takeLineChanges().whole) << "a list set as a whole has no one line";
+}
+
 }  // namespace
 }  // namespace orvane

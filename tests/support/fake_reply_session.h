@@ -9,7 +9,10 @@ namespace orvane::test {
 
 class FakeReplySession : public ReplySession {
  public:
-  QList<CaptionLine> lines() const override { return lines_; }
+  QList<CaptionLine> lines() const override {
+    ++wholeReads_;
+    return lines_;
+  }
   bool isRunning() const override { return running_; }
   bool isPaused() const override { return paused_; }
   bool hasDualTranscript() const override { return dual_; }
@@ -17,9 +20,45 @@ class FakeReplySession : public ReplySession {
   bool didInterruptAudioCapture() const override { return interrupted_; }
   qint64 audioSampleCount() const override { return samples_; }
   std::optional<float> latestAudioLevel() const override { return level_; }
+  LineChanges takeLineChanges() override {
+    LineChanges changes{.whole = wholeChange_ || !reportsLineChanges_,
+                        .indices = std::move(changedIndices_)};
+    wholeChange_ = false;
+    changedIndices_.clear();
+    return changes;
+  }
+  qsizetype lineCount() const override { return lines_.size(); }
+  CaptionLine lineAt(qsizetype index) const override {
+    ++linesRead_;
+    return lines_.at(index);
+  }
+  // How many lines the follower read one by one, and whether it asked for the whole list.
+  int linesRead() const { return linesRead_; }
+  int wholeReads() const { return wholeReads_; }
 
+  // Like the session store, tells of lines replaced in place and appended one by one (unless
+  // told to report only whole changes); anything else is a change of the whole list.
   void setLines(QList<CaptionLine> lines) {
+    if (reportsLineChanges_ && lines.size() >= lines_.size()) {
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i >= lines_.size() || lines.at(i) != lines_.at(i)) changedIndices_.append(i);
+      }
+    } else {
+      wholeChange_ = true;
+    }
     lines_ = std::move(lines);
+    emit changed();
+  }
+  void setReportsLineChanges(bool reports) { reportsLineChanges_ = reports; }
+  // One line, as the session store's caption updates announce it.
+  void appendLine(CaptionLine line) {
+    lines_.append(std::move(line));
+    changedIndices_.append(lines_.size() - 1);
+    emit changed();
+  }
+  void replaceLine(qsizetype index, CaptionLine line) {
+    lines_[index] = std::move(line);
+    changedIndices_.append(index);
     emit changed();
   }
   void setRunning(bool running) {
@@ -47,6 +86,11 @@ class FakeReplySession : public ReplySession {
 
  private:
   QList<CaptionLine> lines_;
+  bool wholeChange_ = true;
+  bool reportsLineChanges_ = true;
+  QList<qsizetype> changedIndices_;
+  mutable int linesRead_ = 0;
+  mutable int wholeReads_ = 0;
   bool running_ = false;
   bool paused_ = false;
   bool dual_ = false;
