@@ -38,10 +38,19 @@
 #include "support/stdout_capture.h"
 
 namespace orvane {
+
+// A phase reads as its kind and message in a failure.
+static void PrintTo(const ReplyPhase& phase, std::ostream* os) {
+  static const char* const kinds[] = {"idle", "thinking", "ready", "failed"};
+  *os << kinds[int(phase.kind())];
+  if (!phase.message().isEmpty()) *os << " (" << phase.message().toStdString() << ')';
+}
+
 namespace {
-#define TEMP_DEEPEN(s) (void)s
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
+// Compared as UTF-8, so that a difference reads as text.
+std::string str(const QString& text) { return text.toStdString(); }
 
 // Local time is Japan's and the locale American English while a test runs.
 class FixedZoneAndLocale {
@@ -97,8 +106,8 @@ class TraceCapture {
       } else if (text.startsWith(QStringLiteral("ORVANE_LATENCY "))) {
         const QJsonObject mark =
             QJsonDocument::fromJson(raw.mid(int(qstrlen("ORVANE_LATENCY ")))).object();
-        latency.append((mark.value("stage").toString() + u' ' + mark.value("id").toString())
-                           .trimmed());
+        latency.append(
+            (mark.value("stage").toString() + u' ' + mark.value("id").toString()).trimmed());
       }
     }
   }
@@ -111,8 +120,8 @@ class TraceCapture {
   bool finished_ = false;
 };
 
-// Every AI request goes to "v1/ai/stream"; the replies are scripted per task, in order, the
-// last one repeating. A task without a script gets a plain short text.
+// Every AI request goes to "v1/ai/stream"; the replies are scripted per task and used up in
+// order. A task without a script left gets a plain short text.
 class TaskReplies {
  public:
   void add(const QString& task, test::ScriptedReply reply) {
@@ -120,12 +129,20 @@ class TaskReplies {
     replies_[task].append(std::move(reply));
   }
 
+  // The task of the body; the meeting jobs by their prompts, whatever carries them.
+  static QString kindOf(const test::RecordedRequest& request) {
+    const QString body = QString::fromUtf8(request.body);
+    if (body.contains(u8("本次会议逐字记录"))) return u8("minutes");
+    if (body.contains(u8("从会议纪要里提取待办事项"))) return u8("todos");
+    if (body.contains(u8("你在维护一个项目档案"))) return u8("archive");
+    return request.jsonBody().value("task").toString();
+  }
+
   test::ScriptedReply next(const test::RecordedRequest& request) {
-    const QString task = request.jsonBody().value("task").toString();
+    const QString task = kindOf(request);
     std::lock_guard lock(mutex_);
     QList<test::ScriptedReply>& queue = replies_[task];
     if (queue.isEmpty()) return stream({u8("（メモ）")});
-    if (queue.size() == 1) return queue.first();
     return queue.takeFirst();
   }
 
@@ -144,8 +161,7 @@ class TaskReplies {
   }
   // Streams `first`, then holds the stream open until the stalls are released, then sends
   // `late` (without closing the stream when `closed` is false).
-  static test::ScriptedReply held(const QStringList& first, const QStringList& late,
-                                  bool closed) {
+  static test::ScriptedReply held(const QStringList& first, const QStringList& late, bool closed) {
     test::ScriptedReply reply = stream(first, false);
     reply.stallAfterPieces = true;
     reply.piecesAfterStall = events(late, closed);
@@ -172,8 +188,7 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
     defaults->set(QString::fromLatin1(DataLayout::kDataFolderKey), path(u8("data")));
     defaults->set(QString::fromLatin1(ReplyAssistStore::kInterviewCompanyKey), u8("A社"));
     defaults->set(QString::fromLatin1(ReplyAssistStore::kCurrentProjectKey), u8(kProject));
-    defaults->set(QString::fromLatin1(kAnswerTemplateKey),
-                  toRaw(AnswerTemplate::firstHR));
+    defaults->set(QString::fromLatin1(kAnswerTemplateKey), toRaw(AnswerTemplate::firstHR));
     writeFile(u8("data/InterviewBank/题库/A社.md"), QByteArray(kCompanyBank));
     writeProject(MeetingProject{u8(kProject), MeetingKind::interview});
     writeProject(MeetingProject{u8("B社商談"), MeetingKind::client});
@@ -186,8 +201,11 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
     personaId = profiles.library().profiles.last().id;
     profiles.bindCompany(u8("A社"), personaId);
 
-    server.respond("POST", "/v1/ai/stream",
-                   [this](const test::RecordedRequest& request) { return replies.next(request); });
+    // The request is recorded by now: a wait for it may look again.
+    server.respond("POST", "/v1/ai/stream", [this](const test::RecordedRequest& request) {
+      test::wakeMainThread();
+      return replies.next(request);
+    });
   }
 
   void TearDown() override {
@@ -195,6 +213,7 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
     server.releaseStalls();
     if (store) store->followSession(nullptr);
     store.reset();
+    aiPool.reset();
     test::CloudRouterTest::TearDown();
   }
 
@@ -205,13 +224,14 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
               QJsonDocument(project.toJson()).toJson());
     const QDateTime stamp = kMeetingStart.addDays(-30 + int(++projectsWritten));
     const timespec times[2] = {{stamp.toSecsSinceEpoch(), 0}, {stamp.toSecsSinceEpoch(), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(u8("meetings/") + project.name)),
-                          times, 0),
-              0);
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(path(u8("meetings/") + project.name)), times, 0),
+        0);
   }
 
   // The store in A社's interview, following a running session, its data loaded.
   ReplyAssistStore& start() {
+    aiPool = std::make_unique<BackgroundPool>(aiThreads);
     store = std::make_unique<ReplyAssistStore>(
         ReplyAssistStore::Dependencies{.scheduler = scheduler,
                                        .defaults = *defaults,
@@ -219,7 +239,7 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
                                        .readings = readings,
                                        .router = router.get(),
                                        .missedQuestions = &missed,
-                                       .aiPool = &aiPool,
+                                       .aiPool = aiPool.get(),
                                        .loadPool = &pool,
                                        .meetingsFolder = path(u8("meetings"))});
     scheduler.runPending();
@@ -269,10 +289,17 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
     }
   }
 
+  // With one AI thread: once this delivers, every call dispatched before it has delivered.
+  bool waitForEarlierCalls() {
+    auto done = std::make_shared<bool>(false);
+    aiPool->dispatch([] {}, [done] { *done = true; });
+    return pumpUntil([done] { return *done; });
+  }
+
   std::vector<test::RecordedRequest> requestsOf(const QString& task) const {
     std::vector<test::RecordedRequest> found;
     for (const test::RecordedRequest& request : server.requests("/v1/ai/stream")) {
-      if (request.jsonBody().value("task").toString() == task) found.push_back(request);
+      if (TaskReplies::kindOf(request) == task) found.push_back(request);
     }
     return found;
   }
@@ -304,8 +331,10 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
   int projectsWritten = 0;
   MissedQuestionStore missed{path(u8("data/interview-missed.json")), scheduler};
   test::FakeReadingService readings;
-  // The AI calls block real threads; their results come back through the event loop.
-  BackgroundPool aiPool{4};
+  // The AI calls block real threads; their results come back through the event loop. With one
+  // thread they run one after the other.
+  int aiThreads = 4;
+  std::unique_ptr<BackgroundPool> aiPool;
   test::FakeReplySession session;
   std::unique_ptr<ReplyAssistStore> store;
 };
@@ -320,7 +349,8 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   EXPECT_EQ(s.currentProject()->name, u8(kProject));
 
   // 1. A bank question: the card shows A社's entry, the rewrite streams onto it.
-  const QString rewritten = u8("A社の物流システムで多くの人の暮らしを支えたいと考え、志望しました。");
+  const QString rewritten =
+      u8("A社の物流システムで多くの人の暮らしを支えたいと考え、志望しました。");
   const QString rewrittenZh = u8("想用A社的物流系统支撑更多人的生活，所以应聘。");
   replies.add(u8("rewrite"),
               TaskReplies::stream({u8("A社の物流システムで"),
@@ -352,7 +382,8 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   const QJsonObject rewriteBody = lastBodyOf(u8("rewrite"));
   EXPECT_EQ(rewriteBody.value("heard").toString(), u8("志望動機を教えてください。"));
   EXPECT_EQ(rewriteBody.value("bank_question").toString(), u8("志望動機を教えてください"));
-  EXPECT_EQ(rewriteBody.value("bank_answer").toString(), u8("A社の技術で人の役に立ちたいからです。"));
+  EXPECT_EQ(rewriteBody.value("bank_answer").toString(),
+            u8("A社の技術で人の役に立ちたいからです。"));
   EXPECT_EQ(rewriteBody.value("template").toString(), u8("first_hr"));
   EXPECT_TRUE(rewriteBody.value("company_notes").toString().contains(u8("本社は東京")));
   const QString glossary = rewriteBody.value("glossary").toString();
@@ -365,7 +396,8 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
 
   // 2. A concrete follow-up after the hold deepens the rewritten answer.
   advance(ReplyAssistStore::kDefaultQuestionHold);
-  const QString deepened = u8("A社の物流システムで、配送の遅れを三割減らした経験を生かしたいです。");
+  const QString deepened =
+      u8("A社の物流システムで、配送の遅れを三割減らした経験を生かしたいです。");
   replies.add(u8("deepen"),
               TaskReplies::stream({u8("A社の物流システムで、"),
                                    u8("配送の遅れを三割減らした経験を生かしたいです。"),
@@ -390,7 +422,7 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   test::ScriptedReply failing = test::ScriptedReply::json(500, R"({"error":"overloaded"})");
   failing.stallBeforeReply = true;
   replies.add(u8("deepen"), failing);
-  TEMP_DEEPEN(s);
+  s.deepenAnswer();
   EXPECT_EQ(s.rewritePhase(), ReplyPhase::thinking());
   EXPECT_EQ(s.rewrite()->ja, deepened) << "the answer stays until new text arrives";
   ASSERT_TRUE(server.waitForStall());
@@ -419,8 +451,7 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   };
   replies.add(u8("directions"), TaskReplies::stream(directions));
   QList<QList<ReplyOption>> shown;
-  QObject::connect(&s, &ReplyAssistStore::optionsChanged, &s,
-                   [&] { shown.append(s.options()); });
+  QObject::connect(&s, &ReplyAssistStore::optionsChanged, &s, [&] { shown.append(s.options()); });
   advance(ReplyAssistStore::kDefaultQuestionHold - 0.5);
   EXPECT_TRUE(s.queuedQuestion().has_value());
   advance(0.5);
@@ -455,12 +486,13 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
 
   // 4. A second unmatched question streams and is held open; a third waits out the hold and
   // replaces it: the older request is cancelled and its late text never shows.
+  server.armStalls();
   const QString station = u8("駅から会社まで何分かかりましたか？");
   const QString lunch = u8("お昼ご飯は何を食べるのが好きですか？");
   replies.add(u8("directions"),
-              TaskReplies::held({u8(R"([{"ja":"電車で二十分)")},
-                                {u8(R"(ほどでした。","zh":"坐电车二十分钟左右。"},{"ja":"遅れた答え)")},
-                                false));
+              TaskReplies::held(
+                  {u8(R"([{"ja":"電車で二十分)")},
+                  {u8(R"(ほどでした。","zh":"坐电车二十分钟左右。"},{"ja":"遅れた答え)")}, false));
   replies.add(u8("directions"),
               TaskReplies::held({u8(R"([{"ja":"お弁当が)")},
                                 {u8(R"(好きです。","zh":"喜欢便当。"}])")}, true));
@@ -479,8 +511,7 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   EXPECT_EQ(lastBodyOf(u8("directions")).value("heard").toString(), lunch);
   server.releaseStalls();
   ASSERT_TRUE(pumpUntil([&] {
-    return settled(s.phase()) &&
-           logs.messages(u8("orvaneCloud failed")).size() > failuresBefore;
+    return settled(s.phase()) && logs.messages(u8("orvaneCloud failed")).size() > failuresBefore;
   }));
   drainEvents();
   EXPECT_EQ(s.phase(), ReplyPhase::ready()) << s.phase().message().toStdString();
@@ -497,16 +528,18 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
       << traces.interview.join(u'\n').toStdString();
   EXPECT_TRUE(traces.interview.contains(u8("rewrite start (answer) 志望動機を教えてください")));
   EXPECT_TRUE(traces.interview.contains(u8("rewrite start (deepen) 志望動機を教えてください")));
-  const auto done = std::find_if(traces.interview.cbegin(), traces.interview.cend(),
-                                 [](const QString& l) { return l.startsWith(u8("rewrite done ")); });
+  const auto done =
+      std::find_if(traces.interview.cbegin(), traces.interview.cend(),
+                   [](const QString& l) { return l.startsWith(u8("rewrite done ")); });
   ASSERT_NE(done, traces.interview.cend());
-  EXPECT_TRUE(done->endsWith(u8("s 志望動機を教えてください → ") + rewritten)) << done->toStdString();
+  EXPECT_TRUE(done->endsWith(u8("s 志望動機を教えてください → ") + rewritten))
+      << done->toStdString();
   EXPECT_TRUE(std::any_of(traces.interview.cbegin(), traces.interview.cend(),
                           [](const QString& l) { return l.startsWith(u8("rewrite failed: ")); }));
-  EXPECT_TRUE(traces.interview.contains(u8("no hit heard=「") + weather + u8("」 → 3 answer directions")));
-  const QStringList expectedMarks = {
-      u8("answer.decided final"), u8("answer.request_start rewrite"),
-      u8("answer.first_text rewrite"), u8("answer.done rewrite")};
+  EXPECT_TRUE(
+      traces.interview.contains(u8("no hit heard=「") + weather + u8("」 → 3 answer directions")));
+  const QStringList expectedMarks = {u8("answer.decided final"), u8("answer.request_start rewrite"),
+                                     u8("answer.first_text rewrite"), u8("answer.done rewrite")};
   qsizetype from = 0;
   for (const QString& mark : expectedMarks) {
     from = traces.latency.indexOf(mark, from);
@@ -514,6 +547,188 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   }
   EXPECT_TRUE(traces.latency.contains(u8("answer.first_text directions")));
   EXPECT_TRUE(traces.latency.contains(u8("answer.done directions")));
+}
+
+// The time of day as the record writes it: this system's standard time with seconds, without
+// the zone's name.
+QString timeOfDay(int hour, int minute, int second) {
+  const QLocale locale = QLocale::system();
+  QString format = locale.timeFormat(QLocale::LongFormat).remove(u't').trimmed();
+  if (!format.contains(u's')) format = locale.timeFormat(QLocale::ShortFormat);
+  return locale.toString(QTime(hour, minute, second), format);
+}
+
+// Step 5: a stopped interview leaves its record, minutes, to-dos and the project's archive; the
+// to-dos of a finished meeting do not reach the next one.
+TEST_F(ReplyAssistInterviewTest, AStoppedInterviewLeavesItsRecordMinutesToDosAndArchive) {
+  aiThreads = 1;
+  ReplyAssistStore& s = start();
+  ASSERT_EQ(s.projects().size(), 2);
+  EXPECT_EQ(s.projects().first().name, u8("B社商談")) << "the newer folder before the archive";
+
+  say(line("志望動機を教えてください。", 0, Speaker::other, "请告诉我你的应聘动机。"));
+  say(line("御社の物流システムに惹かれました。", 5, Speaker::me, "被贵公司的物流系统吸引了。"));
+  say(line("ありがとうございます。", 20, Speaker::other));
+  say(line("よろしくお願いします。", 25, Speaker::unknown));
+  advance(3);
+  ASSERT_EQ(s.recordedLines().size(), 4);
+
+  const QString minutes =
+      u8("## 面试概要（公司、阶段、面试官）\nA社一面。\n"
+         "## 下一步与待办（谁 / 做什么 / 期限）\n- 我：周五前发感谢信");
+  const QString archive =
+      u8("# A社選考\n类型：面试\n## 会议历程（每次会议一行：日期 — 要点，按"
+         "时间顺序，保留旧的记录）\n- 2026-05-06 — 一面");
+  replies.add(u8("minutes"), TaskReplies::stream({minutes.left(20), minutes.mid(20)}));
+  replies.add(u8("todos"),
+              TaskReplies::stream(
+                  {u8("待办如下：\n```json\n[{\"title\":\"发送感谢信\",\"owner\":\" 我\\n\","),
+                   u8("\"due\":\"2026-05-08\"},{\"title\":\"通知二面日程\","
+                      "\"owner\":\"对方\",\"due\":\"未定\"}]\n```")}));
+  replies.add(u8("archive"), TaskReplies::stream({archive}));
+  session.setRunning(false);
+  scheduler.runPending();
+
+  ASSERT_TRUE(s.savedRecordUrl().has_value());
+  const QString folder = path(u8("meetings/") + u8(kProject));
+  EXPECT_EQ(*s.savedRecordUrl(), folder + u8("/2026-05-06 1000 会议记录.md"));
+  EXPECT_EQ(str(QString::fromUtf8(
+                readFile(u8("meetings/") + u8(kProject) + u8("/2026-05-06 1000 会议记录.md")))),
+            str(u8("# 会议记录 2026-05-06 1000\n\n") + timeOfDay(10, 0, 0) +
+                u8("  【对方】志望動機を教えてください。\n          → 请告诉我你的应聘动机。\n") +
+                timeOfDay(10, 0, 5) +
+                u8("  【我】御社の物流システムに惹かれました。\n          → "
+                   "被贵公司的物流系统吸引了。\n") +
+                timeOfDay(10, 0, 20) + u8("  【对方】ありがとうございます。\n") +
+                timeOfDay(10, 0, 25) + u8("  よろしくお願いします。\n")));
+
+  ASSERT_TRUE(pumpUntil([&] { return settled(s.minutesPhase()); }));
+  ASSERT_EQ(s.minutesPhase(), ReplyPhase::ready()) << s.minutesPhase().message().toStdString();
+  EXPECT_EQ(s.minutes(), minutes);
+  EXPECT_EQ(QString::fromUtf8(
+                readFile(u8("meetings/") + u8(kProject) + u8("/2026-05-06 1000 会议纪要.md"))),
+            minutes);
+  const auto minutesRequests = requestsOf(u8("minutes"));
+  ASSERT_EQ(minutesRequests.size(), 1u);
+  EXPECT_TRUE(QString::fromUtf8(minutesRequests.front().body)
+                  .contains(u8("【对方】志望動機を教えてください。")));
+
+  ASSERT_TRUE(pumpUntil([&] {
+    return settled(s.todoPhase()) && settled(s.dossierPhase()) && !s.projects().isEmpty() &&
+           s.projects().first().name == u8(kProject);
+  })) << s.todoPhase().message().toStdString()
+      << s.dossierPhase().message().toStdString();
+  EXPECT_EQ(s.todoPhase(), ReplyPhase::ready());
+  ASSERT_EQ(s.todos().size(), 2);
+  EXPECT_EQ(s.todos()[0].title, u8("发送感谢信"));
+  EXPECT_TRUE(s.todos()[0].isSelected) << "the user's own to-do is ticked";
+  EXPECT_FALSE(s.todos()[1].isSelected);
+  EXPECT_EQ(s.dossierPhase(), ReplyPhase::ready());
+  EXPECT_EQ(QString::fromUtf8(readFile(u8("meetings/") + u8(kProject) + u8("/项目档案.md"))),
+            archive);
+  EXPECT_TRUE(QString::fromUtf8(requestsOf(u8("archive")).back().body)
+                  .contains(u8("（第一次会议，还没有档案）")));
+
+  // A second meeting whose to-do reply comes only after the next capture started.
+  session.setRunning(true);
+  scheduler.runPending();
+  EXPECT_TRUE(s.todos().isEmpty()) << "a new capture starts a new record";
+  say(line("強みを教えてください。", 600));
+  say(line("粘り強さです。", 605, Speaker::me));
+  say(line("分かりました。", 610));
+  advance(3);
+  test::ScriptedReply lateTodos =
+      TaskReplies::stream({u8(R"([{"title":"准备二面","owner":"我","due":"未定"}])")});
+  lateTodos.stallBeforeReply = true;
+  replies.add(u8("todos"), lateTodos);
+  session.setRunning(false);
+  scheduler.runPending();
+  ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("todos"), 2); }));
+  session.setRunning(true);
+  scheduler.runPending();
+  EXPECT_TRUE(s.recordedLines().isEmpty());
+  server.releaseStalls();
+  ASSERT_TRUE(waitForEarlierCalls());
+  EXPECT_TRUE(s.todos().isEmpty()) << "the finished meeting's to-dos reached the new capture";
+  EXPECT_EQ(s.todoPhase(), ReplyPhase::idle());
+}
+
+// Step 6: the debrief of a stopped interview is saved as a report in the company's folder; a
+// cancelled debrief keeps what was there.
+TEST_F(ReplyAssistInterviewTest, TheDebriefIsSavedAndACancelKeepsTheEarlierOne) {
+  aiThreads = 1;
+  ReplyAssistStore& s = start();
+  say(line("志望動機を教えてください。", 0, Speaker::other, "请告诉我你的应聘动机。"));
+  say(line("御社の物流システムに惹かれました。", 5, Speaker::me));
+  say(line("最後に質問はありますか？", 20));
+  say(line("研修制度について伺えますか。", 25, Speaker::me));
+  advance(3);
+  session.setRunning(false);
+  scheduler.runPending();
+  ASSERT_TRUE(waitForEarlierCalls());
+  ASSERT_EQ(s.debriefSourceLines().size(), 4);
+  const QString meetings = path(u8("meetings"));
+
+  // Cancelled before any debrief: back to idle, the late reply changes nothing.
+  test::ScriptedReply held = TaskReplies::stream({u8(R"({"summary":"遅れた復盤"})")});
+  held.stallBeforeReply = true;
+  replies.add(u8("debrief"), held);
+  s.generateDebrief(meetings);
+  EXPECT_EQ(s.debriefPhase(), ReplyPhase::thinking());
+  ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("debrief"), 1); }));
+  s.cancelDebrief();
+  EXPECT_EQ(s.debriefPhase(), ReplyPhase::idle());
+  server.releaseStalls();
+  ASSERT_TRUE(waitForEarlierCalls());
+  EXPECT_EQ(s.debriefPhase(), ReplyPhase::idle());
+  EXPECT_FALSE(s.interviewDebrief().has_value());
+  EXPECT_FALSE(s.savedDebriefUrl().has_value());
+
+  const QJsonObject body = lastBodyOf(u8("debrief"));
+  EXPECT_EQ(str(body.value("transcript").toString()),
+            str(timeOfDay(10, 0, 0) +
+                u8("  【对方】志望動機を教えてください。\n          → 请告诉我你的应聘动机。\n") +
+                timeOfDay(10, 0, 5) + u8("  【我】御社の物流システムに惹かれました。\n") +
+                timeOfDay(10, 0, 20) + u8("  【对方】最後に質問はありますか？\n") +
+                timeOfDay(10, 0, 25) + u8("  【我】研修制度について伺えますか。")));
+  EXPECT_EQ(body.value("profile").toObject().value("identity").toString(), u8("東京の大学院生"));
+
+  // A debrief that arrives is saved at once.
+  replies.add(u8("debrief"), TaskReplies::stream(
+                                 {u8(R"({"summary":"落ち着いて答えられた。","askedQuestions":)"),
+                                  u8(R"([{"heard":"志望動機を教えてください。","status":"matched",)"
+                                     R"("feedback":"具体例を足す"}],"missingDrafts":[],)"
+                                     R"("followUpActions":["お礼状を送る"]})")}));
+  s.generateDebrief(meetings);
+  ASSERT_TRUE(pumpUntil([&] { return settled(s.debriefPhase()); }));
+  ASSERT_EQ(s.debriefPhase(), ReplyPhase::ready()) << s.debriefPhase().message().toStdString();
+  ASSERT_TRUE(s.interviewDebrief().has_value());
+  EXPECT_EQ(s.interviewDebrief()->summary, u8("落ち着いて答えられた。"));
+  ASSERT_TRUE(s.savedDebriefUrl().has_value());
+  const QFileInfo report(*s.savedDebriefUrl());
+  EXPECT_EQ(report.absolutePath(), QDir(meetings).filePath(u8("A社")));
+  EXPECT_TRUE(report.fileName().endsWith(u8(" 面试复盘.md"))) << report.fileName().toStdString();
+  EXPECT_FALSE(s.debriefSaveError().has_value());
+  QFile file(report.filePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString markdown = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(markdown.startsWith(u8("# 面试复盘 — A社（"))) << markdown.toStdString();
+  EXPECT_TRUE(markdown.contains(u8("落ち着いて答えられた。")));
+
+  // Cancelled with a debrief on screen: it stays, ready.
+  server.armStalls();
+  replies.add(u8("debrief"), held);
+  s.generateDebrief(meetings);
+  EXPECT_EQ(s.debriefPhase(), ReplyPhase::thinking());
+  ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("debrief"), 3); }));
+  s.cancelDebrief();
+  EXPECT_EQ(s.debriefPhase(), ReplyPhase::ready());
+  server.releaseStalls();
+  ASSERT_TRUE(waitForEarlierCalls());
+  EXPECT_EQ(s.debriefPhase(), ReplyPhase::ready());
+  ASSERT_TRUE(s.interviewDebrief().has_value());
+  EXPECT_EQ(s.interviewDebrief()->summary, u8("落ち着いて答えられた。"));
+  EXPECT_EQ(QDir(QDir(meetings).filePath(u8("A社"))).entryList(QDir::Files).size(), 1);
 }
 
 }  // namespace
