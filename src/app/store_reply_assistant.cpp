@@ -88,6 +88,12 @@ std::optional<QString> StoreReplyAssistant::shownAnswerText() const {
   return text;
 }
 
+bool StoreReplyAssistant::canRegenerateAnswer() const { return store_.canRegenerateAnswer(); }
+
+void StoreReplyAssistant::regenerateAnswer() { store_.regenerateAnswer(); }
+
+void StoreReplyAssistant::deepenAnswer() { store_.deepenAnswer(); }
+
 void StoreReplyAssistant::chooseBankEntry(int id) {
   for (const InterviewEntry& entry : store_.interviewBank().entries()) {
     if (entry.id == id) {

@@ -31,10 +31,9 @@ class StoreReplyAssistant final : public ReplyAssistant {
   AssistPhase phase() const override;
   AssistPhase rewritePhase() const override;
   std::optional<QString> shownAnswerText() const override;
-  // The store has no regeneration or deepening yet: nothing to offer, nothing to do.
-  bool canRegenerateAnswer() const override { return false; }
-  void regenerateAnswer() override {}
-  void deepenAnswer() override {}
+  bool canRegenerateAnswer() const override;
+  void regenerateAnswer() override;
+  void deepenAnswer() override;
   void chooseBankEntry(int id) override;
   AssistMode mode() const override;
   void setMode(AssistMode mode);

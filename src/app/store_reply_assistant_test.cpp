@@ -9,6 +9,7 @@
 #include "foundation/env.h"
 #include "interview/assist_profile_store.h"
 #include "interview/interview_bank.h"
+#include "interview/reply_assist_store.h"
 #include "model/data_layout.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_reading_service.h"
@@ -99,6 +100,37 @@ TEST_F(StoreReplyAssistantTest, ShowsTheCardTheStoreShows) {
   EXPECT_TRUE(companyEntry.has_value()) << "A社's card showed its answer";
   EXPECT_GE(answers.count(), entries.size());
   EXPECT_TRUE(assistant->heardQuestion().has_value());
+}
+
+TEST_F(StoreReplyAssistantTest, RegeneratesAndDeepensThroughTheStore) {
+  QList<InterviewRewriteRequest::Kind> kinds;
+  stores->store().setRewriteCall(
+      [&kinds](
+          const InterviewRewriteRequest& request,
+          const std::function<void(const ReplyOption&)>&) -> std::expected<ReplyOption, QString> {
+        kinds.append(request.kind);
+        ReplyOption option;
+        option.ja = request.kind == InterviewRewriteRequest::Kind::deepen ? u8("深掘りした回答")
+                                                                          : u8("書き直した回答");
+        return option;
+      });
+  EXPECT_FALSE(assistant->canRegenerateAnswer()) << "no question on the card";
+  assistant->chooseBankEntry(assistant->bankEntries().first().id);
+  EXPECT_TRUE(assistant->canRegenerateAnswer());
+
+  QSignalSpy answers(assistant.get(), &ReplyAssistant::answerChanged);
+  assistant->regenerateAnswer();
+  scheduler.runPending();
+  EXPECT_EQ(assistant->shownAnswerText(), u8("書き直した回答"));
+  EXPECT_EQ(assistant->rewritePhase().kind, AssistPhase::Kind::ready);
+  EXPECT_FALSE(assistant->canRegenerateAnswer()) << "a finished rewrite is not redone";
+  EXPECT_GT(answers.count(), 0);
+
+  assistant->deepenAnswer();
+  scheduler.runPending();
+  EXPECT_EQ(assistant->shownAnswerText(), u8("深掘りした回答"));
+  EXPECT_EQ(kinds, (QList<InterviewRewriteRequest::Kind>{InterviewRewriteRequest::Kind::answer,
+                                                         InterviewRewriteRequest::Kind::deepen}));
 }
 
 TEST_F(StoreReplyAssistantTest, TheInterviewSwitchSetsTheMode) {

@@ -51,7 +51,7 @@ class ReplyAssistStoreTest : public TempDirTest {
                                        .readings = readings,
                                        .briefing = briefing,
                                        .missedQuestions = &missed,
-                                       .aiPool = meetingPool != nullptr ? meetingPool : &pool,
+                                       .aiPool = meetingPool != nullptr ? meetingPool : aiPool,
                                        .loadPool = &pool,
                                        .meetingsFolder = meetingsFolder});
     // The AI calls run on `pool`, that is on the scheduler: each records itself and answers
@@ -134,6 +134,8 @@ class ReplyAssistStoreTest : public TempDirTest {
   FakeReadingService readings;
   MissedQuestionStore missed{path(u8("interview-missed.json")), scheduler};
   BackgroundPool pool{scheduler};
+  // Where the AI calls run; a test may hand them a pool of their own to hold them back.
+  BackgroundPool* aiPool = &pool;
   BriefingCapture* briefing = nullptr;
   std::optional<QString> meetingsFolder = path(u8("meetings"));
   FakeReplySession session;
