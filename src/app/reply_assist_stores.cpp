@@ -5,6 +5,7 @@
 #include "interview/missed_question_store.h"
 #include "interview/reply_assist_store.h"
 #include "model/data_layout.h"
+#include "platform/documents/linux_document_reader.h"
 
 namespace orvane {
 
@@ -12,17 +13,21 @@ struct ReplyAssistStores::Parts {
   Parts(const Dependencies& d, const QString& profilesFile, const QString& missedFile)
       : profiles(profilesFile, d.scheduler),
         missed(missedFile, d.scheduler),
-        store(ReplyAssistStore::Dependencies{.scheduler = d.scheduler,
-                                             .defaults = d.defaults,
-                                             .profiles = profiles,
-                                             .readings = d.readings,
-                                             .router = d.router,
-                                             .briefing = nullptr,
-                                             .missedQuestions = &missed,
-                                             .aiPool = d.pool,
-                                             .loadPool = d.pool,
-                                             .meetingsFolder = std::nullopt}) {}
+        store(ReplyAssistStore::Dependencies{
+            .scheduler = d.scheduler,
+            .defaults = d.defaults,
+            .profiles = profiles,
+            .readings = d.readings,
+            .router = d.router,
+            .briefing = nullptr,
+            .missedQuestions = &missed,
+            .aiPool = d.pool,
+            .loadPool = d.pool,
+            .meetingsFolder = std::nullopt,
+            .documents = d.documents != nullptr ? d.documents : &ownDocuments}) {}
 
+  // Declared first: the store's calls use it until the store is gone.
+  platform::LinuxDocumentReader ownDocuments;
   AssistProfileStore profiles;
   MissedQuestionStore missed;
   ReplyAssistStore store;

@@ -16,8 +16,9 @@ class Scheduler;
 class UserDefaults;
 
 namespace platform {
+class DocumentReader;
 class ReadingService;
-}
+}  // namespace platform
 
 // The persona store, the missed-question store and the one reply assistant store over them.
 class ReplyAssistStores {
@@ -32,6 +33,8 @@ class ReplyAssistStores {
     std::optional<QString> missedQuestionsFile;
     // The shared pools when none is given.
     BackgroundPool* pool = nullptr;
+    // Reads the PDF reference files; a Linux reader of our own when none is given.
+    platform::DocumentReader* documents = nullptr;
   };
 
   explicit ReplyAssistStores(Dependencies dependencies);

@@ -138,50 +138,66 @@ QString referenceMaterialText(const QString& supportRoot, platform::DocumentRead
 }
 
 QString liveSystemPrompt(MeetingKind kind, const UserDefaults& defaults) {
-  QString task;
+  const char* task = "";
   switch (kind) {
     case MeetingKind::client:
-      task = QStringLiteral(
-          "用户 在和客户进行 1 对 1 或 1 对多的商谈。针对对方最新说的话，给出 3 个 用户 "
-          "可以直接说出口的日语回复，风格各不相同（例如：直接回答 / 先确认需求 / 推进下一步）。");
+      task =
+          "用户 在和客户进行 1 对 1 或 1 对多的商谈。"
+          "针对对方最新说的话，给出 3 个 用户 可以直接说出口的日语回复，"
+          "风格各不相同（例如：直接回答 / 先确认需求 / 推进下一步）。";
       break;
     case MeetingKind::seminar:
-      task = QStringLiteral(
-          "用户 在参加企业说明会（求职）。给出 3 个 用户 "
-          "可以在提问环节问的日语问题（逆質問）：要和刚才讲的内容相关、不要问已经讲过的，能体现 "
-          "用户 "
-          "的志向。");
+      task =
+          "用户 在参加企业说明会（求职）。"
+          "给出 3 个 用户 可以在提问环节问的日语问题（逆質問）："
+          "要和刚才讲的内容相关、不要问已经讲过的，能体现 用户 的志向。";
       break;
     case MeetingKind::interview:
-      task = QStringLiteral(
-          "用户 在参加求职面试。针对面试官最新的问题，给出 3 个日语回答方向（1〜2 "
-          "句的开头说法即可），真实、具体，不夸大资历。");
+      task =
+          "用户 在参加求职面试。"
+          "针对面试官最新的问题，给出 3 个日语回答方向（1〜2 句的开头说法即可），"
+          "真实、具体，不夸大资历。";
       break;
     case MeetingKind::internship:
-      task = QStringLiteral(
-          "用户 在实习单位的会议中。针对最新的发言，给出 3 "
-          "个合适的日语回应或确认说法（例如：确认理解 "
-          "/ 确认期限 / 提出问题）。");
+      task =
+          "用户 在实习单位的会议中。"
+          "针对最新的发言，给出 3 个合适的日语回应或确认说法"
+          "（例如：确认理解 / 确认期限 / 提出问题）。";
       break;
   }
-  QString prompt =
-      QStringLiteral(
-          "你是 用户 的实时会话参谋。下面会给你 用户 "
-          "的背景资料、项目档案（之前会议的经过，可能为空）、用户 "
-          "投喂的参考资料（可能为空），以及最近的对话字幕（原文 + "
-          "机器翻译，可能有识别错误）。\n") +
-      task +
-      QStringLiteral(
-          "\n项目档案里有之前约定或未解决的事时，适当接上；参考资料里有相关的观点、案例或"
-          "说法时优先用上；没有依据的事实不要编造。\n只输出 JSON "
-          "数组，不要任何其他文字：[{\"ja\":\"日语（1〜2 "
-          "句，能直接念出来）\",\"zh\":\"中文意思\",\"why\":\"什么时候用这个，一句话\"}]");
+  const char* opening =
+      "你是 用户 的实时会话参谋。"
+      "下面会给你 用户 的背景资料、项目档案（之前会议的经过，可能为空）、"
+      "用户 投喂的参考资料（可能为空），"
+      "以及最近的对话字幕（原文 + 机器翻译，可能有识别错误）。\n";
+  const char* rules =
+      "\n项目档案里有之前约定或未解决的事时，适当接上；"
+      "参考资料里有相关的观点、案例或说法时优先用上；"
+      "没有依据的事实不要编造。\n"
+      "只输出 JSON 数组，不要任何其他文字："
+      "[{\"ja\":\"日语（1〜2 句，能直接念出来）\",\"zh\":\"中文意思\","
+      "\"why\":\"什么时候用这个，一句话\"}]";
+  QString prompt = QString::fromUtf8(opening) + QString::fromUtf8(task) + QString::fromUtf8(rules);
   const QString language = defaults.stringValue(QString::fromLatin1(kGistLanguageKey))
                                .value_or(QStringLiteral("简体中文"));
   if (language.startsWith(QStringLiteral("繁體中文"))) {
     prompt += QStringLiteral("\nzh 和 why 用繁体中文（台湾用语）写。");
   }
   return prompt;
+}
+
+QString replyBackground(MeetingKind kind, const QString& supportRoot) {
+  const bool jobKind = kind == MeetingKind::seminar || kind == MeetingKind::interview;
+  return jobKind ? loadJobContext(supportRoot) : loadReplyContext(supportRoot);
+}
+
+QString liveReplyContext(const QString& captions, const QString& background,
+                         const std::optional<MeetingProject>& project, const Sources& sources) {
+  const QString references =
+      referenceMaterialText(supportRoot(*sources.defaults), sources.documents);
+  return QStringLiteral("# 背景资料\n") + background + QStringLiteral("\n\n# 项目档案\n") +
+         orNone(dossierText(project, sources)) + QStringLiteral("\n\n# 参考资料\n") +
+         orNone(references) + QStringLiteral("\n\n# 最近的对话字幕（越往下越新）\n") + captions;
 }
 
 ReplyAssistStore::ReplyCall defaultReplyCall(Sources sources) {
@@ -193,16 +209,8 @@ ReplyAssistStore::ReplyCall defaultReplyCall(Sources sources) {
           return std::unexpected(UIText::assistCallUnavailable());
         }
         const UserDefaults& defaults = *sources.defaults;
-        const QString root = supportRoot(defaults);
-        const bool jobKind = kind == MeetingKind::seminar || kind == MeetingKind::interview;
-        const QString background = jobKind ? loadJobContext(root) : loadReplyContext(root);
-        const QString references = referenceMaterialText(root, sources.documents);
-        const QString dossier = dossierText(project, sources);
-
-        const QString context = QStringLiteral("# 背景资料\n") + background +
-                                QStringLiteral("\n\n# 项目档案\n") + orNone(dossier) +
-                                QStringLiteral("\n\n# 参考资料\n") + orNone(references) +
-                                QStringLiteral("\n\n# 最近的对话字幕（越往下越新）\n") + text;
+        const QString background = replyBackground(kind, supportRoot(defaults));
+        const QString context = liveReplyContext(text, background, project, sources);
         std::optional<AIRequest> body;
         if (request) body = request->aiRequest(background, /*directions=*/true, defaults);
 

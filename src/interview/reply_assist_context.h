@@ -57,6 +57,15 @@ struct Sources {
   std::optional<QString> meetingsFolder;
 };
 
+// The user's background for the kind: the job context for seminars and interviews, the reply
+// context for the others.
+QString replyBackground(MeetingKind kind, const QString& supportRoot);
+
+// The user text of a live reply: the background, the project's dossier, the reference text and
+// the captions (newest line last), each under its heading.
+QString liveReplyContext(const QString& captions, const QString& background,
+                         const std::optional<MeetingProject>& project, const Sources& sources);
+
 ReplyAssistStore::ReplyCall defaultReplyCall(Sources sources);
 ReplyAssistStore::RewriteCall defaultRewriteCall(Sources sources);
 

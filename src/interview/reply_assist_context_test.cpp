@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include "foundation/user_defaults.h"
+#include "model/data_layout.h"
 #include "support/fake_document_reader.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
@@ -165,6 +166,112 @@ TEST_F(ReplyContextTest, PdfsAreReadByTheDocumentReaderOnly) {
             u"## slides.pdf\npage one\npage two\n\n## notes.md\nmd"_qs);
   ASSERT_EQ(reader.calls().size(), 2u);
   EXPECT_EQ(reader.calls()[0].path, path(u"support/knowledge/slides.pdf"_qs));
+}
+
+// --- prompts and the live context ---
+
+class LivePromptTest : public ReplyContextTest {
+ protected:
+  void SetUp() override { defaults->set(QString::fromLatin1(DataLayout::kDataFolderKey), root()); }
+  Sources sources() {
+    return Sources{.router = nullptr,
+                   .defaults = defaults.get(),
+                   .documents = nullptr,
+                   .meetingsFolder = path(u"meetings"_qs)};
+  }
+  std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+};
+
+TEST_F(LivePromptTest, InterviewSystemPromptIsExact) {
+  const QString expected = u8(
+      "你是 用户 的实时会话参谋。下面会给你 用户 的背景资料、项目档案（之前会议的经过，可能为空）、"
+      "用户 投喂的参考资料（可能为空），以及最近的对话字幕（原文 + 机器翻译，可能有识别错误）。\n"
+      "用户 在参加求职面试。针对面试官最新的问题，给出 3 个日语回答方向（1〜2 "
+      "句的开头说法即可），真实、具体，不夸大资历。\n"
+      "项目档案里有之前约定或未解决的事时，适当接上；参考资料里有相关的观点、案例或说法时优先用上；"
+      "没有依据的事实不要编造。\n"
+      "只输出 JSON 数组，不要任何其他文字：[{\"ja\":\"日语（1〜2 "
+      "句，能直接念出来）\",\"zh\":\"中文意思\",\"why\":\"什么时候用这个，一句话\"}]");
+  EXPECT_EQ(liveSystemPrompt(MeetingKind::interview, *defaults), expected);
+}
+
+TEST_F(LivePromptTest, EveryKindSharesTheFrameAndHasItsOwnTask) {
+  const struct {
+    MeetingKind kind;
+    const char* task;
+  } cases[] = {
+      {MeetingKind::client, "用户 在和客户进行 1 对 1 或 1 对多的商谈。"},
+      {MeetingKind::seminar, "用户 在参加企业说明会（求职）。"},
+      {MeetingKind::interview, "用户 在参加求职面试。"},
+      {MeetingKind::internship, "用户 在实习单位的会议中。"},
+  };
+  for (const auto& c : cases) {
+    const QStringList lines = liveSystemPrompt(c.kind, *defaults).split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << toRaw(c.kind).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u8("你是 用户 的实时会话参谋。")));
+    EXPECT_TRUE(lines[1].startsWith(u8(c.task))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(u8("\"why\":\"什么时候用这个，一句话\"}]")));
+  }
+  EXPECT_TRUE(liveSystemPrompt(MeetingKind::seminar, *defaults).contains(u8("（逆質問）")));
+}
+
+TEST_F(LivePromptTest, TraditionalChineseLineFollowsTheGistLanguage) {
+  const QString line = u8("\nzh 和 why 用繁体中文（台湾用语）写。");
+  const struct {
+    std::optional<const char*> stored;
+    bool traditional;
+  } cases[] = {
+      {std::nullopt, false},      {"简体中文", false}, {"繁體中文", true},
+      {"繁體中文（台灣）", true}, {"English", false},  {" 繁體中文", false},
+  };
+  for (const auto& c : cases) {
+    const QString key = u"orvane.gistLanguage"_qs;
+    if (c.stored) {
+      defaults->set(key, u8(*c.stored));
+    } else {
+      defaults->remove(key);
+    }
+    for (MeetingKind kind : allMeetingKinds()) {
+      const QString prompt = liveSystemPrompt(kind, *defaults);
+      EXPECT_EQ(prompt.endsWith(line), c.traditional) << c.stored.value_or("(none)");
+      EXPECT_EQ(prompt.count(line), c.traditional ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(LivePromptTest, BackgroundFollowsTheKind) {
+  writeFile(u"support/job-context.md"_qs, "job");
+  writeFile(u"support/reply-context.md"_qs, "reply");
+  EXPECT_EQ(replyBackground(MeetingKind::seminar, root()), u"job"_qs);
+  EXPECT_EQ(replyBackground(MeetingKind::interview, root()), u"job"_qs);
+  EXPECT_EQ(replyBackground(MeetingKind::client, root()), u"reply"_qs);
+  EXPECT_EQ(replyBackground(MeetingKind::internship, root()), u"reply"_qs);
+}
+
+TEST_F(LivePromptTest, ContextWithoutProjectOrReferencesSaysNone) {
+  const QString context =
+      liveReplyContext(u"A: hello\nB: hi"_qs, u"  bg  \n"_qs, std::nullopt, sources());
+  EXPECT_EQ(context, u8("# 背景资料\n  bg  \n\n\n# 项目档案\n（无）\n\n# 参考资料\n（无）\n\n"
+                        "# 最近的对话字幕（越往下越新）\nA: hello\nB: hi"));
+}
+
+TEST_F(LivePromptTest, ContextCarriesTheDossierAndTheReferences) {
+  const MeetingProject project{.name = u8("新規案件"), .kind = MeetingKind::client};
+  writeFile(u8("meetings/新規案件/项目档案.md"), "\xe5\x86\x85\xe5\xae\xb9");  // "内容"
+  knowledge(u"a.md"_qs, "ref", 1);
+  EXPECT_EQ(liveReplyContext(u"cap"_qs, u"bg"_qs, project, sources()),
+            u8("# 背景资料\nbg\n\n# 项目档案\n内容\n\n# 参考资料\n## a.md\nref\n\n"
+               "# 最近的对话字幕（越往下越新）\ncap"));
+}
+
+TEST_F(LivePromptTest, UnreadableOrUnsafeDossierIsNone) {
+  writeFile(u"meetings/Broken/项目档案.md"_qs, QByteArray("\xff", 1));
+  writeFile(u"secret.md"_qs, "outside");
+  const QString none = u8("# 项目档案\n（无）");
+  for (const char* name : {"Broken", "Missing", "..", ""}) {
+    const MeetingProject project{.name = u8(name), .kind = MeetingKind::client};
+    EXPECT_TRUE(liveReplyContext(u"c"_qs, u"b"_qs, project, sources()).contains(none)) << name;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/user_defaults.h"
 #include "interview/assist_profile_store.h"
 #include "interview/interview_debrief_runner.h"
+#include "interview/reply_assist_context.h"
 #include "model/data_layout.h"
 #include "model/text/ui_text_reply.h"
 
@@ -35,7 +36,7 @@ ReplyAssistStore::ReplyAssistStore(Dependencies dependencies, QObject* parent)
       aiPool_(dependencies.aiPool != nullptr ? *dependencies.aiPool : BackgroundPool::longCalls()),
       loadPool_(dependencies.loadPool != nullptr ? *dependencies.loadPool
                                                  : BackgroundPool::general()) {
-  installDefaultCalls();
+  installDefaultCalls(dependencies);
   if (const auto stored = defaults_.doubleValue(key(kQuestionHoldKey))) {
     questionHold_ = *stored;
   }
@@ -57,7 +58,7 @@ ReplyAssistStore::~ReplyAssistStore() {
   if (rewriteTask_) rewriteTask_->cancel();
 }
 
-void ReplyAssistStore::installDefaultCalls() {
+void ReplyAssistStore::installDefaultCalls(const Dependencies& dependencies) {
   AssistModelRouter* router = router_;
   memoryCall_ = [router](const AIRequest& request) -> std::expected<QString, QString> {
     if (router == nullptr) return std::unexpected(unavailableCall());
@@ -65,14 +66,12 @@ void ReplyAssistStore::installDefaultCalls() {
     if (!text) return std::unexpected(text.error().localizedDescription());
     return *text;
   };
-  // The live answer and the rewrite requests are completed with the cloud answers.
-  rewriteCall_ = [](const InterviewRewriteRequest&, const std::function<void(const ReplyOption&)>&)
-      -> std::expected<ReplyOption, QString> { return std::unexpected(unavailableCall()); };
-  replyCall_ = [](const QString&, MeetingKind, const std::optional<MeetingProject>&,
-                  const std::optional<InterviewRewriteRequest>&,
-                  const ReplyPartialSink&) -> std::expected<QList<ReplyOption>, QString> {
-    return std::unexpected(unavailableCall());
-  };
+  const reply_context::Sources sources{.router = router_,
+                                       .defaults = &defaults_,
+                                       .documents = dependencies.documents,
+                                       .meetingsFolder = dependencies.meetingsFolder};
+  rewriteCall_ = reply_context::defaultRewriteCall(sources);
+  replyCall_ = reply_context::defaultReplyCall(sources);
   Scheduler* scheduler = &scheduler_;
   const UserDefaults* defaults = &defaults_;
   debriefCall_ =

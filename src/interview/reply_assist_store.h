@@ -434,7 +434,7 @@ class ReplyAssistStore : public QObject {
 
   void resetRewriteState();
   void cancelRequest();
-  void installDefaultCalls();
+  void installDefaultCalls(const Dependencies& dependencies);
   void scheduleQueuedQuestion();
   // Every write of the rewrite phase; leaving thinking ends a deepening.
   void setRewritePhase(const ReplyPhase& phase);
