@@ -62,9 +62,14 @@ QString recordedTranscript(const QList<RecordedLine>& lines, const QLocale& loca
 
 QString meetingRecordText(const QList<RecordedLine>& lines, const QDateTime& fallback,
                           const QLocale& locale, const QTimeZone& zone) {
-  const QDateTime stampDate = lines.isEmpty() ? fallback : lines.first().createdAt;
+  const QDateTime stampDate = recordStampDate(lines, fallback);
   return QStringLiteral("# 会议记录 ") + meetingRecordStamp(stampDate, zone) +
          QStringLiteral("\n\n") + recordedTranscript(lines, locale, zone) + QLatin1Char('\n');
+}
+
+QDateTime recordStampDate(const QList<RecordedLine>& lines, const QDateTime& fallback) {
+  if (lines.isEmpty() || !lines.first().createdAt.isValid()) return fallback;
+  return lines.first().createdAt;
 }
 
 QString meetingRecordFolder(const QString& meetingsDirectory,

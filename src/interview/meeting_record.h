@@ -35,6 +35,10 @@ QString meetingRecordText(const QList<RecordedLine>& lines, const QDateTime& fal
                           const QLocale& locale = QLocale::system(),
                           const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// The record's date: the first line's creation time, else `fallback` (no lines, or a line
+// without a time).
+QDateTime recordStampDate(const QList<RecordedLine>& lines, const QDateTime& fallback);
+
 // The folder a record of the project goes to: the project's safe folder, else "未分类".
 QString meetingRecordFolder(const QString& meetingsDirectory,
                             const std::optional<QString>& projectName);

@@ -86,6 +86,11 @@ TEST(MeetingRecord, RecordLayoutByteForByte) {
       << "no line break after the last line";
   EXPECT_EQ(meetingRecordText({}, tokyo(12, 0), british, kTokyo),
             u8("# 会议记录 2025-03-01 1200\n\n\n"));
+  RecordedLine timeless = lines[1];
+  timeless.createdAt = QDateTime();
+  EXPECT_TRUE(meetingRecordText({timeless}, tokyo(12, 0), british, kTokyo)
+                  .startsWith(u8("# 会议记录 2025-03-01 1200\n\n")))
+      << "a line without a time never gives a nameless record";
 }
 
 class MeetingRecordFileTest : public test::TempDirTest {};

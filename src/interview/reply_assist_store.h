@@ -233,6 +233,7 @@ class ReplyAssistStore : public QObject {
   using MeetingCall = std::function<std::expected<QString, QString>(
       const QString& system, const QString& user, double timeoutSeconds)>;
   void setMeetingCall(MeetingCall call) { meetingCall_ = std::move(call); }
+  const MeetingCall& meetingCall() const { return meetingCall_; }
   static constexpr double kMinutesTimeout = 150;         // seconds
   static constexpr double kTodoTimeout = 60;             // seconds
   static constexpr double kArchiveTimeout = 120;         // seconds

@@ -83,7 +83,8 @@ void ReplyAssistStore::saveMeetingRecord() {
     const QString folder =
         meetingRecordFolder(meetingSources().meetingsFolder,
                             meetingProject_ ? std::optional(meetingProject_->name) : std::nullopt);
-    path = newMeetingRecordPath(folder, meetingRecordStamp(recordedLines_.first().createdAt));
+    path = newMeetingRecordPath(
+        folder, meetingRecordStamp(recordStampDate(recordedLines_, scheduler_.wallNow())));
   }
   if (auto written = writeMeetingRecord(recordedLines_, path, scheduler_.wallNow()); !written) {
     assign(minutesPhase_,
@@ -308,8 +309,7 @@ std::expected<void, QString> ReplyAssistStore::requestProjectArchive(
 void ReplyAssistStore::updateProjectArchive(const QString& projectName, MeetingKind kind,
                                             const QString& minutes) {
   assign(dossierPhase_, ReplyPhase::thinking(), &ReplyAssistStore::dossierPhaseChanged);
-  const QDateTime meetingDate =
-      recordedLines_.isEmpty() ? scheduler_.wallNow() : recordedLines_.first().createdAt;
+  const QDateTime meetingDate = recordStampDate(recordedLines_, scheduler_.wallNow());
   auto result = std::make_shared<std::expected<void, QString>>(std::unexpected(QString()));
   const MeetingCall call = meetingCall_;
   const QString meetingsFolder = meetingSources().meetingsFolder;

@@ -196,6 +196,20 @@ TEST_F(ReplyAssistRecordsTest, StoppingAnInterviewWithoutAStreamingRewriteKeepsT
   EXPECT_TRUE(s.savedRecordUrl().has_value());
 }
 
+TEST_F(ReplyAssistRecordsTest, StoppingAnInterviewStopsTheQueuedQuestionFromReplacingTheCard) {
+  ReplyAssistStore& s = openFollowing();
+  say(timed(u8("志望動機を教えてください。"), at(9, 5)));
+  advance(2);
+  say(timed(u8("あなたの弱みは何ですか？"), at(9, 6)));
+  advance(2);
+  ASSERT_TRUE(s.queuedQuestion().has_value());
+  session.setRunning(false);
+  scheduler.runPending();
+  advance(60);
+  EXPECT_EQ(s.interviewHit()->entry.question, u8("志望動機を教えてください"));
+  EXPECT_TRUE(s.queuedQuestion().has_value()) << "kept, only no longer shown on its own";
+}
+
 // --- minutes ---
 
 TEST_F(ReplyAssistRecordsTest, MinutesMessageKeepsTheTranscriptsLastSixtyThousandCharacters) {
