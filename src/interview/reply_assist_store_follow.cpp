@@ -8,6 +8,29 @@
 
 namespace orvane {
 
+namespace {
+
+// A line copied from another shares its texts' storage: that settles most comparisons without
+// reading a character.
+bool sameLine(const CaptionLine& a, const CaptionLine& b) {
+  const auto shared = [](const QString& x, const QString& y) {
+    return x.size() == y.size() && x.constData() == y.constData();
+  };
+  if (a.id == b.id && a.isFinal == b.isFinal && a.revision == b.revision &&
+      a.speaker == b.speaker && shared(a.sourceText, b.sourceText) &&
+      shared(a.sourceDisplayText, b.sourceDisplayText) &&
+      shared(a.translatedText, b.translatedText) &&
+      shared(a.translatedDisplayText, b.translatedDisplayText) &&
+      shared(a.translatedSourceText, b.translatedSourceText) &&
+      a.speakerLabel.has_value() == b.speakerLabel.has_value() &&
+      (!a.speakerLabel || shared(*a.speakerLabel, *b.speakerLabel))) {
+    return a.createdAt == b.createdAt;
+  }
+  return a == b;
+}
+
+}  // namespace
+
 void ReplyAssistStore::followSession(ReplySession* session) {
   QObject::disconnect(followConnection_);
   followedSession_ = session;
@@ -64,23 +87,33 @@ void ReplyAssistStore::readFollowedSession() {
       followedLines_.detach();
     }
   }
-  // The session tells of no single two-speaker line: compare the lists, which share their
-  // storage until one of them changes.
-  const bool dualDiffer =
-      dualLines.constData() != followedDualLines_.constData() && dualLines != followedDualLines_;
-  if (dualDiffer) {
-    if (dual != followedDual_ || dualLines.size() < followedDualLines_.size()) {
-      changes.whole = true;
+  // The session tells of no single two-speaker line: compare the lists line by line. Our copy
+  // is our own, so that the session changes its list in place without copying it.
+  bool dualDiffer = false;
+  if (dual != followedDual_ || dualLines.size() < followedDualLines_.size()) {
+    dualDiffer = dualLines != followedDualLines_;
+    if (dualDiffer) changes.whole = true;
+  } else {
+    for (qsizetype i = 0; i < dualLines.size(); ++i) {
+      if (i >= followedDualLines_.size() || !sameLine(dualLines.at(i), followedDualLines_.at(i))) {
+        changes.dualLines.append(i);
+      }
+    }
+    dualDiffer = !changes.dualLines.isEmpty();
+  }
+  if (linesDiffer || dualDiffer) {
+    if (dualDiffer && changes.whole) {
+      followedDualLines_ = dualLines;
+      followedDualLines_.detach();
     } else {
-      for (qsizetype i = 0; i < dualLines.size(); ++i) {
-        if (i >= followedDualLines_.size() || dualLines.at(i) != followedDualLines_.at(i)) {
-          changes.dualLines.append(i);
+      for (const qsizetype index : std::as_const(changes.dualLines)) {
+        if (index < followedDualLines_.size()) {
+          followedDualLines_[index] = dualLines.at(index);
+        } else {
+          followedDualLines_.append(dualLines.at(index));
         }
       }
     }
-  }
-  if (linesDiffer || dualDiffer) {
-    followedDualLines_ = dualLines;
     if (running && !paused) noteInputActivity();
     ingestLines(changes, running, dual);
   }
@@ -109,7 +142,7 @@ bool ReplyAssistStore::followChangedLines(const ReplySession& session, QList<qsi
     CaptionLine line = session.lineAt(index);
     if (index >= known) {
       followedLines_.append(std::move(line));
-    } else if (line != followedLines_.at(index)) {
+    } else if (!sameLine(line, followedLines_.at(index))) {
       followedLines_[index] = std::move(line);
     } else {
       continue;
@@ -236,12 +269,12 @@ void ReplyAssistStore::endInterviewAnswering() {
 }
 
 void ReplyAssistStore::ingestLines(const FollowedChanges& changes, bool running, bool dual) {
-  const bool schedulesTurnEnd =
-      !briefing_->isEnabled() && (mode_ == AssistMode::interview ||
-                                  (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running));
-  // The timer is replaced below anyway; dropping it now frees the lines it holds, so that the
-  // other party's lines change in place instead of being copied.
-  if (schedulesTurnEnd) turnTask_.cancel();
+  // When the turn-end timer is to be replaced below, dropping it now frees the lines it holds,
+  // so that the other party's lines change in place instead of being copied.
+  if (!briefing_->isEnabled() && (mode_ == AssistMode::interview ||
+                                  (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running))) {
+    turnTask_.cancel();
+  }
   followOtherParty(changes);
   if (dual != followedDual_) {
     followedDual_ = dual;
@@ -266,7 +299,10 @@ void ReplyAssistStore::ingestLines(const FollowedChanges& changes, bool running,
   } else {
     interviewSyncedSize_ = notedSyncedSize_ = -1;
   }
-  if (schedulesTurnEnd) scheduleTurnEnd(otherPartyLines_);
+  if (mode_ == AssistMode::interview ||
+      (mode_ == AssistMode::reply && isAutoReplyEnabled_ && running)) {
+    scheduleTurnEnd(otherPartyLines_);
+  }
 }
 
 void ReplyAssistStore::followOtherParty(const FollowedChanges& changes) {

@@ -42,7 +42,8 @@ std::optional<ReplyAssistStore::Turn> ReplyAssistStore::currentTurn(
   bool any = false;
   bool lastFinal = false;
   const auto take = [&](const CaptionLine& line) {
-    const QString trimmed = line.sourceText.trimmed();
+    // A view: a long turn joins many lines, and a trimmed copy of each would cost as much.
+    const QStringView trimmed = QStringView(line.sourceText).trimmed();
     if (trimmed.isEmpty()) return;
     full += trimmed;
     any = true;

@@ -77,6 +77,10 @@ class FakeReplySession : public ReplySession {
     dualLines_ = std::move(lines);
     if (dual_) emit changed();
   }
+  void replaceDualLine(qsizetype index, CaptionLine line) {
+    dualLines_[index] = std::move(line);
+    if (dual_) emit changed();
+  }
   // Not followed: no notification.
   void setInterrupted(bool interrupted) { interrupted_ = interrupted; }
   void setAudio(qint64 samples, std::optional<float> level) {
