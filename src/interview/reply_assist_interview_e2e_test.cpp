@@ -419,6 +419,7 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   EXPECT_EQ(s.interviewHistory().first().answer, rewritten) << "the first card was archived";
 
   // The user deepens once more; the service fails while an unmatched question waits.
+  advance(ReplyAssistStore::kTurnEndDelay);
   test::ScriptedReply failing = test::ScriptedReply::json(500, R"({"error":"overloaded"})");
   failing.stallBeforeReply = true;
   replies.add(u8("deepen"), failing);
@@ -496,15 +497,17 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   replies.add(u8("directions"),
               TaskReplies::held({u8(R"([{"ja":"お弁当が)")},
                                 {u8(R"(好きです。","zh":"喜欢便当。"}])")}, true));
+  advance(ReplyAssistStore::kDefaultQuestionHold);
   say(line("駅から会社まで何分かかりましたか？", 60));
-  EXPECT_EQ(s.interviewHeard(), station);
+  EXPECT_EQ(str(s.interviewHeard().value_or(QString())), str(station));
   ASSERT_TRUE(pumpUntil([&] { return !s.options().isEmpty(); }));
   EXPECT_EQ(texts(s.options()), QStringList{u8("電車で二十分")});
+  advance(ReplyAssistStore::kTurnEndDelay);
   say(line("お昼ご飯は何を食べるのが好きですか？", 63));
   ASSERT_TRUE(s.queuedQuestion().has_value());
   const qsizetype failuresBefore = logs.messages(u8("orvaneCloud failed")).size();
-  advance(ReplyAssistStore::kDefaultQuestionHold);
-  EXPECT_EQ(s.interviewHeard(), lunch);
+  advance(ReplyAssistStore::kDefaultQuestionHold - ReplyAssistStore::kTurnEndDelay);
+  EXPECT_EQ(str(s.interviewHeard().value_or(QString())), str(lunch));
   EXPECT_TRUE(s.options().isEmpty()) << "the new card starts without the old options";
   EXPECT_EQ(s.phase(), ReplyPhase::thinking());
   ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("directions"), 3); }));
