@@ -10,10 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QSignalSpy>
 #include <QTimeZone>
 #include <cstdio>
 #include <map>
@@ -198,14 +196,15 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
     persona.identity = u8("東京の大学院生");
     persona.asrGlossary = {{u8("A社"), {u8("エーシャ")}}, {u8("物流"), {u8("ぶつりゅ")}}};
     profiles.addProfile(persona);
-    personaId = profiles.library().profiles.last().id;
-    profiles.bindCompany(u8("A社"), personaId);
+    profiles.bindCompany(u8("A社"), profiles.library().profiles.last().id);
 
     // The request is recorded by now: a wait for it may look again.
-    server.respond("POST", "/v1/ai/stream", [this](const test::RecordedRequest& request) {
-      test::wakeMainThread();
-      return replies.next(request);
-    });
+    // The server's threads may outlive the fixture's members: they hold the script themselves.
+    server.respond("POST", "/v1/ai/stream",
+                   [script = replies](const test::RecordedRequest& request) {
+                     test::wakeMainThread();
+                     return script->next(request);
+                   });
   }
 
   void TearDown() override {
@@ -337,9 +336,8 @@ class ReplyAssistInterviewTest : public test::CloudRouterTest {
   FixedZoneAndLocale zoneAndLocale;
   env::ScopedOverride noBankFolder{InterviewBank::kFolderEnvironmentVariable, std::nullopt};
   env::ScopedOverride noMeetingsFolder{"ORVANE_MEETINGS_DIR", std::nullopt};
-  TaskReplies replies;
+  std::shared_ptr<TaskReplies> replies = std::make_shared<TaskReplies>();
   AssistProfileStore profiles{path(u8("data/assist-profiles.json")), scheduler};
-  QUuid personaId;
   int projectsWritten = 0;
   MissedQuestionStore missed{path(u8("data/interview-missed.json")), scheduler};
   test::FakeReadingService readings;
@@ -364,10 +362,10 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   const QString rewritten =
       u8("A社の物流システムで多くの人の暮らしを支えたいと考え、志望しました。");
   const QString rewrittenZh = u8("想用A社的物流系统支撑更多人的生活，所以应聘。");
-  replies.add(u8("rewrite"),
-              TaskReplies::stream({u8("A社の物流システムで"),
-                                   u8("多くの人の暮らしを支えたいと考え、志望しました。"),
-                                   u8("\n中文："), rewrittenZh}));
+  replies->add(u8("rewrite"),
+               TaskReplies::stream({u8("A社の物流システムで"),
+                                    u8("多くの人の暮らしを支えたいと考え、志望しました。"),
+                                    u8("\n中文："), rewrittenZh}));
   QStringList rewrites;
   QObject::connect(&s, &ReplyAssistStore::rewriteChanged, &s, [&] {
     if (s.rewrite()) rewrites.append(s.rewrite()->ja);
@@ -410,10 +408,10 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   advance(ReplyAssistStore::kDefaultQuestionHold);
   const QString deepened =
       u8("A社の物流システムで、配送の遅れを三割減らした経験を生かしたいです。");
-  replies.add(u8("deepen"),
-              TaskReplies::stream({u8("A社の物流システムで、"),
-                                   u8("配送の遅れを三割減らした経験を生かしたいです。"),
-                                   u8("\n中文：想用减少三成配送延误的经验。")}));
+  replies->add(u8("deepen"),
+               TaskReplies::stream({u8("A社の物流システムで、"),
+                                    u8("配送の遅れを三割減らした経験を生かしたいです。"),
+                                    u8("\n中文：想用减少三成配送延误的经验。")}));
   say(line("具体的には？", 14));
   ASSERT_TRUE(s.interviewHit().has_value());
   ASSERT_TRUE(s.interviewHit()->followUp.has_value());
@@ -434,7 +432,7 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   advance(ReplyAssistStore::kTurnEndDelay);
   test::ScriptedReply failing = test::ScriptedReply::json(500, R"({"error":"overloaded"})");
   failing.stallBeforeReply = true;
-  replies.add(u8("deepen"), failing);
+  replies->add(u8("deepen"), failing);
   s.deepenAnswer();
   EXPECT_EQ(s.rewritePhase(), ReplyPhase::thinking());
   EXPECT_EQ(s.rewrite()->ja, deepened) << "the answer stays until new text arrives";
@@ -462,7 +460,7 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
       u8(R"(気持ちのいい一日でした。","zh":"有点冷，但是很舒服的一天。"},)"),
       u8(R"({"ja":"雨でしたので、家で本を読みました。","zh":"下雨了，在家看书。"}])"),
   };
-  replies.add(u8("directions"), TaskReplies::stream(directions));
+  replies->add(u8("directions"), TaskReplies::stream(directions));
   QList<QList<ReplyOption>> shown;
   QObject::connect(&s, &ReplyAssistStore::optionsChanged, &s, [&] { shown.append(s.options()); });
   advance(ReplyAssistStore::kDefaultQuestionHold - 0.5);
@@ -502,13 +500,13 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   server.armStalls();
   const QString station = u8("駅から会社まで何分かかりましたか？");
   const QString lunch = u8("お昼ご飯は何を食べるのが好きですか？");
-  replies.add(u8("directions"),
-              TaskReplies::held(
-                  {u8(R"([{"ja":"電車で二十分)")},
-                  {u8(R"(ほどでした。","zh":"坐电车二十分钟左右。"},{"ja":"遅れた答え)")}, false));
-  replies.add(u8("directions"),
-              TaskReplies::held({u8(R"([{"ja":"お弁当が)")},
-                                {u8(R"(好きです。","zh":"喜欢便当。"}])")}, true));
+  replies->add(u8("directions"),
+               TaskReplies::held(
+                   {u8(R"([{"ja":"電車で二十分)")},
+                   {u8(R"(ほどでした。","zh":"坐电车二十分钟左右。"},{"ja":"遅れた答え)")}, false));
+  replies->add(u8("directions"),
+               TaskReplies::held({u8(R"([{"ja":"お弁当が)")},
+                                 {u8(R"(好きです。","zh":"喜欢便当。"}])")}, true));
   advance(ReplyAssistStore::kDefaultQuestionHold);
   say(line("駅から会社まで何分かかりましたか？", 60));
   EXPECT_EQ(str(s.interviewHeard().value_or(QString())), str(station));
@@ -617,13 +615,13 @@ TEST_F(ReplyAssistInterviewTest, DISABLED_AStoppedInterviewGetsItsMinutesToDosAn
   const QString archive =
       u8("# A社選考\n类型：面试\n## 会议历程（每次会议一行：日期 — 要点，按"
          "时间顺序，保留旧的记录）\n- 2026-05-06 — 一面");
-  replies.add(u8("minutes"), TaskReplies::stream({minutes.left(20), minutes.mid(20)}));
-  replies.add(u8("todos"),
-              TaskReplies::stream(
-                  {u8("待办如下：\n```json\n[{\"title\":\"发送感谢信\",\"owner\":\" 我\\n\","),
-                   u8("\"due\":\"2026-05-08\"},{\"title\":\"通知二面日程\","
-                      "\"owner\":\"对方\",\"due\":\"未定\"}]\n```")}));
-  replies.add(u8("archive"), TaskReplies::stream({archive}));
+  replies->add(u8("minutes"), TaskReplies::stream({minutes.left(20), minutes.mid(20)}));
+  replies->add(u8("todos"),
+               TaskReplies::stream(
+                   {u8("待办如下：\n```json\n[{\"title\":\"发送感谢信\",\"owner\":\" 我\\n\","),
+                    u8("\"due\":\"2026-05-08\"},{\"title\":\"通知二面日程\","
+                       "\"owner\":\"对方\",\"due\":\"未定\"}]\n```")}));
+  replies->add(u8("archive"), TaskReplies::stream({archive}));
   sayFourLinesAndStop();
   ASSERT_TRUE(s.savedRecordUrl().has_value());
 
@@ -666,7 +664,7 @@ TEST_F(ReplyAssistInterviewTest, DISABLED_AStoppedInterviewGetsItsMinutesToDosAn
       TaskReplies::stream({u8(R"([{"title":"准备二面","owner":"我","due":"未定"}])")});
   lateTodos.stallBeforeReply = true;
   server.armStalls();
-  replies.add(u8("todos"), lateTodos);
+  replies->add(u8("todos"), lateTodos);
   session.setRunning(false);
   scheduler.runPending();
   ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("todos"), 2); }));
@@ -698,7 +696,7 @@ TEST_F(ReplyAssistInterviewTest, TheDebriefIsSavedAndACancelKeepsTheEarlierOne) 
   // Cancelled before any debrief: back to idle, the late reply changes nothing.
   test::ScriptedReply held = TaskReplies::stream({u8(R"({"summary":"遅れた復盤"})")});
   held.stallBeforeReply = true;
-  replies.add(u8("debrief"), held);
+  replies->add(u8("debrief"), held);
   s.generateDebrief(meetings);
   EXPECT_EQ(s.debriefPhase(), ReplyPhase::thinking());
   ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("debrief"), 1); }));
@@ -720,11 +718,12 @@ TEST_F(ReplyAssistInterviewTest, TheDebriefIsSavedAndACancelKeepsTheEarlierOne) 
   EXPECT_EQ(body.value("profile").toObject().value("identity").toString(), u8("東京の大学院生"));
 
   // A debrief that arrives is saved at once.
-  replies.add(u8("debrief"), TaskReplies::stream(
-                                 {u8(R"({"summary":"落ち着いて答えられた。","askedQuestions":)"),
-                                  u8(R"([{"heard":"志望動機を教えてください。","status":"matched",)"
-                                     R"("feedback":"具体例を足す"}],"missingDrafts":[],)"
-                                     R"("followUpActions":["お礼状を送る"]})")}));
+  replies->add(
+      u8("debrief"),
+      TaskReplies::stream({u8(R"({"summary":"落ち着いて答えられた。","askedQuestions":)"),
+                           u8(R"([{"heard":"志望動機を教えてください。","status":"matched",)"
+                              R"("feedback":"具体例を足す"}],"missingDrafts":[],)"
+                              R"("followUpActions":["お礼状を送る"]})")}));
   s.generateDebrief(meetings);
   ASSERT_TRUE(pumpUntil([&] { return settled(s.debriefPhase()); }));
   ASSERT_EQ(s.debriefPhase(), ReplyPhase::ready()) << s.debriefPhase().message().toStdString();
@@ -743,7 +742,7 @@ TEST_F(ReplyAssistInterviewTest, TheDebriefIsSavedAndACancelKeepsTheEarlierOne) 
 
   // Cancelled with a debrief on screen: it stays, ready.
   server.armStalls();
-  replies.add(u8("debrief"), held);
+  replies->add(u8("debrief"), held);
   s.generateDebrief(meetings);
   EXPECT_EQ(s.debriefPhase(), ReplyPhase::thinking());
   ASSERT_TRUE(pumpUntil([&] { return hasRequests(u8("debrief"), 3); }));
