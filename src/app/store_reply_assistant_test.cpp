@@ -11,6 +11,7 @@
 #include "interview/interview_bank.h"
 #include "interview/reply_assist_store.h"
 #include "model/data_layout.h"
+#include "model/japanese_level.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_reading_service.h"
 #include "support/qt_printing.h"
@@ -81,6 +82,38 @@ TEST_F(StoreReplyAssistantTest, TheSessionsTranslationBackgroundIsTheSelectedPer
 
   assistant.reset();
   EXPECT_EQ(store->translationBackgroundProvider(), TranslationBackground::empty());
+}
+
+TEST_F(StoreReplyAssistantTest, TheTranslationBackgroundFollowsThePersonaSelection) {
+  const QUuid first = stores->profiles().library().selectedProfile().id;
+  AssistProfile sales = AssistProfile::blank(u8("営業"));
+  sales.identity = u8("大阪の社会人");
+  sales.persona = u8(" 営業五年\n");
+  sales.strengths = {u8("交渉"), u8("分析")};
+  sales.asrGlossary = {{u8("B社"), {u8("ビーシャ")}}};
+  stores->profiles().addProfile(sales);
+  const QUuid second = stores->profiles().library().selectedProfile().id;
+  ASSERT_NE(second, first);
+  stores->profiles().bindCompany(u8("B社"), second);
+  stores->profiles().select(first);
+  ASSERT_FALSE(store->translationBackgroundProvider().persona.startsWith(u8("大阪の社会人")));
+
+  // Switching the interview company selects the persona bound to it.
+  stores->store().setInterviewCompany(u8("B社"));
+  ASSERT_EQ(stores->profiles().library().selectedProfile().id, second);
+  const QString level = languageLevelText(sales.languageLevel, JapaneseLevel::n2);
+  QString expected = u8("大阪の社会人；営業五年；交渉、分析");
+  if (!level.trimmed().isEmpty()) expected += u8("；") + level.trimmed();
+  TranslationBackground background = store->translationBackgroundProvider();
+  EXPECT_EQ(background.persona.toStdString(), expected.toStdString());
+  EXPECT_TRUE(background.company.startsWith(u8("公司：B社\n")));
+  EXPECT_EQ(background.terms, QStringList{u8("B社")}) << "the company is the persona's term too";
+
+  // Choosing another persona by hand changes what the translation is told at once.
+  stores->profiles().select(first);
+  background = store->translationBackgroundProvider();
+  EXPECT_FALSE(background.persona.contains(u8("大阪の社会人")));
+  EXPECT_EQ(background.persona, stores->store().translationBackground().persona);
 }
 
 TEST_F(StoreReplyAssistantTest, ShowsTheCardTheStoreShows) {

@@ -230,6 +230,11 @@ void FakeCloudServer::releaseStalls() {
   state_->changed.notify_all();
 }
 
+void FakeCloudServer::armStalls() {
+  std::lock_guard lock(state_->mutex);
+  state_->released = false;
+}
+
 bool FakeCloudServer::waitForClosedStream(std::chrono::milliseconds timeout) {
   std::unique_lock lock(state_->mutex);
   return state_->changed.wait_for(lock, timeout, [&] { return state_->closedStreams > 0; });

@@ -86,6 +86,8 @@ class FakeCloudServer {
   // Blocks until a reply waits in a stall; false after `timeout`.
   bool waitForStall(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   void releaseStalls();
+  // Makes the stalls from now on wait again, until the next releaseStalls().
+  void armStalls();
   // Blocks until a repeating reply, or one sending its pieces after a stall, found its client
   // gone; false after `timeout`.
   bool waitForClosedStream(std::chrono::milliseconds timeout = std::chrono::seconds(10));
