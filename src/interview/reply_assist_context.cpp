@@ -209,9 +209,9 @@ ReplyAssistStore::ReplyCall defaultReplyCall(Sources sources) {
             forwardPartialReplyOptions(streamed, provider, partial);
           };
         }
-        auto completion =
-            sources.router->complete(AssistRoute::cloudOnly, onText, std::move(body),
-                                     liveSystemPrompt(kind, defaults), context, kReplyTimeout);
+        auto completion = sources.router->complete(AssistRoute::cloudOnly, onText, std::move(body),
+                                                   liveSystemPrompt(kind, defaults), context,
+                                                   kReplyTimeout, sources.cancellation);
         if (!completion) return std::unexpected(completion.error().localizedDescription());
         auto options = parseReplyOptions(completion->text);
         if (!options) return std::unexpected(options.error().localizedDescription());
@@ -239,7 +239,7 @@ ReplyAssistStore::RewriteCall defaultRewriteCall(Sources sources) {
         AssistRoute::cloudOnly, onText,
         request.aiRequest(background, /*directions=*/false, defaults),
         request.systemPrompt(japaneseLevel(defaults)), request.userPrompt(background),
-        deepen ? kDeepenTimeout : kRewriteTimeout);
+        deepen ? kDeepenTimeout : kRewriteTimeout, sources.cancellation);
     if (!completion) return std::unexpected(completion.error().localizedDescription());
     ReplyOption option = ReplyOption::parseModelOutput(completion->text, completion->provider);
     if (option.ja.isEmpty()) {

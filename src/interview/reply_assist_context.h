@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/cancellation.h"
 #include "interview/meeting_project.h"
 #include "interview/reply_assist_store.h"
 
@@ -55,6 +56,8 @@ struct Sources {
   platform::DocumentReader* documents = nullptr;
   // The meetings folder; the data folder's when none is given.
   std::optional<QString> meetingsFolder;
+  // Ends the calls under way, for their owner going away.
+  CancellationToken cancellation;
 };
 
 // The user's background for the kind: the job context for seminars and interviews, the reply

@@ -44,7 +44,8 @@ class ReplyCallsTest : public test::CloudRouterTest {
     return Sources{.router = router.get(),
                    .defaults = defaults.get(),
                    .documents = nullptr,
-                   .meetingsFolder = support_.filePath(u"meetings"_qs)};
+                   .meetingsFolder = support_.filePath(u"meetings"_qs),
+                   .cancellation = CancellationToken()};
   }
 
   // Partial results arrive on the router's threads.

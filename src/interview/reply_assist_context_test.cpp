@@ -177,7 +177,8 @@ class LivePromptTest : public ReplyContextTest {
     return Sources{.router = nullptr,
                    .defaults = defaults.get(),
                    .documents = nullptr,
-                   .meetingsFolder = path(u"meetings"_qs)};
+                   .meetingsFolder = path(u"meetings"_qs),
+                   .cancellation = CancellationToken()};
   }
   std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
 };

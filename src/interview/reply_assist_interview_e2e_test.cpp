@@ -634,6 +634,21 @@ TEST_F(ReplyAssistInterviewTest, AnInterviewIsAnsweredFromTheBankAndFromTheCloud
   EXPECT_TRUE(traces.latency.contains(u8("answer.done directions")));
 }
 
+// A store released while its answer streams ends that call at once instead of holding its
+// thread (and the quitting application) until the stream's time-out.
+TEST_F(ReplyAssistInterviewTest, ReleasingTheStoreEndsTheCallUnderWay) {
+  aiThreads = 1;
+  ReplyAssistStore& s = start();
+  replies->add(u8("rewrite"),
+               TaskReplies::held({u8("御社の")}, {u8("技術に惹かれました。")}, true));
+  say(line("志望動機を教えてください。", 0));
+  ASSERT_TRUE(s.interviewHit().has_value());
+  ASSERT_TRUE(server.waitForStall());
+  store->followSession(nullptr);
+  store.reset();
+  EXPECT_TRUE(waitForEarlierCalls()) << "the AI thread still waits on the held stream";
+}
+
 // The time of day as the record writes it: this system's standard time with seconds, without
 // the zone's name.
 QString timeOfDay(int hour, int minute, int second) {

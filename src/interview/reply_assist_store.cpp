@@ -53,6 +53,7 @@ ReplyAssistStore::ReplyAssistStore(Dependencies dependencies, QObject* parent)
 
 ReplyAssistStore::~ReplyAssistStore() {
   *alive_ = false;
+  lifetime_.cancel();
   if (memoryTask_) memoryTask_->cancel();
   cancelRequest();
   if (rewriteTask_) rewriteTask_->cancel();
@@ -60,35 +61,38 @@ ReplyAssistStore::~ReplyAssistStore() {
 
 void ReplyAssistStore::installDefaultCalls(const Dependencies& dependencies) {
   AssistModelRouter* router = router_;
-  memoryCall_ = [router](const AIRequest& request) -> std::expected<QString, QString> {
+  // Calls still under way when the store goes end within the router's wait slice.
+  const CancellationToken lifetime = lifetime_;
+  memoryCall_ = [router, lifetime](const AIRequest& request) -> std::expected<QString, QString> {
     if (router == nullptr) return std::unexpected(unavailableCall());
-    auto text = InterviewMemoryTracker::summarize(*router, request);
+    auto text = InterviewMemoryTracker::summarize(*router, request, lifetime);
     if (!text) return std::unexpected(text.error().localizedDescription());
     return *text;
   };
   const reply_context::Sources sources{.router = router_,
                                        .defaults = &defaults_,
                                        .documents = dependencies.documents,
-                                       .meetingsFolder = dependencies.meetingsFolder};
+                                       .meetingsFolder = dependencies.meetingsFolder,
+                                       .cancellation = lifetime};
   rewriteCall_ = reply_context::defaultRewriteCall(sources);
   replyCall_ = reply_context::defaultReplyCall(sources);
   Scheduler* scheduler = &scheduler_;
   const UserDefaults* defaults = &defaults_;
   debriefCall_ =
-      [router, scheduler,
-       defaults](const InterviewDebriefInput& input) -> std::expected<InterviewDebrief, QString> {
+      [router, scheduler, defaults,
+       lifetime](const InterviewDebriefInput& input) -> std::expected<InterviewDebrief, QString> {
     if (router == nullptr) return std::unexpected(unavailableCall());
     const InterviewDebriefRunner runner(*router, *defaults,
                                         [scheduler] { return scheduler->wallNow(); });
-    auto debrief = runner.run(input);
+    auto debrief = runner.run(input, lifetime);
     if (!debrief) return std::unexpected(debrief.error().localizedDescription());
     return *debrief;
   };
-  meetingCall_ = [router](const QString& system, const QString& user,
-                          double timeoutSeconds) -> std::expected<QString, QString> {
+  meetingCall_ = [router, lifetime](const QString& system, const QString& user,
+                                    double timeoutSeconds) -> std::expected<QString, QString> {
     if (router == nullptr) return std::unexpected(unavailableCall());
-    auto completion =
-        router->complete(AssistRoute::cloudOnly, {}, std::nullopt, system, user, timeoutSeconds);
+    auto completion = router->complete(AssistRoute::cloudOnly, {}, std::nullopt, system, user,
+                                       timeoutSeconds, lifetime);
     if (!completion) return std::unexpected(completion.error().localizedDescription());
     return completion->text;
   };

@@ -561,6 +561,8 @@ class ReplyAssistStore : public QObject {
   ReplyCall replyCall_;
   DebriefCall debriefCall_;
 
+  // Cancelled with the store: the AI calls under way end instead of running to their time-out.
+  CancellationToken lifetime_;
   // Dropped timers and tasks see this and do nothing once the store is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
