@@ -117,6 +117,19 @@ std::expected<QList<MeetingProject>, files::FileError> listMeetingProjects(
   return listMeetingProjects(meetingsDirectoryPath(layout));
 }
 
+std::optional<QString> projectArchivePath(const QString& meetingsDirectory,
+                                          const QString& projectName) {
+  const std::optional<QString> folder = meetingProjectFolder(meetingsDirectory, projectName);
+  if (!folder) return std::nullopt;
+  return QDir(*folder).filePath(QString::fromUtf8(MeetingProject::kArchiveFileName));
+}
+
+QString projectArchiveText(const QString& meetingsDirectory, const QString& projectName) {
+  const std::optional<QString> path = projectArchivePath(meetingsDirectory, projectName);
+  if (!path) return {};
+  return files::readText(*path).value_or(QString());
+}
+
 std::expected<void, files::FileError> writeProjectArchive(const QString& text,
                                                           const QString& projectName,
                                                           const QString& meetingsDirectory) {
@@ -128,8 +141,7 @@ std::expected<void, files::FileError> writeProjectArchive(const QString& text,
                                             .detail = QStringLiteral("not a folder name")});
   }
   if (auto made = files::makeDirectories(*folder); !made) return std::unexpected(made.error());
-  return files::writeAtomic(
-      QDir(*folder).filePath(QString::fromUtf8(MeetingProject::kArchiveFileName)), text.toUtf8());
+  return files::writeAtomic(*projectArchivePath(meetingsDirectory, projectName), text.toUtf8());
 }
 
 QString jobContextTemplate() {

@@ -53,6 +53,12 @@ std::expected<QList<MeetingProject>, files::FileError> listMeetingProjects(
 std::expected<QList<MeetingProject>, files::FileError> listMeetingProjects(
     const DataLayout& layout);
 
+// The project's "项目档案.md"; none when the name has no safe folder form.
+std::optional<QString> projectArchivePath(const QString& meetingsDirectory,
+                                          const QString& projectName);
+// The project's archive text; empty when there is none or it cannot be read.
+QString projectArchiveText(const QString& meetingsDirectory, const QString& projectName);
+
 // Replaces the project's "项目档案.md", creating its folder.
 std::expected<void, files::FileError> writeProjectArchive(const QString& text,
                                                           const QString& projectName,

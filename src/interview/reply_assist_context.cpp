@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cloud/ai_request.h"
 #include "cloud/assist_model_router.h"
 #include "foundation/files.h"
 #include "foundation/log.h"
@@ -62,22 +63,12 @@ std::optional<QString> referenceFileText(const QString& path, platform::Document
 
 QString dossierText(const std::optional<MeetingProject>& project, const Sources& sources) {
   if (!project) return {};
-  const QString meetings = sources.meetingsFolder.value_or(
-      meetingsDirectoryPath(DataLayout::current(*sources.defaults)));
-  const auto folder = meetingProjectFolder(meetings, project->name);
-  if (!folder) return {};
-  const auto text =
-      files::readText(QDir(*folder).filePath(QString::fromUtf8(MeetingProject::kArchiveFileName)));
-  return text ? *text : QString();
+  return projectArchiveText(sources.meetingsFolder.value_or(
+                                meetingsDirectoryPath(DataLayout::current(*sources.defaults))),
+                            project->name);
 }
 
 QString orNone(const QString& text) { return text.isEmpty() ? QStringLiteral("（无）") : text; }
-
-JapaneseLevel japaneseLevel(const UserDefaults& defaults) {
-  const auto raw = defaults.stringValue(QString::fromLatin1(kJapaneseLevelKey));
-  if (!raw) return JapaneseLevel::n2;
-  return japaneseLevelFromRaw(*raw).value_or(JapaneseLevel::n2);
-}
 
 }  // namespace
 
@@ -238,7 +229,7 @@ ReplyAssistStore::RewriteCall defaultRewriteCall(Sources sources) {
     auto completion = sources.router->complete(
         AssistRoute::cloudOnly, onText,
         request.aiRequest(background, /*directions=*/false, defaults),
-        request.systemPrompt(japaneseLevel(defaults)), request.userPrompt(background),
+        request.systemPrompt(japaneseLevelSetting(defaults)), request.userPrompt(background),
         deepen ? kDeepenTimeout : kRewriteTimeout, sources.cancellation);
     if (!completion) return std::unexpected(completion.error().localizedDescription());
     ReplyOption option = ReplyOption::parseModelOutput(completion->text, completion->provider);

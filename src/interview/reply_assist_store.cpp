@@ -46,7 +46,7 @@ ReplyAssistStore::ReplyAssistStore(Dependencies dependencies, QObject* parent)
   isInterviewAutoAnswerEnabled_ =
       defaults_.boolValue(key(kInterviewAutoAnswerKey)).value_or(isAutoReplyEnabled_);
   meetingsFolder_ = dependencies.meetingsFolder;
-  minutesDocuments_ = dependencies.documents;
+  documents_ = dependencies.documents;
   setInterviewCompany(defaults_.stringValue(key(kInterviewCompanyKey)));
   reloadData();
 }

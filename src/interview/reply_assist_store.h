@@ -500,7 +500,7 @@ class ReplyAssistStore : public QObject {
   // leave the store alone.
   int recordGeneration_ = 0;
   MeetingCall meetingCall_;
-  platform::DocumentReader* minutesDocuments_ = nullptr;
+  platform::DocumentReader* documents_ = nullptr;
   std::optional<CancellationToken> requestTask_;
   std::optional<CancellationToken> rewriteTask_;
   std::optional<QUuid> rewriteToken_;

@@ -20,12 +20,6 @@ namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-QString archivePath(const QString& meetingsFolder, const QString& projectName) {
-  const std::optional<QString> folder = meetingProjectFolder(meetingsFolder, projectName);
-  if (!folder) return {};
-  return QDir(*folder).filePath(QString::fromUtf8(MeetingProject::kArchiveFileName));
-}
-
 QStringList minutesSections(MeetingKind kind) {
   switch (kind) {
     case MeetingKind::client:
@@ -66,7 +60,7 @@ ReplyAssistStore::MeetingSources ReplyAssistStore::meetingSources() const {
   const DataLayout layout = DataLayout::current(defaults_);
   return {.supportRoot = layout.supportRoot,
           .meetingsFolder = meetingsFolder_.value_or(meetingsDirectoryPath(layout)),
-          .documents = minutesDocuments_};
+          .documents = documents_};
 }
 
 // --- the record ---
@@ -148,11 +142,8 @@ std::expected<QString, QString> ReplyAssistStore::requestMinutes(
                                  : reply_context::loadReplyContext(sources.supportRoot);
   const QString reference =
       reply_context::referenceMaterialText(sources.supportRoot, sources.documents);
-  QString archive;
-  if (projectName) {
-    const QString path = archivePath(sources.meetingsFolder, *projectName);
-    if (!path.isEmpty()) archive = files::readText(path).value_or(QString());
-  }
+  const QString archive =
+      projectName ? projectArchiveText(sources.meetingsFolder, *projectName) : QString();
   return call(minutesSystemPrompt(kind), minutesMessage(background, archive, reference, transcript),
               kMinutesTimeout);
 }
@@ -282,10 +273,10 @@ QString ReplyAssistStore::archiveMessage(const QString& projectName, MeetingKind
 std::expected<void, QString> ReplyAssistStore::requestProjectArchive(
     const MeetingCall& call, const QString& projectName, MeetingKind kind,
     const QDateTime& meetingDate, const QString& minutes, const QString& meetingsFolder) {
-  const QString path = archivePath(meetingsFolder, projectName);
+  const std::optional<QString> path = projectArchivePath(meetingsFolder, projectName);
   QString oldArchive;
-  if (!path.isEmpty()) {
-    auto read = files::readText(path);
+  if (path) {
+    auto read = files::readText(*path);
     if (read) {
       oldArchive = *read;
     } else if (read.error().kind != files::FileError::Kind::missing) {
