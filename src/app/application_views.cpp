@@ -20,14 +20,14 @@
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/settings/settings_window_view.h"
 #include "ui/workbench/workbench_view.h"
-#include "windows/main_caption_window_observer.h"
-#include "windows/notch_answer_scroll_filter.h"
-#include "windows/notch_answer_window_controller.h"
-#include "windows/prompter_model.h"
-#include "windows/prompter_shortcuts.h"
-#include "windows/prompter_window_controller.h"
-#include "windows/qt_settings_window.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/main_caption_window_observer.h"
+#include "ui/windows/notch_answer_scroll_filter.h"
+#include "ui/windows/notch_answer_window_controller.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/prompter_shortcuts.h"
+#include "ui/windows/prompter_window_controller.h"
+#include "ui/windows/qt_settings_window.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane::application_views {
 

@@ -7,10 +7,10 @@
 #include "foundation/scheduler.h"
 #include "platform/desktop/clipboard.h"
 #include "ui/notch/notch_answer_view.h"
-#include "windows/answer_display.h"
-#include "windows/menu_bar_panel_controller.h"
-#include "windows/notch_shell_controller.h"
-#include "windows/settings_window_controller.h"
+#include "ui/windows/answer_display.h"
+#include "ui/windows/menu_bar_panel_controller.h"
+#include "ui/windows/notch_shell_controller.h"
+#include "ui/windows/settings_window_controller.h"
 
 class QWidget;
 

@@ -17,11 +17,11 @@
 #include "support/fake_global_hot_keys.h"
 #include "support/fake_screens.h"
 #include "ui/prompter/prompter_content_view.h"
-#include "windows/notch_answer_state.h"
-#include "windows/notch_answer_window_controller.h"
-#include "windows/prompter_model.h"
-#include "windows/prompter_shortcuts.h"
-#include "windows/scripted_reply_assistant_test_fixture.h"
+#include "ui/windows/notch_answer_state.h"
+#include "ui/windows/notch_answer_window_controller.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/prompter_shortcuts.h"
+#include "ui/windows/scripted_reply_assistant_test_fixture.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "windows/reply_assistant.h"
+#include "ui/windows/reply_assistant.h"
 
 namespace orvane {
 

@@ -22,7 +22,7 @@
 #include "ui/notch/capture_start_failure_view.h"
 #include "ui/notch/notch_content_model.h"
 #include "ui/notch/toast_message_view.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/workbench_model.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"

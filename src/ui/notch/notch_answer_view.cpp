@@ -12,9 +12,9 @@
 #include "session/translation_session_store.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
-#include "windows/notch_answer_state.h"
-#include "windows/prompter_model.h"
-#include "windows/reply_assistant.h"
+#include "ui/windows/notch_answer_state.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/reply_assistant.h"
 
 namespace orvane {
 

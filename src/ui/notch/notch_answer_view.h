@@ -10,7 +10,7 @@
 #include "model/capture_clock.h"
 #include "ui/design/design_color.h"
 #include "ui/notch/notch_shape.h"
-#include "windows/prompter_source.h"
+#include "ui/windows/prompter_source.h"
 
 namespace orvane {
 

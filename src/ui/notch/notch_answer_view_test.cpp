@@ -15,10 +15,10 @@
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_desktop_appearance.h"
 #include "support/fake_screens.h"
-#include "windows/notch_answer_geometry.h"
-#include "windows/notch_answer_state.h"
-#include "windows/prompter_model.h"
-#include "windows/reply_assistant.h"
+#include "ui/windows/notch_answer_geometry.h"
+#include "ui/windows/notch_answer_state.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/reply_assistant.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"

@@ -9,7 +9,7 @@
 #include "model/workbench_navigation.h"
 #include "platform/desktop/clipboard.h"
 #include "session/translation_session_store.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane {
 

@@ -8,7 +8,7 @@
 #include "platform/desktop/clipboard.h"
 #include "session/translation_session_store_lifecycle_test_fixture.h"
 #include "support/qt_printing.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane {
 namespace {

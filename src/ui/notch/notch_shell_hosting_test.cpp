@@ -11,11 +11,11 @@
 #include "support/fake_desktop_panel.h"
 #include "support/fake_screens.h"
 #include "ui/notch/notch_shell_view.h"
-#include "windows/answer_display.h"
-#include "windows/notch_shell_controller.h"
-#include "windows/reply_assistant.h"
-#include "windows/shell_animator.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/answer_display.h"
+#include "ui/windows/notch_shell_controller.h"
+#include "ui/windows/reply_assistant.h"
+#include "ui/windows/shell_animator.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane {
 namespace {

@@ -15,7 +15,7 @@
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
 #include "ui/notch/notch_page.h"
-#include "windows/notch_shell_state.h"
+#include "ui/windows/notch_shell_state.h"
 
 namespace orvane {
 

@@ -18,8 +18,8 @@
 #include "support/fake_screens.h"
 #include "ui/notch/caption_line_view.h"
 #include "ui/notch/notch_page.h"
-#include "windows/notch_shell_geometry.h"
-#include "windows/notch_shell_state.h"
+#include "ui/windows/notch_shell_geometry.h"
+#include "ui/windows/notch_shell_state.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "model/caption_line.h"
-#include "windows/prompter_panel_style.h"
-#include "windows/prompter_source.h"
+#include "ui/windows/prompter_panel_style.h"
+#include "ui/windows/prompter_source.h"
 
 // What the prompter content shows, decided apart from its widgets.
 namespace orvane {

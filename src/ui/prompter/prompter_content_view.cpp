@@ -10,8 +10,8 @@
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/streaming_transcript_text.h"
-#include "windows/prompter_model.h"
-#include "windows/reply_assistant.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/reply_assistant.h"
 
 namespace orvane {
 

@@ -10,7 +10,7 @@
 #include "model/display_frames.h"
 #include "model/prompter_layout.h"
 #include "ui/prompter/prompter_content.h"
-#include "windows/prompter_source.h"
+#include "ui/windows/prompter_source.h"
 
 class QScrollArea;
 class QVBoxLayout;

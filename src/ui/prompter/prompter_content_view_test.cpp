@@ -9,8 +9,8 @@
 #include "foundation/notification_center.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "ui/prompter/prompter_control_bar.h"
-#include "windows/prompter_model.h"
-#include "windows/scripted_reply_assistant_test_fixture.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/scripted_reply_assistant_test_fixture.h"
 
 namespace orvane {
 namespace {

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "model/answer_display_mode.h"
-#include "windows/prompter_control_actions.h"
-#include "windows/prompter_source.h"
+#include "ui/windows/prompter_control_actions.h"
+#include "ui/windows/prompter_source.h"
 
 class QPushButton;
 

@@ -10,9 +10,9 @@
 #include "ui/prompter/prompter_content.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
-#include "windows/floating_caption_handles.h"
-#include "windows/prompter_model.h"
-#include "windows/prompter_panel_style.h"
+#include "ui/windows/floating_caption_handles.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/prompter_panel_style.h"
 
 namespace orvane {
 

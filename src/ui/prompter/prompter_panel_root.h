@@ -6,7 +6,7 @@
 #include "foundation/scheduler.h"
 #include "model/prompter_layout.h"
 #include "ui/design/design_motion.h"
-#include "windows/prompter_window_controller.h"
+#include "ui/windows/prompter_window_controller.h"
 
 namespace orvane {
 

@@ -9,8 +9,8 @@
 #include "ui/design/listening_meter.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
-#include "windows/floating_caption_handles.h"
-#include "windows/prompter_model.h"
+#include "ui/windows/floating_caption_handles.h"
+#include "ui/windows/prompter_model.h"
 
 namespace orvane {
 namespace {

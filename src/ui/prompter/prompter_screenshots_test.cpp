@@ -11,8 +11,8 @@
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
 #include "ui/prompter/prompter_panel_root.h"
-#include "windows/prompter_model.h"
-#include "windows/scripted_reply_assistant_test_fixture.h"
+#include "ui/windows/prompter_model.h"
+#include "ui/windows/scripted_reply_assistant_test_fixture.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"

@@ -9,7 +9,7 @@
 
 #include "model/text/ui_text_settings.h"
 #include "ui/design/design_font.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane {
 

@@ -11,7 +11,7 @@
 #include "model/text/ui_text_settings.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/ui_language.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/workbench_model.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"

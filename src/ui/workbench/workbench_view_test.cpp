@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 
 #include "session/translation_session_store_test_fixture.h"
-#include "windows/workbench_model.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane {
 namespace {

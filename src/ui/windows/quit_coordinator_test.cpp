@@ -1,0 +1,213 @@
+#include "ui/windows/quit_coordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include "foundation/user_defaults.h"
+#include "model/text/ui_text_quit.h"
+#include "session/translation_session_store_test_fixture.h"
+#include "support/fake_desktop_panel.h"
+#include "support/fake_screens.h"
+#include "support/scripted_alert.h"
+#include "support/ui_language.h"
+#include "ui/windows/quit_widgets.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace orvane {
+namespace {
+
+using platform::Alert;
+using platform::Rect;
+
+class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
+ protected:
+  QuitCoordinatorTest() {
+    QObject::connect(&coordinator, &QuitCoordinator::willTerminate, [this] {
+      events.append(QStringLiteral("willTerminate@") +
+                    QString::number(toSeconds(scheduler.now() - start), 'f', 1));
+    });
+    screens.setScreens({test::FakeScreens::plain({0, 0, 1440, 900}, Rect{0, 0, 1440, 875})});
+  }
+
+  // The stop's capture teardown finishes through posted events before the store goes.
+  void TearDown() override {
+    for (int step = 0; step < 200; ++step) {
+      QCoreApplication::sendPostedEvents();
+      if (!scheduler.hasPostedWork()) break;
+      scheduler.runPending();
+    }
+    QCoreApplication::sendPostedEvents();
+    test::TranslationSessionStoreTest::TearDown();
+  }
+
+  TranslationSessionStore& liveStore() {
+    coordinator.setSession(&makeStore());
+    store->setIsRunning(true);
+    start = scheduler.now();
+    return *store;
+  }
+
+  std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+  test::ScriptedAlert alert;
+  test::FakeScreens screens;
+  QStringList events;
+  TimePoint start = scheduler.now();
+  test::FakeDesktopPanel* hint = nullptr;
+  QStringList hintTexts;
+  QuitCoordinator coordinator{{
+      .scheduler = scheduler,
+      .defaults = *defaults,
+      .alert = alert,
+      .screens = screens,
+      .quitApplication = [this] { events.append(QStringLiteral("quit")); },
+      .activateApplication = [this] { events.append(QStringLiteral("activate")); },
+      .makeHintPanel =
+          [this](const QString& text) {
+            hintTexts.append(text);
+            auto panel = std::make_unique<test::FakeDesktopPanel>();
+            panel->setFrame({0, 0, 300, 60});
+            hint = panel.get();
+            return panel;
+          },
+  }};
+};
+
+TEST_F(QuitCoordinatorTest, WithoutAnActiveSessionItQuitsAtOnce) {
+  coordinator.requestQuit();
+  EXPECT_EQ(events, (QStringList{"willTerminate@0.0", "quit"})) << "no store";
+  events.clear();
+  coordinator.setSession(&makeStore());
+  coordinator.requestQuit();
+  EXPECT_EQ(events, (QStringList{"willTerminate@0.0", "quit"}));
+  EXPECT_TRUE(alert.shown.empty());
+}
+
+TEST_F(QuitCoordinatorTest, KeepGoingStopsNothing) {
+  liveStore();
+  alert.response = Alert::Response::second;
+  coordinator.requestQuit();
+  EXPECT_EQ(events, (QStringList{"activate"}));
+  EXPECT_TRUE(store->isRunning());
+  EXPECT_FALSE(coordinator.isQuitPending());
+  advance(10);
+  EXPECT_EQ(events, (QStringList{"activate"}));
+  coordinator.requestQuit();
+  EXPECT_EQ(alert.shown.size(), 2u) << "the next quit asks again";
+}
+
+TEST_F(QuitCoordinatorTest, EndAndQuitStopsWaitsAndQuits) {
+  const test::UiLanguage english("en-US");
+  liveStore();
+  coordinator.requestQuit();
+  ASSERT_EQ(alert.shown.size(), 1u);
+  EXPECT_EQ(alert.shown[0].text, QStringLiteral("This session is still running. End it and quit?"));
+  EXPECT_EQ(alert.shown[0].firstButton, QStringLiteral("End and quit"));
+  EXPECT_EQ(alert.shown[0].secondButton, QStringLiteral("Keep going"));
+  EXPECT_FALSE(store->isRunning()) << "the stop has started";
+  EXPECT_TRUE(coordinator.isQuitPending());
+  advance(0.39);
+  EXPECT_EQ(events, (QStringList{"activate"}));
+  advance(0.01);
+  EXPECT_EQ(events, (QStringList{"activate", "willTerminate@0.4", "quit"}));
+}
+
+TEST_F(QuitCoordinatorTest, ASessionThatNeverStopsIsGivenUpAfterThreePointFourSeconds) {
+  liveStore();
+  // The flags come back on as soon as the stop clears them.
+  QObject::connect(store.get(), &TranslationSessionStore::isStartingChanged, [this] {
+    if (!store->isStarting()) store->setIsStarting(true);
+  });
+  store->setIsStarting(true);
+  coordinator.requestQuit();
+  ASSERT_TRUE(store->isStarting());
+  advance(3.39);
+  EXPECT_EQ(events, (QStringList{"activate"}));
+  advance(0.01);
+  EXPECT_EQ(events, (QStringList{"activate", "willTerminate@3.4", "quit"}));
+}
+
+TEST_F(QuitCoordinatorTest, AStartingSessionAsksToo) {
+  coordinator.setSession(&makeStore());
+  store->setIsStarting(true);
+  alert.response = Alert::Response::second;
+  coordinator.requestQuit();
+  EXPECT_EQ(alert.shown.size(), 1u);
+}
+
+TEST_F(QuitCoordinatorTest, TheDetailSaysWhetherTheTranscriptIsSaved) {
+  const test::UiLanguage english("en-US");
+  liveStore();
+  alert.response = Alert::Response::second;
+  store->setIsTranscriptPersistenceEnabled(true);
+  coordinator.requestQuit();
+  store->setIsTranscriptPersistenceEnabled(false);
+  coordinator.requestQuit();
+  ASSERT_EQ(alert.shown.size(), 2u);
+  EXPECT_EQ(alert.shown[0].informativeText,
+            QStringLiteral("The transcript and notes are saved first."));
+  EXPECT_EQ(alert.shown[1].informativeText, UIText::quitConfirmationDetail(false));
+  EXPECT_NE(alert.shown[1].informativeText, alert.shown[0].informativeText);
+}
+
+TEST_F(QuitCoordinatorTest, TheHintShowsOnceFadesAndLeaves) {
+  coordinator.showStillInMenuBarHintOnce();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hintTexts, QStringList{UIText::stillInMenuBarHintText()});
+  EXPECT_EQ(hint->frame(), (Rect{570, 797, 300, 60})) << "centred 18 below the usable top";
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->opacity, 0);
+  advance(0.22);
+  EXPECT_EQ(hint->opacity, 1);
+  advance(4.5 - 0.22 - 0.01);
+  EXPECT_EQ(hint->opacity, 1);
+  advance(0.01 + 0.3);
+  EXPECT_EQ(hint->opacity, 0);
+  EXPECT_FALSE(hint->isVisible());
+
+  coordinator.showStillInMenuBarHintOnce();
+  EXPECT_EQ(hintTexts.size(), 1) << "once per user";
+}
+
+TEST_F(QuitCoordinatorTest, ANewHintReplacesTheOldOneAtOnce) {
+  coordinator.showHintBubble("one");
+  test::FakeDesktopPanel* first = hint;
+  advance(2);
+  coordinator.showHintBubble("two");
+  EXPECT_FALSE(first == hint);
+  advance(4.4);
+  EXPECT_TRUE(hint->isVisible()) << "the new hint gets its full time";
+  advance(0.5);
+  EXPECT_FALSE(hint->isVisible());
+}
+
+void save(QWidget& widget, const char* name) {
+  widget.resize(widget.sizeHint());
+  QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(2);
+  image.fill(QColor(0xF4, 0xF6, 0xF8));
+  widget.render(&image, {}, {}, QWidget::DrawChildren);
+  const QString folder = QString::fromUtf8(ORVANE_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_TRUE(image.save(folder + "/" + name)) << name;
+}
+
+TEST(QuitWidgetsTest, BubbleWrapsWithinItsWidthAndTheButtonNamesTheShortcut) {
+  const test::UiLanguage english("en-US");
+  HintBubble bubble(UIText::stillInMenuBarHintText());
+  EXPECT_LE(bubble.sizeHint().width(), HintBubble::kMaximumWidth + 2 * HintBubble::kMargin + 1);
+  EXPECT_GT(bubble.sizeHint().height(), 2 * 11 + 2 * 8 + 20) << "a long hint wraps";
+  save(bubble, "hint-bubble.png");
+
+  QuitOrvaneButton button;
+  EXPECT_EQ(button.toolTip(), QString::fromUtf8("Quit Orvane（Ctrl+Q）"));
+  save(button, "quit-button.png");
+}
+
+}  // namespace
+}  // namespace orvane

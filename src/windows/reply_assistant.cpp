@@ -1,3 +1,0 @@
-#include "windows/reply_assistant.h"
-
-// The interface's meta-object is generated beside this file.
