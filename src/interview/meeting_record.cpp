@@ -8,6 +8,14 @@
 
 namespace orvane {
 
+RecordedLine RecordedLine::from(const CaptionLine& line) {
+  return {.id = line.id,
+          .createdAt = line.createdAt,
+          .source = line.sourceText.trimmed(),
+          .translation = line.translatedText.trimmed(),
+          .speaker = line.speaker};
+}
+
 namespace {
 
 // The locale's standard time with seconds: its long time format without the zone name.

@@ -9,12 +9,33 @@
 #include <QLocale>
 #include <QString>
 #include <QTimeZone>
+#include <QUuid>
 #include <expected>
 
+#include "core/speaker.h"
 #include "foundation/files.h"
-#include "interview/reply_assist_types.h"
+#include "model/caption_line.h"
 
 namespace orvane {
+
+// A caption line as the record keeps it.
+struct RecordedLine {
+  QUuid id;  // the caption line's
+  QDateTime createdAt;
+  QString source;       // trimmed
+  QString translation;  // trimmed
+  Speaker speaker = Speaker::unknown;
+
+  bool operator==(const RecordedLine&) const = default;
+
+  static RecordedLine from(const CaptionLine& line);
+
+  // The record's line: the time of day with seconds in the locale's standard style, two spaces,
+  // 【对方】 or 【我】 (nothing for an unknown speaker), the source; a translation follows on its
+  // own line after ten spaces and "→ ".
+  QString transcriptText(const QLocale& locale = QLocale::system(),
+                         const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
+};
 
 inline constexpr const char* kUnsortedMeetingFolderName = "未分类";
 inline constexpr const char* kRecordNameMarker = "会议记录";

@@ -39,14 +39,6 @@ QString assistModeLabel(AssistMode mode) {
   return UIText::interviewModeLabel();
 }
 
-RecordedLine RecordedLine::from(const CaptionLine& line) {
-  return {.id = line.id,
-          .createdAt = line.createdAt,
-          .source = line.sourceText.trimmed(),
-          .translation = line.translatedText.trimmed(),
-          .speaker = line.speaker};
-}
-
 std::optional<MinuteTodo> MinuteTodo::fromJson(const QJsonObject& object) {
   const QJsonValue title = object.value(QStringLiteral("title"));
   const QJsonValue owner = object.value(QStringLiteral("owner"));

@@ -1,7 +1,8 @@
 #pragma once
 
-// The plain values of the live reply assistant: its mode, the phase of an AI job, recorded
-// caption lines, history entries, the queued question, the data load and minute to-dos.
+// The plain values of the live reply assistant: its mode, the phase of an AI job, history
+// entries, the queued question, the data load and minute to-dos (recorded caption lines are the
+// meeting record's).
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 #include "interview/interview_bank.h"
 #include "interview/interview_match.h"
 #include "interview/meeting_project.h"
+#include "interview/meeting_record.h"
 #include "model/caption_line.h"
 
 namespace orvane {
@@ -51,24 +53,6 @@ class ReplyPhase {
   ReplyPhase(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}
   Kind kind_ = Kind::idle;
   QString message_;
-};
-
-struct RecordedLine {
-  QUuid id;  // the caption line's
-  QDateTime createdAt;
-  QString source;       // trimmed
-  QString translation;  // trimmed
-  Speaker speaker = Speaker::unknown;
-
-  bool operator==(const RecordedLine&) const = default;
-
-  static RecordedLine from(const CaptionLine& line);
-
-  // The record's line: the time of day with seconds in the locale's standard style, two spaces,
-  // 【对方】 or 【我】 (nothing for an unknown speaker), the source; a translation follows on its
-  // own line after ten spaces and "→ ". Defined with the meeting record.
-  QString transcriptText(const QLocale& locale = QLocale::system(),
-                         const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
 };
 
 struct AnsweredQuestion {
