@@ -9,9 +9,9 @@
 #include <QString>
 
 #include "foundation/text.h"
-#include "interview/bank_tokens.h"
-#include "interview/reply_options_reading.h"
-#include "interview/strip_furigana.h"
+#include "interview/bank/bank_tokens.h"
+#include "interview/bank/strip_furigana.h"
+#include "interview/records/reply_options_reading.h"
 #include "platform/reading/mecab_reading_service.h"
 
 namespace {

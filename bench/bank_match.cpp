@@ -13,9 +13,9 @@
 #include <mutex>
 
 #include "foundation/text.h"
-#include "interview/bank_markdown.h"
-#include "interview/interview_bank.h"
-#include "interview/question_detection.h"
+#include "interview/bank/bank_markdown.h"
+#include "interview/bank/interview_bank.h"
+#include "interview/bank/question_detection.h"
 #include "platform/reading/mecab_reading_service.h"
 #include "support/fake_reading_service.h"
 

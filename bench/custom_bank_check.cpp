@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "interview/bank_markdown.h"
-#include "interview/custom_bank_import.h"
+#include "interview/bank/bank_markdown.h"
+#include "interview/bank/custom_bank_import.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
-#include "interview/on_device_transcript_polisher.h"
+#include "interview/records/on_device_transcript_polisher.h"
 #include "model/answer_display_mode.h"
 #include "model/prompter_layout_storage.h"
 #include "model/text/ui_text_app.h"

@@ -5,7 +5,7 @@
 #include <QLayout>
 
 #include "foundation/user_defaults.h"
-#include "interview/interview_trace.h"
+#include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
@@ -19,7 +19,6 @@
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/settings/settings_window_view.h"
-#include "ui/workbench/workbench_view.h"
 #include "ui/windows/main_caption_window_observer.h"
 #include "ui/windows/notch_answer_scroll_filter.h"
 #include "ui/windows/notch_answer_window_controller.h"
@@ -28,6 +27,7 @@
 #include "ui/windows/prompter_window_controller.h"
 #include "ui/windows/qt_settings_window.h"
 #include "ui/windows/workbench_model.h"
+#include "ui/workbench/workbench_view.h"
 
 namespace orvane::application_views {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "foundation/notification_center.h"
-#include "interview/interview_trace.h"
+#include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "model/caption_line.h"
 #include "session/translation_session_store_test_fixture.h"

@@ -1,9 +1,9 @@
 #include "app/reply_assist_stores.h"
 
 #include "foundation/user_defaults.h"
-#include "interview/assist_profile_store.h"
-#include "interview/missed_question_store.h"
-#include "interview/reply_assist_store.h"
+#include "interview/persona/assist_profile_store.h"
+#include "interview/records/missed_question_store.h"
+#include "interview/reply/reply_assist_store.h"
 #include "model/data_layout.h"
 #include "platform/documents/linux_document_reader.h"
 

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "interview/reply_assist_store.h"
-#include "interview/reply_session.h"
+#include "interview/reply/reply_assist_store.h"
+#include "interview/reply/reply_session.h"
 #include "model/text/ui_text_app.h"
 #include "session/translation_session_store.h"
 

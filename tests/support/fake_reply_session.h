@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "interview/reply_session.h"
+#include "interview/reply/reply_session.h"
 
 namespace orvane::test {
 

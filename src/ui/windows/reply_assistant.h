@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "interview/reply_assist_types.h"
+#include "interview/reply/reply_assist_types.h"
 #include "translation/cloud_translation_request.h"
 
 namespace orvane {

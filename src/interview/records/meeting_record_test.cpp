@@ -1,0 +1,135 @@
+#include "interview/records/meeting_record.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "support/qt_printing.h"
+#include "support/temp_dir.h"
+
+namespace orvane {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+const QTimeZone kTokyo(QByteArrayLiteral("Asia/Tokyo"));
+
+QDateTime tokyo(int hour, int minute, int second = 0) {
+  return QDateTime(QDate(2025, 3, 1), QTime(hour, minute, second), kTokyo);
+}
+
+RecordedLine recorded(const QString& source, const QString& translation, Speaker speaker,
+                      const QDateTime& at) {
+  return {.id = QUuid::createUuid(),
+          .createdAt = at,
+          .source = source,
+          .translation = translation,
+          .speaker = speaker};
+}
+
+TEST(MeetingRecord, StampIsPosixInTheGivenZoneWhateverTheLocale) {
+  const QDateTime utc = tokyo(9, 5).toUTC();
+  for (const char* name : {"ja_JP", "ar_EG", "fa_IR", "en_US"}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    EXPECT_EQ(meetingRecordStamp(utc, kTokyo), u8("2025-03-01 0905")) << name;
+  }
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(meetingRecordStamp(tokyo(23, 59), QTimeZone(QByteArrayLiteral("UTC"))),
+            u8("2025-03-01 1459"));
+}
+
+TEST(MeetingRecord, LineFormatPerSpeaker) {
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  struct Case {
+    Speaker speaker;
+    QString translation;
+    QString expected;
+  };
+  const Case cases[] = {
+      {Speaker::other, u8("欢迎"), u8("09:05:03  【对方】ようこそ\n          → 欢迎")},
+      {Speaker::me, QString(), u8("09:05:03  【我】ようこそ")},
+      {Speaker::unknown, QString(), u8("09:05:03  ようこそ")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(recorded(u8("ようこそ"), c.translation, c.speaker, tokyo(9, 5, 3))
+                  .transcriptText(british, kTokyo),
+              c.expected);
+  }
+}
+
+TEST(MeetingRecord, TimeOfDayKeepsSecondsInTheLocalesStyle) {
+  const RecordedLine line = recorded(u8("はい"), QString(), Speaker::unknown, tokyo(14, 7, 9));
+  for (const char* name : {"en_US", "ja_JP", "zh_CN", "ko_KR", "de_DE"}) {
+    const QString text = line.transcriptText(QLocale(QString::fromLatin1(name)), kTokyo);
+    EXPECT_TRUE(text.contains(u8("7")) && text.contains(u8("9"))) << name << text.toStdString();
+    EXPECT_FALSE(text.contains(u8("JST")) || text.contains(u8("Japan")))
+        << name << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u8("  はい"))) << name << text.toStdString();
+  }
+}
+
+TEST(MeetingRecord, RecordLayoutByteForByte) {
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  const QList<RecordedLine> lines{
+      recorded(u8("本日はよろしくお願いします"), u8("今天请多关照"), Speaker::other,
+               tokyo(9, 5, 0)),
+      recorded(u8("よろしくお願いします"), QString(), Speaker::me, tokyo(9, 5, 4)),
+      recorded(u8("えー"), QString(), Speaker::unknown, tokyo(9, 6, 10)),
+  };
+  EXPECT_EQ(meetingRecordText(lines, tokyo(12, 0), british, kTokyo),
+            u8("# 会议记录 2025-03-01 0905\n\n"
+               "09:05:00  【对方】本日はよろしくお願いします\n"
+               "          → 今天请多关照\n"
+               "09:05:04  【我】よろしくお願いします\n"
+               "09:06:10  えー\n"));
+  EXPECT_EQ(recordedTranscript(lines, british, kTokyo).count(QLatin1Char('\n')), 3)
+      << "no line break after the last line";
+  EXPECT_EQ(meetingRecordText({}, tokyo(12, 0), british, kTokyo),
+            u8("# 会议记录 2025-03-01 1200\n\n\n"));
+  RecordedLine timeless = lines[1];
+  timeless.createdAt = QDateTime();
+  EXPECT_TRUE(meetingRecordText({timeless}, tokyo(12, 0), british, kTokyo)
+                  .startsWith(u8("# 会议记录 2025-03-01 1200\n\n")))
+      << "a line without a time never gives a nameless record";
+}
+
+class MeetingRecordFileTest : public test::TempDirTest {};
+
+TEST_F(MeetingRecordFileTest, FolderIsTheProjectsSafeFolderElseUnsorted) {
+  EXPECT_EQ(meetingRecordFolder(path(), std::nullopt), path(u8("未分类")));
+  EXPECT_EQ(meetingRecordFolder(path(), u8("A社案件")), path(u8("A社案件")));
+  EXPECT_EQ(meetingRecordFolder(path(), u8("..")), path(u8("未分类")))
+      << "a name with no safe folder form never leaves the meetings folder";
+}
+
+TEST_F(MeetingRecordFileTest, ATakenNameIsNeverReplacedAndTheMinutesFollowTheNumber) {
+  const QString folder = path(u8("未分类"));
+  const QString first = newMeetingRecordPath(folder, u8("2025-03-01 0905"));
+  EXPECT_EQ(first, path(u8("未分类/2025-03-01 0905 会议记录.md")));
+  EXPECT_EQ(meetingMinutesPath(first), path(u8("未分类/2025-03-01 0905 会议纪要.md")));
+  const QList<RecordedLine> lines{recorded(u8("一"), QString(), Speaker::me, tokyo(9, 5))};
+  ASSERT_TRUE(writeMeetingRecord(lines, first, tokyo(9, 5)).has_value());
+
+  const QString second = newMeetingRecordPath(folder, u8("2025-03-01 0905"));
+  EXPECT_EQ(second, path(u8("未分类/2025-03-01 0905 会议记录 2.md")));
+  EXPECT_EQ(meetingMinutesPath(second), path(u8("未分类/2025-03-01 0905 会议纪要 2.md")));
+
+  // Minutes left behind by a record that was removed still keep their name.
+  writeFile(u8("未分类/2025-03-01 0905 会议纪要 2.md"), "earlier minutes");
+  EXPECT_EQ(newMeetingRecordPath(folder, u8("2025-03-01 0905")),
+            path(u8("未分类/2025-03-01 0905 会议记录 3.md")));
+}
+
+TEST_F(MeetingRecordFileTest, WriteCreatesTheFolderAndFailsWhereAFileStands) {
+  const QList<RecordedLine> lines{recorded(u8("一"), QString(), Speaker::me, tokyo(9, 5))};
+  const QString target = path(u8("新/未分类/2025-03-01 0905 会议记录.md"));
+  ASSERT_TRUE(writeMeetingRecord(lines, target, tokyo(9, 5)).has_value());
+  EXPECT_TRUE(QFile::exists(target));
+  writeFile(u8("blocked"), "a file");
+  const auto failed = writeMeetingRecord(lines, path(u8("blocked/x 会议记录.md")), tokyo(9, 5));
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_FALSE(failed.error().message().isEmpty());
+}
+
+}  // namespace
+}  // namespace orvane
