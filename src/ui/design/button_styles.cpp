@@ -58,16 +58,16 @@ PressedLook blendPressedLook(const PressedLook& pressed, double amount) {
   return {1 + (pressed.scale - 1) * t, 1 + (pressed.opacity - 1) * t};
 }
 
-PillColors pillColors(ZevPillButtonKind kind) {
+PillColors pillColors(PillButtonKind kind) {
   switch (kind) {
-    case ZevPillButtonKind::start:
-      return {ZevColor::onAccent, ZevColor::accent, ZevColor::accent};
-    case ZevPillButtonKind::stop:
-      return {ZevColor::danger, ZevColor::dangerWash, ZevColor::danger};
-    case ZevPillButtonKind::paused:
-      return {ZevColor::paused, ZevColor::pausedWash, ZevColor::paused};
+    case PillButtonKind::start:
+      return {DesignColor::onAccent, DesignColor::accent, DesignColor::accent};
+    case PillButtonKind::stop:
+      return {DesignColor::danger, DesignColor::dangerWash, DesignColor::danger};
+    case PillButtonKind::paused:
+      return {DesignColor::paused, DesignColor::pausedWash, DesignColor::paused};
   }
-  return {ZevColor::onAccent, ZevColor::accent, ZevColor::accent};
+  return {DesignColor::onAccent, DesignColor::accent, DesignColor::accent};
 }
 
 QSizeF pillButtonSize(const QSizeF& label) {
@@ -81,14 +81,14 @@ QSizeF chipSize(const QSizeF& text, bool hasSymbol) {
           std::ceil(text.height() + 2 * kChipVerticalPadding)};
 }
 
-void paintPillButton(QPainter& painter, const QRectF& rect, ZevPillButtonKind kind,
+void paintPillButton(QPainter& painter, const QRectF& rect, PillButtonKind kind,
                      const QString& label, const PressedLook& look, ColorScheme scheme) {
   const PillColors colors = pillColors(kind);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   applyLook(painter, rect, look);
   paintCapsule(painter, rect, colors.fill.resolve(scheme), colors.outline.resolve(scheme));
-  painter.setFont(ZevFont::button.font());
+  painter.setFont(DesignFont::button.font());
   painter.setPen(colors.label.resolve(scheme));
   painter.drawText(rect.adjusted(kPillPadding, 0, -kPillPadding, 0), Qt::AlignCenter, label);
   painter.restore();
@@ -103,24 +103,25 @@ void paintIconButton(QPainter& painter, const QRectF& rect, const QString& symbo
                             .translated(rect.center() - QPointF(kIconButtonSize.width() / 2,
                                                                 kIconButtonSize.height() / 2));
   painter.setPen(Qt::NoPen);
-  painter.setBrush((isPressed ? ZevColor::accentTint : ZevColor::hover).resolve(scheme));
+  painter.setBrush((isPressed ? DesignColor::accentTint : DesignColor::hover).resolve(scheme));
   painter.drawEllipse(circle);
-  painter.setPen(QPen(ZevColor::border.resolve(scheme), 1));
+  painter.setPen(QPen(DesignColor::border.resolve(scheme), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
   // The glyph is sized like a 16-pt semibold symbol.
-  const double glyph = ZevFont::iconGlyph.size;
+  const double glyph = DesignFont::iconGlyph.size;
   const QRectF glyphRect(circle.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
-  DesignIcons::paint(painter, glyphRect, symbolName, ZevColor::textSecondary.resolve(scheme));
+  DesignIcons::paint(painter, glyphRect, symbolName, DesignColor::textSecondary.resolve(scheme));
   painter.restore();
 }
 
 void paintChip(QPainter& painter, const QRectF& rect, const QString& text,
-               const QString& symbolName, const DesignColor& tint, ColorScheme scheme) {
+               const QString& symbolName, const ColorToken& tint, ColorScheme scheme) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  paintCapsule(painter, rect, ZevColor::hover.resolve(scheme), ZevColor::border.resolve(scheme));
-  const QFont font = ZevFont::chip.font();
+  paintCapsule(painter, rect, DesignColor::hover.resolve(scheme),
+               DesignColor::border.resolve(scheme));
+  const QFont font = DesignFont::chip.font();
   const QFontMetricsF metrics(font);
   const QColor color = tint.resolve(scheme);
   QRectF content = rect.adjusted(kChipHorizontalPadding, kChipVerticalPadding,

@@ -10,7 +10,7 @@
 namespace orvane {
 
 enum class ButtonStyle { press, pill, icon };
-enum class ZevPillButtonKind { start, stop, paused };
+enum class PillButtonKind { start, stop, paused };
 
 // How a pressed button looks: Reduce Motion drops the scale, never the dimming.
 struct PressedLook {
@@ -24,11 +24,11 @@ PressedLook pressedLook(ButtonStyle style, bool isPressed, bool reduceMotion);
 PressedLook blendPressedLook(const PressedLook& pressed, double amount);
 
 struct PillColors {
-  DesignColor label;
-  DesignColor fill;
-  DesignColor outline;
+  ColorToken label;
+  ColorToken fill;
+  ColorToken outline;
 };
-PillColors pillColors(ZevPillButtonKind kind);
+PillColors pillColors(PillButtonKind kind);
 
 inline constexpr double kPillPadding = 16;
 inline constexpr QSizeF kPillMinimum{132, 44};
@@ -43,12 +43,12 @@ QSizeF pillButtonSize(const QSizeF& label);
 QSizeF chipSize(const QSizeF& text, bool hasSymbol);
 
 // Paints each style into `rect` (its resting frame), scaled about the centre by `look`.
-void paintPillButton(QPainter& painter, const QRectF& rect, ZevPillButtonKind kind,
+void paintPillButton(QPainter& painter, const QRectF& rect, PillButtonKind kind,
                      const QString& label, const PressedLook& look, ColorScheme scheme);
 void paintIconButton(QPainter& painter, const QRectF& rect, const QString& symbolName,
                      bool isPressed, const PressedLook& look, ColorScheme scheme);
 // The label is cut to one line with an ellipsis when `rect` is narrower than the chip.
 void paintChip(QPainter& painter, const QRectF& rect, const QString& text,
-               const QString& symbolName, const DesignColor& tint, ColorScheme scheme);
+               const QString& symbolName, const ColorToken& tint, ColorScheme scheme);
 
 }  // namespace orvane

@@ -9,9 +9,9 @@
 
 #include "support/fake_desktop_appearance.h"
 #include "support/manual_scheduler_fixture.h"
+#include "ui/design/chip.h"
 #include "ui/design/design_buttons.h"
 #include "ui/design/design_font.h"
-#include "ui/design/zev_chip.h"
 
 namespace orvane {
 namespace {
@@ -43,12 +43,12 @@ TEST(ButtonStylesTest, PillSizes) {
 }
 
 TEST(ButtonStylesTest, PillColoursByKind) {
-  EXPECT_EQ(pillColors(ZevPillButtonKind::start).fill, ZevColor::accent);
-  EXPECT_EQ(pillColors(ZevPillButtonKind::start).label, ZevColor::onAccent);
-  EXPECT_EQ(pillColors(ZevPillButtonKind::stop).fill, ZevColor::dangerWash);
-  EXPECT_EQ(pillColors(ZevPillButtonKind::stop).outline, ZevColor::danger);
-  EXPECT_EQ(pillColors(ZevPillButtonKind::paused).fill, ZevColor::pausedWash);
-  EXPECT_EQ(pillColors(ZevPillButtonKind::paused).label, ZevColor::paused);
+  EXPECT_EQ(pillColors(PillButtonKind::start).fill, DesignColor::accent);
+  EXPECT_EQ(pillColors(PillButtonKind::start).label, DesignColor::onAccent);
+  EXPECT_EQ(pillColors(PillButtonKind::stop).fill, DesignColor::dangerWash);
+  EXPECT_EQ(pillColors(PillButtonKind::stop).outline, DesignColor::danger);
+  EXPECT_EQ(pillColors(PillButtonKind::paused).fill, DesignColor::pausedWash);
+  EXPECT_EQ(pillColors(PillButtonKind::paused).label, DesignColor::paused);
 }
 
 TEST(ButtonStylesTest, ChipSizes) {
@@ -62,18 +62,18 @@ class ButtonWidgetTest : public test::ManualSchedulerTest {
 };
 
 TEST_F(ButtonWidgetTest, APillGrowsOnlyForALongLabel) {
-  ZevPillButton shortPill(ZevPillButtonKind::start, QStringLiteral("Go"), scheduler, appearance);
+  PillButton shortPill(PillButtonKind::start, QStringLiteral("Go"), scheduler, appearance);
   EXPECT_EQ(shortPill.sizeHint(), QSize(132, 44));
   const QString longLabel = QStringLiteral("Start live captions for this meeting now");
-  ZevPillButton longPill(ZevPillButtonKind::stop, longLabel, scheduler, appearance);
-  const double labelWidth = QFontMetricsF(ZevFont::button.font()).horizontalAdvance(longLabel);
+  PillButton longPill(PillButtonKind::stop, longLabel, scheduler, appearance);
+  const double labelWidth = QFontMetricsF(DesignFont::button.font()).horizontalAdvance(longLabel);
   ASSERT_GT(labelWidth, 100);
   EXPECT_EQ(longPill.sizeHint().width(), static_cast<int>(std::ceil(labelWidth)) + 32);
   EXPECT_EQ(longPill.sizeHint().height(), 44);
 }
 
 TEST_F(ButtonWidgetTest, AnIconButtonIsAlways36Square) {
-  ZevIconButton button(QStringLiteral("gearshape"), scheduler, appearance);
+  IconButton button(QStringLiteral("gearshape"), scheduler, appearance);
   button.setFont(QFont(button.font().family(), 40));
   button.resize(80, 80);
   EXPECT_EQ(button.size(), QSize(36, 36));
@@ -81,7 +81,7 @@ TEST_F(ButtonWidgetTest, AnIconButtonIsAlways36Square) {
 }
 
 TEST_F(ButtonWidgetTest, PressingEasesIntoTheLookAndReduceMotionKeepsTheSize) {
-  ZevIconButton icon(QStringLiteral("xmark"), scheduler, appearance);
+  IconButton icon(QStringLiteral("xmark"), scheduler, appearance);
   OrvanePressButton press(QStringLiteral("Open"), scheduler, appearance);
   icon.show();
   press.show();
@@ -92,7 +92,7 @@ TEST_F(ButtonWidgetTest, PressingEasesIntoTheLookAndReduceMotionKeepsTheSize) {
   advance(0.2);
   EXPECT_NEAR(icon.currentLook().scale, 0.94, 1e-9);
   // Pressed, the circle's fill is the accent tint.
-  EXPECT_EQ(icon.grab().toImage().pixelColor(5, 18), ZevColor::accentTint.resolve(std::nullopt));
+  EXPECT_EQ(icon.grab().toImage().pixelColor(5, 18), DesignColor::accentTint.resolve(std::nullopt));
 
   appearance.setReducesMotion(true);
   press.setDown(true);
@@ -103,22 +103,22 @@ TEST_F(ButtonWidgetTest, PressingEasesIntoTheLookAndReduceMotionKeepsTheSize) {
   icon.setDown(true);
   emit icon.pressed();
   EXPECT_EQ(icon.currentLook(), (PressedLook{1, 1}));
-  EXPECT_EQ(icon.grab().toImage().pixelColor(5, 18), ZevColor::accentTint.resolve(std::nullopt));
+  EXPECT_EQ(icon.grab().toImage().pixelColor(5, 18), DesignColor::accentTint.resolve(std::nullopt));
 }
 
 TEST_F(ButtonWidgetTest, AChipCutsALongTextToOneLine) {
-  ZevChip chip(QStringLiteral("A very long chip label that will not fit"), QString(),
-               ZevColor::accent, appearance);
+  Chip chip(QStringLiteral("A very long chip label that will not fit"), QString(),
+            DesignColor::accent, appearance);
   const QSize natural = chip.sizeHint();
   EXPECT_EQ(natural.height(),
-            static_cast<int>(std::ceil(QFontMetricsF(ZevFont::chip.font()).height() + 8)));
+            static_cast<int>(std::ceil(QFontMetricsF(DesignFont::chip.font()).height() + 8)));
   chip.resize(80, natural.height());
   chip.show();
   EXPECT_EQ(chip.height(), natural.height());
   EXPECT_LT(chip.minimumSizeHint().width(), 80);
-  ZevChip plain(QStringLiteral("Live"), QString(), ZevColor::success, appearance);
-  ZevChip withSymbol(QStringLiteral("Live"), QStringLiteral("globe"), ZevColor::success,
-                     appearance);
+  Chip plain(QStringLiteral("Live"), QString(), DesignColor::success, appearance);
+  Chip withSymbol(QStringLiteral("Live"), QStringLiteral("globe"), DesignColor::success,
+                  appearance);
   EXPECT_GT(withSymbol.sizeHint().width(), plain.sizeHint().width());
 }
 

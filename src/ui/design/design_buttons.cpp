@@ -26,7 +26,7 @@ PressedLook DesignButton::currentLook() const {
 }
 
 void DesignButton::followPressedState() {
-  press_.animateTo(isDown() ? 1.0 : 0.0, ZevMotion::fast, reduceMotion());
+  press_.animateTo(isDown() ? 1.0 : 0.0, DesignMotion::fast, reduceMotion());
   update();
 }
 
@@ -43,7 +43,7 @@ void OrvanePressButton::setSymbolName(const QString& name) {
 }
 
 QSize OrvanePressButton::sizeHint() const {
-  const QFontMetricsF metrics(ZevFont::body.font());
+  const QFontMetricsF metrics(DesignFont::body.font());
   const double symbol = symbolName_.isEmpty() ? 0 : metrics.height() + 6;
   return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + symbol)),
                static_cast<int>(std::ceil(metrics.height())));
@@ -58,8 +58,8 @@ void OrvanePressButton::paintEvent(QPaintEvent*) {
   painter.scale(look.scale, look.scale);
   painter.translate(-centre);
   painter.setOpacity(look.opacity);
-  const QColor color = ZevColor::textPrimary.resolve(scheme());
-  const QFont font = ZevFont::body.font();
+  const QColor color = DesignColor::textPrimary.resolve(scheme());
+  const QFont font = DesignFont::body.font();
   QRectF area = rect();
   if (!symbolName_.isEmpty()) {
     const double side = QFontMetricsF(font).height();
@@ -71,44 +71,44 @@ void OrvanePressButton::paintEvent(QPaintEvent*) {
   painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 }
 
-ZevPillButton::ZevPillButton(ZevPillButtonKind kind, const QString& text, Scheduler& scheduler,
-                             platform::DesktopAppearance& appearance, QWidget* parent)
+PillButton::PillButton(PillButtonKind kind, const QString& text, Scheduler& scheduler,
+                       platform::DesktopAppearance& appearance, QWidget* parent)
     : DesignButton(ButtonStyle::pill, scheduler, appearance, parent), kind_(kind) {
   setText(text);
   setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
-void ZevPillButton::setKind(ZevPillButtonKind kind) {
+void PillButton::setKind(PillButtonKind kind) {
   if (kind_ == kind) return;
   kind_ = kind;
   update();
 }
 
-QSize ZevPillButton::sizeHint() const {
-  const QFontMetricsF metrics(ZevFont::button.font());
+QSize PillButton::sizeHint() const {
+  const QFontMetricsF metrics(DesignFont::button.font());
   const QSizeF size = pillButtonSize({metrics.horizontalAdvance(text()), metrics.height()});
   return size.toSize();
 }
 
-void ZevPillButton::paintEvent(QPaintEvent*) {
+void PillButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintPillButton(painter, rect(), kind_, text(), currentLook(), scheme());
 }
 
-ZevIconButton::ZevIconButton(const QString& symbolName, Scheduler& scheduler,
-                             platform::DesktopAppearance& appearance, QWidget* parent)
+IconButton::IconButton(const QString& symbolName, Scheduler& scheduler,
+                       platform::DesktopAppearance& appearance, QWidget* parent)
     : DesignButton(ButtonStyle::icon, scheduler, appearance, parent), symbolName_(symbolName) {
   setFixedSize(kIconButtonSize.toSize());
 }
 
-void ZevIconButton::setSymbolName(const QString& name) {
+void IconButton::setSymbolName(const QString& name) {
   symbolName_ = name;
   update();
 }
 
-QSize ZevIconButton::sizeHint() const { return kIconButtonSize.toSize(); }
+QSize IconButton::sizeHint() const { return kIconButtonSize.toSize(); }
 
-void ZevIconButton::paintEvent(QPaintEvent*) {
+void IconButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintIconButton(painter, rect(), symbolName_, isDown(), currentLook(), scheme());
 }

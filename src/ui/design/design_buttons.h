@@ -10,7 +10,7 @@
 
 namespace orvane {
 
-// A button in one of the shared styles: it eases into its pressed look with ZevMotion.fast (at
+// A button in one of the shared styles: it eases into its pressed look with DesignMotion.fast (at
 // once under Reduce Motion) and repaints when the desktop's appearance changes.
 class DesignButton : public QAbstractButton {
   Q_OBJECT
@@ -54,15 +54,15 @@ class OrvanePressButton : public DesignButton {
 };
 
 // The start, stop and paused capsule.
-class ZevPillButton : public DesignButton {
+class PillButton : public DesignButton {
   Q_OBJECT
 
  public:
-  ZevPillButton(ZevPillButtonKind kind, const QString& text, Scheduler& scheduler,
-                platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
+  PillButton(PillButtonKind kind, const QString& text, Scheduler& scheduler,
+             platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
 
-  ZevPillButtonKind kind() const { return kind_; }
-  void setKind(ZevPillButtonKind kind);
+  PillButtonKind kind() const { return kind_; }
+  void setKind(PillButtonKind kind);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -70,16 +70,16 @@ class ZevPillButton : public DesignButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  ZevPillButtonKind kind_;
+  PillButtonKind kind_;
 };
 
 // A round 36 x 36 button showing one symbol of the icon table.
-class ZevIconButton : public DesignButton {
+class IconButton : public DesignButton {
   Q_OBJECT
 
  public:
-  ZevIconButton(const QString& symbolName, Scheduler& scheduler,
-                platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
+  IconButton(const QString& symbolName, Scheduler& scheduler,
+             platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
 
   const QString& symbolName() const { return symbolName_; }
   void setSymbolName(const QString& name);

@@ -8,7 +8,7 @@ ColorScheme colorSchemeOf(const platform::DesktopAppearance& appearance) {
   return appearance.prefersDark() ? ColorScheme::dark : ColorScheme::light;
 }
 
-QColor DesignColor::resolve(std::optional<ColorScheme> scheme) const {
+QColor ColorToken::resolve(std::optional<ColorScheme> scheme) const {
   const std::uint32_t value = rgbFor(scheme);
   QColor color((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
   color.setAlphaF(static_cast<float>(opacity));

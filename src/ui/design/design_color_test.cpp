@@ -38,10 +38,10 @@ constexpr Expected kAdaptive[] = {
 QColor opaque(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
 
 TEST(DesignColorTest, EveryAdaptiveTokenResolvesPerScheme) {
-  ASSERT_EQ(std::size(kAdaptive), ZevColor::all.size());
-  for (size_t i = 0; i < ZevColor::all.size(); ++i) {
+  ASSERT_EQ(std::size(kAdaptive), DesignColor::all.size());
+  for (size_t i = 0; i < DesignColor::all.size(); ++i) {
     const Expected& expected = kAdaptive[i];
-    const auto& token = ZevColor::all[i];
+    const auto& token = DesignColor::all[i];
     SCOPED_TRACE(expected.name);
     EXPECT_EQ(token.name, expected.name);
     const QColor dark = token.color.resolve(ColorScheme::dark);
@@ -56,22 +56,22 @@ TEST(DesignColorTest, EveryAdaptiveTokenResolvesPerScheme) {
 }
 
 TEST(DesignColorTest, SharedValuesStaySeparateTokens) {
-  EXPECT_EQ(ZevColor::paused, ZevColor::warning);
+  EXPECT_EQ(DesignColor::paused, DesignColor::warning);
   int pausedOrWarning = 0;
-  for (const auto& token : ZevColor::all) {
+  for (const auto& token : DesignColor::all) {
     if (token.name == "paused" || token.name == "warning") ++pausedOrWarning;
   }
   EXPECT_EQ(pausedOrWarning, 2);
-  EXPECT_EQ(ZevColor::highlight.resolve(ColorScheme::dark), opaque(0xFFFFFF));
-  EXPECT_EQ(ZevColor::highlight.resolve(ColorScheme::light), opaque(0xFFFFFF));
-  EXPECT_EQ(ZevColor::shadow.resolve(ColorScheme::dark), opaque(0x000000));
-  EXPECT_EQ(ZevColor::shadow.resolve(ColorScheme::light), opaque(0x12263A));
+  EXPECT_EQ(DesignColor::highlight.resolve(ColorScheme::dark), opaque(0xFFFFFF));
+  EXPECT_EQ(DesignColor::highlight.resolve(ColorScheme::light), opaque(0xFFFFFF));
+  EXPECT_EQ(DesignColor::shadow.resolve(ColorScheme::dark), opaque(0x000000));
+  EXPECT_EQ(DesignColor::shadow.resolve(ColorScheme::light), opaque(0x12263A));
   // The washes follow their base colour in both schemes.
   for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
-    EXPECT_EQ(ZevColor::pausedWash.resolve(scheme).rgb() & 0xFFFFFF,
-              ZevColor::paused.resolve(scheme).rgb() & 0xFFFFFF);
-    EXPECT_EQ(ZevColor::dangerWash.resolve(scheme).rgb() & 0xFFFFFF,
-              ZevColor::danger.resolve(scheme).rgb() & 0xFFFFFF);
+    EXPECT_EQ(DesignColor::pausedWash.resolve(scheme).rgb() & 0xFFFFFF,
+              DesignColor::paused.resolve(scheme).rgb() & 0xFFFFFF);
+    EXPECT_EQ(DesignColor::dangerWash.resolve(scheme).rgb() & 0xFFFFFF,
+              DesignColor::danger.resolve(scheme).rgb() & 0xFFFFFF);
   }
 }
 
@@ -83,9 +83,9 @@ TEST(DesignColorTest, NotchColoursAreFixed) {
       {"selectedFill", 0x2F6FAD},  {"selectedLabel", 0xFFFFFF}, {"accent", 0x8CC8F0},
       {"warning", 0xE8B04A},       {"success", 0x4CC49A},       {"danger", 0xF07A6E},
   };
-  ASSERT_EQ(std::size(expected), ZevNotchColor::all.size());
+  ASSERT_EQ(std::size(expected), NotchColor::all.size());
   for (size_t i = 0; i < std::size(expected); ++i) {
-    const auto& token = ZevNotchColor::all[i];
+    const auto& token = NotchColor::all[i];
     SCOPED_TRACE(expected[i].first);
     EXPECT_EQ(token.name, expected[i].first);
     for (std::optional<ColorScheme> scheme :
@@ -94,10 +94,10 @@ TEST(DesignColorTest, NotchColoursAreFixed) {
       EXPECT_EQ(token.color.resolve(scheme).rgb() & 0xFFFFFF, expected[i].second);
     }
   }
-  EXPECT_EQ(ZevNotchColor::fadeClear.resolve(ColorScheme::dark).alpha(), 0);
-  EXPECT_EQ(ZevNotchColor::fadeBlack.resolve(ColorScheme::dark).alpha(), 255);
-  EXPECT_EQ(ZevNotchColor::answerPrimary, ZevNotchColor::textPrimary);
-  EXPECT_EQ(ZevNotchColor::answerSecondary, ZevNotchColor::textSecondary);
+  EXPECT_EQ(NotchColor::fadeClear.resolve(ColorScheme::dark).alpha(), 0);
+  EXPECT_EQ(NotchColor::fadeBlack.resolve(ColorScheme::dark).alpha(), 255);
+  EXPECT_EQ(NotchColor::answerPrimary, NotchColor::textPrimary);
+  EXPECT_EQ(NotchColor::answerSecondary, NotchColor::textSecondary);
 }
 
 TEST(DesignColorTest, TheSchemeComesFromTheAppearance) {

@@ -17,7 +17,7 @@ struct FontToken {
   friend constexpr bool operator==(const FontToken&, const FontToken&) = default;
 };
 
-struct ZevFont {
+struct DesignFont {
   static constexpr FontToken translation{22, QFont::Medium};
   static constexpr FontToken sourceLine{15, QFont::Normal};
   static constexpr FontToken title{17, QFont::DemiBold};

@@ -43,7 +43,7 @@ double bezierTiming(double x1, double y1, double x2, double y2, double x) {
   return coordinate(y1, y2, s);
 }
 
-double springEasing(qreal fraction) { return ZevMotion::spring.progress(fraction); }
+double springEasing(qreal fraction) { return DesignMotion::spring.progress(fraction); }
 
 }  // namespace
 

@@ -24,7 +24,7 @@ struct MotionToken {
   QEasingCurve easingCurve() const;
 };
 
-struct ZevMotion {
+struct DesignMotion {
   static constexpr MotionToken fast{MotionToken::Curve::easeOut, 0.14};
   static constexpr MotionToken standard{MotionToken::Curve::easeOut, 0.22};
   static constexpr MotionToken spring{MotionToken::Curve::spring, 0, 0.28, 0.86};

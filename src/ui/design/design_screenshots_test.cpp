@@ -13,13 +13,13 @@
 #include "support/fake_desktop_appearance.h"
 #include "support/manual_scheduler_fixture.h"
 #include "ui/design/brand_mark.h"
+#include "ui/design/chip.h"
 #include "ui/design/design_buttons.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_surface.h"
 #include "ui/design/listening_meter.h"
 #include "ui/design/seal_scene.h"
 #include "ui/design/surfaces.h"
-#include "ui/design/zev_chip.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -65,18 +65,18 @@ class TokenSheet : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const ColorScheme scheme = colorSchemeOf(appearance_);
-    painter.fillRect(rect(), ZevColor::canvas.resolve(scheme));
-    painter.setPen(ZevColor::textPrimary.resolve(scheme));
-    painter.setFont(ZevFont::title.font());
+    painter.fillRect(rect(), DesignColor::canvas.resolve(scheme));
+    painter.setPen(DesignColor::textPrimary.resolve(scheme));
+    painter.setFont(DesignFont::title.font());
     painter.drawText(QPoint(kMargin, kMargin + 16), scheme == ColorScheme::dark
                                                         ? QStringLiteral("Design tokens — dark")
                                                         : QStringLiteral("Design tokens — light"));
     int y = kMargin + 30;
-    y = paintSwatches(painter, ZevColor::all, y, scheme);
-    painter.setPen(ZevColor::textSecondary.resolve(scheme));
-    painter.setFont(ZevFont::badge.font());
+    y = paintSwatches(painter, DesignColor::all, y, scheme);
+    painter.setPen(DesignColor::textSecondary.resolve(scheme));
+    painter.setFont(DesignFont::badge.font());
     painter.drawText(QPoint(kMargin, y + 12), QStringLiteral("NOTCH (FIXED)"));
-    paintSwatches(painter, ZevNotchColor::all, y + 20, scheme);
+    paintSwatches(painter, NotchColor::all, y + 20, scheme);
 
     const int top = surfacesTop();
     const QRectF raised(kMargin, top, 200, 90);
@@ -90,11 +90,11 @@ class TokenSheet : public QWidget {
     const QRectF plain(kMargin, top + 110, 200, 40);
     const QRectF hovered(kMargin + 230, top + 110, 200, 40);
     const QRectF selected(kMargin + 460, top + 110, 200, 40);
-    paintInteractiveSurface(painter, plain, false, 0, ZevColor::accent, scheme);
-    paintInteractiveSurface(painter, hovered, false, 1, ZevColor::accent, scheme);
-    paintInteractiveSurface(painter, selected, true, 0, ZevColor::accent, scheme);
-    painter.setFont(ZevFont::body.font());
-    painter.setPen(ZevColor::textPrimary.resolve(scheme));
+    paintInteractiveSurface(painter, plain, false, 0, DesignColor::accent, scheme);
+    paintInteractiveSurface(painter, hovered, false, 1, DesignColor::accent, scheme);
+    paintInteractiveSurface(painter, selected, true, 0, DesignColor::accent, scheme);
+    painter.setFont(DesignFont::body.font());
+    painter.setPen(DesignColor::textPrimary.resolve(scheme));
     const std::pair<QRectF, const char*> captions[] = {
         {raised, "Raised"},         {console, "Console"},
         {liveBlock, "Stage, live"}, {idleBlock, "Stage, not live"},
@@ -110,7 +110,7 @@ class TokenSheet : public QWidget {
 
  private:
   template <size_t N>
-  int paintSwatches(QPainter& painter, const std::array<ZevColor::Named, N>& tokens, int y,
+  int paintSwatches(QPainter& painter, const std::array<DesignColor::Named, N>& tokens, int y,
                     ColorScheme scheme) {
     for (size_t i = 0; i < N; ++i) {
       const int column = static_cast<int>(i) % kSwatchColumns;
@@ -121,17 +121,17 @@ class TokenSheet : public QWidget {
       const QRectF chip(cell.left() + 8, cell.top() + 8, 30, 30);
       painter.save();
       painter.setRenderHint(QPainter::Antialiasing);
-      painter.setPen(QPen(ZevColor::border.resolve(scheme), 1));
+      painter.setPen(QPen(DesignColor::border.resolve(scheme), 1));
       painter.setBrush(tokens[i].color.resolve(scheme));
       painter.drawRoundedRect(chip, 6, 6);
       painter.restore();
-      painter.setPen(ZevColor::textPrimary.resolve(scheme));
-      painter.setFont(ZevFont::footnote.font());
+      painter.setPen(DesignColor::textPrimary.resolve(scheme));
+      painter.setFont(DesignFont::footnote.font());
       const QRectF text = cell.adjusted(46, 6, -6, -6);
       const QString name =
           QString::fromLatin1(tokens[i].name.data(), static_cast<qsizetype>(tokens[i].name.size()));
       painter.drawText(text, Qt::AlignTop | Qt::AlignLeft, name);
-      painter.setPen(ZevColor::textSecondary.resolve(scheme));
+      painter.setPen(DesignColor::textSecondary.resolve(scheme));
       painter.drawText(
           text, Qt::AlignBottom | Qt::AlignLeft,
           QStringLiteral("%1")
@@ -162,14 +162,14 @@ class DesignScreenshotsTest : public test::ManualSchedulerTest {
     };
     int x = TokenSheet::kMargin;
     for (auto [kind, text] :
-         {std::pair{ZevPillButtonKind::start, "Start"}, std::pair{ZevPillButtonKind::stop, "Stop"},
-          std::pair{ZevPillButtonKind::paused, "Resume"}}) {
-      x += place(new ZevPillButton(kind, QString::fromLatin1(text), scheduler, appearance), x, top)
+         {std::pair{PillButtonKind::start, "Start"}, std::pair{PillButtonKind::stop, "Stop"},
+          std::pair{PillButtonKind::paused, "Resume"}}) {
+      x += place(new PillButton(kind, QString::fromLatin1(text), scheduler, appearance), x, top)
                ->width() +
            12;
     }
-    x += place(new ZevPillButton(ZevPillButtonKind::start,
-                                 QStringLiteral("Start live captions now"), scheduler, appearance),
+    x += place(new PillButton(PillButtonKind::start, QStringLiteral("Start live captions now"),
+                              scheduler, appearance),
                x, top)
              ->width() +
          24;
@@ -177,32 +177,32 @@ class DesignScreenshotsTest : public test::ManualSchedulerTest {
     const int icons = top + 60;
     for (const char* symbol :
          {"captions.bubble", "power", "globe", "gearshape", "chevron.up", "xmark"}) {
-      x += place(new ZevIconButton(QString::fromLatin1(symbol), scheduler, appearance), x, icons)
+      x += place(new IconButton(QString::fromLatin1(symbol), scheduler, appearance), x, icons)
                ->width() +
            10;
     }
-    auto* pressed = new ZevIconButton(QStringLiteral("pause.fill"), scheduler, appearance);
+    auto* pressed = new IconButton(QStringLiteral("pause.fill"), scheduler, appearance);
     place(pressed, x, icons);
     pressed->setDown(true);
 
     const int chips = icons + 56;
     x = TokenSheet::kMargin;
-    x += place(new ZevChip(QStringLiteral("Live"), QStringLiteral("captions.bubble"),
-                           ZevColor::success, appearance),
+    x += place(new Chip(QStringLiteral("Live"), QStringLiteral("captions.bubble"),
+                        DesignColor::success, appearance),
                x, chips)
              ->width() +
          10;
-    x += place(new ZevChip(QStringLiteral("English → Español"), QStringLiteral("globe"),
-                           ZevColor::accent, appearance),
+    x += place(new Chip(QStringLiteral("English → Español"), QStringLiteral("globe"),
+                        DesignColor::accent, appearance),
                x, chips)
              ->width() +
          10;
-    x += place(new ZevChip(QStringLiteral("Paused"), QString(), ZevColor::paused, appearance), x,
+    x += place(new Chip(QStringLiteral("Paused"), QString(), DesignColor::paused, appearance), x,
                chips)
              ->width() +
          10;
-    auto* cut = new ZevChip(QStringLiteral("A chip whose long label is cut to one line"), QString(),
-                            ZevColor::warning, appearance);
+    auto* cut = new Chip(QStringLiteral("A chip whose long label is cut to one line"), QString(),
+                         DesignColor::warning, appearance);
     place(cut, x, chips);
     cut->resize(150, cut->sizeHint().height());
     x += 150 + 30;
@@ -213,16 +213,17 @@ class DesignScreenshotsTest : public test::ManualSchedulerTest {
     field->setFrame(false);
     field->setTextMargins(8, 0, 8, 0);
     QPalette fieldPalette = field->palette();
-    fieldPalette.setColor(QPalette::Base, ZevColor::surface.resolve(colorSchemeOf(appearance)));
-    fieldPalette.setColor(QPalette::Text, ZevColor::textPrimary.resolve(colorSchemeOf(appearance)));
+    fieldPalette.setColor(QPalette::Base, DesignColor::surface.resolve(colorSchemeOf(appearance)));
+    fieldPalette.setColor(QPalette::Text,
+                          DesignColor::textPrimary.resolve(colorSchemeOf(appearance)));
     field->setPalette(fieldPalette);
-    auto* ring = new ZevFocusRing(field, 6, appearance);
+    auto* ring = new FocusRing(field, 6, appearance);
 
     auto* title = new QLabel(QStringLiteral("Orvane"));
-    title->setFont(ZevFont::title.font());
+    title->setFont(DesignFont::title.font());
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText,
-                     ZevColor::textPrimary.resolve(colorSchemeOf(appearance)));
+                     DesignColor::textPrimary.resolve(colorSchemeOf(appearance)));
     title->setPalette(palette);
     auto* brand = new BrandTitle(25, title);
     place(brand, sheet.width() - 160, TokenSheet::kMargin - 4);
@@ -241,7 +242,7 @@ TEST_F(DesignScreenshotsTest, TokenSheets) {
   for (bool dark : {true, false}) {
     const QImage image = tokenSheet(dark);
     const ColorScheme scheme = dark ? ColorScheme::dark : ColorScheme::light;
-    EXPECT_EQ(image.pixelColor(4, 4), ZevColor::canvas.resolve(scheme));
+    EXPECT_EQ(image.pixelColor(4, 4), DesignColor::canvas.resolve(scheme));
     save(image, dark ? "design-tokens-dark.png" : "design-tokens-light.png");
   }
 }
@@ -251,17 +252,17 @@ TEST_F(DesignScreenshotsTest, ListeningMeters) {
   QWidget strip;
   strip.setAutoFillBackground(true);
   QPalette palette = strip.palette();
-  palette.setColor(QPalette::Window, ZevNotchColor::raised.resolve(std::nullopt));
-  palette.setColor(QPalette::WindowText, ZevNotchColor::textSecondary.resolve(std::nullopt));
+  palette.setColor(QPalette::Window, NotchColor::raised.resolve(std::nullopt));
+  palette.setColor(QPalette::WindowText, NotchColor::textSecondary.resolve(std::nullopt));
   strip.setPalette(palette);
   strip.resize(240, 44);
   std::optional<float> silent = -70.0f;
   std::optional<float> loud = -18.0f;
-  ListeningMeter idle([] { return std::optional<float>(-18.0f); }, false, ZevNotchColor::success,
+  ListeningMeter idle([] { return std::optional<float>(-18.0f); }, false, NotchColor::success,
                       scheduler, appearance, &strip);
-  ListeningMeter quiet([&] { return silent; }, true, ZevNotchColor::success, scheduler, appearance,
+  ListeningMeter quiet([&] { return silent; }, true, NotchColor::success, scheduler, appearance,
                        &strip);
-  ListeningMeter live([&] { return loud; }, true, ZevNotchColor::success, scheduler, appearance,
+  ListeningMeter live([&] { return loud; }, true, NotchColor::success, scheduler, appearance,
                       &strip);
   const std::pair<ListeningMeter*, const char*> meters[] = {
       {&idle, "idle"}, {&quiet, "silent"}, {&live, "live"}};
@@ -269,7 +270,7 @@ TEST_F(DesignScreenshotsTest, ListeningMeters) {
   for (const auto& [meter, name] : meters) {
     meter->move(x, 15);
     auto* label = new QLabel(QString::fromLatin1(name), &strip);
-    label->setFont(ZevFont::footnote.font());
+    label->setFont(DesignFont::footnote.font());
     label->move(x + 19, 14);
     x += 78;
   }

@@ -38,7 +38,7 @@ void DesignSurface::setSelected(bool selected) {
   update();
 }
 
-void DesignSurface::setTint(const DesignColor& tint) {
+void DesignSurface::setTint(const ColorToken& tint) {
   tint_ = tint;
   update();
 }
@@ -80,11 +80,10 @@ void DesignSurface::leaveEvent(QEvent* event) {
 void DesignSurface::setHovering(bool hovering) {
   if (kind_ != Kind::interactive || isHovering_ == hovering) return;
   isHovering_ = hovering;
-  hover_.animateTo(hovering ? 1.0 : 0.0, ZevMotion::fast, appearance_.reducesMotion());
+  hover_.animateTo(hovering ? 1.0 : 0.0, DesignMotion::fast, appearance_.reducesMotion());
 }
 
-ZevFocusRing::ZevFocusRing(QWidget* target, double cornerRadius,
-                           platform::DesktopAppearance& appearance)
+FocusRing::FocusRing(QWidget* target, double cornerRadius, platform::DesktopAppearance& appearance)
     : QWidget(target ? target->parentWidget() : nullptr),
       target_(target),
       cornerRadius_(cornerRadius),
@@ -99,9 +98,9 @@ ZevFocusRing::ZevFocusRing(QWidget* target, double cornerRadius,
   follow();
 }
 
-bool ZevFocusRing::isFocused() const { return target_ && target_->hasFocus(); }
+bool FocusRing::isFocused() const { return target_ && target_->hasFocus(); }
 
-void ZevFocusRing::setFocused(bool focused) {
+void FocusRing::setFocused(bool focused) {
   if (!target_ || focused == isFocused()) return;
   if (focused) {
     target_->setFocus(Qt::OtherFocusReason);
@@ -111,7 +110,7 @@ void ZevFocusRing::setFocused(bool focused) {
   follow();
 }
 
-bool ZevFocusRing::eventFilter(QObject* watched, QEvent* event) {
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
   if (watched == target_) {
     switch (event->type()) {
       case QEvent::FocusIn:
@@ -129,7 +128,7 @@ bool ZevFocusRing::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ZevFocusRing::follow() {
+void FocusRing::follow() {
   if (!target_ || !parentWidget()) return;
   const bool focused = isFocused();
   setGeometry(target_->geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset));
@@ -141,7 +140,7 @@ void ZevFocusRing::follow() {
   }
 }
 
-void ZevFocusRing::paintEvent(QPaintEvent*) {
+void FocusRing::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRectF content = QRectF(rect()).adjusted(kOutset, kOutset, -kOutset, -kOutset);
   paintFocusRing(painter, content, cornerRadius_, colorSchemeOf(appearance_));

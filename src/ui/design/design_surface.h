@@ -29,7 +29,7 @@ class DesignSurface : public QWidget {
   // Interactive surfaces: the selected look wins over the hover.
   bool isSelected() const { return isSelected_; }
   void setSelected(bool selected);
-  void setTint(const DesignColor& tint);
+  void setTint(const ColorToken& tint);
   bool isHovering() const { return isHovering_; }
   // The surface's own rectangle inside the widget (less the console's shadow room).
   QRectF surfaceRect() const;
@@ -49,18 +49,18 @@ class DesignSurface : public QWidget {
   bool isLive_ = false;
   bool isSelected_ = false;
   bool isHovering_ = false;
-  DesignColor tint_ = ZevColor::accent;
+  ColorToken tint_ = DesignColor::accent;
   MotionValue hover_;
 };
 
 // The focus ring of a control: drawn just outside `target` while it has keyboard focus, shown and
 // hidden at once, never taking the pointer. It lives beside the target in the target's parent.
 // A caller that owns a focus state binds it through `setFocused` and `focusedChanged`.
-class ZevFocusRing : public QWidget {
+class FocusRing : public QWidget {
   Q_OBJECT
 
  public:
-  ZevFocusRing(QWidget* target, double cornerRadius, platform::DesktopAppearance& appearance);
+  FocusRing(QWidget* target, double cornerRadius, platform::DesktopAppearance& appearance);
 
   bool isFocused() const;
   // Moves keyboard focus to the target, or away from it.

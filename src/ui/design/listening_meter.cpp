@@ -58,7 +58,7 @@ std::array<QRectF, 3> ListeningMeterModel::barRects(const Heights& heights) {
 ListeningMeterModel::Heights ListeningMeterModel::eased(const Heights& from, const Heights& to,
                                                         double elapsedSeconds) {
   const double progress =
-      ZevMotion::meterHeights.progress(elapsedSeconds / ZevMotion::meterHeights.seconds);
+      DesignMotion::meterHeights.progress(elapsedSeconds / DesignMotion::meterHeights.seconds);
   Heights heights{};
   for (size_t i = 0; i < heights.size(); ++i) {
     heights[i] = from[i] + (to[i] - from[i]) * progress;
@@ -66,7 +66,7 @@ ListeningMeterModel::Heights ListeningMeterModel::eased(const Heights& from, con
   return heights;
 }
 
-ListeningMeter::ListeningMeter(LevelFunction level, bool active, const DesignColor& tint,
+ListeningMeter::ListeningMeter(LevelFunction level, bool active, const ColorToken& tint,
                                Scheduler& scheduler, platform::DesktopAppearance& appearance,
                                QWidget* parent)
     : QWidget(parent),
@@ -143,7 +143,7 @@ void ListeningMeter::refresh(bool fromTick) {
   update();
   if (fromTick) return;
   // Off the timeline one more frame lands the easing on its end.
-  settle_ = scheduler_.after(secondsToDuration(ZevMotion::meterHeights.seconds), [this] {
+  settle_ = scheduler_.after(secondsToDuration(DesignMotion::meterHeights.seconds), [this] {
     ++redrawCount_;
     update();
   });
@@ -171,7 +171,7 @@ SourceListeningMeter::SourceListeningMeter(TranslationSessionStore* session, Sch
           },
           session ? activeFor(session->isRunning(), session->isStarting(), session->isPaused())
                   : true,
-          ZevNotchColor::success, scheduler, appearance, parent),
+          NotchColor::success, scheduler, appearance, parent),
       session_(session) {
   if (!session_) return;
   connect(session_, &TranslationSessionStore::isRunningChanged, this,

@@ -53,7 +53,7 @@ class ListeningMeter : public QWidget {
  public:
   using LevelFunction = std::function<std::optional<float>()>;
 
-  ListeningMeter(LevelFunction level, bool active, const DesignColor& tint, Scheduler& scheduler,
+  ListeningMeter(LevelFunction level, bool active, const ColorToken& tint, Scheduler& scheduler,
                  platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
 
   bool isActive() const { return active_; }
@@ -80,7 +80,7 @@ class ListeningMeter : public QWidget {
 
   LevelFunction level_;
   bool active_;
-  DesignColor tint_;
+  ColorToken tint_;
   Scheduler& scheduler_;
   platform::DesktopAppearance& appearance_;
   ListeningMeterModel::Heights from_{};

@@ -77,8 +77,8 @@ class ListeningMeterTest : public test::TranslationSessionStoreTest {
   std::optional<float> level;
 
   std::unique_ptr<ListeningMeter> makeMeter(bool active) {
-    return std::make_unique<ListeningMeter>([this] { return level; }, active,
-                                            ZevNotchColor::success, scheduler, appearance);
+    return std::make_unique<ListeningMeter>([this] { return level; }, active, NotchColor::success,
+                                            scheduler, appearance);
   }
 };
 

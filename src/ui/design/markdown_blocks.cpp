@@ -357,9 +357,9 @@ void MarkdownBlocksView::rebuild() {
   }
 
   const ColorScheme scheme = colorSchemeOf(appearance_);
-  const QColor primary = ZevColor::textPrimary.resolve(scheme);
-  const QColor secondary = ZevColor::textSecondary.resolve(scheme);
-  const QColor link = ZevColor::accent.resolve(scheme);
+  const QColor primary = DesignColor::textPrimary.resolve(scheme);
+  const QColor secondary = DesignColor::textSecondary.resolve(scheme);
+  const QColor link = DesignColor::accent.resolve(scheme);
 
   const auto textLabel = [&](const QString& source, const QFont& font, const QColor& color) {
     auto* label = new QLabel(this);
@@ -383,7 +383,7 @@ void MarkdownBlocksView::rebuild() {
   };
   const auto marker = [&](const QString& glyph) {
     auto* label = new QLabel(glyph, this);
-    label->setFont(ZevFont::body.font());
+    label->setFont(DesignFont::body.font());
     label->setTextFormat(Qt::PlainText);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, secondary);
@@ -421,13 +421,13 @@ void MarkdownBlocksView::rebuild() {
       stack->addWidget(label);
     } else if (const auto* b = std::get_if<MarkdownBlock::Bullet>(&block.value)) {
       row(b->indent * 16 + 4, marker(QStringLiteral("•")),
-          textLabel(b->text, ZevFont::body.font(), primary), b->text);
+          textLabel(b->text, DesignFont::body.font(), primary), b->text);
     } else if (const auto* n = std::get_if<MarkdownBlock::Numbered>(&block.value)) {
       // The UI font's digits are tabular, so numbers line up as monospaced digits.
       row(4, marker(n->number + QLatin1Char('.')),
-          textLabel(n->text, ZevFont::body.font(), primary), n->text);
+          textLabel(n->text, DesignFont::body.font(), primary), n->text);
     } else if (const auto* p = std::get_if<MarkdownBlock::Paragraph>(&block.value)) {
-      stack->addWidget(textLabel(p->text, ZevFont::body.font(), primary));
+      stack->addWidget(textLabel(p->text, DesignFont::body.font(), primary));
     }
   }
   stack->addStretch(1);

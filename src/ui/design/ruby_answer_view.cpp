@@ -216,7 +216,7 @@ void RubyAnswerView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::TextAntialiasing);
   const QFont base = RubyAnswerLayout::baseFont(content_.fontSize);
   const QFont ruby = RubyAnswerLayout::rubyFont(content_.fontSize);
-  const QColor accent = ZevNotchColor::accent.resolve(ColorScheme::dark);
+  const QColor accent = NotchColor::accent.resolve(ColorScheme::dark);
   const QFontMetricsF baseMetrics(base);
   for (const RubyAnswerLayout::Line& line : layout_.lines) {
     for (const RubyAnswerLayout::PlacedUnit& placed : line.units) {

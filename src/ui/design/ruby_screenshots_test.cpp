@@ -45,7 +45,7 @@ class Panel : public QWidget {
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);
-    colours.setColor(QPalette::WindowText, ZevNotchColor::textSecondary.resolve(std::nullopt));
+    colours.setColor(QPalette::WindowText, NotchColor::textSecondary.resolve(std::nullopt));
     setPalette(colours);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(20, 16, 20, 16);
@@ -53,7 +53,7 @@ class Panel : public QWidget {
   }
   void add(const QString& caption, QWidget* widget) {
     auto* label = new QLabel(caption, this);
-    label->setFont(ZevFont::badge.font());
+    label->setFont(DesignFont::badge.font());
     column_->addSpacing(column_->count() ? 12 : 0);
     column_->addWidget(label);
     column_->addWidget(widget);
@@ -72,8 +72,8 @@ TEST_F(RubyScreenshotsTest, RubyAnswer) {
       "**結論**から申し上げますと、御社(おんしゃ)のOrvane社で3年間の経験(けいけん)を"
       "活(い)かしたいです。／製品(せいひん)を取り扱う(とりあつかう)仕事(しごと)に挑戦(ちょうせん)"
       "します！");
-  Panel panel(ZevNotchColor::black.resolve(std::nullopt));
-  const QColor text = ZevNotchColor::answerPrimary.resolve(std::nullopt);
+  Panel panel(NotchColor::black.resolve(std::nullopt));
+  const QColor text = NotchColor::answerPrimary.resolve(std::nullopt);
   auto* streamed = new RubyAnswerView(&panel);
   const QString partial = answer.left(answer.indexOf(QStringLiteral("(せいひ")) + 4);
   streamed->setContent({.text = partial,
@@ -99,8 +99,8 @@ TEST_F(RubyScreenshotsTest, RubyAnswer) {
 }
 
 TEST_F(RubyScreenshotsTest, StreamingTextMidReveal) {
-  Panel panel(ZevNotchColor::raised.resolve(std::nullopt));
-  const QColor colour = ZevNotchColor::textPrimary.resolve(std::nullopt);
+  Panel panel(NotchColor::raised.resolve(std::nullopt));
+  const QColor colour = NotchColor::textPrimary.resolve(std::nullopt);
   const QString settled = QStringLiteral("The quarterly numbers came in above what we expected, ");
   const QString grown = settled + QStringLiteral("mostly thanks to the new region in Asia.");
   const QString japanese = QStringLiteral("四半期の数字は予想を上回りました。");
@@ -109,7 +109,7 @@ TEST_F(RubyScreenshotsTest, StreamingTextMidReveal) {
   auto* english = new StreamingTranscriptText(scheduler, &panel);
   auto* cjk = new StreamingTranscriptText(scheduler, &panel);
   for (StreamingTranscriptText* view : {english, cjk}) {
-    view->setFont(ZevFont::translation.font());
+    view->setFont(DesignFont::translation.font());
     view->setForegroundColor(colour);
   }
   panel.add(QStringLiteral("MID-REVEAL, CHUNKED"), english);
@@ -133,7 +133,7 @@ TEST_F(RubyScreenshotsTest, StreamingTextMidReveal) {
 
 TEST_F(RubyScreenshotsTest, MarkdownBlocks) {
   test::FakeDesktopAppearance appearance(true);
-  Panel panel(ZevColor::canvas.resolve(ColorScheme::dark));
+  Panel panel(DesignColor::canvas.resolve(ColorScheme::dark));
   auto* view = new MarkdownBlocksView(appearance, &panel);
   view->setMarkdown(
       QStringLiteral("# Interview debrief\n"

@@ -244,7 +244,7 @@ void SealScene::paintScene(QPainter& painter, const QRectF& rect, double floatAm
   painter.fillRect(SealSceneLayout::line(scene.size()), palette.line);
 
   painter.setClipping(false);
-  painter.setPen(QPen(ZevColor::border.resolve(scheme), 1));
+  painter.setPen(QPen(DesignColor::border.resolve(scheme), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(scene.adjusted(0.5, 0.5, -0.5, -0.5),
                           SealSceneLayout::kCornerRadius - 0.5,

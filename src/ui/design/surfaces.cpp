@@ -18,7 +18,7 @@ QPainterPath roundedPath(const QRectF& rect, double radius) {
   return path;
 }
 
-QColor faded(const DesignColor& color, ColorScheme scheme, double opacity) {
+QColor faded(const ColorToken& color, ColorScheme scheme, double opacity) {
   QColor resolved = color.resolve(scheme);
   resolved.setAlphaF(static_cast<float>(resolved.alphaF() * opacity));
   return resolved;
@@ -26,9 +26,9 @@ QColor faded(const DesignColor& color, ColorScheme scheme, double opacity) {
 
 }  // namespace
 
-SurfaceLook interactiveSurfaceLook(bool isSelected, bool isHovering, const DesignColor& tint) {
-  if (isSelected) return {ZevColor::accentTint, tint, kInteractiveRadius};
-  if (isHovering) return {ZevColor::hover, ZevColor::borderStrong, kInteractiveRadius};
+SurfaceLook interactiveSurfaceLook(bool isSelected, bool isHovering, const ColorToken& tint) {
+  if (isSelected) return {DesignColor::accentTint, tint, kInteractiveRadius};
+  if (isHovering) return {DesignColor::hover, DesignColor::borderStrong, kInteractiveRadius};
   return {std::nullopt, std::nullopt, kInteractiveRadius};
 }
 
@@ -38,7 +38,7 @@ QMarginsF stageBlockPadding(bool) {
 
 SurfaceLook stageBlockLook(bool isLive) {
   if (!isLive) return {std::nullopt, std::nullopt, kStageBlockRadius};
-  return {ZevColor::surface, ZevColor::border, kStageBlockRadius};
+  return {DesignColor::surface, DesignColor::border, kStageBlockRadius};
 }
 
 QRectF stageBlockBar(const QRectF& block) {
@@ -68,7 +68,8 @@ void paintRoundedSurface(QPainter& painter, const QRectF& rect, const SurfaceLoo
 }
 
 void paintRaisedSurface(QPainter& painter, const QRectF& rect, ColorScheme scheme) {
-  paintRoundedSurface(painter, rect, {ZevColor::surface, ZevColor::border, kRaisedRadius}, scheme);
+  paintRoundedSurface(painter, rect, {DesignColor::surface, DesignColor::border, kRaisedRadius},
+                      scheme);
 }
 
 void paintConsoleSurface(QPainter& painter, const QRectF& rect, ColorScheme scheme) {
@@ -76,7 +77,7 @@ void paintConsoleSurface(QPainter& painter, const QRectF& rect, ColorScheme sche
   painter.setRenderHint(QPainter::Antialiasing);
   // A 12-pt blur approximated by rings of falling opacity, 4 pt down.
   constexpr int kBlur = 12;
-  const QColor shadowColor = ZevColor::shadow.resolve(scheme);
+  const QColor shadowColor = DesignColor::shadow.resolve(scheme);
   for (int i = kBlur; i >= 1; --i) {
     QColor ring = shadowColor;
     const double weight = 1.0 - static_cast<double>(i) / (kBlur + 1);
@@ -87,13 +88,13 @@ void paintConsoleSurface(QPainter& painter, const QRectF& rect, ColorScheme sche
         ring);
   }
   painter.restore();
-  paintRoundedSurface(painter, rect, {ZevColor::surface, ZevColor::borderStrong, kConsoleRadius},
-                      scheme);
+  paintRoundedSurface(painter, rect,
+                      {DesignColor::surface, DesignColor::borderStrong, kConsoleRadius}, scheme);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipPath(roundedPath(rect, kConsoleRadius));
   painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), 1),
-                   ZevColor::highlight.withOpacity(0.08).resolve(scheme));
+                   DesignColor::highlight.withOpacity(0.08).resolve(scheme));
   painter.restore();
 }
 
@@ -104,13 +105,13 @@ void paintStageBlock(QPainter& painter, const QRectF& rect, bool isLive, ColorSc
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillPath(roundedPath(stageBlockBar(rect), kStageBarRadius),
-                   ZevColor::accent.resolve(scheme));
+                   DesignColor::accent.resolve(scheme));
   painter.restore();
   paintRoundedSurface(painter, rect, {std::nullopt, look.outline, look.cornerRadius}, scheme);
 }
 
 void paintInteractiveSurface(QPainter& painter, const QRectF& rect, bool isSelected,
-                             double hoverAmount, const DesignColor& tint, ColorScheme scheme) {
+                             double hoverAmount, const ColorToken& tint, ColorScheme scheme) {
   if (isSelected) {
     paintRoundedSurface(painter, rect, interactiveSurfaceLook(true, true, tint), scheme);
     return;
@@ -125,7 +126,7 @@ void paintFocusRing(QPainter& painter, const QRectF& content, double cornerRadiu
   const FocusRingGeometry ring = focusRingGeometry(content, cornerRadius);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(ZevColor::accent.resolve(scheme), ring.width));
+  painter.setPen(QPen(DesignColor::accent.resolve(scheme), ring.width));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(roundedPath(ring.centreLine, ring.radius));
   painter.restore();

@@ -13,8 +13,8 @@ namespace orvane {
 
 // What a surface or control paints: a fill and a 1-pt outline drawn inside the shape's edge.
 struct SurfaceLook {
-  std::optional<DesignColor> fill;
-  std::optional<DesignColor> outline;
+  std::optional<ColorToken> fill;
+  std::optional<ColorToken> outline;
   double cornerRadius = 0;
 
   friend bool operator==(const SurfaceLook&, const SurfaceLook&) = default;
@@ -27,7 +27,7 @@ inline constexpr double kStageBlockPadding = 16;
 inline constexpr double kInteractiveRadius = 10;
 
 // A selected surface keeps its selected look while hovered; a plain one shows its hover.
-SurfaceLook interactiveSurfaceLook(bool isSelected, bool isHovering, const DesignColor& tint);
+SurfaceLook interactiveSurfaceLook(bool isSelected, bool isHovering, const ColorToken& tint);
 // Live or not, a stage block keeps its padding, so its content never moves.
 QMarginsF stageBlockPadding(bool isLive);
 // Only a live stage block paints: fill, 1-pt outline and the accent bar.
@@ -52,7 +52,7 @@ void paintConsoleSurface(QPainter& painter, const QRectF& rect, ColorScheme sche
 void paintStageBlock(QPainter& painter, const QRectF& rect, bool isLive, ColorScheme scheme);
 // `hoverAmount` in 0…1 fades the hover look in and out; the selected look is never faded.
 void paintInteractiveSurface(QPainter& painter, const QRectF& rect, bool isSelected,
-                             double hoverAmount, const DesignColor& tint, ColorScheme scheme);
+                             double hoverAmount, const ColorToken& tint, ColorScheme scheme);
 void paintFocusRing(QPainter& painter, const QRectF& content, double cornerRadius,
                     ColorScheme scheme);
 

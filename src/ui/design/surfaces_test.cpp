@@ -17,16 +17,16 @@ namespace orvane {
 namespace {
 
 TEST(SurfacesTest, TheSelectedLookWinsOverTheHover) {
-  const DesignColor tint = ZevColor::success;
+  const ColorToken tint = DesignColor::success;
   struct Case {
     bool selected;
     bool hovering;
     SurfaceLook look;
   };
   const Case cases[] = {
-      {true, true, {ZevColor::accentTint, tint, 10}},
-      {true, false, {ZevColor::accentTint, tint, 10}},
-      {false, true, {ZevColor::hover, ZevColor::borderStrong, 10}},
+      {true, true, {DesignColor::accentTint, tint, 10}},
+      {true, false, {DesignColor::accentTint, tint, 10}},
+      {false, true, {DesignColor::hover, DesignColor::borderStrong, 10}},
       {false, false, {std::nullopt, std::nullopt, 10}},
   };
   for (const Case& c : cases) {
@@ -38,7 +38,7 @@ TEST(SurfacesTest, TheSelectedLookWinsOverTheHover) {
 TEST(SurfacesTest, StageBlockKeepsItsPaddingAndDrawsOnlyWhenLive) {
   EXPECT_EQ(stageBlockPadding(true), QMarginsF(16, 16, 16, 16));
   EXPECT_EQ(stageBlockPadding(false), QMarginsF(16, 16, 16, 16));
-  EXPECT_EQ(stageBlockLook(true), (SurfaceLook{ZevColor::surface, ZevColor::border, 14}));
+  EXPECT_EQ(stageBlockLook(true), (SurfaceLook{DesignColor::surface, DesignColor::border, 14}));
   EXPECT_EQ(stageBlockLook(false), (SurfaceLook{std::nullopt, std::nullopt, 14}));
   EXPECT_EQ(stageBlockBar(QRectF(10, 20, 200, 100)), QRectF(10, 32, 3, 76));
   EXPECT_EQ(stageBlockBar(QRectF(0, 0, 50, 20)), QRectF(0, 12, 3, 0));
@@ -68,7 +68,7 @@ TEST_F(SurfaceWidgetTest, AStageBlockThatStopsBeingLiveKeepsItsContentInPlace) {
   const QPoint before = text->pos();
   EXPECT_EQ(block.contentsMargins(), QMargins(16, 16, 16, 16));
   EXPECT_EQ(block.grab().toImage().pixelColor(120, 8),
-            ZevColor::surface.resolve(ColorScheme::dark));
+            DesignColor::surface.resolve(ColorScheme::dark));
 
   block.setLive(false);
   EXPECT_EQ(block.contentsMargins(), QMargins(16, 16, 16, 16));
@@ -89,11 +89,11 @@ TEST_F(SurfaceWidgetTest, HoverFadesInAndLeavingASelectedSurfaceChangesNothing) 
   QApplication::sendEvent(&row, &enter);
   EXPECT_TRUE(row.isHovering());
   advance(0.2);
-  EXPECT_EQ(row.grab().toImage().pixelColor(inside), ZevColor::hover.resolve(ColorScheme::dark));
+  EXPECT_EQ(row.grab().toImage().pixelColor(inside), DesignColor::hover.resolve(ColorScheme::dark));
 
   row.setSelected(true);
   const QImage selected = row.grab().toImage();
-  EXPECT_EQ(selected.pixelColor(inside), ZevColor::accentTint.resolve(ColorScheme::dark));
+  EXPECT_EQ(selected.pixelColor(inside), DesignColor::accentTint.resolve(ColorScheme::dark));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&row, &leave);
   EXPECT_FALSE(row.isHovering());
@@ -109,8 +109,8 @@ TEST_F(SurfaceWidgetTest, TheFocusRingFollowsFocusAtOnceOutsideTheControl) {
   auto* other = new QLineEdit;
   layout->addWidget(field);
   layout->addWidget(other);
-  ZevFocusRing ring(field, 6, appearance);
-  QSignalSpy focused(&ring, &ZevFocusRing::focusedChanged);
+  FocusRing ring(field, 6, appearance);
+  QSignalSpy focused(&ring, &FocusRing::focusedChanged);
   window.show();
   QApplication::setActiveWindow(&window);
   field->setFocus();

@@ -40,7 +40,7 @@ StageEmptyStateLook stageEmptyStateLook(bool isStarting, const QString& statusMe
             .showsPermissionCard = false,
             .buttonTitle = UIText::cancelStart(),
             .buttonSymbol = QStringLiteral("xmark"),
-            .buttonKind = ZevPillButtonKind::stop,
+            .buttonKind = PillButtonKind::stop,
             .buttonAccessibilityHint = statusMessage,
             .hint = statusMessage,
             .buttonCancels = true};
@@ -50,7 +50,7 @@ StageEmptyStateLook stageEmptyStateLook(bool isStarting, const QString& statusMe
           .showsPermissionCard = statusMentionsPermission(statusMessage),
           .buttonTitle = UIText::startListening(),
           .buttonSymbol = QStringLiteral("play.fill"),
-          .buttonKind = ZevPillButtonKind::start,
+          .buttonKind = PillButtonKind::start,
           .buttonAccessibilityHint = description,
           .hint = description,
           .buttonCancels = false};

@@ -34,7 +34,7 @@ struct StageEmptyStateLook {
   bool showsPermissionCard = false;
   QString buttonTitle;
   QString buttonSymbol;
-  ZevPillButtonKind buttonKind = ZevPillButtonKind::start;
+  PillButtonKind buttonKind = PillButtonKind::start;
   QString buttonAccessibilityHint;
   QString hint;
   // While starting the button cancels the start; otherwise it starts a session.

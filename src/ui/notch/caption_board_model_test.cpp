@@ -56,7 +56,7 @@ TEST(CaptionBoardModelTest, EmptyStageLooks) {
         stageEmptyStateLook(true, QStringLiteral("Permission needed"), QStringLiteral("hint"));
     EXPECT_EQ(starting.buttonTitle, QString::fromUtf8(row.cancel));
     EXPECT_EQ(starting.buttonSymbol, "xmark");
-    EXPECT_EQ(starting.buttonKind, ZevPillButtonKind::stop);
+    EXPECT_EQ(starting.buttonKind, PillButtonKind::stop);
     EXPECT_EQ(starting.hint, "Permission needed");
     EXPECT_EQ(starting.buttonAccessibilityHint, "Permission needed");
     EXPECT_FALSE(starting.showsPermissionCard);

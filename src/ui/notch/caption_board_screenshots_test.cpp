@@ -83,7 +83,7 @@ class CaptionBoardScreenshotsTest : public TranslationSessionStoreTest,
     panel = std::make_unique<QWidget>();
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, ZevColor::canvas.resolve(ColorScheme::dark));
+    palette.setColor(QPalette::Window, DesignColor::canvas.resolve(ColorScheme::dark));
     panel->setPalette(palette);
     auto* layout = new QVBoxLayout(panel.get());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -36,7 +36,7 @@ constexpr int kStageTextMaxWidth = 560;
 constexpr QSize kStageIndicatorSize{132, 54};
 
 // A label whose colour follows the desktop's appearance.
-QLabel* makeLabel(const QString& text, const FontToken& font, const DesignColor& color,
+QLabel* makeLabel(const QString& text, const FontToken& font, const ColorToken& color,
                   platform::DesktopAppearance& appearance, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(font.font());
@@ -61,10 +61,10 @@ QHBoxLayout* centred(QWidget* widget) {
 
 }  // namespace
 
-SymbolPillButton::SymbolPillButton(ZevPillButtonKind kind, const QString& text,
+SymbolPillButton::SymbolPillButton(PillButtonKind kind, const QString& text,
                                    const QString& symbolName, Scheduler& scheduler,
                                    platform::DesktopAppearance& appearance, QWidget* parent)
-    : ZevPillButton(kind, text, scheduler, appearance, parent),
+    : PillButton(kind, text, scheduler, appearance, parent),
       symbolName_(symbolName),
       appearance_(appearance) {
   setMinimumHeight(48);
@@ -76,7 +76,7 @@ void SymbolPillButton::setSymbolName(const QString& name) {
 }
 
 QSize SymbolPillButton::sizeHint() const {
-  const QFontMetricsF metrics(ZevFont::button.font());
+  const QFontMetricsF metrics(DesignFont::button.font());
   const QSizeF size = pillButtonSize(
       {metrics.horizontalAdvance(text()) + kPillSymbolSize + kPillSymbolSpacing, metrics.height()});
   return {static_cast<int>(std::ceil(size.width())),
@@ -88,7 +88,7 @@ void SymbolPillButton::paintEvent(QPaintEvent*) {
   const ColorScheme scheme = colorSchemeOf(appearance_);
   paintPillButton(painter, rect(), kind(), QString(), currentLook(), scheme);
   // The symbol and title as one centred group on the pill.
-  const QFont font = ZevFont::button.font();
+  const QFont font = DesignFont::button.font();
   const QFontMetricsF metrics(font);
   const double width = kPillSymbolSize + kPillSymbolSpacing + metrics.horizontalAdvance(text());
   const QRectF area = rect();
@@ -118,7 +118,7 @@ JumpToLatestButton::JumpToLatestButton(platform::DesktopAppearance& appearance, 
 }
 
 QSize JumpToLatestButton::sizeHint() const {
-  const QFontMetricsF metrics(ZevFont::footnote.withWeight(QFont::Medium).font());
+  const QFontMetricsF metrics(DesignFont::footnote.withWeight(QFont::Medium).font());
   return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 14 + 6 + 20)), 26};
 }
 
@@ -127,7 +127,7 @@ void JumpToLatestButton::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const ColorScheme scheme = colorSchemeOf(appearance_);
   const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  QColor fill = ZevColor::accent.resolve(scheme);
+  QColor fill = DesignColor::accent.resolve(scheme);
   if (isDown()) {
     fill = fill.darker(115);
   }
@@ -137,9 +137,9 @@ void JumpToLatestButton::paintEvent(QPaintEvent*) {
   if (hasFocus()) {
     paintFocusRing(painter, area, 10, scheme);
   }
-  const QColor label = ZevColor::onAccent.resolve(scheme);
+  const QColor label = DesignColor::onAccent.resolve(scheme);
   DesignIcons::paint(painter, QRectF(10, (height() - 14) / 2.0, 14, 14), symbolName(), label);
-  painter.setFont(ZevFont::footnote.withWeight(QFont::Medium).font());
+  painter.setFont(DesignFont::footnote.withWeight(QFont::Medium).font());
   painter.setPen(label);
   painter.drawText(QRectF(30, 0, width() - 40, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
@@ -155,7 +155,7 @@ CaptionPermissionCard::CaptionPermissionCard(TranslationSessionStore& session,
   const auto tintLock = [lock, this] {
     lock->setPixmap(QPixmap::fromImage(
         DesignIcons::render(QStringLiteral("lock.shield.fill"), QSize(20, 20),
-                            ZevColor::warning.resolve(colorSchemeOf(appearance_)))));
+                            DesignColor::warning.resolve(colorSchemeOf(appearance_)))));
   };
   tintLock();
   connect(&appearance_, &platform::DesktopAppearance::changed, lock, tintLock);
@@ -163,9 +163,10 @@ CaptionPermissionCard::CaptionPermissionCard(TranslationSessionStore& session,
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
   texts->addWidget(makeLabel(UIText::permissionRequired(),
-                             ZevFont::body.withWeight(QFont::DemiBold), ZevColor::textPrimary,
+                             DesignFont::body.withWeight(QFont::DemiBold), DesignColor::textPrimary,
                              appearance_, this));
-  status_ = makeLabel(QString(), ZevFont::footnote, ZevColor::textSecondary, appearance_, this);
+  status_ =
+      makeLabel(QString(), DesignFont::footnote, DesignColor::textSecondary, appearance_, this);
   status_->setWordWrap(true);
   texts->addWidget(status_);
   row->addLayout(texts, 1);
@@ -211,19 +212,20 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
   auto* indicator = new QWidget(this);
   indicator->setFixedSize(kStageIndicatorSize);
   auto* indicatorStack = new QStackedLayout(indicator);
-  waveform_ = new AudioLevelWaveform({.level = std::nullopt,
-                                      .seconds = 0,
-                                      .barCount = 13,
-                                      .width = 132,
-                                      .height = 54,
-                                      .barWidth = 5,
-                                      .barSpacing = 5,
-                                      .tint = ZevColor::success.resolve(colorSchemeOf(appearance))},
-                                     indicator);
+  waveform_ =
+      new AudioLevelWaveform({.level = std::nullopt,
+                              .seconds = 0,
+                              .barCount = 13,
+                              .width = 132,
+                              .height = 54,
+                              .barWidth = 5,
+                              .barSpacing = 5,
+                              .tint = DesignColor::success.resolve(colorSchemeOf(appearance))},
+                             indicator);
   indicatorStack->addWidget(waveform_);
   connect(&appearance, &platform::DesktopAppearance::changed, waveform_, [this, &appearance] {
     AudioLevelWaveformLook look = waveform_->look();
-    look.tint = ZevColor::success.resolve(colorSchemeOf(appearance));
+    look.tint = DesignColor::success.resolve(colorSchemeOf(appearance));
     waveform_->setLook(look);
   });
   auto* progressHolder = new QWidget(indicator);
@@ -240,13 +242,13 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
 
   auto* titles = new QVBoxLayout;
   titles->setSpacing(8);
-  title_ =
-      makeLabel(QString(), FontToken{28, QFont::DemiBold}, ZevColor::textPrimary, appearance, this);
+  title_ = makeLabel(QString(), FontToken{28, QFont::DemiBold}, DesignColor::textPrimary,
+                     appearance, this);
   title_->setAlignment(Qt::AlignCenter);
   title_->setWordWrap(true);
   titles->addWidget(title_);
   subtitle_ =
-      makeLabel(QString(), ZevFont::body, ZevColor::textSecondary, services.appearance, this);
+      makeLabel(QString(), DesignFont::body, DesignColor::textSecondary, services.appearance, this);
   subtitle_->setAlignment(Qt::AlignCenter);
   titles->addWidget(subtitle_);
   column->addLayout(titles);
@@ -254,13 +256,13 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
   card_ = new CaptionPermissionCard(session_, services, this);
   column->addLayout(centred(card_));
 
-  button_ = new SymbolPillButton(ZevPillButtonKind::start, QString(), QString(), services.scheduler,
+  button_ = new SymbolPillButton(PillButtonKind::start, QString(), QString(), services.scheduler,
                                  services.appearance, this);
   connect(button_, &QAbstractButton::clicked, this, [this] { pressed(); });
   column->addWidget(button_, 0, Qt::AlignHCenter);
 
-  hint_ =
-      makeLabel(QString(), ZevFont::footnote, ZevColor::textSecondary, services.appearance, this);
+  hint_ = makeLabel(QString(), DesignFont::footnote, DesignColor::textSecondary,
+                    services.appearance, this);
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setWordWrap(true);
   hint_->setMaximumWidth(kStageTextMaxWidth);
@@ -334,8 +336,8 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
   stack_->setSpacing(static_cast<int>(kCaptionFeedRowSpacing));
   // The rows sit at the bottom: the first lines of a session come up from below.
   stack_->addStretch(1);
-  placeholder_ = makeLabel(UIText::captionsWillAppearHere(), ZevFont::body, ZevColor::textSecondary,
-                           services_.appearance, content_);
+  placeholder_ = makeLabel(UIText::captionsWillAppearHere(), DesignFont::body,
+                           DesignColor::textSecondary, services_.appearance, content_);
   placeholder_->setAlignment(Qt::AlignCenter);
   placeholder_->setMinimumHeight(static_cast<int>(kCaptionFeedPlaceholderMinHeight));
   stack_->addWidget(placeholder_);

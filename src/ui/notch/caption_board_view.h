@@ -37,9 +37,9 @@ struct CaptionBoardServices {
 };
 
 // The pill with a symbol before its title.
-class SymbolPillButton : public ZevPillButton {
+class SymbolPillButton : public PillButton {
  public:
-  SymbolPillButton(ZevPillButtonKind kind, const QString& text, const QString& symbolName,
+  SymbolPillButton(PillButtonKind kind, const QString& text, const QString& symbolName,
                    Scheduler& scheduler, platform::DesktopAppearance& appearance,
                    QWidget* parent = nullptr);
   const QString& symbolName() const { return symbolName_; }

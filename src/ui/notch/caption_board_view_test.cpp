@@ -95,13 +95,13 @@ TEST_F(CaptionBoardStartTest, ColoursFollowTheDesktopAppearance) {
   const auto colour = [](const QWidget& widget) {
     return widget.palette().color(QPalette::WindowText);
   };
-  EXPECT_EQ(colour(*empty.titleLabel()), ZevColor::textPrimary.resolve(ColorScheme::dark));
+  EXPECT_EQ(colour(*empty.titleLabel()), DesignColor::textPrimary.resolve(ColorScheme::dark));
   view.appearance.setPrefersDark(false);
-  EXPECT_EQ(colour(*empty.titleLabel()), ZevColor::textPrimary.resolve(ColorScheme::light));
-  EXPECT_EQ(colour(*empty.hintLabel()), ZevColor::textSecondary.resolve(ColorScheme::light));
+  EXPECT_EQ(colour(*empty.titleLabel()), DesignColor::textPrimary.resolve(ColorScheme::light));
+  EXPECT_EQ(colour(*empty.hintLabel()), DesignColor::textSecondary.resolve(ColorScheme::light));
   EXPECT_EQ(colour(*view.board.feed()->placeholder()),
-            ZevColor::textSecondary.resolve(ColorScheme::light));
-  EXPECT_EQ(empty.waveform()->look().tint, ZevColor::success.resolve(ColorScheme::light));
+            DesignColor::textSecondary.resolve(ColorScheme::light));
+  EXPECT_EQ(empty.waveform()->look().tint, DesignColor::success.resolve(ColorScheme::light));
 }
 
 TEST_F(CaptionBoardStartTest, StartingShowsProgressAndItsButtonCancelsTheStart) {
@@ -120,7 +120,7 @@ TEST_F(CaptionBoardStartTest, StartingShowsProgressAndItsButtonCancelsTheStart) 
   EXPECT_EQ(empty.titleLabel()->text(), "Preparing to listen");
   EXPECT_EQ(empty.startButton()->text(), "Cancel");
   EXPECT_EQ(empty.startButton()->symbolName(), "xmark");
-  EXPECT_EQ(empty.startButton()->kind(), ZevPillButtonKind::stop);
+  EXPECT_EQ(empty.startButton()->kind(), PillButtonKind::stop);
   EXPECT_EQ(empty.hintLabel()->text(), s.statusMessage());
   EXPECT_EQ(empty.startButton()->accessibleDescription(), s.statusMessage());
   EXPECT_FALSE(empty.permissionCard()->isVisible()) << "hidden while starting";

@@ -11,27 +11,27 @@ std::optional<SpeakerChipSpec> speakerChipFor(const CaptionLine& line) {
   const QString& label = *line.speakerLabel;
   switch (line.speaker) {
     case Speaker::other:
-      return SpeakerChipSpec{label, QStringLiteral("person.wave.2.fill"), ZevColor::accent};
+      return SpeakerChipSpec{label, QStringLiteral("person.wave.2.fill"), DesignColor::accent};
     case Speaker::me:
-      return SpeakerChipSpec{label, QStringLiteral("mic.fill"), ZevColor::success};
+      return SpeakerChipSpec{label, QStringLiteral("mic.fill"), DesignColor::success};
     case Speaker::unknown:
       break;
   }
   return SpeakerChipSpec{UIText::speakerLabel(label), QStringLiteral("person.fill"),
-                         ZevColor::accent};
+                         DesignColor::accent};
 }
 
 std::vector<CaptionColumnSpec> captionColumnsFor(const CaptionLine& line,
                                                  bool showsTranslationPane) {
   using Column = TurnTranscriptModel::Column;
   if (!showsTranslationPane) {
-    return {{Column::source, line.sourceText, line.sourceDisplayText, ZevFont::translation,
-             ZevColor::textPrimary, 6}};
+    return {{Column::source, line.sourceText, line.sourceDisplayText, DesignFont::translation,
+             DesignColor::textPrimary, 6}};
   }
-  return {{Column::source, line.sourceText, line.sourceDisplayText, ZevFont::sourceLine,
-           ZevColor::textSecondary, 4},
+  return {{Column::source, line.sourceText, line.sourceDisplayText, DesignFont::sourceLine,
+           DesignColor::textSecondary, 4},
           {Column::translation, line.translatedText, line.translatedDisplayText,
-           ZevFont::translation, ZevColor::textPrimary, 6}};
+           DesignFont::translation, DesignColor::textPrimary, 6}};
 }
 
 }  // namespace orvane

@@ -17,7 +17,7 @@ inline constexpr double kCaptionLiveRewriteHoldSeconds = 0.28;
 struct SpeakerChipSpec {
   QString text;  // also the accessibility label
   QString symbolName;
-  DesignColor tint;
+  ColorToken tint;
   bool operator==(const SpeakerChipSpec&) const = default;
 };
 
@@ -29,7 +29,7 @@ struct CaptionColumnSpec {
   QString text;
   QString displayText;
   FontToken font;
-  DesignColor color;
+  ColorToken color;
   double lineSpacing = 0;
 };
 

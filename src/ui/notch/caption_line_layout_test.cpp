@@ -15,9 +15,9 @@ TEST(CaptionLineLayoutTest, SpeakerChipByTheFourRowTable) {
   };
   const Case cases[] = {
       {Speaker::unknown, "A",
-       SpeakerChipSpec{UIText::speakerLabel("A"), "person.fill", ZevColor::accent}},
-      {Speaker::other, "Dana", SpeakerChipSpec{"Dana", "person.wave.2.fill", ZevColor::accent}},
-      {Speaker::me, "Me", SpeakerChipSpec{"Me", "mic.fill", ZevColor::success}},
+       SpeakerChipSpec{UIText::speakerLabel("A"), "person.fill", DesignColor::accent}},
+      {Speaker::other, "Dana", SpeakerChipSpec{"Dana", "person.wave.2.fill", DesignColor::accent}},
+      {Speaker::me, "Me", SpeakerChipSpec{"Me", "mic.fill", DesignColor::success}},
       {Speaker::me, std::nullopt, std::nullopt},
       {Speaker::other, std::nullopt, std::nullopt},
   };
@@ -37,7 +37,7 @@ TEST(CaptionLineLayoutTest, ColumnsWithAndWithoutTranslation) {
   ASSERT_EQ(both.size(), 2u);
   EXPECT_EQ(both[0].column, TurnTranscriptModel::Column::source);
   EXPECT_EQ(both[0].font.size, 15);
-  EXPECT_EQ(both[0].color, ZevColor::textSecondary);
+  EXPECT_EQ(both[0].color, DesignColor::textSecondary);
   EXPECT_EQ(both[0].lineSpacing, 4);
   EXPECT_EQ(both[1].column, TurnTranscriptModel::Column::translation);
   EXPECT_EQ(both[1].text, "Hello");
@@ -47,7 +47,7 @@ TEST(CaptionLineLayoutTest, ColumnsWithAndWithoutTranslation) {
   ASSERT_EQ(sourceOnly.size(), 1u);
   EXPECT_EQ(sourceOnly[0].text, "Hola");
   EXPECT_EQ(sourceOnly[0].font.size, 22);
-  EXPECT_EQ(sourceOnly[0].color, ZevColor::textPrimary);
+  EXPECT_EQ(sourceOnly[0].color, DesignColor::textPrimary);
   EXPECT_EQ(sourceOnly[0].lineSpacing, 6);
 }
 

@@ -6,8 +6,8 @@
 
 #include "model/text/ui_text_board.h"
 #include "platform/desktop/desktop_appearance.h"
+#include "ui/design/chip.h"
 #include "ui/design/surfaces.h"
-#include "ui/design/zev_chip.h"
 #include "ui/notch/caption_line_layout.h"
 #include "ui/notch/turn_transcript_text.h"
 
@@ -28,7 +28,7 @@ CaptionLineView::CaptionLineView(const CaptionLine& line, bool showsTranslationP
     chipColumn->setFixedWidth(static_cast<int>(kCaptionSpeakerColumnWidth));
     auto* chipLayout = new QVBoxLayout(chipColumn);
     chipLayout->setContentsMargins(0, 0, 0, 0);
-    auto* chipView = new ZevChip(chip->text, chip->symbolName, chip->tint, appearance_);
+    auto* chipView = new Chip(chip->text, chip->symbolName, chip->tint, appearance_);
     chipView->setAccessibleName(chip->text);
     chipLayout->addWidget(chipView, 0, Qt::AlignLeft | Qt::AlignTop);
     chipLayout->addStretch();

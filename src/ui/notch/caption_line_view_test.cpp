@@ -11,9 +11,9 @@
 #include "platform/desktop/clipboard.h"
 #include "support/fake_desktop_appearance.h"
 #include "support/ui_language.h"
+#include "ui/design/chip.h"
 #include "ui/design/design_color.h"
 #include "ui/design/streaming_transcript_text.h"
-#include "ui/design/zev_chip.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -59,8 +59,8 @@ TEST(CaptionLineViewTest, ShowsTitlesTextsAndTheChipColumnOnlyWithALabel) {
   line.speakerLabel = QStringLiteral("Me");
   CaptionLineView withChip(line, false, true, scheduler, appearance, clipboard);
   EXPECT_EQ(textViews(withChip).size(), 1u);
-  EXPECT_TRUE(plain.findChildren<ZevChip*>().isEmpty());
-  const auto chips = withChip.findChildren<ZevChip*>();
+  EXPECT_TRUE(plain.findChildren<Chip*>().isEmpty());
+  const auto chips = withChip.findChildren<Chip*>();
   ASSERT_EQ(chips.size(), 1);
   EXPECT_EQ(chips.front()->text(), "Me");
   EXPECT_EQ(chips.front()->parentWidget()->width(), 72);
@@ -91,7 +91,7 @@ TEST(CaptionLineViewTest, GrabsLiveAndTranslatedLines) {
     QWidget panel;
     panel.setAutoFillBackground(true);
     QPalette palette = panel.palette();
-    palette.setColor(QPalette::Window, ZevColor::canvas.resolve(ColorScheme::dark));
+    palette.setColor(QPalette::Window, DesignColor::canvas.resolve(ColorScheme::dark));
     panel.setPalette(palette);
     auto* layout = new QVBoxLayout(&panel);
     auto done = makeLine("Buenos días a todos.", "Good morning, everyone.");

@@ -29,7 +29,7 @@ class RecoveryButton : public QAbstractButton {
  public:
   RecoveryButton(platform::DesktopAppearance& appearance, QWidget* parent)
       : QAbstractButton(parent), appearance_(appearance) {
-    setFont(ZevFont::footnote.withWeight(QFont::DemiBold).font());
+    setFont(DesignFont::footnote.withWeight(QFont::DemiBold).font());
     setCursor(Qt::PointingHandCursor);
   }
 
@@ -44,12 +44,12 @@ class RecoveryButton : public QAbstractButton {
     const ColorScheme scheme = colorSchemeOf(appearance_);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = ZevColor::accent.resolve(scheme);
+    QColor fill = DesignColor::accent.resolve(scheme);
     if (isDown()) fill = fill.darker(120);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.fillPath(path, fill);
-    painter.setPen(ZevColor::onAccent.resolve(scheme));
+    painter.setPen(DesignColor::onAccent.resolve(scheme));
     painter.drawText(rect(), Qt::AlignCenter, text());
   }
 
@@ -69,7 +69,7 @@ class DismissButton : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    QColor tint = ZevColor::textSecondary.resolve(colorSchemeOf(appearance_));
+    QColor tint = DesignColor::textSecondary.resolve(colorSchemeOf(appearance_));
     if (isDown()) tint.setAlphaF(0.5f);
     DesignIcons::paint(painter, QRectF(rect()).adjusted(5, 5, -5, -5), QStringLiteral("xmark"),
                        tint);
@@ -92,7 +92,7 @@ CaptureStartFailureView::CaptureStartFailureView(platform::DesktopAppearance& ap
   symbol_->setFixedSize(kSymbolSize, kSymbolSize);
   message_ = new QLabel(this);
   message_->setWordWrap(true);
-  message_->setFont(ZevFont::body.withWeight(QFont::DemiBold).font());
+  message_->setFont(DesignFont::body.withWeight(QFont::DemiBold).font());
   message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   recovery_ = new RecoveryButton(appearance, this);
   dismiss_ = new DismissButton(appearance, this);
@@ -154,7 +154,7 @@ QSize CaptureStartFailureView::sizeHint() const {
 
 void CaptureStartFailureView::applyColors() {
   const ColorScheme scheme = colorSchemeOf(appearance_);
-  const QColor amber = ZevColor::warning.resolve(scheme);
+  const QColor amber = DesignColor::warning.resolve(scheme);
   // Drawn finely enough for any screen scale.
   constexpr qreal ratio = 3;
   QImage image = DesignIcons::render(QStringLiteral("exclamationmark.triangle"),
@@ -162,10 +162,10 @@ void CaptureStartFailureView::applyColors() {
   image.setDevicePixelRatio(ratio);
   symbol_->setPixmap(QPixmap::fromImage(image));
   QPalette palette = message_->palette();
-  palette.setColor(QPalette::WindowText, ZevColor::textPrimary.resolve(scheme));
+  palette.setColor(QPalette::WindowText, DesignColor::textPrimary.resolve(scheme));
   message_->setPalette(palette);
   if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect())) {
-    QColor color = ZevColor::shadow.resolve(scheme);
+    QColor color = DesignColor::shadow.resolve(scheme);
     color.setAlphaF(static_cast<float>(kShadowOpacity));
     shadow->setColor(color);
   }
@@ -178,12 +178,12 @@ void CaptureStartFailureView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-  painter.fillPath(path, ZevColor::surface.resolve(scheme));
+  painter.fillPath(path, DesignColor::surface.resolve(scheme));
   // The outline lies inside the same rectangle.
   QPainterPath outline;
   outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5,
                          kCornerRadius - 0.5);
-  painter.setPen(QPen(ZevColor::warning.resolve(scheme), 1));
+  painter.setPen(QPen(DesignColor::warning.resolve(scheme), 1));
   painter.drawPath(outline);
 }
 

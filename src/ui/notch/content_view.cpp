@@ -116,9 +116,9 @@ void ContentView::refreshToast() {
     toast_->show();
     toast_->raise();
     // A new toast springs in; a changed text only moves what is there.
-    if (isNew) toastMotion_.animateTo(1, ZevMotion::spring, reduceMotion);
+    if (isNew) toastMotion_.animateTo(1, DesignMotion::spring, reduceMotion);
   } else if (!toast_->isHidden()) {
-    toastMotion_.animateTo(0, ZevMotion::standard, reduceMotion);
+    toastMotion_.animateTo(0, DesignMotion::standard, reduceMotion);
   }
   layoutFloating();
 }
@@ -219,7 +219,7 @@ void ContentView::refreshLibrarySheet() {
   auto* sheet = new QWidget(this);
   sheet->setAutoFillBackground(true);
   QPalette palette = sheet->palette();
-  palette.setColor(QPalette::Window, ZevColor::canvas.resolve(colorSchemeOf(appearance_)));
+  palette.setColor(QPalette::Window, DesignColor::canvas.resolve(colorSchemeOf(appearance_)));
   sheet->setPalette(palette);
   auto* layout = new QVBoxLayout(sheet);
   auto* done = new QPushButton(UIText::closeLibrary(), sheet);

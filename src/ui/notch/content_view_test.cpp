@@ -246,7 +246,7 @@ TEST_F(ContentViewTest, GrabWithFailureCardAndToast) {
     auto* work = new QWidget(parent);
     work->setAutoFillBackground(true);
     QPalette palette = work->palette();
-    palette.setColor(QPalette::Window, ZevColor::canvas.resolve(ColorScheme::dark));
+    palette.setColor(QPalette::Window, DesignColor::canvas.resolve(ColorScheme::dark));
     work->setPalette(palette);
     auto* column = new QVBoxLayout(work);
     column->setContentsMargins(16, 16, 16, 16);

@@ -46,7 +46,7 @@ class ChipButton : public QAbstractButton {
     setCursor(Qt::PointingHandCursor);
   }
   QSize sizeHint() const override {
-    const QSizeF text = QFontMetricsF(ZevFont::chip.font()).size(Qt::TextSingleLine, chip_.text);
+    const QSizeF text = QFontMetricsF(DesignFont::chip.font()).size(Qt::TextSingleLine, chip_.text);
     return chipSize(text, !chip_.systemImage.isEmpty()).toSize() + QSize(1, 1);
   }
 
@@ -66,7 +66,7 @@ class ChipButton : public QAbstractButton {
 
 class StateDot : public QWidget {
  public:
-  StateDot(std::function<DesignColor()> color, const platform::DesktopAppearance& appearance,
+  StateDot(std::function<ColorToken()> color, const platform::DesktopAppearance& appearance,
            QWidget* parent)
       : QWidget(parent), color_(std::move(color)), appearance_(appearance) {
     setFixedSize(7, 7);
@@ -82,7 +82,7 @@ class StateDot : public QWidget {
   }
 
  private:
-  std::function<DesignColor()> color_;
+  std::function<ColorToken()> color_;
   const platform::DesktopAppearance& appearance_;
 };
 
@@ -121,14 +121,14 @@ QString phaseSubtitle(CapturePhase phase, const QString& statusMessage) {
 
 }  // namespace
 
-DesignColor menuBarStateDotColor(CapturePhase phase) {
+ColorToken menuBarStateDotColor(CapturePhase phase) {
   switch (phase) {
     case CapturePhase::idle:
-      return ZevColor::textSecondary;
+      return DesignColor::textSecondary;
     case CapturePhase::running:
-      return ZevColor::success;
+      return DesignColor::success;
     default:
-      return ZevColor::warning;
+      return DesignColor::warning;
   }
 }
 
@@ -139,7 +139,7 @@ IconPanelButtonContent menuBarMainButton(CapturePhase phase, const QString& stat
       return {QStringLiteral("play.fill"),
               UIText::menuBarStart(),
               subtitle,
-              ZevColor::accent,
+              DesignColor::accent,
               true,
               true};
     case CapturePhase::starting:
@@ -147,7 +147,7 @@ IconPanelButtonContent menuBarMainButton(CapturePhase phase, const QString& stat
       return {QStringLiteral("xmark"),
               UIText::menuBarCancel(),
               subtitle,
-              ZevColor::danger,
+              DesignColor::danger,
               false,
               true};
     case CapturePhase::running:
@@ -155,7 +155,7 @@ IconPanelButtonContent menuBarMainButton(CapturePhase phase, const QString& stat
       return {QStringLiteral("stop.fill"),
               UIText::menuBarStop(),
               subtitle,
-              ZevColor::danger,
+              DesignColor::danger,
               false,
               true};
     case CapturePhase::finishing:
@@ -164,7 +164,7 @@ IconPanelButtonContent menuBarMainButton(CapturePhase phase, const QString& stat
   return {QStringLiteral("hourglass"),
           UIText::menuBarFinishing(),
           subtitle,
-          ZevColor::danger,
+          DesignColor::danger,
           false,
           false};
 }
@@ -173,7 +173,7 @@ IconPanelButtonContent menuBarOpenPanelButton() {
   return {QStringLiteral("macwindow"),
           UIText::menuBarOpenPanel(),
           QString(),
-          ZevColor::textSecondary,
+          DesignColor::textSecondary,
           false,
           true};
 }
@@ -188,25 +188,25 @@ std::optional<IconPanelButtonContent> menuBarPauseButton(const CaptureControlSta
     return IconPanelButtonContent{QStringLiteral("play.fill"),
                                   UIText::menuBarResume(),
                                   subtitle,
-                                  ZevColor::accent,
+                                  DesignColor::accent,
                                   true,
                                   enabled};
   }
   return IconPanelButtonContent{QStringLiteral("pause.fill"),
                                 UIText::menuBarPause(),
                                 subtitle,
-                                ZevColor::warning,
+                                DesignColor::warning,
                                 false,
                                 enabled};
 }
 
 MenuBarChip menuBarSettingsChip() {
-  return {UIText::menuBarSettings(), QStringLiteral("gearshape"), ZevColor::textSecondary,
+  return {UIText::menuBarSettings(), QStringLiteral("gearshape"), DesignColor::textSecondary,
           UIText::menuBarOpenSettings()};
 }
 
 MenuBarChip menuBarQuitChip() {
-  return {UIText::menuBarQuitChip(), QStringLiteral("power"), ZevColor::danger,
+  return {UIText::menuBarQuitChip(), QStringLiteral("power"), DesignColor::danger,
           UIText::menuBarQuitHelp()};
 }
 
@@ -230,11 +230,11 @@ void IconPanelButtonLabel::setContent(const IconPanelButtonContent& content) {
 
 QSize IconPanelButtonLabel::sizeHint() const {
   const double titleHeight =
-      QFontMetricsF(ZevFont::body.withWeight(QFont::DemiBold).font()).height();
+      QFontMetricsF(DesignFont::body.withWeight(QFont::DemiBold).font()).height();
   const double subtitleHeight =
       content_.subtitle.isEmpty()
           ? 0
-          : 1 + QFontMetricsF(ZevFont::footnote.withWeight(QFont::Medium).font()).height();
+          : 1 + QFontMetricsF(DesignFont::footnote.withWeight(QFont::Medium).font()).height();
   return QSize(200, std::max(38, int(std::ceil(titleHeight + subtitleHeight + 12))));
 }
 
@@ -275,11 +275,11 @@ void IconPanelButtonLabel::paintEvent(QPaintEvent*) {
   }
   const QRectF chevron(inner.right() - 9, inner.center().y() - 4.5, 9, 9);
   DesignIcons::paint(painter, chevron, QStringLiteral("chevron.right"),
-                     ZevColor::textTertiary.resolve(scheme));
+                     DesignColor::textTertiary.resolve(scheme));
   const double textLeft = inner.left() + 22 + 9;
   const double textWidth = chevron.left() - 9 - textLeft;
-  const QFont titleFont = ZevFont::body.withWeight(QFont::DemiBold).font();
-  const QFont subtitleFont = ZevFont::footnote.withWeight(QFont::Medium).font();
+  const QFont titleFont = DesignFont::body.withWeight(QFont::DemiBold).font();
+  const QFont subtitleFont = DesignFont::footnote.withWeight(QFont::Medium).font();
   const double titleHeight = QFontMetricsF(titleFont).height();
   const double subtitleHeight =
       content_.subtitle.isEmpty() ? 0 : 1 + QFontMetricsF(subtitleFont).height();
@@ -287,7 +287,7 @@ void IconPanelButtonLabel::paintEvent(QPaintEvent*) {
   QFont used;
   QString title = elided(content_.title, titleFont, textWidth, 0.82, &used);
   painter.setFont(used);
-  painter.setPen(ZevColor::textPrimary.resolve(scheme));
+  painter.setPen(DesignColor::textPrimary.resolve(scheme));
   painter.drawText(QRectF(textLeft, y, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    title);
   if (!content_.subtitle.isEmpty()) {
@@ -314,14 +314,14 @@ MenuBarStatusView::MenuBarStatusView(Dependencies dependencies, QWidget* parent)
   auto* titles = new QVBoxLayout();
   titles->setSpacing(4);
   title_ = new QLabel(QStringLiteral("Orvane"), this);
-  title_->setFont(ZevFont::title.font());
+  title_->setFont(DesignFont::title.font());
   titles->addWidget(title_);
   auto* stateRow = new QHBoxLayout();
   stateRow->setSpacing(8);
   dot_ = new StateDot([this] { return stateDotColor(); }, deps_.appearance, this);
   stateRow->addWidget(dot_, 0, Qt::AlignVCenter);
   status_ = new QLabel(this);
-  status_->setFont(ZevFont::footnote.font());
+  status_->setFont(DesignFont::footnote.font());
   status_->setWordWrap(true);
   stateRow->addWidget(status_, 1);
   titles->addLayout(stateRow);
@@ -399,10 +399,10 @@ void MenuBarStatusView::refresh() {
   const QString& message = session_->statusMessage();
 
   QPalette titlePalette = title_->palette();
-  titlePalette.setColor(QPalette::WindowText, ZevColor::textPrimary.resolve(scheme));
+  titlePalette.setColor(QPalette::WindowText, DesignColor::textPrimary.resolve(scheme));
   title_->setPalette(titlePalette);
   QPalette statusPalette = status_->palette();
-  statusPalette.setColor(QPalette::WindowText, ZevColor::textSecondary.resolve(scheme));
+  statusPalette.setColor(QPalette::WindowText, DesignColor::textSecondary.resolve(scheme));
   status_->setPalette(statusPalette);
   // At most two lines: the rest is cut with an ellipsis.
   const QFontMetricsF metrics(status_->font());
@@ -422,7 +422,7 @@ void MenuBarStatusView::refresh() {
 
 void MenuBarStatusView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ZevColor::canvas.resolve(colorSchemeOf(deps_.appearance)));
+  painter.fillRect(rect(), DesignColor::canvas.resolve(colorSchemeOf(deps_.appearance)));
 }
 
 }  // namespace orvane

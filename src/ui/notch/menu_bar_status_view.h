@@ -20,14 +20,14 @@ class DesktopAppearance;
 }
 class TranslationSessionStore;
 
-DesignColor menuBarStateDotColor(CapturePhase phase);
+ColorToken menuBarStateDotColor(CapturePhase phase);
 
 // What one of the popover's large buttons shows.
 struct IconPanelButtonContent {
   QString systemImage;
   QString title;
   QString subtitle;  // not shown when empty
-  DesignColor tint;
+  ColorToken tint;
   bool isSelected = false;
   bool isEnabled = true;
 
@@ -43,7 +43,7 @@ std::optional<IconPanelButtonContent> menuBarPauseButton(const CaptureControlSta
 struct MenuBarChip {
   QString text;
   QString systemImage;
-  DesignColor tint;
+  ColorToken tint;
   QString help;
 };
 MenuBarChip menuBarSettingsChip();
@@ -96,7 +96,7 @@ class MenuBarStatusView : public QWidget {
   QAbstractButton* settingsChip() const { return settingsChip_; }
   QAbstractButton* quitChip() const { return quitChip_; }
   QLabel* statusLabel() const { return status_; }
-  DesignColor stateDotColor() const { return menuBarStateDotColor(phase()); }
+  ColorToken stateDotColor() const { return menuBarStateDotColor(phase()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

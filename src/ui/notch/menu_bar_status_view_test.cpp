@@ -42,21 +42,24 @@ TEST(MenuBarStatusTest, ButtonsAndDotsByPhase) {
     const char* symbol;
     const char* title;
     QString subtitle;
-    DesignColor tint;
+    ColorToken tint;
     bool selected;
     bool enabled;
-    DesignColor dot;
+    ColorToken dot;
   };
   const Case cases[] = {
-      {P::idle, "play.fill", "Start", "Ready", ZevColor::accent, true, true,
-       ZevColor::textSecondary},
-      {P::starting, "xmark", "Cancel", message, ZevColor::danger, false, true, ZevColor::warning},
-      {P::reconnecting, "xmark", "Cancel", message, ZevColor::danger, false, true,
-       ZevColor::warning},
-      {P::running, "stop.fill", "Stop", "Live", ZevColor::danger, false, true, ZevColor::success},
-      {P::paused, "stop.fill", "Stop", "Paused", ZevColor::danger, false, true, ZevColor::warning},
-      {P::finishing, "hourglass", "Finishing…", message, ZevColor::danger, false, false,
-       ZevColor::warning},
+      {P::idle, "play.fill", "Start", "Ready", DesignColor::accent, true, true,
+       DesignColor::textSecondary},
+      {P::starting, "xmark", "Cancel", message, DesignColor::danger, false, true,
+       DesignColor::warning},
+      {P::reconnecting, "xmark", "Cancel", message, DesignColor::danger, false, true,
+       DesignColor::warning},
+      {P::running, "stop.fill", "Stop", "Live", DesignColor::danger, false, true,
+       DesignColor::success},
+      {P::paused, "stop.fill", "Stop", "Paused", DesignColor::danger, false, true,
+       DesignColor::warning},
+      {P::finishing, "hourglass", "Finishing…", message, DesignColor::danger, false, false,
+       DesignColor::warning},
   };
   for (const auto& c : cases) {
     const auto button = menuBarMainButton(c.phase, message);
@@ -78,19 +81,19 @@ TEST(MenuBarStatusTest, ButtonsAndDotsByPhase) {
   ASSERT_TRUE(pause.has_value());
   EXPECT_EQ(pause->title, "Pause");
   EXPECT_EQ(pause->systemImage, "pause.fill");
-  EXPECT_EQ(pause->tint, ZevColor::warning);
+  EXPECT_EQ(pause->tint, DesignColor::warning);
   EXPECT_EQ(pause->subtitle, "Live");
   const auto resume = menuBarPauseButton(flags(true, false, true, false), message);
   EXPECT_EQ(resume->title, "Resume");
   EXPECT_EQ(resume->systemImage, "play.fill");
   EXPECT_TRUE(resume->isSelected);
-  EXPECT_EQ(resume->tint, ZevColor::accent);
+  EXPECT_EQ(resume->tint, DesignColor::accent);
   EXPECT_FALSE(menuBarPauseButton(flags(true, false, true, true), message)->isEnabled);
 
   EXPECT_EQ(menuBarSettingsChip().text, "Settings");
   EXPECT_EQ(menuBarSettingsChip().help, "Open Settings");
   EXPECT_EQ(menuBarQuitChip().systemImage, "power");
-  EXPECT_EQ(menuBarQuitChip().tint, ZevColor::danger);
+  EXPECT_EQ(menuBarQuitChip().tint, DesignColor::danger);
 }
 
 TEST(MenuBarStatusTest, JapaneseKeepsLiveInEnglishAndItsOwnQuitSpacing) {
@@ -147,7 +150,7 @@ TEST_F(MenuBarStatusViewTest, FollowsTheSessionAndForwardsEveryControl) {
   EXPECT_FALSE(view->pauseButton()->isVisibleTo(view.get()));
   session.setIsStarting(false);
   session.setIsRunning(true);
-  EXPECT_EQ(view->stateDotColor(), ZevColor::success);
+  EXPECT_EQ(view->stateDotColor(), DesignColor::success);
   EXPECT_TRUE(view->pauseButton()->isVisibleTo(view.get()));
   EXPECT_TRUE(view->mainButton()->isEnabled());
   session.setIsPaused(true);

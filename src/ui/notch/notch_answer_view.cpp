@@ -77,7 +77,7 @@ RecordingIndicatorLook recordingIndicatorLook(RecordingIndicatorKind kind,
       look.accessibleLabel = UIText::notchAnswerRecording();
       return look;
     case RecordingIndicatorKind::noSession:
-      look.dot = ZevNotchColor::textTertiary;
+      look.dot = NotchColor::textTertiary;
       look.accessibleLabel = UIText::notchAnswerNotRecording();
       return look;
     case RecordingIndicatorKind::live:
@@ -85,13 +85,13 @@ RecordingIndicatorLook recordingIndicatorLook(RecordingIndicatorKind kind,
   }
   const bool recording = facts.isRunning && !facts.isPaused;
   if (facts.isAudioStalled) {
-    look.dot = ZevNotchColor::warning;
+    look.dot = NotchColor::warning;
   } else if (recording) {
     look.dot = kRecordingRed;
   } else if (facts.isPaused) {
-    look.dot = ZevColor::paused;
+    look.dot = DesignColor::paused;
   } else {
-    look.dot = ZevNotchColor::textTertiary;
+    look.dot = NotchColor::textTertiary;
   }
   if (facts.isRunning || facts.isPaused) {
     look.text = formatElapsedTime(facts.clock.elapsed(now));
@@ -137,8 +137,7 @@ class NotchAnswerView::Indicator : public QWidget {
     painter.drawEllipse(QRectF(0, midY - kDotSize / 2, kDotSize, kDotSize));
     if (!look.text) return;
     painter.setFont(fontFor(look));
-    painter.setPen(
-        (look.textIsElapsedTime ? ZevNotchColor::textPrimary : look.dot).resolve(kScheme));
+    painter.setPen((look.textIsElapsedTime ? NotchColor::textPrimary : look.dot).resolve(kScheme));
     painter.drawText(QRectF(kDotSize + 6, 0, width() - kDotSize - 6, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, *look.text);
   }
@@ -190,7 +189,7 @@ namespace {
 
 class CloseButton : public QAbstractButton {
  public:
-  CloseButton(const DesignColor& tint, QWidget* parent) : QAbstractButton(parent), tint_(tint) {
+  CloseButton(const ColorToken& tint, QWidget* parent) : QAbstractButton(parent), tint_(tint) {
     setFixedSize(15, 15);
     setCursor(Qt::PointingHandCursor);
     setToolTip(UIText::notchAnswerCloseHelp());
@@ -207,7 +206,7 @@ class CloseButton : public QAbstractButton {
   }
 
  private:
-  DesignColor tint_;
+  ColorToken tint_;
 };
 
 }  // namespace
@@ -386,8 +385,8 @@ void NotchAnswerView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QPainterPath outline = notchAnswerShape(deps_.state.isExpanded()).path(QRectF(panelRect()));
-  painter.fillPath(outline, ZevNotchColor::black.resolve(kScheme));
-  painter.setPen(QPen(ZevNotchColor::hairline.resolve(kScheme), 0.5));
+  painter.fillPath(outline, NotchColor::black.resolve(kScheme));
+  painter.setPen(QPen(NotchColor::hairline.resolve(kScheme), 0.5));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(outline);
 }

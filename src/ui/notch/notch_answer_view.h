@@ -53,10 +53,10 @@ enum class RecordingIndicatorKind { sample, noSession, live };
 RecordingIndicatorKind recordingIndicatorKind(bool forcesSample, bool hasSession);
 
 // The red of a recording.
-inline constexpr DesignColor kRecordingRed = DesignColor::fixed(0xF54538);
+inline constexpr ColorToken kRecordingRed = ColorToken::fixed(0xF54538);
 
 struct RecordingIndicatorLook {
-  DesignColor dot;
+  ColorToken dot;
   // The text after the dot: the running time, the stalled note, or none.
   std::optional<QString> text;
   bool textIsElapsedTime = false;
@@ -89,9 +89,9 @@ class NotchAnswerView : public QWidget {
     std::function<void()> toggle;
     std::function<void()> close;
     ContentFactory makeContent;
-    DesignColor secondary = ZevNotchColor::textSecondary;
-    DesignColor primary = ZevNotchColor::textPrimary;
-    DesignColor tertiary = ZevNotchColor::textTertiary;
+    ColorToken secondary = NotchColor::textSecondary;
+    ColorToken primary = NotchColor::textPrimary;
+    ColorToken tertiary = NotchColor::textTertiary;
   };
 
   explicit NotchAnswerView(Dependencies dependencies, QWidget* parent = nullptr);

@@ -102,7 +102,7 @@ struct IndicatorCase {
   const char* name;
   RecordingIndicatorKind kind;
   RecordingFacts facts;
-  DesignColor dot;
+  ColorToken dot;
   std::optional<QString> text;
   QString label;
 };
@@ -136,20 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
                       facts(false, false, true), kRecordingRed, QStringLiteral("12:48"),
                       "Recording"},
         IndicatorCase{"session gone", RecordingIndicatorKind::noSession, facts(true, false, false),
-                      ZevNotchColor::textTertiary, std::nullopt, "Not recording"},
+                      NotchColor::textTertiary, std::nullopt, "Not recording"},
         IndicatorCase{"running", RecordingIndicatorKind::live, facts(true, false, false, 59),
                       kRecordingRed, QStringLiteral("00:59"), "Recording"},
         IndicatorCase{"over an hour", RecordingIndicatorKind::live, facts(true, false, false, 3723),
                       kRecordingRed, QStringLiteral("1:02:03"), "Recording"},
         IndicatorCase{"paused", RecordingIndicatorKind::live, facts(true, true, false, 59),
-                      ZevColor::paused, QStringLiteral("00:59"), "Paused"},
+                      DesignColor::paused, QStringLiteral("00:59"), "Paused"},
         IndicatorCase{"stalled while running", RecordingIndicatorKind::live,
-                      facts(true, false, true, 59), ZevNotchColor::warning, QStringLiteral("00:59"),
+                      facts(true, false, true, 59), NotchColor::warning, QStringLiteral("00:59"),
                       "Recording"},
         IndicatorCase{"stalled while idle", RecordingIndicatorKind::live, facts(false, false, true),
-                      ZevNotchColor::warning, QStringLiteral("Audio cut out"), "Not recording"},
+                      NotchColor::warning, QStringLiteral("Audio cut out"), "Not recording"},
         IndicatorCase{"idle", RecordingIndicatorKind::live, facts(false, false, false),
-                      ZevNotchColor::textTertiary, std::nullopt, "Not recording"}));
+                      NotchColor::textTertiary, std::nullopt, "Not recording"}));
 
 TEST(RecordingIndicatorClockTest, WithoutRunningSinceTheTimeStandsStill) {
   const RecordingFacts stillClock = facts(true, false, false, 59);
@@ -283,7 +283,7 @@ TEST_F(NotchAnswerViewTest, TheContentShowsTheSampleWithoutALiveSession) {
   state.setExpanded(true);
   EXPECT_EQ(builtSources, QList<bool>({true, false}));
   store.reset();  // the session is gone: a grey dot and the sample
-  EXPECT_EQ(view->indicatorLook().dot, ZevNotchColor::textTertiary);
+  EXPECT_EQ(view->indicatorLook().dot, NotchColor::textTertiary);
   EXPECT_FALSE(view->indicatorLook().text.has_value());
 }
 
@@ -297,7 +297,7 @@ TEST_F(NotchAnswerViewTest, TheRunningTimeAdvancesOnceASecond) {
   advance(61);
   EXPECT_EQ(view->indicatorLook().text, QStringLiteral("01:01"));
   assistant.setAudioStalled(true);
-  EXPECT_EQ(view->indicatorLook().dot, ZevNotchColor::warning);
+  EXPECT_EQ(view->indicatorLook().dot, NotchColor::warning);
   EXPECT_EQ(view->indicatorLook().text, QStringLiteral("01:01"));
 }
 

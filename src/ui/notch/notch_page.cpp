@@ -125,12 +125,12 @@ void NotchPage::applyPresence() {
 void NotchPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(rect(), DesignColor::fixed(0x000000, kScrimOpacity).resolve(std::nullopt));
+  painter.fillRect(rect(), ColorToken::fixed(0x000000, kScrimOpacity).resolve(std::nullopt));
   const auto scheme = colorSchemeOf(appearance_);
   QPainterPath card;
   card.addRoundedRect(QRectF(cardRect()), kCardRadius, kCardRadius);
-  painter.fillPath(card, ZevColor::canvas.resolve(scheme));
-  painter.setPen(QPen(ZevColor::borderStrong.resolve(scheme), 1));
+  painter.fillPath(card, DesignColor::canvas.resolve(scheme));
+  painter.setPen(QPen(DesignColor::borderStrong.resolve(scheme), 1));
   QPainterPath inner;
   inner.addRoundedRect(QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius - 0.5,
                        kCardRadius - 0.5);

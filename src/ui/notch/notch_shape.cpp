@@ -46,7 +46,7 @@ NotchShape NotchShape::interpolate(const NotchShape& from, const NotchShape& to,
 
 QGradientStops notchBackdropStops() {
   const QColor clear(0, 0, 0, 0);
-  return {{0.0, clear}, {0.3, clear}, {1.0, DesignColor::fixed(0x1A2E44).resolve(std::nullopt)}};
+  return {{0.0, clear}, {0.3, clear}, {1.0, ColorToken::fixed(0x1A2E44).resolve(std::nullopt)}};
 }
 
 NotchPanelBackdropView::NotchPanelBackdropView(QWidget* parent) : QWidget(parent) {

@@ -56,12 +56,12 @@ NotchStatusDot notchStatusDot(bool isRunning, bool isPaused) {
   return NotchStatusDot::idle;
 }
 
-DesignColor notchStatusDotColor(NotchStatusDot dot, const DesignColor& secondary) {
+ColorToken notchStatusDotColor(NotchStatusDot dot, const ColorToken& secondary) {
   switch (dot) {
     case NotchStatusDot::paused:
-      return ZevColor::paused;
+      return DesignColor::paused;
     case NotchStatusDot::running:
-      return ZevColor::success;
+      return DesignColor::success;
     case NotchStatusDot::idle:
       break;
   }
@@ -102,7 +102,7 @@ NotchShellLayers notchShellLayers(double expandedFraction) {
           .columnTakesClicks = expanded};
 }
 
-NotchCollapseButton::NotchCollapseButton(const DesignColor& primary, QWidget* parent)
+NotchCollapseButton::NotchCollapseButton(const ColorToken& primary, QWidget* parent)
     : QAbstractButton(parent), primary_(primary) {
   setFixedSize(28, 24);
   setCursor(Qt::PointingHandCursor);
@@ -115,7 +115,7 @@ void NotchCollapseButton::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(isDown() ? 0.78 : 1.0);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(DesignColor::fixed(0xFFFFFF, 0.1).resolve(kScheme));
+  painter.setBrush(ColorToken::fixed(0xFFFFFF, 0.1).resolve(kScheme));
   const QRectF capsule = QRectF(rect());
   painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
   DesignIcons::paint(painter, QRectF(capsule.center().x() - 6, capsule.center().y() - 6, 12, 12),
@@ -314,7 +314,7 @@ void NotchShellView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRect body = bodyRect();
-  painter.fillPath(currentShape().path(QRectF(body)), ZevNotchColor::black.resolve(kScheme));
+  painter.fillPath(currentShape().path(QRectF(body)), NotchColor::black.resolve(kScheme));
 }
 
 }  // namespace orvane

@@ -25,7 +25,7 @@ NotchShape notchShellShape(bool isExpanded);
 // The status dot of the pill: a paused session also counts as running in the store.
 enum class NotchStatusDot { paused, running, idle };
 NotchStatusDot notchStatusDot(bool isRunning, bool isPaused);
-DesignColor notchStatusDotColor(NotchStatusDot dot, const DesignColor& secondary);
+ColorToken notchStatusDotColor(NotchStatusDot dot, const ColorToken& secondary);
 
 // Where the collapsed pill puts its pieces, in the pill's own coordinates. With a notch the dot
 // sits left of it and the chevron right; without one the pill reads "Orvane" between them.
@@ -54,14 +54,14 @@ NotchShellLayers notchShellLayers(double expandedFraction);
 // The round "chevron.up" button that collapses the expanded shell.
 class NotchCollapseButton : public QAbstractButton {
  public:
-  NotchCollapseButton(const DesignColor& primary, QWidget* parent = nullptr);
+  NotchCollapseButton(const ColorToken& primary, QWidget* parent = nullptr);
   QSize sizeHint() const override { return {28, 24}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  DesignColor primary_;
+  ColorToken primary_;
 };
 
 // The root view of the notch shell panel: the backdrop, the collapsed pill and the expanded
@@ -82,8 +82,8 @@ class NotchShellView : public QWidget {
     std::function<void()> toggle;
     std::function<void()> collapse;
     ContentFactory makeContent;
-    DesignColor primary = DesignColor::fixed(0xE6F0F7);
-    DesignColor secondary = DesignColor::fixed(0x9EB8CC);
+    ColorToken primary = ColorToken::fixed(0xE6F0F7);
+    ColorToken secondary = ColorToken::fixed(0x9EB8CC);
   };
 
   explicit NotchShellView(Dependencies dependencies, QWidget* parent = nullptr);

@@ -157,9 +157,9 @@ TEST(NotchShellDecisionsTest, ShapeDotAndAvailableHeight) {
   EXPECT_EQ(notchStatusDot(true, true), NotchStatusDot::paused);
   EXPECT_EQ(notchStatusDot(true, false), NotchStatusDot::running);
   EXPECT_EQ(notchStatusDot(false, false), NotchStatusDot::idle);
-  const auto secondary = DesignColor::fixed(0x9EB8CC);
-  EXPECT_EQ(notchStatusDotColor(NotchStatusDot::paused, secondary), ZevColor::paused);
-  EXPECT_EQ(notchStatusDotColor(NotchStatusDot::running, secondary), ZevColor::success);
+  const auto secondary = ColorToken::fixed(0x9EB8CC);
+  EXPECT_EQ(notchStatusDotColor(NotchStatusDot::paused, secondary), DesignColor::paused);
+  EXPECT_EQ(notchStatusDotColor(NotchStatusDot::running, secondary), DesignColor::success);
   EXPECT_EQ(notchStatusDotColor(NotchStatusDot::idle, secondary), secondary.withOpacity(0.7));
   EXPECT_EQ(notchShellAvailableHeight(600, 37), 563);
   EXPECT_EQ(notchShellAvailableHeight(30, 37), 0);

@@ -26,7 +26,7 @@ QMarginsF room() { return QMarginsF(DesignSurface::kConsoleShadowRoom); }
 
 ToastMessageView::ToastMessageView(platform::DesktopAppearance& appearance, QWidget* parent)
     : QWidget(parent), appearance_(appearance) {
-  setFont(ZevFont::body.withWeight(QFont::DemiBold).font());
+  setFont(DesignFont::body.withWeight(QFont::DemiBold).font());
   // Screen readers re-read it as it changes.
   setAccessibleDescription(QStringLiteral("updates frequently"));
   connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { update(); });
@@ -80,8 +80,8 @@ void ToastMessageView::paintEvent(QPaintEvent*) {
   const QRectF symbol(surface.left() + kHorizontalPadding, surface.center().y() - kSymbolSize / 2,
                       kSymbolSize, kSymbolSize);
   DesignIcons::paint(painter, symbol, QStringLiteral("checkmark"),
-                     ZevColor::success.resolve(scheme));
-  painter.setPen(ZevColor::textPrimary.resolve(scheme));
+                     DesignColor::success.resolve(scheme));
+  painter.setPen(DesignColor::textPrimary.resolve(scheme));
   painter.setFont(font());
   painter.drawText(textRect(surface), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                    message_);

@@ -228,7 +228,7 @@ void TranscriptCopyButton::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const DesignColor tint = confirmed_ ? ZevColor::accent : ZevColor::textTertiary;
+  const ColorToken tint = confirmed_ ? DesignColor::accent : DesignColor::textTertiary;
   DesignIcons::paint(painter, QRectF(6, 6, 12, 12), symbolName(),
                      tint.resolve(colorSchemeOf(appearance_)));
 }
@@ -256,7 +256,7 @@ TurnTranscriptText::TurnTranscriptText(const QString& title, QUuid lineId,
   titleLabel_->setFont(titleFont);
   titleLabel_->setAccessibleName(titleLabel_->text());
   QPalette palette = titleLabel_->palette();
-  palette.setColor(QPalette::WindowText, ZevColor::textSecondary.resolve(scheme));
+  palette.setColor(QPalette::WindowText, DesignColor::textSecondary.resolve(scheme));
   titleLabel_->setPalette(palette);
   header->addWidget(titleLabel_);
   copyButton_ = new TranscriptCopyButton(appearance_, this);
@@ -280,7 +280,7 @@ TurnTranscriptText::TurnTranscriptText(const QString& title, QUuid lineId,
 void TurnTranscriptText::applyAppearance() {
   const ColorScheme scheme = colorSchemeOf(appearance_);
   QPalette palette = titleLabel_->palette();
-  palette.setColor(QPalette::WindowText, ZevColor::textSecondary.resolve(scheme));
+  palette.setColor(QPalette::WindowText, DesignColor::textSecondary.resolve(scheme));
   titleLabel_->setPalette(palette);
   shortText_->setForegroundColor(look_.color.resolve(scheme));
   shortText_->setReduceMotion(appearance_.reducesMotion());

@@ -122,7 +122,7 @@ class TranscriptCopyButton : public QAbstractButton {
 
 struct TurnTranscriptLook {
   FontToken font;
-  DesignColor color;
+  ColorToken color;
   double lineSpacing = 0;
 };
 

@@ -25,8 +25,8 @@ class TurnTranscriptTextTest : public test::ManualSchedulerTest {
   std::unique_ptr<TurnTranscriptText> make() {
     auto text = std::make_unique<TurnTranscriptText>(
         QStringLiteral("Original"), kLine, TurnTranscriptModel::Column::source,
-        TurnTranscriptLook{ZevFont::sourceLine, ZevColor::textPrimary, 0}, scheduler, appearance,
-        clipboard);
+        TurnTranscriptLook{DesignFont::sourceLine, DesignColor::textPrimary, 0}, scheduler,
+        appearance, clipboard);
     text->resize(420, 260);
     text->show();
     return text;
@@ -126,7 +126,7 @@ TEST_F(TurnTranscriptTextTest, TheLongViewLaysOutOnlyForARealChange) {
   const int layouts = longText.layoutCount();
   set(*view, words(4100));
   EXPECT_EQ(longText.layoutCount(), layouts);
-  longText.setTranscript(words(4101), ZevFont::sourceLine, Qt::white);
+  longText.setTranscript(words(4101), DesignFont::sourceLine, Qt::white);
   EXPECT_EQ(longText.layoutCount(), layouts + 1);
 }
 

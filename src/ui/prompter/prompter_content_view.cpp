@@ -17,7 +17,7 @@ namespace orvane {
 
 namespace {
 
-QLabel* wrappedLabel(const QString& text, const FontToken& font, const DesignColor& colour,
+QLabel* wrappedLabel(const QString& text, const FontToken& font, const ColorToken& colour,
                      QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
@@ -96,10 +96,10 @@ void PrompterContentView::rebuild() {
   if (layout_.isEnabled(PrompterModule::transcript)) {
     for (const PrompterCaption& caption : content_.captions) {
       column_->addWidget(
-          wrappedLabel(caption.source, ZevFont::sourceLine, ZevNotchColor::textSecondary, body_));
+          wrappedLabel(caption.source, DesignFont::sourceLine, NotchColor::textSecondary, body_));
       auto* translation = new StreamingTranscriptText(scheduler_, body_);
-      translation->setFont(ZevFont::translation.font());
-      translation->setForegroundColor(ZevNotchColor::textPrimary.resolve(ColorScheme::dark));
+      translation->setFont(DesignFont::translation.font());
+      translation->setForegroundColor(NotchColor::textPrimary.resolve(ColorScheme::dark));
       translation->setReduceMotion(true);
       translation->setText(caption.translation);
       column_->addWidget(translation);
@@ -109,7 +109,7 @@ void PrompterContentView::rebuild() {
     column_->addSpacing(6);
     const FontToken answerFont{layout_.answerFontSize, QFont::Medium};
     column_->addWidget(
-        wrappedLabel(*content_.answer, answerFont, ZevNotchColor::answerPrimary, body_));
+        wrappedLabel(*content_.answer, answerFont, NotchColor::answerPrimary, body_));
   }
   column_->addStretch(1);
   // A widget added to a visible parent shows only on a later turn, and a layout measures no

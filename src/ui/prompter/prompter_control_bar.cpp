@@ -25,9 +25,9 @@ QString rgba(QColor colour, double opacity) {
 }
 
 QString buttonStyle(double opacity) {
-  const QColor label = ZevNotchColor::controlLabel.resolve(ColorScheme::dark);
-  const QColor fill = ZevNotchColor::raised.resolve(ColorScheme::dark);
-  const QColor pressed = ZevNotchColor::selectedFill.resolve(ColorScheme::dark);
+  const QColor label = NotchColor::controlLabel.resolve(ColorScheme::dark);
+  const QColor fill = NotchColor::raised.resolve(ColorScheme::dark);
+  const QColor pressed = NotchColor::selectedFill.resolve(ColorScheme::dark);
   return QStringLiteral(
              "QPushButton { color: %1; background: %2; border: none; border-radius: 8px;"
              " padding: 3px 10px; }"
@@ -55,7 +55,7 @@ PrompterControlBar::PrompterControlBar(AnswerDisplayMode mode, PrompterSource so
   setStyleSheet(buttonStyle(1));
   const auto add = [&](const QString& title, std::function<void()> action) {
     auto* button = new QPushButton(title, this);
-    button->setFont(ZevFont::chip.font());
+    button->setFont(DesignFont::chip.font());
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     if (action) connect(button, &QPushButton::clicked, this, [action] { action(); });

@@ -72,7 +72,7 @@ void PrompterPanelRoot::rebuild() {
     auto* shadow = new QGraphicsDropShadowEffect(content_);
     shadow->setOffset(0, 0);
     shadow->setBlurRadius(3.5 * 2);
-    QColor colour = ZevNotchColor::black.resolve(ColorScheme::dark);
+    QColor colour = NotchColor::black.resolve(ColorScheme::dark);
     colour.setAlphaF(0.85 * k);
     shadow->setColor(colour);
     content_->setGraphicsEffect(shadow);
@@ -158,10 +158,10 @@ void PrompterPanelRoot::paintEvent(QPaintEvent*) {
   const double radius = prompterPanelCornerRadius(context_.mode);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
-  QColor fill = ZevNotchColor::black.resolve(ColorScheme::dark);
+  QColor fill = NotchColor::black.resolve(ColorScheme::dark);
   fill.setAlphaF(layout_.opacity);
   painter.fillPath(shape, fill);
-  QColor outline = ZevNotchColor::hairline.resolve(ColorScheme::dark);
+  QColor outline = NotchColor::hairline.resolve(ColorScheme::dark);
   outline.setAlphaF(0.7);
   painter.setPen(QPen(outline, 0.5));
   painter.drawPath(shape);

@@ -30,7 +30,7 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
 
   list_ = new QListWidget(this);
   list_->setFixedWidth(220);
-  list_->setFont(ZevFont::body.font());
+  list_->setFont(DesignFont::body.font());
   list_->setSpacing(2);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setStyleSheet(QStringLiteral(
@@ -49,9 +49,9 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
   column->setContentsMargins(32, 28, 32, 28);
   column->setSpacing(8);
   title_ = new QLabel(page);
-  title_->setFont(ZevFont::title.font());
+  title_->setFont(DesignFont::title.font());
   subtitle_ = new QLabel(page);
-  subtitle_->setFont(ZevFont::body.withWeight(QFont::Normal).font());
+  subtitle_->setFont(DesignFont::body.withWeight(QFont::Normal).font());
   subtitle_->setWordWrap(true);
   column->addWidget(title_);
   column->addWidget(subtitle_);
@@ -61,9 +61,9 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
   guide->setContentsMargins(0, 16, 0, 0);
   guide->setSpacing(6);
   replayGuide_ = new QPushButton(UIText::replayGuideText(), guideRow_);
-  replayGuide_->setFont(ZevFont::body.font());
+  replayGuide_->setFont(DesignFont::body.font());
   auto* guideHint = new QLabel(UIText::replayGuideHintText(), guideRow_);
-  guideHint->setFont(ZevFont::footnote.font());
+  guideHint->setFont(DesignFont::footnote.font());
   guideHint->setWordWrap(true);
   guide->addWidget(replayGuide_, 0, Qt::AlignLeft);
   guide->addWidget(guideHint);

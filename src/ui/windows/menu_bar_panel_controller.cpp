@@ -40,9 +40,9 @@ std::optional<QColor> trayDotColor(TrayState state) {
     case TrayState::idle:
       return std::nullopt;
     case TrayState::running:
-      return ZevColor::danger.resolve(ColorScheme::dark);
+      return DesignColor::danger.resolve(ColorScheme::dark);
     case TrayState::paused:
-      return ZevColor::paused.resolve(ColorScheme::dark);
+      return DesignColor::paused.resolve(ColorScheme::dark);
   }
   return std::nullopt;
 }
@@ -167,7 +167,7 @@ QIcon MenuBarPanelController::iconFor(TrayState state) {
     if (QFile::exists(file) && image.load(file)) images.append(image);
   }
   // Trays have no template images: the symbol is drawn in a tone readable on dark and light bars.
-  const QColor neutral = ZevColor::textSecondary.resolve(ColorScheme::dark);
+  const QColor neutral = DesignColor::textSecondary.resolve(ColorScheme::dark);
   if (images.isEmpty()) {
     for (const int scale : {1, 2, 3}) {
       images.append(DesignIcons::render(QStringLiteral("captions.bubble"),

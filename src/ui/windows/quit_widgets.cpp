@@ -127,11 +127,11 @@ void QuitOrvaneButton::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double radius = capsule.height() / 2;
-  painter.setPen(QPen(ZevColor::border.resolve(scheme_), 1));
-  painter.setBrush(isDown() ? ZevColor::accentTint.resolve(scheme_) : QColor(Qt::transparent));
+  painter.setPen(QPen(DesignColor::border.resolve(scheme_), 1));
+  painter.setBrush(isDown() ? DesignColor::accentTint.resolve(scheme_) : QColor(Qt::transparent));
   painter.drawRoundedRect(capsule, radius, radius);
 
-  const QColor ink = ZevColor::textSecondary.resolve(scheme_);
+  const QColor ink = DesignColor::textSecondary.resolve(scheme_);
   const QFontMetrics metrics(font());
   const int contentWidth = kIconSize + kIconGap + metrics.horizontalAdvance(text());
   const double left = (width() - contentWidth) / 2.0;

@@ -10,12 +10,12 @@ namespace orvane {
 
 // A small capsule label: its text verbatim (never looked up as a text key), with an optional
 // symbol, in one line that is cut with an ellipsis when the chip is given less than it needs.
-class ZevChip : public QWidget {
+class Chip : public QWidget {
   Q_OBJECT
 
  public:
-  ZevChip(const QString& text, const QString& symbolName, const DesignColor& tint,
-          platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
+  Chip(const QString& text, const QString& symbolName, const ColorToken& tint,
+       platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
@@ -28,7 +28,7 @@ class ZevChip : public QWidget {
  private:
   QString text_;
   QString symbolName_;
-  DesignColor tint_;
+  ColorToken tint_;
   platform::DesktopAppearance& appearance_;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/design/zev_chip.h"
+#include "ui/design/chip.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,33 +8,33 @@
 
 namespace orvane {
 
-ZevChip::ZevChip(const QString& text, const QString& symbolName, const DesignColor& tint,
-                 platform::DesktopAppearance& appearance, QWidget* parent)
+Chip::Chip(const QString& text, const QString& symbolName, const ColorToken& tint,
+           platform::DesktopAppearance& appearance, QWidget* parent)
     : QWidget(parent), text_(text), symbolName_(symbolName), tint_(tint), appearance_(appearance) {
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   connect(&appearance_, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));
 }
 
-void ZevChip::setText(const QString& text) {
+void Chip::setText(const QString& text) {
   text_ = text;
   updateGeometry();
   update();
 }
 
-QSize ZevChip::sizeHint() const {
-  const QFontMetricsF metrics(ZevFont::chip.font());
+QSize Chip::sizeHint() const {
+  const QFontMetricsF metrics(DesignFont::chip.font());
   return chipSize({metrics.horizontalAdvance(text_), metrics.height()}, !symbolName_.isEmpty())
       .toSize();
 }
 
-QSize ZevChip::minimumSizeHint() const {
-  const QFontMetricsF metrics(ZevFont::chip.font());
+QSize Chip::minimumSizeHint() const {
+  const QFontMetricsF metrics(DesignFont::chip.font());
   return chipSize({metrics.horizontalAdvance(QStringLiteral("…")), metrics.height()},
                   !symbolName_.isEmpty())
       .toSize();
 }
 
-void ZevChip::paintEvent(QPaintEvent*) {
+void Chip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintChip(painter, rect(), text_, symbolName_, tint_, colorSchemeOf(appearance_));
 }
