@@ -159,6 +159,42 @@ TEST(MenuCommandsTest, AStoredRetiredFormReadsAsTheWindowAndUnknownTextDependsOn
   EXPECT_EQ(storedAnswerDisplayMode(*defaults, plain), AnswerDisplayMode::window);
 }
 
+// No Linux screen has a notch: with nothing stored the answers show in the window, and the menu
+// names that form rather than the stored key's "notch" default. Nothing is written.
+TEST(MenuCommandsTest, WithNothingStoredAndNoNotchTheMenuNamesTheWindowItShows) {
+  auto defaults = UserDefaults::inMemory();
+  const test::FakeScreens plain({test::FakeScreens::plain({0, 0, 1920, 1080}),
+                                 test::FakeScreens::plain({1920, 0, 1280, 1024})});
+  const AnswerDisplayMode form = storedAnswerDisplayMode(*defaults, plain);
+  ASSERT_EQ(form, AnswerDisplayMode::window);
+  EXPECT_FALSE(defaults->contains(QString::fromLatin1(kAnswerDisplayModeKey)));
+  struct Case {
+    const char* tag;
+    const char* toggle;
+  };
+  const Case cases[] = {
+      {"en-US", "Show / Hide Prompts (Separate window)"},
+      {"ko-KR", "프롬프트 표시 / 숨기기 (별도 창)"},
+      {"ja-JP", "プロンプトを表示 / 隠す（独立ウインドウ）"},
+      {"zh-CN", "显示 / 收起提词（独立窗口）"},
+      {"zh-TW", "顯示 / 收起提詞（獨立視窗）"},
+  };
+  for (const Case& c : cases) {
+    const test::UiLanguage language(c.tag);
+    const QList<Menu> menus = buildMenus({}, form);
+    EXPECT_EQ(entry(menus, MenuCommand::toggleAnswers).title, QString::fromUtf8(c.toggle)) << c.tag;
+    for (const AnswerDisplayMode each : allAnswerDisplayModes()) {
+      EXPECT_EQ(entry(menus, MenuCommand::chooseDisplayForm, each).checked,
+                each == AnswerDisplayMode::window)
+          << c.tag;
+    }
+  }
+  // A screen with a notch makes the notch the form shown.
+  const test::FakeScreens notched(
+      {test::FakeScreens::notched({0, 0, 1728, 1117}, {0, 0, 1728, 1085}, 32, 200)});
+  EXPECT_EQ(storedAnswerDisplayMode(*defaults, notched), AnswerDisplayMode::notch);
+}
+
 TEST(MenuCommandsTest, TheAnswerToggleHidesWhatIsShownAndOtherwiseShowsTheStoredForm) {
   struct Case {
     bool prompterPanel;

@@ -28,7 +28,7 @@ QString CloudEndpoint::configuredBaseUrlString() {
 
 QString CloudEndpoint::developmentBaseUrlString() { return kDevelopmentBaseUrl; }
 
-std::expected<QUrl, CloudError> CloudEndpoint::checkedBaseUrl(const QString& text) {
+std::expected<QUrl, CloudError> CloudEndpoint::checkedBaseUrl(const QString& text, BasePath path) {
   const auto invalid = std::unexpected(CloudError::invalidEndpoint());
   const QString trimmed = text.trimmed();
   const QUrl url(trimmed, QUrl::StrictMode);
@@ -47,7 +47,7 @@ std::expected<QUrl, CloudError> CloudEndpoint::checkedBaseUrl(const QString& tex
     return invalid;
   }
   if (url.hasQuery() || url.hasFragment()) return invalid;
-  if (!url.path().isEmpty() && url.path() != u"/") return invalid;
+  if (path == BasePath::rootOnly && !url.path().isEmpty() && url.path() != u"/") return invalid;
   return url;
 }
 

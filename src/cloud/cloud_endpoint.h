@@ -22,9 +22,13 @@ class CloudEndpoint {
   // else the build setting ORVANE_INFO_API_URL when not blank, else the development address.
   static QString configuredBaseUrlString();
   static QString developmentBaseUrlString();
+  // Whether a base address may lie below a path of its host. The service's own client takes
+  // only the host's root; the update check, which appends one path, takes any.
+  enum class BasePath { rootOnly, any };
   // https, or http to 127.0.0.1, localhost or [::1]; a host; no user, password, query or
-  // fragment; an empty path or "/". Whitespace at both ends is ignored.
-  static std::expected<QUrl, CloudError> checkedBaseUrl(const QString& text);
+  // fragment; with rootOnly an empty path or "/". Whitespace at both ends is ignored.
+  static std::expected<QUrl, CloudError> checkedBaseUrl(const QString& text,
+                                                        BasePath path = BasePath::rootOnly);
   static std::expected<CloudEndpoint, CloudError> make(const QString& baseAddress);
 
   const QUrl& baseUrl() const { return baseUrl_; }

@@ -28,7 +28,6 @@
 #include "platform/translation/apertium_translation_engine.h"
 #include "session/live_captures.h"
 #include "session/translation_session_store.h"
-#include "speech/speech_sentence_assembly.h"
 #include "support/event_pump.h"
 #include "support/fake_cloud_server.h"
 #include "support/fake_spell_checker.h"
@@ -48,8 +47,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Bounds every wait on the server, the recogniser and the engine; each ends once it holds.
-constexpr auto kPeerWait = 30s;
+// Bounds every wait on the server, the player, the recogniser and the engine; each ends once it
+// holds. Sized for a machine busy with parallel builds, where all of them run several times
+// slower than real time.
+constexpr auto kPeerWait = 120s;
 // How far virtual time moves while a wait finds nothing to do: the translation's debounce and
 // the session's timers run on the test's scheduler.
 constexpr auto kVirtualStep = 50ms;
@@ -98,6 +99,12 @@ class LiveSessionEndToEnd : public test::TempDirTest {
         .cloudSessionRegistry = &registry,
         .cloudSessionClient = [this] { return cloudClient(); },
     });
+    QObject::connect(store.get(), &TranslationSessionStore::latestAudioLevelChanged, &levels,
+                     [this] {
+                       if (store->latestAudioLevel()) {
+                         loudest = std::max(loudest, *store->latestAudioLevel());
+                       }
+                     });
   }
 
   void TearDown() override {
@@ -136,6 +143,55 @@ class LiveSessionEndToEnd : public test::TempDirTest {
   bool isRecording() const {
     const auto outputs = sound->pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
     return !outputs || outputs->contains(QLatin1String("Source Output #"));
+  }
+
+  // What the session showed so far, for a wait that gave up.
+  std::string seen() const {
+    QStringList lines;
+    for (const CaptionLine& line : store->lines()) {
+      lines.append(QString::fromLatin1(line.isFinal ? "final \"" : "partial \"") + line.sourceText +
+                   u'"');
+    }
+    const auto latest = store->latestAudioLevel();
+    return QStringLiteral(
+               "%1 audio buffers, loudest %2 dB, latest %3, player %4, status \"%5\", "
+               "lines: [%6]")
+        .arg(store->audioSampleCount())
+        .arg(double(loudest))
+        .arg(latest ? QStringLiteral("%1 dB").arg(double(*latest)) : QStringLiteral("none"))
+        .arg(player && player->state() != QProcess::NotRunning ? QStringLiteral("playing")
+                                                               : QStringLiteral("ended"))
+        .arg(store->statusMessage(), lines.join(QStringLiteral(", ")))
+        .toStdString();
+  }
+
+  // Plays `speech` into the sink and waits until `finalCaption` gives a line, one condition at
+  // a time: the speech's level reaches the capture; the player ends and a quiet report follows,
+  // so the whole utterance is in; then the recogniser catches up on its own threads while
+  // virtual time moves on as real time would, for the silence and the flush of a sentence it
+  // holds back. A step that gives up says which, and what the session showed.
+  template <class Final>
+  testing::AssertionResult playUntilFinal(const test::SpokenAudio& speech, Final finalCaption) {
+    player = sound->play(test::withRoomNoise(speech.samples, speech.sampleRate), speech.sampleRate);
+    if (!player) return testing::AssertionFailure() << "the player did not start";
+    if (!waitFor([&] { return loudest > -40.0f; })) {
+      return testing::AssertionFailure() << "the speech never reached the capture: " << seen();
+    }
+    if (!waitFor([&] { return player->state() == QProcess::NotRunning; })) {
+      return testing::AssertionFailure() << "the player did not end: " << seen();
+    }
+    const qint64 buffersAtEnd = store->audioSampleCount();
+    const auto quietAfterTheEnd = [&] {
+      const auto level = store->latestAudioLevel();
+      return store->audioSampleCount() > buffersAtEnd && (!level || *level < -50.0f);
+    };
+    if (!waitFor(quietAfterTheEnd)) {
+      return testing::AssertionFailure() << "no quiet came after the speech: " << seen();
+    }
+    if (!waitAdvancing([&] { return finalCaption().has_value(); })) {
+      return testing::AssertionFailure() << "no final caption: " << seen();
+    }
+    return testing::AssertionSuccess();
   }
 
   template <class Ready>
@@ -183,6 +239,9 @@ class LiveSessionEndToEnd : public test::TempDirTest {
   test::FakeCloudServer server;  // gone before the pool, releasing what it still holds
   std::unique_ptr<TranslationSessionStore> store;
   std::unique_ptr<QProcess> player;
+  // The loudest level the capture reported, in dB.
+  float loudest = -200;
+  QObject levels;
 };
 
 TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounced) {
@@ -209,10 +268,6 @@ TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounc
 
   latency_trace::setEnabledForTesting(true);
   test::StdoutCapture trace;
-  player = sound->play(test::withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
-                       speechAudio->sampleRate);
-  ASSERT_TRUE(player);
-
   const auto finalCaption = [&]() -> std::optional<CaptionLine> {
     for (const CaptionLine& line : s.lines()) {
       if (line.isFinal && line.sourceText.contains(QLatin1String("john"), Qt::CaseInsensitive)) {
@@ -221,13 +276,7 @@ TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounc
     }
     return std::nullopt;
   };
-  // A sentence the recogniser still holds back at the end comes with its timed flush.
-  const auto played = std::chrono::milliseconds(
-      static_cast<qint64>(1000 * speechAudio->samples.size() / speechAudio->sampleRate));
-  if (!test::pumpEventsUntil([&] { return finalCaption().has_value(); }, played + 2s, &scheduler)) {
-    scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
-  }
-  const bool heard = waitFor([&] { return finalCaption().has_value(); });
+  const testing::AssertionResult heard = playUntilFinal(*speechAudio, finalCaption);
   const bool translated = heard && waitAdvancing([&] {
                             return finalCaption()->translatedText.contains(QLatin1String("nombre"),
                                                                            Qt::CaseInsensitive) &&
@@ -235,14 +284,13 @@ TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounc
                           });
   const QByteArray stages = trace.finish();
   latency_trace::setEnabledForTesting(false);
-  ASSERT_TRUE(heard) << "lines: " << s.lines().size()
-                     << ", status: " << s.statusMessage().toStdString();
+  ASSERT_TRUE(heard);
   const CaptionLine caption = *finalCaption();
   std::cout << "caption: " << caption.sourceText.toStdString() << " => "
             << caption.translatedText.toStdString() << std::endl;
   EXPECT_TRUE(caption.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive))
       << caption.sourceText.toStdString();
-  ASSERT_TRUE(translated) << caption.translatedText.toStdString();
+  ASSERT_TRUE(translated) << caption.translatedText.toStdString() << "; " << seen();
   for (const char* stage :
        {"speech.received", "translation.queued", "translation.apply", "translation.result"}) {
     EXPECT_TRUE(stages.contains(QByteArray("\"stage\":\"") + stage + '"')) << stage;
@@ -307,31 +355,14 @@ TEST_F(LiveSessionEndToEnd, WithoutSavingTheComputerIsCaptionedUntilTheStop) {
   EXPECT_TRUE(isRecording());
 
   // Level reports until the first caption: then the captions stand in for the level status.
-  float loudest = -200;
-  QObject levels;
-  QObject::connect(&s, &TranslationSessionStore::latestAudioLevelChanged, &levels, [&] {
-    if (s.latestAudioLevel()) loudest = std::max(loudest, *s.latestAudioLevel());
-  });
-  player = sound->play(test::withRoomNoise(speechAudio->samples, speechAudio->sampleRate),
-                       speechAudio->sampleRate);
-  ASSERT_TRUE(player);
-  ASSERT_TRUE(waitFor([&] { return loudest > -40.0f || !s.lines().isEmpty(); }));
-  EXPECT_GT(s.audioSampleCount(), 0);
-
   const auto finalCaption = [&]() -> std::optional<CaptionLine> {
     for (const CaptionLine& line : s.lines()) {
       if (line.isFinal && line.sourceText.contains(QLatin1String("john"))) return line;
     }
     return std::nullopt;
   };
-  // A sentence the recogniser still holds back at the end comes with its timed flush.
-  const auto played = std::chrono::milliseconds(
-      static_cast<qint64>(1000 * speechAudio->samples.size() / speechAudio->sampleRate));
-  if (!test::pumpEventsUntil([&] { return finalCaption().has_value(); }, played + 2s, &scheduler)) {
-    scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
-  }
-  ASSERT_TRUE(waitFor([&] { return finalCaption().has_value(); }))
-      << "lines: " << s.lines().size() << ", status: " << s.statusMessage().toStdString();
+  ASSERT_TRUE(playUntilFinal(*speechAudio, finalCaption));
+  EXPECT_GT(s.audioSampleCount(), 0);
   EXPECT_TRUE(finalCaption()->sourceText.contains(QLatin1String("name")))
       << finalCaption()->sourceText.toStdString();
   EXPECT_GT(loudest, -40.0f) << "the speech's level was reported";

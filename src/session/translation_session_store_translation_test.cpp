@@ -547,6 +547,20 @@ TEST_F(TranslationRoadTest, RefusedAppliesLeaveADiscardMark) {
   EXPECT_EQ(count(QStringLiteral("translation.discard")), 4);
 }
 
+// Japanese and Chinese captions change U+0020 for U+3000 or U+00A0 as they grow.
+TEST_F(TranslationRoadTest, ALineThatOnlyChangedItsSpacesTakesItsTranslation) {
+  run();
+  engine.replyDelay = [](const platform::MarkedText&) { return Duration(milliseconds(500)); };
+  const CaptionLine spaced = addLine(QStringLiteral("my name is Tanaka"), true);
+  enqueue(spaced, true, true);
+  advance(milliseconds(10));
+  grow(spaced.id, QString::fromUtf8("my\u3000name\u00A0\u2009is Tanaka"), true);
+  advance(seconds(1));
+  EXPECT_NE(line(spaced.id).translatedText, UIText::translatingPlaceholder());
+  EXPECT_FALSE(line(spaced.id).translatedText.isEmpty());
+  EXPECT_EQ(count(QStringLiteral("translation.discard")), 0);
+}
+
 TEST_F(TranslationRoadTest, TheApplyMarkComesBeforeObserversSeeTheTranslatedLine) {
   TranslationSessionStore& s = run();
   const CaptionLine waiting = addLine(QStringLiteral("waiting words"), true);

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include "foundation/regex.h"
 #include "interview/persona/meeting_project.h"
 
 namespace orvane {
@@ -21,9 +21,8 @@ namespace {
 // The locale's standard time with seconds: its long time format without the zone name.
 QString timeOfDayFormat(const QLocale& locale) {
   QString format = locale.timeFormat(QLocale::LongFormat);
-  static const QRegularExpression zone(QStringLiteral("t+"));
-  format.remove(zone);
-  format = format.trimmed();
+  static const Regex zone(QStringLiteral("t+"));
+  format = zone.replaceAll(format, QString()).trimmed();
   if (!format.contains(QLatin1Char('s'))) format = locale.timeFormat(QLocale::ShortFormat);
   return format;
 }

@@ -73,9 +73,9 @@ QString confidenceLabel(int level) {
 
 QString mayNotBeSameQuestion() {
   return pick({.en = "May not be the same question",
-               .ko = "같은 질문이 아닐 수 있습니다",
+               .ko = "같은 질문이 아닐 수 있어요",
                .ja = "同じ質問ではないかもしれません",
-               .zh = "可能不是同一个问题"});
+               .zh = "可能不是同一道题"});
 }
 
 // Missed-questions panel.

@@ -22,6 +22,48 @@ QString answerDisplayModeTitle(AnswerDisplayMode mode) {
   return {};
 }
 
+QString answerDisplayModeShortTitle(AnswerDisplayMode mode) {
+  switch (mode) {
+    case AnswerDisplayMode::notch:
+      return pick({.en = "Notch", .ko = "노치", .ja = "ノッチ", .zh = "刘海"});
+    case AnswerDisplayMode::window:
+      return pick({.en = "Window", .ko = "창", .ja = "ウインドウ", .zh = "窗口"});
+    case AnswerDisplayMode::captionBar:
+      return pick({.en = "Subtitle bar", .ko = "자막 바", .ja = "字幕バー", .zh = "字幕条"});
+  }
+  return {};
+}
+
+QString answerDisplayModeDescription(AnswerDisplayMode mode) {
+  switch (mode) {
+    case AnswerDisplayMode::notch:
+      return pick({.en = "Right under the camera at the top of the screen — the most natural "
+                         "place to look.",
+                   .ko = "화면 맨 위, 카메라 바로 아래 — 가장 자연스럽게 시선이 가는 곳입니다.",
+                   .ja = "画面上部のカメラのすぐ下。いちばん自然に目が向く場所です。",
+                   .zh = "屏幕顶部、摄像头正下方——视线最自然的位置。"});
+    case AnswerDisplayMode::window:
+      return pick({.en = "A window: drag its edges to resize and put it anywhere (bottom or "
+                         "sides too); it remembers.",
+                   .ko = "창으로 띄웁니다. 가장자리를 끌어 크기를 바꾸고 어디에든(아래나 옆에도) "
+                         "둘 수 있으며, 그 위치를 기억합니다.",
+                   .ja = "ウインドウで表示します。端をドラッグしてサイズを変え、どこにでも（下や"
+                         "横にも）置けます。位置は記憶されます。",
+                   .zh = "独立窗口：拖动边缘调整大小，可放在任意位置（底部或两侧也行），会记住"
+                         "位置。"});
+    case AnswerDisplayMode::captionBar:
+      return pick({.en = "A see-through strip like video subtitles: original and translation, "
+                         "newest at the bottom. Drag to move, drag the edges to resize.",
+                   .ko = "영상 자막처럼 비치는 띠: 원문과 번역, 최신 내용이 맨 아래에 옵니다. "
+                         "끌어서 옮기고, 가장자리를 끌어 크기를 바꿉니다.",
+                   .ja = "動画の字幕のような半透明の帯。原文と翻訳を表示し、新しい行ほど下に"
+                         "出ます。ドラッグで移動、端をドラッグでサイズ変更。",
+                   .zh = "像视频字幕一样的半透明条：原文和译文，最新的在最下面。拖动可移动，拖动"
+                         "边缘可调整大小。"});
+  }
+  return {};
+}
+
 QString prompterModuleTitle(PrompterModule module) {
   switch (module) {
     case PrompterModule::status:

@@ -12,6 +12,9 @@
 namespace orvane::UIText {
 
 QString answerDisplayModeTitle(AnswerDisplayMode mode);
+// The one-word name of the place in the display settings, beside its description.
+QString answerDisplayModeShortTitle(AnswerDisplayMode mode);
+QString answerDisplayModeDescription(AnswerDisplayMode mode);
 QString prompterModuleTitle(PrompterModule module);
 // The module's hint line in the layout editor.
 QString prompterModuleHint(PrompterModule module);

@@ -27,6 +27,8 @@ std::vector<std::function<QString()>> allTexts() {
   std::vector<std::function<QString()>> texts;
   for (AnswerDisplayMode mode : allAnswerDisplayModes()) {
     texts.push_back([mode] { return UIText::answerDisplayModeTitle(mode); });
+    texts.push_back([mode] { return UIText::answerDisplayModeShortTitle(mode); });
+    texts.push_back([mode] { return UIText::answerDisplayModeDescription(mode); });
   }
   for (PrompterModule module : allPrompterModules()) {
     texts.push_back([module] { return UIText::prompterModuleTitle(module); });
@@ -57,9 +59,11 @@ TEST(UITextDisplayTest, EachLanguageHasItsOwnWordingAndTraditionalIsConverted) {
 // Titles of one kind name different things, so no two may read alike in any language.
 TEST(UITextDisplayTest, TitlesOfOneKindDifferInEveryLanguage) {
   for (const char* tag : {kEnglish, kKorean, kJapanese, kSimplified, kTraditional}) {
-    QSet<QString> modes, modules, hints, screens;
+    QSet<QString> modes, shortModes, descriptions, modules, hints, screens;
     for (AnswerDisplayMode mode : allAnswerDisplayModes()) {
       modes.insert(in(tag, [mode] { return UIText::answerDisplayModeTitle(mode); }));
+      shortModes.insert(in(tag, [mode] { return UIText::answerDisplayModeShortTitle(mode); }));
+      descriptions.insert(in(tag, [mode] { return UIText::answerDisplayModeDescription(mode); }));
     }
     for (PrompterModule module : allPrompterModules()) {
       modules.insert(in(tag, [module] { return UIText::prompterModuleTitle(module); }));
@@ -69,6 +73,8 @@ TEST(UITextDisplayTest, TitlesOfOneKindDifferInEveryLanguage) {
       screens.insert(in(tag, [choice] { return UIText::displayScreenChoiceTitle(choice); }));
     }
     EXPECT_EQ(modes.size(), allAnswerDisplayModes().size()) << tag;
+    EXPECT_EQ(shortModes.size(), allAnswerDisplayModes().size()) << tag;
+    EXPECT_EQ(descriptions.size(), allAnswerDisplayModes().size()) << tag;
     EXPECT_EQ(modules.size(), allPrompterModules().size()) << tag;
     EXPECT_EQ(hints.size(), allPrompterModules().size()) << tag;
     EXPECT_EQ(screens.size(), allDisplayScreenChoices().size()) << tag;
@@ -127,6 +133,57 @@ TEST(UITextDisplayTest, WordingPerLanguage) {
   for (const Expected& c : cases) {
     EXPECT_EQ(in(c.tag, c.text), QString::fromUtf8(c.expected)) << c.tag << " " << c.expected;
   }
+}
+
+// The display settings name each place in one word and describe it apart from the long titles.
+TEST(UITextDisplayTest, ShortTitlesAndDescriptionsOfTheAnswerPlaces) {
+  using Mode = AnswerDisplayMode;
+  const auto shortTitle = [](Mode mode) {
+    return [mode] { return UIText::answerDisplayModeShortTitle(mode); };
+  };
+  const auto description = [](Mode mode) {
+    return [mode] { return UIText::answerDisplayModeDescription(mode); };
+  };
+  const std::vector<Expected> cases = {
+      {kEnglish, shortTitle(Mode::notch), "Notch"},
+      {kKorean, shortTitle(Mode::notch), "노치"},
+      {kJapanese, shortTitle(Mode::notch), "ノッチ"},
+      {kSimplified, shortTitle(Mode::notch), "刘海"},
+      {kTraditional, shortTitle(Mode::notch), "瀏海"},
+      {kEnglish, shortTitle(Mode::window), "Window"},
+      {kKorean, shortTitle(Mode::window), "창"},
+      {kJapanese, shortTitle(Mode::window), "ウインドウ"},
+      {kSimplified, shortTitle(Mode::window), "窗口"},
+      {kTraditional, shortTitle(Mode::window), "視窗"},
+      {kEnglish, shortTitle(Mode::captionBar), "Subtitle bar"},
+      {kKorean, shortTitle(Mode::captionBar), "자막 바"},
+      {kJapanese, shortTitle(Mode::captionBar), "字幕バー"},
+      {kSimplified, shortTitle(Mode::captionBar), "字幕条"},
+      {kTraditional, shortTitle(Mode::captionBar), "字幕條"},
+      {kEnglish, description(Mode::notch),
+       "Right under the camera at the top of the screen — the most natural place to look."},
+      {kEnglish, description(Mode::window),
+       "A window: drag its edges to resize and put it anywhere (bottom or sides too); it "
+       "remembers."},
+      {kEnglish, description(Mode::captionBar),
+       "A see-through strip like video subtitles: original and translation, newest at the "
+       "bottom. Drag to move, drag the edges to resize."},
+      {kJapanese, description(Mode::notch),
+       "画面上部のカメラのすぐ下。いちばん自然に目が向く場所です。"},
+      {kSimplified, description(Mode::window),
+       "独立窗口：拖动边缘调整大小，可放在任意位置（底部或两侧也行），会记住位置。"},
+      {kTraditional, description(Mode::window),
+       "獨立視窗：拖動邊緣調整大小，可放在任意位置（底部或兩側也行），會記住位置。"},
+      {kKorean, description(Mode::captionBar),
+       "영상 자막처럼 비치는 띠: 원문과 번역, 최신 내용이 맨 아래에 옵니다. 끌어서 옮기고, "
+       "가장자리를 끌어 크기를 바꿉니다."},
+  };
+  for (const Expected& c : cases) {
+    EXPECT_EQ(in(c.tag, c.text), QString::fromUtf8(c.expected)) << c.tag << " " << c.expected;
+  }
+  // The long titles stay as they were.
+  EXPECT_EQ(in(kEnglish, [] { return UIText::answerDisplayModeTitle(Mode::window); }),
+            "Separate window");
 }
 
 // English and Korean use ASCII punctuation; Japanese and Chinese full-width, with no space after.

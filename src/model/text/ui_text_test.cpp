@@ -518,6 +518,20 @@ TEST(UITextTest, BankBackupNoteNamesTheRealFolder) {
   }
 }
 
+// The hit summary's words as the bank labels give them, in every interface language.
+TEST(UITextTest, TheLowConfidenceWarningReadsAsTheBankLabelsGiveIt) {
+  const std::vector<Expected> cases = {
+      {kEnglish, [] { return UIText::mayNotBeSameQuestion(); }, "May not be the same question"},
+      {kKorean, [] { return UIText::mayNotBeSameQuestion(); }, "같은 질문이 아닐 수 있어요"},
+      {kJapanese, [] { return UIText::mayNotBeSameQuestion(); }, "同じ質問ではないかもしれません"},
+      {kSimplified, [] { return UIText::mayNotBeSameQuestion(); }, "可能不是同一道题"},
+      {kTraditional, [] { return UIText::mayNotBeSameQuestion(); }, "可能不是同一道題"},
+  };
+  for (const Expected& c : cases) {
+    EXPECT_EQ(in(c.tag, c.text), QString::fromUtf8(c.expected)) << c.tag;
+  }
+}
+
 TEST(UITextTest, ConfidenceLevelsOutsideTheRangeAreClamped) {
   UiLanguage english(kEnglish);
   EXPECT_EQ(UIText::confidenceLevelName(-1), "Low");

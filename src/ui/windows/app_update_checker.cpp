@@ -3,10 +3,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
+#include <mutex>
 
 #include "cloud/cloud_endpoint.h"
 #include "foundation/background.h"
 #include "foundation/cancellation.h"
+#include "foundation/log.h"
 #include "foundation/user_defaults.h"
 #include "platform/net/http_transport.h"
 
@@ -41,6 +44,24 @@ std::optional<qint64> parsePiece(const QString& piece) {
   }
   if (negative && value != 0) return std::nullopt;
   return value;
+}
+
+// The hourly wake-up asks again and again with the same base: one line says why nothing is sent.
+void logRefusedBaseOnce(const QString& baseAddress) {
+  static std::mutex lock;
+  static QSet<QString> logged;
+  {
+    const std::lock_guard guard(lock);
+    if (logged.contains(baseAddress)) return;
+    logged.insert(baseAddress);
+  }
+  // A user part, a query or a fragment may hold a secret: they stay out of the log.
+  const QUrl shown = QUrl(baseAddress.trimmed(), QUrl::TolerantMode)
+                         .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+  log::error(QStringLiteral("update"),
+             QStringLiteral("No update check: the cloud base address \"%1\" is not https (or http "
+                            "to this computer) or carries a user, a query or a fragment")
+                 .arg(shown.toString()));
 }
 
 constexpr Duration kIdleTimeout = std::chrono::seconds(15);
@@ -102,18 +123,30 @@ std::expected<AppLatestRelease, UpdateCheckError> decodeLatestRelease(const QByt
   return release;
 }
 
+std::optional<QUrl> latestReleaseUrl(const QString& baseAddress) {
+  const auto base = CloudEndpoint::checkedBaseUrl(baseAddress, CloudEndpoint::BasePath::any);
+  if (!base) return std::nullopt;
+  QUrl url = *base;
+  // Encoded, so that an escaped "/" or "?" in the base's path stays one.
+  QString path = url.path(QUrl::FullyEncoded);
+  while (path.endsWith(u'/')) path.chop(1);
+  url.setPath(path + QStringLiteral("/v1/app/latest"), QUrl::StrictMode);
+  if (!url.isValid()) return std::nullopt;
+  return url;
+}
+
 QCoro::Task<std::expected<AppLatestRelease, UpdateCheckError>> fetchLatestRelease(
     std::shared_ptr<platform::HttpTransport> transport, BackgroundPool& pool,
     Scheduler& scheduler) {
-  const auto base = CloudEndpoint::checkedBaseUrl(CloudEndpoint::configuredBaseUrlString());
-  if (!base) co_return std::unexpected(UpdateCheckError::badUrl);
+  const QString baseAddress = CloudEndpoint::configuredBaseUrlString();
+  const std::optional<QUrl> url = latestReleaseUrl(baseAddress);
+  if (!url) {
+    logRefusedBaseOnce(baseAddress);
+    co_return std::unexpected(UpdateCheckError::badUrl);
+  }
   platform::HttpRequest request;
   request.method = "GET";
-  QUrl url = *base;
-  QString path = url.path();
-  if (!path.endsWith(u'/')) path += u'/';
-  url.setPath(path + QStringLiteral("v1/app/latest"));
-  request.url = url;
+  request.url = *url;
   request.setHeader("Accept", "application/json");
   request.idleTimeout = kIdleTimeout;
 

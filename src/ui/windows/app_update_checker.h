@@ -59,10 +59,14 @@ std::optional<QUrl> updateDownloadUrl(const QString& text);
 // The body of the latest-release answer.
 std::expected<AppLatestRelease, UpdateCheckError> decodeLatestRelease(const QByteArray& body);
 
-// Asks the cloud service for the latest release: GET {base}/v1/app/latest with only an Accept
-// header, on `pool`; 15 s without progress or 20 s in all fail it. The base address is the
-// configured one and must pass the cloud client's own check (https, or http to loopback);
-// otherwise nothing is sent.
+// Where the latest release is asked for: "v1/app/latest" below the base address, with exactly
+// one "/" between them. The base passes the cloud client's check (https, or http to loopback;
+// no user, query or fragment) except that it may lie below a path. None when it does not.
+std::optional<QUrl> latestReleaseUrl(const QString& baseAddress);
+
+// Asks the cloud service for the latest release: GET latestReleaseUrl() of the configured base
+// address with only an Accept header, on `pool`; 15 s without progress or 20 s in all fail it.
+// A base that is refused sends nothing; it is logged the first time.
 QCoro::Task<std::expected<AppLatestRelease, UpdateCheckError>> fetchLatestRelease(
     std::shared_ptr<platform::HttpTransport> transport, BackgroundPool& pool, Scheduler& scheduler);
 

@@ -6,6 +6,7 @@
 #include "platform/net/curl_http_transport.h"
 #include "support/event_pump.h"
 #include "support/fake_cloud_server.h"
+#include "support/log_capture.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/qt_printing.h"
 #include "ui/windows/app_update_checker.h"
@@ -122,6 +123,36 @@ TEST_F(AppUpdateCheckerCloudTest, ABaseAddressWeDoNotSendToSendsNothing) {
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, std::unexpected(UpdateCheckError::badUrl));
   EXPECT_EQ(server.requests().size(), 0u);
+}
+
+TEST_F(AppUpdateCheckerCloudTest, ABaseBelowAPathIsAskedBelowIt) {
+  const env::ScopedOverride below("ORVANE_API_URL", server.baseUrl() + QStringLiteral("/orvane/"));
+  server.script("GET", "/orvane/v1/app/latest", {answer("1.3", "1.0")});
+  auto checker = make();
+  checker->start();
+  scheduler.runPending();
+  EXPECT_EQ(server.requests("/orvane/v1/app/latest").size(), 1u);
+  EXPECT_EQ(requestCount(), 0u);
+  ASSERT_TRUE(checker->notice());
+  EXPECT_EQ(checker->notice()->version, "1.3");
+}
+
+// The checker wakes every hour: a refused base says so once, and keeps its secret.
+TEST_F(AppUpdateCheckerCloudTest, ARefusedBaseIsLoggedOnceWithoutItsUserPart) {
+  const test::LogCapture logs;
+  const env::ScopedOverride refused("ORVANE_API_URL",
+                                    QStringLiteral("http://me:hunter2@updates.example.com/orvane"));
+  auto checker = make();
+  checker->start();
+  scheduler.runPending();
+  for (int day = 1; day <= 3; ++day) advance(24 * 3600);
+  EXPECT_EQ(server.requests().size(), 0u);
+  EXPECT_EQ(checker->notice(), std::nullopt);
+  const QStringList lines = logs.messages(QStringLiteral("No update check"));
+  ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines[0].contains(QLatin1String("http://updates.example.com/orvane")))
+      << lines[0].toStdString();
+  EXPECT_FALSE(lines[0].contains(QLatin1String("hunter2"))) << lines[0].toStdString();
 }
 
 TEST_F(AppUpdateCheckerCloudTest, ARequestThatHangsIsGivenUpAfterTwentySeconds) {

@@ -72,6 +72,41 @@ TEST(AppVersionTest, DownloadAddresses) {
   }
 }
 
+TEST(AppVersionTest, TheLatestReleaseIsAskedBelowTheBaseAndItsPath) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"https://updates.example.com/orvane", "https://updates.example.com/orvane/v1/app/latest"},
+      {"https://updates.example.com/orvane/", "https://updates.example.com/orvane/v1/app/latest"},
+      {" https://updates.example.com/a/b//\n", "https://updates.example.com/a/b/v1/app/latest"},
+      {"https://updates.example.com", "https://updates.example.com/v1/app/latest"},
+      {"https://updates.example.com/", "https://updates.example.com/v1/app/latest"},
+      {"https://updates.example.com:8443/a%2Fb",
+       "https://updates.example.com:8443/a%2Fb/v1/app/latest"},
+      {"http://127.0.0.1:8787", "http://127.0.0.1:8787/v1/app/latest"},
+      {"http://localhost/orvane", "http://localhost/orvane/v1/app/latest"},
+      {"http://[::1]:9000/orvane/", "http://[::1]:9000/orvane/v1/app/latest"},
+      // Refused: nothing is sent.
+      {"http://updates.example.com/orvane", nullptr},
+      {"ftp://127.0.0.1/orvane", nullptr},
+      {"HTTPS://updates.example.com", nullptr},
+      {"https://updates.example.com/orvane?channel=beta", nullptr},
+      {"https://updates.example.com/orvane#latest", nullptr},
+      {"https://me@updates.example.com/orvane", nullptr},
+      {"https://me:secret@updates.example.com", nullptr},
+      {"https:///orvane", nullptr},
+      {"updates.example.com/orvane", nullptr},
+      {"   ", nullptr},
+  };
+  for (const auto& [base, expected] : cases) {
+    const std::optional<QUrl> url = latestReleaseUrl(QString::fromUtf8(base));
+    if (!expected) {
+      EXPECT_EQ(url, std::nullopt) << base;
+      continue;
+    }
+    ASSERT_TRUE(url) << base;
+    EXPECT_EQ(url->toString(QUrl::FullyEncoded), QString::fromUtf8(expected)) << base;
+  }
+}
+
 TEST(AppVersionTest, ReleaseBodies) {
   EXPECT_EQ(decodeLatestRelease(R"({"latest":"1.3","min":"1.0","url":"https://e.com","x":1})"),
             (Result{AppLatestRelease{"1.3", "1.0", "https://e.com"}}));

@@ -9,6 +9,7 @@
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_quit.h"
 #include "session/translation_session_store_test_fixture.h"
+#include "support/event_pump.h"
 #include "support/fake_desktop_panel.h"
 #include "support/fake_screens.h"
 #include "support/scripted_alert.h"
@@ -35,8 +36,14 @@ class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
     screens.setScreens({test::FakeScreens::plain({0, 0, 1440, 900}, Rect{0, 0, 1440, 875})});
   }
 
-  // The stop's capture teardown finishes through posted events before the store goes.
+  // A stop the test started tears the microphone captures down on their own threads and ends
+  // through posted events: the store goes only after it, however long a busy machine takes.
   void TearDown() override {
+    if (store) {
+      EXPECT_TRUE(test::pumpEventsUntil([this] { return !store->isCaptureStopPending(); },
+                                        std::chrono::seconds(120), &scheduler))
+          << "the capture stop did not end";
+    }
     for (int step = 0; step < 200; ++step) {
       QCoreApplication::sendPostedEvents();
       if (!scheduler.hasPostedWork()) break;
