@@ -14,9 +14,15 @@ namespace {
 
 // The legal form before the name (groups 1, 2) or after it (groups 3, 4).
 const Regex& companyNameExpression() {
-  static const Regex expression(
-      QStringLiteral("(株式会社|有限会社|合同会社)([\\p{Han}\\p{Katakana}ー・A-Za-z0-9]{1,16})"
-                     "|([\\p{Han}\\p{Katakana}ー・A-Za-z0-9]{1,16})(株式会社|有限会社|合同会社)"));
+  static const Regex expression = [] {
+    const QString form = u'(' +
+                         QStringList{QStringLiteral("株式会社"), QStringLiteral("有限会社"),
+                                     QStringLiteral("合同会社")}
+                             .join(u'|') +
+                         u')';
+    const QString name = QStringLiteral("([\\p{Han}\\p{Katakana}ー・A-Za-z0-9]{1,16})");
+    return Regex(form + name + u'|' + name + form);
+  }();
   return expression;
 }
 

@@ -68,7 +68,10 @@ TEST(AnswerTemplateTest, TitlesAndGuidanceAreTheSameInEveryLanguage) {
     const QString title = answerTemplateTitle(value);
     const QString guidance = answerTemplateGuidance(value);
     EXPECT_FALSE(title.isEmpty());
-    EXPECT_TRUE(guidance.contains(QString(QChar(0x301C)))) << qPrintable(guidance);
+    // Time ranges use the wave dash U+301C, never the full-width tilde.
+    EXPECT_FALSE(guidance.contains(QChar(0xFF5E))) << qPrintable(guidance);
+    EXPECT_EQ(guidance.contains(QChar(0x301C)), value != AnswerTemplate::briefing)
+        << qPrintable(guidance);
     for (const char* tag : {"en-US", "ko-KR", "ja-JP"}) {
       const test::UiLanguage language(tag);
       EXPECT_EQ(answerTemplateTitle(value), title) << tag;
