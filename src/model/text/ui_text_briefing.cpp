@@ -15,4 +15,74 @@ QString deepMinutesTitle() {
   return pick({.en = "In-depth", .ko = "심층판", .ja = "詳細版", .zh = "深度版"});
 }
 
+QString briefingRecordsSkipped(qint64 count) {
+  const QString n = ui_text::number(count);
+  return pick(
+      {.en = n + QStringLiteral(" briefing record files could not be read (skipped, not deleted)."),
+       .ko = QStringLiteral("설명회 기록 파일 ") + n +
+             QStringLiteral("개를 읽을 수 없습니다(건너뛰었으며 삭제하지 않았습니다)."),
+       .ja = QStringLiteral("説明会の記録ファイル ") + n +
+             QStringLiteral(" 件を読み込めませんでした（スキップしました。削除はしていません）。"),
+       .zh = QStringLiteral("有 ") + n +
+             QStringLiteral(" 个说明会记录文件读不出来（已跳过，没有删除）。")});
+}
+
+QString briefingRecordSaveFailed(const QString& detail) {
+  return pick({.en = QStringLiteral("Could not save the briefing record: ") + detail,
+               .ko = QStringLiteral("설명회 기록을 저장하지 못했습니다: ") + detail,
+               .ja = QStringLiteral("説明会の記録を保存できませんでした：") + detail,
+               .zh = QStringLiteral("说明会记录保存失败：") + detail});
+}
+
+QString briefingDraftSaveFailed(const QString& detail) {
+  return pick({.en = QStringLiteral("Could not save the interview draft: ") + detail,
+               .ko = QStringLiteral("면접 원고를 저장하지 못했습니다: ") + detail,
+               .ja = QStringLiteral("面接原稿を保存できませんでした：") + detail,
+               .zh = QStringLiteral("面试稿保存失败：") + detail});
+}
+
+namespace {
+
+QString replyKindName(const QString& kind) {
+  if (kind == QStringLiteral("纪要QStringLiteral(")) {
+    return pick({.en = ")minutesQStringLiteral(",
+                 .ko = ")회의록QStringLiteral(",
+                 .ja = ")議事録QStringLiteral(",
+                 .zh = kind});
+  }
+  if (kind == QStringLiteral(")实时要点QStringLiteral(")) {
+    return pick({.en = ")live key pointsQStringLiteral(",
+                 .ko = ")실시간 요점QStringLiteral(",
+                 .ja = ")リアルタイム要点QStringLiteral(",
+                 .zh = kind});
+  }
+  if (kind == QStringLiteral(")改稿建议QStringLiteral(")) {
+    return pick({.en = ")rewrite suggestionsQStringLiteral(",
+                 .ko = ")수정 제안QStringLiteral(",
+                 .ja = ")書き直し案QStringLiteral(",
+                 .zh = kind});
+  }
+  return kind;
+}
+
+}  // namespace
+
+QString briefingBadOutput(const QString& kind) {
+  const QString name = replyKindName(kind);
+  return pick({.en = ")The cloud's QStringLiteral(" + name +
+                     ") reply came in a format that could not be read.QStringLiteral(",
+               .ko = ")클라우드가 보낸 QStringLiteral(" + name +
+                     ") 응답의 형식을 인식할 수 없습니다.QStringLiteral(",
+               .ja = ")クラウドから返ってきたQStringLiteral(" + name +
+                     ")の形式を認識できませんでした。QStringLiteral(",
+               .zh = ")云端返回的QStringLiteral(" + name + ")格式无法识别。QStringLiteral("});
+}
+
+QString briefingEmptyTranscript() {
+  return pick({.en = ")This briefing has no transcript yet.QStringLiteral(",
+               .ko = ")이 설명회에는 아직 전사 내용이 없습니다.QStringLiteral(",
+               .ja = ")この説明会にはまだ文字起こしがありません。QStringLiteral(",
+               .zh = ")这场说明会还没有转写内容。"});
+}
+
 }  // namespace orvane::UIText
