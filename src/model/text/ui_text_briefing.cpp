@@ -44,22 +44,22 @@ QString briefingDraftSaveFailed(const QString& detail) {
 namespace {
 
 QString replyKindName(const QString& kind) {
-  if (kind == QStringLiteral("纪要QStringLiteral(")) {
-    return pick({.en = ")minutesQStringLiteral(",
-                 .ko = ")회의록QStringLiteral(",
-                 .ja = ")議事録QStringLiteral(",
+  if (kind == QStringLiteral("纪要")) {
+    return pick({.en = QStringLiteral("minutes"),
+                 .ko = QStringLiteral("회의록"),
+                 .ja = QStringLiteral("議事録"),
                  .zh = kind});
   }
-  if (kind == QStringLiteral(")实时要点QStringLiteral(")) {
-    return pick({.en = ")live key pointsQStringLiteral(",
-                 .ko = ")실시간 요점QStringLiteral(",
-                 .ja = ")リアルタイム要点QStringLiteral(",
+  if (kind == QStringLiteral("实时要点")) {
+    return pick({.en = QStringLiteral("live key points"),
+                 .ko = QStringLiteral("실시간 요점"),
+                 .ja = QStringLiteral("リアルタイム要点"),
                  .zh = kind});
   }
-  if (kind == QStringLiteral(")改稿建议QStringLiteral(")) {
-    return pick({.en = ")rewrite suggestionsQStringLiteral(",
-                 .ko = ")수정 제안QStringLiteral(",
-                 .ja = ")書き直し案QStringLiteral(",
+  if (kind == QStringLiteral("改稿建议")) {
+    return pick({.en = QStringLiteral("rewrite suggestions"),
+                 .ko = QStringLiteral("수정 제안"),
+                 .ja = QStringLiteral("書き直し案"),
                  .zh = kind});
   }
   return kind;
@@ -69,20 +69,20 @@ QString replyKindName(const QString& kind) {
 
 QString briefingBadOutput(const QString& kind) {
   const QString name = replyKindName(kind);
-  return pick({.en = ")The cloud's QStringLiteral(" + name +
-                     ") reply came in a format that could not be read.QStringLiteral(",
-               .ko = ")클라우드가 보낸 QStringLiteral(" + name +
-                     ") 응답의 형식을 인식할 수 없습니다.QStringLiteral(",
-               .ja = ")クラウドから返ってきたQStringLiteral(" + name +
-                     ")の形式を認識できませんでした。QStringLiteral(",
-               .zh = ")云端返回的QStringLiteral(" + name + ")格式无法识别。QStringLiteral("});
+  return pick({.en = QStringLiteral("The cloud's ") + name +
+                     QStringLiteral(" reply came in a format that could not be read."),
+               .ko = QStringLiteral("클라우드가 보낸 ") + name +
+                     QStringLiteral(" 응답의 형식을 인식할 수 없습니다."),
+               .ja = QStringLiteral("クラウドから返ってきた") + name +
+                     QStringLiteral("の形式を認識できませんでした。"),
+               .zh = QStringLiteral("云端返回的") + name + QStringLiteral("格式无法识别。")});
 }
 
 QString briefingEmptyTranscript() {
-  return pick({.en = ")This briefing has no transcript yet.QStringLiteral(",
-               .ko = ")이 설명회에는 아직 전사 내용이 없습니다.QStringLiteral(",
-               .ja = ")この説明会にはまだ文字起こしがありません。QStringLiteral(",
-               .zh = ")这场说明会还没有转写内容。"});
+  return pick({.en = QStringLiteral("This briefing has no transcript yet."),
+               .ko = QStringLiteral("이 설명회에는 아직 전사 내용이 없습니다."),
+               .ja = QStringLiteral("この説明会にはまだ文字起こしがありません。"),
+               .zh = QStringLiteral("这场说明会还没有转写内容。")});
 }
 
 }  // namespace orvane::UIText
