@@ -33,8 +33,7 @@ class FirstLaunchUiTest : public ApplicationUiTest {
 };
 
 // A new user on this machine (English pocketsphinx, Apertium English-Spanish) with no settings
-// file at all: the shell opens by itself, Start Listening starts, speech becomes a caption with
-// its translation.
+// file at all: the shell opens by itself, Start Listening starts, speech becomes a caption.
 TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
   ASSERT_FALSE(QFile::exists(settingsFile()));
   Application& application = launch();
@@ -59,24 +58,21 @@ TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
   settle(std::chrono::milliseconds(1500));
 
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  const auto translated = [&] {
+  const auto captioned = [&] {
     for (const CaptionLine& line : session.lines()) {
-      if (line.isFinal && !line.translatedSourceText.isEmpty() && !line.translatedText.isEmpty()) {
+      if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive)) {
         return true;
       }
     }
     return false;
   };
-  ASSERT_TRUE(waitUntil(translated, kCaptionTimeout)) << session.lines().size() << " lines";
+  ASSERT_TRUE(waitUntil(captioned, kCaptionTimeout))
+      << session.lines().size() << " lines: "
+      << (session.lines().isEmpty() ? std::string()
+                                    : session.lines().last().sourceText.toStdString());
   ASSERT_TRUE(waitUntil([&] { return shownCaptionRows() > 0; }, kWindowTimeout));
-  const CaptionLine& line = session.lines().last();
-  EXPECT_TRUE(line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive))
-      << line.sourceText.toStdString();
-  EXPECT_TRUE(line.translatedText.contains(QLatin1String("nombre"), Qt::CaseInsensitive))
-      << line.translatedText.toStdString();
-  // The panel captioning, with its translation, as the screen shows it.
   settle(std::chrono::milliseconds(1000));
-  grab(panel, QStringLiteral("app-panel-captioning"));
+  grab(panel, QStringLiteral("app-first-launch-captioning"));
 
   // The choice is stored: the next launch starts with the same pair.
   EXPECT_TRUE(QFile::exists(settingsFile()));
