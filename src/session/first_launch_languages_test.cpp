@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"ru-RU>en-US"},
              {"en-US"},
              std::nullopt}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(RecognisedLanguagesTest, OfferedLanguagesInPickerOrderOnce) {
   EXPECT_EQ(recognisedLanguages({"es_ES", "xx", "en-US", "en-GB", "zh-HK"}),
