@@ -56,6 +56,7 @@
 #include "platform/spelling/hunspell_spell_checker.h"
 #include "platform/synthesis/espeak_speech_synthesizer.h"
 #include "platform/translation/apertium_translation_engine.h"
+#include "session/first_launch_languages.h"
 #include "session/language_pair.h"
 #include "session/live_captures.h"
 #include "session/system_feature_support.h"
@@ -284,7 +285,17 @@ void Application::runStartup(const QStringList& arguments) {
       },
       .transcriptPolisher = std::make_shared<OnDeviceTranscriptPolisher>(s.languageModel),
   });
-  session_->applyPreferredTargetLanguage(QLocale::system().uiLanguages());
+  // A first launch starts with languages this machine recognises and translates.
+  platform::ApertiumTranslationEngine& engine = s.translation;
+  const bool engineReady = engine.capabilities().liveTranslation;
+  session_->applyFirstLaunchLanguages(
+      {.recognised = recognisedLanguages(s.speech.installedLocales()),
+       .translates =
+           [&engine, engineReady](const LanguageOption& source, const LanguageOption& target) {
+             return engineReady && engine.pairStatus(source.id, target.id) ==
+                                       platform::LanguagePairStatus::installed;
+           },
+       .preferredLanguages = QLocale::system().uiLanguages()});
   storeGistLanguage(*defaults_, session_->targetLanguage());
 
   session_->setCloudTranslationBackend(&s.cloudTranslation);

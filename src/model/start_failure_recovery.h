@@ -3,13 +3,15 @@
 namespace orvane {
 
 // What the start-failure message offers next to the error: open the settings page that grants
-// the missing permission, the general settings, or simply try again.
+// the missing permission, the general settings, the language settings when this computer cannot
+// recognise or translate the chosen languages at all, or simply try again.
 enum class StartFailureRecovery {
   openCaptureSettings,
   openMicrophoneSettings,
   openSpeechRecognitionSettings,
   retry,
   openGeneralSettings,
+  chooseLanguages,
 };
 
 // The permission pages the views and the start-failure recovery can open.

@@ -27,4 +27,9 @@ StartFailureRecovery captureStartRecoveryAction(const SessionStartFailure& failu
   return StartFailureRecovery::retry;
 }
 
+StartFailureRecovery unavailableAssetsRecovery(ModelAvailabilityState state) {
+  return state == ModelAvailabilityState::unsupported ? StartFailureRecovery::chooseLanguages
+                                                      : StartFailureRecovery::retry;
+}
+
 }  // namespace orvane

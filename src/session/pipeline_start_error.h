@@ -4,6 +4,7 @@
 
 #include "capture/capture_failure.h"
 #include "foundation/failure.h"
+#include "model/model_availability.h"
 #include "model/start_failure_recovery.h"
 #include "speech/transcriber_error.h"
 
@@ -28,5 +29,9 @@ class SessionStartFailure
 // The action offered beside a failed start: the permission page of a missing permission, else a
 // retry. Never the general settings.
 StartFailureRecovery captureStartRecoveryAction(const SessionStartFailure& failure);
+
+// The action beside "Required language assets are unavailable": no retry helps a language this
+// computer cannot recognise or translate at all, another choice of languages does.
+StartFailureRecovery unavailableAssetsRecovery(ModelAvailabilityState state);
 
 }  // namespace orvane

@@ -43,6 +43,7 @@
 #include "session/active_translation_request.h"
 #include "session/audio_sample_pipeline_registry.h"
 #include "session/auto_detection_language_change_confirmation.h"
+#include "session/first_launch_languages.h"
 #include "session/model_asset_download_request.h"
 #include "session/own_voice_channel.h"
 #include "session/pending_caption_presentation.h"
@@ -740,6 +741,10 @@ class TranslationSessionStore final : public QObject {
   void setTranscribeOnlyMode(bool on);
   // The first-launch choice of the target from the system's preferred language tags.
   void applyPreferredTargetLanguage(const QStringList& preferredLanguages);
+  // The first launch's pair: with no language stored, one this machine can start with
+  // (chooseFirstLaunchLanguages); a stored language is kept and only a missing target is taken
+  // from the preferred languages.
+  void applyFirstLaunchLanguages(const LanguageMachine& machine);
 
   void persistSettings();
   void restoreSettings();

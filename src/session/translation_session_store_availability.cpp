@@ -400,6 +400,7 @@ void TranslationSessionStore::finishModelAssetDownload(const ModelAssetDownloadR
     case ModelAvailabilityState::unavailable:
     case ModelAvailabilityState::failed:
       message = UIText::requiredAssetsUnavailable(selected.detail);
+      recovery = unavailableAssetsRecovery(selected.state);
       break;
   }
   setStatusMessage(message);

@@ -479,7 +479,8 @@ TEST_F(ScriptedAvailabilityTest, AnInstallationThatLeavesTheModelUnreadyTellsWhy
       {answer(State::installed, State::downloadRequired),
        "Install the required language packages before starting.", std::nullopt},
       {answer(State::installed, State::unsupported),
-       "Required language assets are unavailable: both packs", StartFailureRecovery::retry},
+       "Required language assets are unavailable: both packs",
+       StartFailureRecovery::chooseLanguages},
       {answer(State::installed, State::downloading),
        "Still checking local language assets. Try again in a moment.", StartFailureRecovery::retry},
   };

@@ -47,7 +47,7 @@ void TranslationSessionStore::startSession() {
       setPendingAutoStartConfiguration(std::nullopt);
       setStatusMessage(UIText::requiredAssetsUnavailable(availability.detail));
       setCaptureStartFailureMessage(UIText::requiredAssetsUnavailable(availability.detail));
-      setCaptureStartRecoveryAction(StartFailureRecovery::retry);
+      setCaptureStartRecoveryAction(unavailableAssetsRecovery(availability.state));
       return;
     case ModelAvailabilityState::installed:
       break;

@@ -145,7 +145,8 @@ TEST_F(TranslationSessionStoreLifecycleTest, TheAvailabilityGateRefusesUnreadyMo
   const AvailabilityRow rows[] = {
       {ModelAvailabilityState::checking, checking, StartFailureRecovery::retry, true},
       {ModelAvailabilityState::downloading, checking, StartFailureRecovery::retry, true},
-      {ModelAvailabilityState::unsupported, unavailable, StartFailureRecovery::retry, false},
+      {ModelAvailabilityState::unsupported, unavailable, StartFailureRecovery::chooseLanguages,
+       false},
       {ModelAvailabilityState::unavailable, unavailable, StartFailureRecovery::retry, false},
       {ModelAvailabilityState::failed, unavailable, StartFailureRecovery::retry, false},
   };

@@ -409,6 +409,21 @@ void TranslationSessionStore::applyPreferredTargetLanguage(const QStringList& pr
   if (pick != sourceLanguage_) assignTargetLanguage(pick);
 }
 
+void TranslationSessionStore::applyFirstLaunchLanguages(const LanguageMachine& machine) {
+  if (isRunning_ || isStarting_) return;
+  const bool languageStored = settingsDefaults_.stringValue(key(session_keys::kSourceLanguage)) ||
+                              settingsDefaults_.stringValue(key(session_keys::kTargetLanguage));
+  const std::optional<FirstLaunchLanguages> choice =
+      languageStored ? std::nullopt
+                     : chooseFirstLaunchLanguages(sourceLanguage_, targetLanguage_, machine);
+  if (!choice) {
+    applyPreferredTargetLanguage(machine.preferredLanguages);
+    return;
+  }
+  // An equal pair is how the pair rules enter transcribe-only.
+  applyLanguagePair(choice->source, choice->target);
+}
+
 // --- summary texts ---
 
 QString TranslationSessionStore::modeSummaryText() const {

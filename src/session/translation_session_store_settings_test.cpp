@@ -401,6 +401,61 @@ TEST_F(TranslationSessionStoreSettingsTest, ThePreferredTargetSkipsTheSource) {
   EXPECT_EQ(s.targetLanguage(), language("de-DE"));
 }
 
+// An English recogniser and an English-to-Spanish pair, as on a fresh Debian machine.
+LanguageMachine englishSpanishMachine(QStringList preferred) {
+  return {.recognised = {LanguageOption::english()},
+          .translates =
+              [](const LanguageOption& source, const LanguageOption& target) {
+                return source.id == u"en-US" && target.id == u"es-ES";
+              },
+          .preferredLanguages = std::move(preferred)};
+}
+
+TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchStartsWithAPairThisMachineHas) {
+  TranslationSessionStore& s = makeStore();
+  s.applyFirstLaunchLanguages(englishSpanishMachine({"ja-JP"}));
+  EXPECT_EQ(s.sourceLanguage(), language("en-US"));
+  EXPECT_EQ(s.targetLanguage(), language("es-ES"));
+  EXPECT_EQ(s.selectedModel(), IntelligenceModel::onDeviceTranslation);
+  EXPECT_EQ(settings->stringValue("sourceLanguageID"), "en-US");
+  EXPECT_EQ(settings->stringValue("targetLanguageID"), "es-ES");
+}
+
+TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchWithoutAnInstalledPairTranscribesOnly) {
+  TranslationSessionStore& s = makeStore();
+  LanguageMachine machine = englishSpanishMachine({});
+  machine.translates = {};
+  s.applyFirstLaunchLanguages(machine);
+  EXPECT_EQ(s.sourceLanguage(), language("en-US"));
+  EXPECT_EQ(s.selectedModel(), IntelligenceModel::transcriptionOnly);
+  EXPECT_EQ(s.languagePairTitle(), "Transcribe English");
+}
+
+TEST_F(TranslationSessionStoreSettingsTest, AStoredLanguageIsNeverChangedAtLaunch) {
+  struct Row {
+    const char* key;
+    const char* value;
+    const char* source;
+    const char* target;
+  };
+  // A stored source keeps its side and a missing target comes from the preferred languages, as
+  // before; a stored target alone keeps the default source.
+  for (const Row& row : {Row{"sourceLanguageID", "ja-JP", "ja-JP", "ko-KR"},
+                         Row{"targetLanguageID", "zh-CN", "ja-JP", "zh-CN"}}) {
+    SCOPED_TRACE(row.key);
+    store.reset();
+    scheduler.runPending();
+    settings->remove(QStringLiteral("sourceLanguageID"));
+    settings->remove(QStringLiteral("targetLanguageID"));
+    settings->set(QString::fromLatin1(row.key), QString::fromLatin1(row.value));
+    TranslationSessionStore& s = makeStore();
+    s.applyFirstLaunchLanguages(englishSpanishMachine({"ko-KR"}));
+    EXPECT_EQ(s.sourceLanguage(), language(row.source));
+    EXPECT_EQ(s.targetLanguage(), language(row.target));
+    EXPECT_EQ(s.selectedModel(), IntelligenceModel::onDeviceTranslation);
+  }
+}
+
 // --- summary texts ---
 
 TEST_F(TranslationSessionStoreSettingsTest, SummaryTextsNameTheModeTierAndPair) {

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include "e2e/returning_user_settings.h"
 #include "foundation/env.h"
 
 namespace orvane::test {
@@ -28,22 +29,7 @@ std::expected<std::unique_ptr<AppHarness>, QString> AppHarness::start(const QStr
   QFile::setPermissions(QDir(folder).filePath(QStringLiteral("run")),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-  const QJsonObject settings{
-      {QStringLiteral("sourceLanguageID"), QStringLiteral("en-US")},
-      {QStringLiteral("targetLanguageID"), QStringLiteral("es-ES")},
-      {QStringLiteral("selectedModelID"), QStringLiteral("apple-system")},
-      // Translated on the device, and no recognition candidates sent out for a choice.
-      {QStringLiteral("translationTier"), QStringLiteral("ultra")},
-      {QStringLiteral("orvane.jevEnabled"), false},
-      {QStringLiteral("audioInputSource"), QStringLiteral("systemAudio")},
-      {QStringLiteral("isTranscriptPersistenceEnabled"), true},
-      {QStringLiteral("savedTranscriptContentMode"), QStringLiteral("originalAndTranslation")},
-      // The start-up reset would otherwise take the content mode back to its default.
-      {QStringLiteral("orvane.simplifiedSettings.v1"), true},
-      {QStringLiteral("orvane.simplifiedSettings.v2.floatingCaption"), true},
-      {QStringLiteral("orvane.onboarding.completed"), true},
-      {QStringLiteral("orvane.shell.autoExpand"), options.autoExpand},
-  };
+  const QJsonObject settings = returningUserSettings(options.autoExpand);
   const QString file = harness->settingsFile();
   QDir().mkpath(QFileInfo(file).path());
   QFile out(file);

@@ -10,6 +10,11 @@ QString retryStart() {
   return pick({.en = "Retry", .ko = "다시 시도", .ja = "再試行", .zh = "重试"});
 }
 
+QString chooseLanguages() {
+  return pick(
+      {.en = "Choose languages…", .ko = "언어 선택…", .ja = "言語を選択…", .zh = "选择语言…"});
+}
+
 QString openSoundSettings() {
   return pick({.en = "Open Sound Settings",
                .ko = "사운드 설정 열기",

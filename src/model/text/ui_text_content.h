@@ -12,6 +12,9 @@ QString retryStart();
 // The start-failure card's button for a refused capture, microphone or recogniser. Linux has no
 // privacy pages; what the store asks the desktop to open is its sound settings.
 QString openSoundSettings();
+// The start-failure card's button when this computer cannot recognise or translate the chosen
+// languages: opens the language settings.
+QString chooseLanguages();
 // Closes the transcript library sheet.
 QString closeLibrary();
 

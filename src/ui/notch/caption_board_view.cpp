@@ -177,6 +177,7 @@ CaptionPermissionCard::CaptionPermissionCard(TranslationSessionStore& session,
   connect(action, &QAbstractButton::clicked, this,
           [&session] { session.openPrivacyPane(permissionPaneFor(session.audioInputSource())); });
   action_ = action;
+  action_->setObjectName(QStringLiteral("orvane.stage.privacyButton"));
   row->addWidget(action_, 0, Qt::AlignVCenter);
 }
 
@@ -258,6 +259,7 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
 
   button_ = new SymbolPillButton(PillButtonKind::start, QString(), QString(), services.scheduler,
                                  services.appearance, this);
+  button_->setObjectName(QStringLiteral("orvane.stage.startButton"));
   connect(button_, &QAbstractButton::clicked, this, [this] { pressed(); });
   column->addWidget(button_, 0, Qt::AlignHCenter);
 
@@ -315,6 +317,7 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   area_ = new QScrollArea(this);
+  area_->setObjectName(QStringLiteral("orvane.captionFeed.scrollArea"));
   area_->setFrameShape(QFrame::NoFrame);
   area_->setWidgetResizable(true);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -363,6 +366,7 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
   });
 
   jumpButton_ = new JumpToLatestButton(services_.appearance, this);
+  jumpButton_->setObjectName(QStringLiteral("orvane.captionFeed.jumpToLatest"));
   jumpButton_->hide();
   connect(jumpButton_, &QAbstractButton::clicked, this, [this] {
     viewport_->jumpToLatest();

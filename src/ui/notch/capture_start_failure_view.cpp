@@ -96,7 +96,10 @@ CaptureStartFailureView::CaptureStartFailureView(platform::DesktopAppearance& ap
   message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   recovery_ = new RecoveryButton(appearance, this);
   dismiss_ = new DismissButton(appearance, this);
+  recovery_->setObjectName(QStringLiteral("orvane.failureCard.recoveryButton"));
   dismiss_->setAccessibleName(UIText::dismissStartFailure());
+  setObjectName(QStringLiteral("orvane.failureCard"));
+  dismiss_->setObjectName(QStringLiteral("orvane.failureCard.dismissButton"));
   layout->addWidget(symbol_, 0, Qt::AlignVCenter);
   layout->addWidget(message_, 1, Qt::AlignVCenter);
   layout->addWidget(recovery_, 0, Qt::AlignVCenter);

@@ -183,6 +183,8 @@ void ContentView::refreshLanguageDialog() {
     dialog_->setIcon(QMessageBox::Question);
     QPushButton* start = dialog_->addButton(UIText::startNewSession(), QMessageBox::AcceptRole);
     QPushButton* keep = dialog_->addButton(UIText::keepCurrentSession(), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("orvane.languageDialog.keepButton"));
+    start->setObjectName(QStringLiteral("orvane.languageDialog.startNewButton"));
     dialog_->setDefaultButton(start);
     dialog_->setEscapeButton(keep);
     // The chosen action runs before the dialog's closing is handled.
@@ -223,6 +225,7 @@ void ContentView::refreshLibrarySheet() {
   sheet->setPalette(palette);
   auto* layout = new QVBoxLayout(sheet);
   auto* done = new QPushButton(UIText::closeLibrary(), sheet);
+  done->setObjectName(QStringLiteral("orvane.library.doneButton"));
   layout->addWidget(done, 0, Qt::AlignRight);
   if (QWidget* library = makeLibraryView_(session_, sheet)) layout->addWidget(library, 1);
   connect(done, &QPushButton::clicked, &model_, [this] { model_.setLibraryPresented(false); });

@@ -332,6 +332,8 @@ MenuBarStatusView::MenuBarStatusView(Dependencies dependencies, QWidget* parent)
   chips->setSpacing(12);
   settingsChip_ = new ChipButton(menuBarSettingsChip(), deps_.appearance, this);
   quitChip_ = new ChipButton(menuBarQuitChip(), deps_.appearance, this);
+  settingsChip_->setObjectName(QStringLiteral("orvane.tray.settingsChip"));
+  quitChip_->setObjectName(QStringLiteral("orvane.tray.quitChip"));
   chips->addWidget(settingsChip_);
   chips->addStretch();
   chips->addWidget(quitChip_);
@@ -350,6 +352,9 @@ MenuBarStatusView::MenuBarStatusView(Dependencies dependencies, QWidget* parent)
   mainButton_ = new IconPanelButtonLabel(deps_.appearance, card_);
   openPanelButton_ = new IconPanelButtonLabel(deps_.appearance, card_);
   pauseButton_ = new IconPanelButtonLabel(deps_.appearance, card_);
+  mainButton_->setObjectName(QStringLiteral("orvane.tray.mainButton"));
+  openPanelButton_->setObjectName(QStringLiteral("orvane.tray.openPanelButton"));
+  pauseButton_->setObjectName(QStringLiteral("orvane.tray.pauseButton"));
   cardColumn->addWidget(mainButton_);
   cardColumn->addWidget(openPanelButton_);
   cardColumn->addWidget(pauseButton_);

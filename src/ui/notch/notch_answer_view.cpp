@@ -221,6 +221,9 @@ NotchAnswerView::NotchAnswerView(Dependencies dependencies, QWidget* parent)
   notchGap_ = new QWidget(this);
   rightWing_ = new TapArea(toggle, this);
   pill_ = new TapArea(toggle, this);
+  leftWing_->setObjectName(QStringLiteral("orvane.notchAnswer.leftWing"));
+  rightWing_->setObjectName(QStringLiteral("orvane.notchAnswer.rightWing"));
+  pill_->setObjectName(QStringLiteral("orvane.notchAnswer.pill"));
   pill_->setToolTip(UIText::notchAnswerPillHelp());
   leftWing_->setToolTip(UIText::notchAnswerBandHelp());
   rightWing_->setToolTip(UIText::notchAnswerBandHelp());
@@ -230,6 +233,7 @@ NotchAnswerView::NotchAnswerView(Dependencies dependencies, QWidget* parent)
   pillChevron_ = new Chevron(*this, pill_);
   auto* close = new CloseButton(deps_.secondary, rightWing_);
   closeButton_ = close;
+  close->setObjectName(QStringLiteral("orvane.notchAnswer.closeButton"));
   QObject::connect(close, &QAbstractButton::clicked, this, [this] {
     if (deps_.close) deps_.close();
   });

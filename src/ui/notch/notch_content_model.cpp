@@ -111,6 +111,8 @@ QString NotchContentModel::recoveryTitle(StartFailureRecovery action) {
       return UIText::configureTranslationSettings();
     case StartFailureRecovery::retry:
       return UIText::retryStart();
+    case StartFailureRecovery::chooseLanguages:
+      return UIText::chooseLanguages();
   }
   return UIText::retryStart();
 }
@@ -132,6 +134,9 @@ void NotchContentModel::recover(StartFailureRecovery action) {
       return;
     case StartFailureRecovery::retry:
       session_.startSession();
+      return;
+    case StartFailureRecovery::chooseLanguages:
+      session_.setRequestedSettingsCategoryId(toRaw(SettingsSection::language));
       return;
   }
 }

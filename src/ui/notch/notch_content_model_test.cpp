@@ -79,15 +79,22 @@ TEST_F(NotchContentModelTest, OnboardingGateFollowsTheCompletedFlagAndTheTraceSw
   }
 }
 
-TEST_F(NotchContentModelTest, GeneralRecoveryOpensTheLanguageSectionAndClearsTheRequest) {
-  TranslationSessionStore& s = makeReadyStore();
-  NotchContentModel& model = makeContent(s);
-  model.appear();
-  model.recover(StartFailureRecovery::openGeneralSettings);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], SettingsSection::language);
-  EXPECT_EQ(s.requestedSettingsCategoryId(), std::nullopt);
-  EXPECT_TRUE(workbench.isSettingsPresented());
+TEST_F(NotchContentModelTest, GeneralAndLanguageRecoveriesOpenTheLanguageSection) {
+  for (const StartFailureRecovery action :
+       {StartFailureRecovery::openGeneralSettings, StartFailureRecovery::chooseLanguages}) {
+    SCOPED_TRACE(static_cast<int>(action));
+    opened.clear();
+    workbench.setSettingsPresented(false);
+    TranslationSessionStore& s = makeReadyStore();
+    NotchContentModel& model = makeContent(s);
+    model.appear();
+    model.recover(action);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], SettingsSection::language);
+    EXPECT_EQ(s.requestedSettingsCategoryId(), std::nullopt);
+    EXPECT_TRUE(workbench.isSettingsPresented());
+    content.reset();
+  }
 }
 
 TEST_F(NotchContentModelTest, SettingsRequestsAreConsumedAtAppearanceAndOnChange) {
@@ -131,6 +138,8 @@ TEST_F(NotchContentModelTest, RecoveryTitlesSayWhatTheyDo) {
   EXPECT_EQ(NotchContentModel::recoveryTitle(StartFailureRecovery::retry), "Retry");
   EXPECT_EQ(NotchContentModel::recoveryTitle(StartFailureRecovery::openGeneralSettings),
             "Configure Translation Settings");
+  EXPECT_EQ(NotchContentModel::recoveryTitle(StartFailureRecovery::chooseLanguages),
+            "Choose languages…");
   for (const StartFailureRecovery privacy :
        {StartFailureRecovery::openCaptureSettings, StartFailureRecovery::openMicrophoneSettings,
         StartFailureRecovery::openSpeechRecognitionSettings}) {

@@ -172,12 +172,14 @@ NotchShellView::NotchShellView(Dependencies dependencies, QWidget* parent)
   body_ = new QWidget(this);
   backdrop_ = new NotchPanelBackdropView(body_);
   pill_ = new Pill(*this, body_);
+  pill_->setObjectName(QStringLiteral("orvane.shell.pill"));
 
   column_ = new QWidget(body_);
   auto* columnLayout = new QVBoxLayout(column_);
   columnLayout->setContentsMargins(0, 0, 0, 0);
   columnLayout->setSpacing(0);
   collapseButton_ = new NotchCollapseButton(deps_.primary, column_);
+  collapseButton_->setObjectName(QStringLiteral("orvane.shell.collapseButton"));
   QObject::connect(collapseButton_, &QAbstractButton::clicked, this, [this] {
     if (deps_.collapse) deps_.collapse();
   });

@@ -260,6 +260,7 @@ TurnTranscriptText::TurnTranscriptText(const QString& title, QUuid lineId,
   titleLabel_->setPalette(palette);
   header->addWidget(titleLabel_);
   copyButton_ = new TranscriptCopyButton(appearance_, this);
+  copyButton_->setObjectName(QStringLiteral("orvane.turnTranscript.copyButton"));
   copyButton_->setAccessibleName(UIText::copyItem(title_));
   copyButton_->installEventFilter(this);
   connect(copyButton_, &QAbstractButton::clicked, this, [this] { copy(); });

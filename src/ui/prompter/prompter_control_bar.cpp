@@ -65,9 +65,12 @@ PrompterControlBar::PrompterControlBar(AnswerDisplayMode mode, PrompterSource so
   };
 
   pause_ = add(pauseTitle(false), actions_.togglePause);
-  add(UIText::prompterEndSession(), actions_.endSession);
+  pause_->setObjectName(QStringLiteral("orvane.prompter.pauseButton"));
+  add(UIText::prompterEndSession(), actions_.endSession)
+      ->setObjectName(QStringLiteral("orvane.prompter.endButton"));
 
   QPushButton* display = add(UIText::prompterDisplayForm(), nullptr);
+  display->setObjectName(QStringLiteral("orvane.prompter.displayFormButton"));
   auto* menu = new QMenu(display);
   auto* group = new QActionGroup(menu);
   for (AnswerDisplayMode choice : allAnswerDisplayModes()) {
@@ -82,8 +85,10 @@ PrompterControlBar::PrompterControlBar(AnswerDisplayMode mode, PrompterSource so
   display->setMenu(menu);
 
   if (form == Form::full) {
-    add(UIText::prompterSettings(), actions_.openSettings);
-    add(UIText::quitOrvaneTitle(), actions_.quit);
+    add(UIText::prompterSettings(), actions_.openSettings)
+        ->setObjectName(QStringLiteral("orvane.prompter.settingsButton"));
+    add(UIText::quitOrvaneTitle(), actions_.quit)
+        ->setObjectName(QStringLiteral("orvane.prompter.quitButton"));
   }
 
   if (source_.live && source_.live->session) {

@@ -34,6 +34,7 @@ PrompterPanelRoot::PrompterPanelRoot(const PrompterViewContext& context, Schedul
           controls_->setOpacity(controlsOpacity_.value());
         }
       }) {
+  setObjectName(QStringLiteral("orvane.prompter"));
   setAttribute(Qt::WA_TranslucentBackground);
   rebuild();
   if (context_.model) {

@@ -29,6 +29,7 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
   row->setSpacing(0);
 
   list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("orvane.settings.sectionList"));
   list_->setFixedWidth(220);
   list_->setFont(DesignFont::body.font());
   list_->setSpacing(2);
@@ -61,6 +62,7 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
   guide->setContentsMargins(0, 16, 0, 0);
   guide->setSpacing(6);
   replayGuide_ = new QPushButton(UIText::replayGuideText(), guideRow_);
+  replayGuide_->setObjectName(QStringLiteral("orvane.settings.replayGuideButton"));
   replayGuide_->setFont(DesignFont::body.font());
   auto* guideHint = new QLabel(UIText::replayGuideHintText(), guideRow_);
   guideHint->setFont(DesignFont::footnote.font());

@@ -1,0 +1,65 @@
+// A live session in the real application: captions with their translation on the panel, and the
+// prompter opened by its shortcut beside it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include "app/application.h"
+#include "e2e/app_ui_fixture.h"
+#include "model/caption_line.h"
+#include "session/translation_session_store.h"
+
+namespace orvane::test {
+namespace {
+
+using LiveSessionUiTest = ApplicationUiTest;
+
+// Speech becomes a caption translated to Spanish on the device; Ctrl+Shift+A on the panel then
+// shows the answers in the stored form, here the free window, while the session listens.
+TEST_F(LiveSessionUiTest, CaptionsAreTranslatedAndTheAnswerShortcutShowsThePrompter) {
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.answerDisplay.mode"), QStringLiteral("window"));
+  writeSettings(settings);
+  Application& application = launch();
+  TranslationSessionStore& session = application.session();
+
+  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  ASSERT_NE(start, nullptr);
+  click(start);
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+
+  // The recogniser joins the recording right after it started.
+  settle(std::chrono::milliseconds(1500));
+
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  const auto translated = [&] {
+    for (const CaptionLine& line : session.lines()) {
+      if (line.isFinal &&
+          line.translatedText.contains(QLatin1String("nombre"), Qt::CaseInsensitive)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(translated, kCaptionTimeout))
+      << (session.lines().isEmpty() ? std::string()
+                                    : session.lines().last().translatedText.toStdString());
+  QWidget* panel = find(QStringLiteral("orvane.captionFeed.scrollArea"));
+  ASSERT_NE(panel, nullptr);
+  settle(std::chrono::milliseconds(1000));
+  grab(panel->window(), QStringLiteral("app-panel-captioning"));
+
+  ASSERT_EQ(find(QStringLiteral("orvane.prompter")), nullptr);
+  press(panel, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr);
+  EXPECT_NE(find(QStringLiteral("orvane.prompter.pauseButton")), nullptr)
+      << "a live session can be paused from the prompter";
+  settle(std::chrono::milliseconds(1000));
+  grab(prompter->window(), QStringLiteral("app-prompter-window"));
+}
+
+}  // namespace
+}  // namespace orvane::test
