@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "support/event_pump.h"
 #include "support/spoken_audio.h"
@@ -84,6 +86,78 @@ TEST_F(PocketsphinxSpeechAnalyzerTest, RecognisesSpokenEnglishWithTimesAndConfid
   }
   EXPECT_EQ(rated, 4) << "one confidence per word";
   for (const QString& alternative : final->alternatives) EXPECT_NE(alternative, text);
+}
+
+// Three sentences in a long stream, the later ones after 10 s and 20 s: each final revises its own
+// partials on their clock, however much stream lies before it.
+TEST_F(PocketsphinxSpeechAnalyzerTest, EveryUtteranceOfALongStreamKeepsItsPartialsClock) {
+  const std::vector<std::pair<QString, double>> spoken{
+      {"my name is john", 0.5}, {"i like green apples", 10.0}, {"the weather is cold", 20.0}};
+  std::vector<float> stream;
+  std::vector<double> ends;
+  for (const auto& [text, at] : spoken) {
+    auto audio = test::renderSpeech(path(), text, "en-us+klatt", 16000);
+    ASSERT_TRUE(audio) << audio.error().toStdString();
+    stream.resize(static_cast<size_t>(at * 16000), 0.0f);
+    stream.insert(stream.end(), audio->samples.begin(), audio->samples.end());
+    ends.push_back(stream.size() / 16000.0);
+  }
+  stream.resize(stream.size() + 2 * 16000, 0.0f);
+  stream = test::withRoomNoise(stream, 16000);
+  const double lead = 16000 / 3 / 16000.0;  // the room noise comes before the speech too
+
+  PocketsphinxSpeechService service;
+  const std::shared_ptr<SpeechAnalyzer> analyzer =
+      service.makeAnalyzer({SpeechTranscriberModule{.localeIdentifier = "en-US"}});
+  auto prepare = analyzer->prepareToAnalyze();
+  ASSERT_TRUE(pumpUntil([&] { return prepare.isReady(); }));
+  auto input = std::make_shared<AnalyzerInputStream>(4096);
+  for (size_t at = 0; at < stream.size(); at += 1600) {
+    const size_t count = std::min<size_t>(1600, stream.size() - at);
+    auto pcm = PcmBuffer::create(static_cast<std::uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) pcm->data()[i] = pcm16FromFloat(stream[at + i]);
+    pcm->setFrameLength(static_cast<std::uint32_t>(count));
+    input->yield(AnalyzerInput{.buffer = pcm, .bufferStartTime = std::nullopt});
+  }
+  input->finish();
+
+  std::vector<SpeechRecognitionResult> results;
+  bool failed = false;
+  bool done = false;
+  collect(analyzer->results(0), &results, &failed, &done);
+  auto start = analyzer->start(input);
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
+  EXPECT_FALSE(failed);
+
+  std::vector<std::pair<std::vector<SpeechRecognitionResult>, SpeechRecognitionResult>> utterances;
+  std::vector<SpeechRecognitionResult> partials;
+  for (const SpeechRecognitionResult& result : results) {
+    if (!result.isFinal) {
+      partials.push_back(result);
+      continue;
+    }
+    utterances.emplace_back(std::exchange(partials, {}), result);
+  }
+  ASSERT_EQ(utterances.size(), spoken.size()) << "one final per sentence";
+  for (size_t i = 0; i < utterances.size(); ++i) {
+    SCOPED_TRACE(spoken[i].first.toStdString());
+    const auto& [heard, final] = utterances[i];
+    ASSERT_FALSE(heard.empty()) << "partials come while the sentence is spoken";
+    const double speechStart = lead + spoken[i].second;
+    const double speechEnd = lead + ends[i];
+    for (const SpeechRecognitionResult& partial : heard) {
+      EXPECT_EQ(partial.range.start, heard.front().range.start) << "one start per utterance";
+      EXPECT_NEAR(partial.range.start.seconds(), speechStart, 0.4);
+      EXPECT_LE(partial.range.end().seconds(), final.finalizationTime.seconds());
+    }
+    const double reported = final.finalizationTime.seconds();
+    EXPECT_GE(final.range.start.seconds(), heard.front().range.start.seconds());
+    EXPECT_GT(final.range.end().seconds(), final.range.start.seconds());
+    EXPECT_LE(final.range.end().seconds(), reported);
+    EXPECT_NEAR(final.range.end().seconds(), speechEnd, 0.5);
+    EXPECT_GT(reported, speechEnd);
+    EXPECT_LT(reported, speechEnd + 2.0);
+  }
 }
 
 TEST_F(PocketsphinxSpeechAnalyzerTest, CancellingEndsTheResultStreams) {

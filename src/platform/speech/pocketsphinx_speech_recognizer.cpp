@@ -115,8 +115,8 @@ class PocketsphinxSpeechRecognizer::Worker {
     return ps_ != nullptr;
   }
 
-  // The words of the current hypothesis, timed from the start of the utterance; scored only
-  // once the utterance has ended.
+  // The words of the current hypothesis, timed from the start of the request's audio; scored
+  // only once the utterance has ended.
   Transcription transcription(bool scored) {
     Transcription made;
     logmath_t* logmath = ps_get_logmath(ps_);
@@ -158,7 +158,8 @@ class PocketsphinxSpeechRecognizer::Worker {
                             .arg(localeIdentifier_)));
       return;
     }
-    if (ps_start_utt(ps_) < 0) {
+    // Segment times count from the decoder's stream start: each request is a stream of its own.
+    if (ps_start_stream(ps_) < 0 || ps_start_utt(ps_) < 0) {
       RecognitionTask::deliver(task, std::nullopt,
                                platformError(SpeechPlatformError::Code::analysisFailed,
                                              QStringLiteral("pocketsphinx could not start")));

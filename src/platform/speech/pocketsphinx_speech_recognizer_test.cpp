@@ -123,6 +123,42 @@ TEST_F(PocketsphinxSpeechRecognizerTest, SpeechBecomesPartialsThenATimedScoredFi
   EXPECT_LE(previousEnd, spokenSeconds + 0.5);
 }
 
+// The decoder serves one request after another: each request's words are timed from its own
+// audio, not from everything the decoder heard before it.
+TEST_F(PocketsphinxSpeechRecognizerTest, EachRequestIsTimedFromItsOwnAudio) {
+  auto audio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
+  ASSERT_TRUE(audio) << audio.error().toStdString();
+  const auto recognizer = english();
+  for (const double pause : {4.0, 1.0, 2.0}) {
+    SCOPED_TRACE(pause);
+    std::vector<float> samples(static_cast<size_t>(pause * 16000), 0.0f);
+    samples.insert(samples.end(), audio->samples.begin(), audio->samples.end());
+    samples.resize(samples.size() + 8000, 0.0f);
+    samples = test::withRoomNoise(samples, 16000);
+    const double speechStart = 16000 / 3 / 16000.0 + pause;
+    const double speechEnd = speechStart + audio->samples.size() / 16000.0;
+
+    Reports reports;
+    auto request = std::make_shared<SpeechAudioBufferRecognitionRequest>();
+    auto task = recognizer->recognitionTask(request, reports.handler());
+    appendInTenths(*request, test::SpokenAudio{16000, samples});
+    request->endAudio();
+    ASSERT_TRUE(pumpUntil([&] { return reports.ended(); }));
+    ASSERT_TRUE(reports.errors.empty()) << reports.errors.front().detail.toStdString();
+    for (const SpeechRecognitionTaskResult& result : reports.results) {
+      const auto& segments = result.bestTranscription.segments;
+      if (segments.empty()) continue;
+      EXPECT_GE(segments.front().timestamp, speechStart - 0.4);
+      EXPECT_LE(segments.back().timestamp + segments.back().duration,
+                samples.size() / 16000.0 + 1e-9);
+    }
+    const auto& segments = reports.results.back().bestTranscription.segments;
+    ASSERT_FALSE(segments.empty());
+    EXPECT_NEAR(segments.front().timestamp, speechStart, 0.4);
+    EXPECT_NEAR(segments.back().timestamp + segments.back().duration, speechEnd, 0.5);
+  }
+}
+
 TEST_F(PocketsphinxSpeechRecognizerTest,
        TasksRunInOrderACancelledOneSaysNothingMoreAndSilenceIsNoSpeech) {
   auto audio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
