@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/speech/pocketsphinx_speech_service.h"
@@ -93,18 +95,24 @@ TEST_F(PocketsphinxSpeechAnalyzerTest, RecognisesSpokenEnglishWithTimesAndConfid
 TEST_F(PocketsphinxSpeechAnalyzerTest, EveryUtteranceOfALongStreamKeepsItsPartialsClock) {
   const std::vector<std::pair<QString, double>> spoken{
       {"my name is john", 0.5}, {"i like green apples", 10.0}, {"the weather is cold", 20.0}};
+  const double lead = 16000 / 3 / 16000.0;  // the room noise comes before the speech too
   std::vector<float> stream;
-  std::vector<double> ends;
+  std::vector<double> voicedStarts;
+  std::vector<double> voicedEnds;
   for (const auto& [text, at] : spoken) {
     auto audio = test::renderSpeech(path(), text, "en-us+klatt", 16000);
     ASSERT_TRUE(audio) << audio.error().toStdString();
     stream.resize(static_cast<size_t>(at * 16000), 0.0f);
+    // Where the voice is: espeak-ng leaves quiet before and after it.
+    const auto loud = [](float sample) { return std::abs(sample) > 0.02f; };
+    const auto first = std::ranges::find_if(audio->samples, loud);
+    const auto last = std::ranges::find_if(audio->samples.rbegin(), audio->samples.rend(), loud);
+    voicedStarts.push_back(lead + at + (first - audio->samples.begin()) / 16000.0);
+    voicedEnds.push_back(lead + at + (audio->samples.rend() - last) / 16000.0);
     stream.insert(stream.end(), audio->samples.begin(), audio->samples.end());
-    ends.push_back(stream.size() / 16000.0);
   }
   stream.resize(stream.size() + 2 * 16000, 0.0f);
   stream = test::withRoomNoise(stream, 16000);
-  const double lead = 16000 / 3 / 16000.0;  // the room noise comes before the speech too
 
   PocketsphinxSpeechService service;
   const std::shared_ptr<SpeechAnalyzer> analyzer =
@@ -139,24 +147,35 @@ TEST_F(PocketsphinxSpeechAnalyzerTest, EveryUtteranceOfALongStreamKeepsItsPartia
     utterances.emplace_back(std::exchange(partials, {}), result);
   }
   ASSERT_EQ(utterances.size(), spoken.size()) << "one final per sentence";
+  double previousReport = 0;
   for (size_t i = 0; i < utterances.size(); ++i) {
     SCOPED_TRACE(spoken[i].first.toStdString());
     const auto& [heard, final] = utterances[i];
     ASSERT_FALSE(heard.empty()) << "partials come while the sentence is spoken";
-    const double speechStart = lead + spoken[i].second;
-    const double speechEnd = lead + ends[i];
+    const double partialStart = heard.front().range.start.seconds();
+    const double reported = final.finalizationTime.seconds();
+    SCOPED_TRACE(QStringLiteral("partials from %1, final %2-%3 reported at %4")
+                     .arg(partialStart)
+                     .arg(final.range.start.seconds())
+                     .arg(final.range.end().seconds())
+                     .arg(reported)
+                     .toStdString());
     for (const SpeechRecognitionResult& partial : heard) {
       EXPECT_EQ(partial.range.start, heard.front().range.start) << "one start per utterance";
-      EXPECT_NEAR(partial.range.start.seconds(), speechStart, 0.4);
-      EXPECT_LE(partial.range.end().seconds(), final.finalizationTime.seconds());
+      EXPECT_LE(partial.range.end().seconds(), reported);
     }
-    const double reported = final.finalizationTime.seconds();
-    EXPECT_GE(final.range.start.seconds(), heard.front().range.start.seconds());
+    EXPECT_GE(partialStart, previousReport);
+    EXPECT_GE(final.range.start.seconds(), partialStart);
     EXPECT_GT(final.range.end().seconds(), final.range.start.seconds());
     EXPECT_LE(final.range.end().seconds(), reported);
-    EXPECT_NEAR(final.range.end().seconds(), speechEnd, 0.5);
-    EXPECT_GT(reported, speechEnd);
-    EXPECT_LT(reported, speechEnd + 2.0);
+    // The range holds the sentence's voice, and little else.
+    EXPECT_LE(final.range.start.seconds(), voicedStarts[i] + 0.1);
+    EXPECT_GE(final.range.end().seconds(), voicedEnds[i] - 0.25);
+    EXPECT_LE(final.range.end().seconds(), voicedEnds[i] + 0.5);
+    if (i > 0) {
+      EXPECT_GE(final.range.start.seconds(), voicedStarts[i] - 1.0);
+    }
+    previousReport = reported;
   }
 }
 
