@@ -396,10 +396,12 @@ TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
            s.lines().last().sourceText.contains(QLatin1String("tomorrow"));
   };
   const auto played = std::chrono::milliseconds(static_cast<qint64>(1000 * reading.size() / 16000));
-  if (!test::pumpEventsUntil(heardLast, played + 3s, &scheduler)) {
-    scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
+  // Virtual time moves on with the reading, so that the pauses flush what was said before them.
+  bool heard = false;
+  for (auto waited = 0s; !heard && waited < played + kPeerWait; waited += kPeerWait) {
+    heard = waitAdvancing(heardLast);
   }
-  ASSERT_TRUE(waitFor(heardLast)) << allLines().toStdString();
+  ASSERT_TRUE(heard) << seen();
   ASSERT_TRUE(waitAdvancing([&] {
     if (s.activeTranslationRequest()) return false;
     for (const CaptionLine& line : s.lines()) {
