@@ -7,7 +7,7 @@ namespace orvane {
 
 namespace {
 
-QString rgba(const DesignColor& color) {
+QString rgba(const ColorToken& color) {
   const QColor resolved = color.resolve(ColorScheme::dark);
   return QStringLiteral("rgba(%1, %2, %3, %4)")
       .arg(resolved.red())

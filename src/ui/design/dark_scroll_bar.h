@@ -14,8 +14,8 @@ struct DarkScrollBar {
   static constexpr int kThickness = 6;
   static constexpr int kHandleRadius = 3;
   static constexpr int kMinimumHandleLength = 24;
-  static constexpr DesignColor handle = NotchColor::textTertiary.withOpacity(0.45);
-  static constexpr DesignColor handleHover = NotchColor::textSecondary.withOpacity(0.7);
+  static constexpr ColorToken handle = NotchColor::textTertiary.withOpacity(0.45);
+  static constexpr ColorToken handleHover = NotchColor::textSecondary.withOpacity(0.7);
 
   static QString styleSheet();
   // Gives both of the area's bars the dark look; a bar set on the area later needs another call.
