@@ -2,10 +2,17 @@
 # beside the code (`*_test.cpp`) in one unit test executable per library, and those that need a
 # real peer in a second, integration one.
 
+# GCC's null-dereference analysis reports, in optimised code, paths through inlined Qt containers,
+# QPointer and coroutine frames that cannot happen: the test build keeps it for our own code, the
+# application build (`scripts/run`) stays quiet.
+set(null_dereference_warning "")
+if(ORVANE_BUILD_TESTS)
+  set(null_dereference_warning -Wnull-dereference)
+endif()
 set(ORVANE_WARNINGS
   -Wall -Wextra -Wpedantic -Werror=return-type
   -Wnon-virtual-dtor -Woverloaded-virtual -Wextra-semi -Wimplicit-fallthrough
-  -Wnull-dereference -Wduplicated-cond -Wlogical-op -Wshadow=local)
+  ${null_dereference_warning} -Wduplicated-cond -Wlogical-op -Wshadow=local)
 if(ORVANE_WARNINGS_AS_ERRORS)
   list(APPEND ORVANE_WARNINGS -Werror)
 endif()

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "cloud/legacy_storage_migration.h"
 #include "foundation/log.h"
@@ -74,13 +77,18 @@ bool RetiredKeyCleanup::run(UserDefaults& defaults, const RemoveService& removeS
                             const QString& keyDirectory) {
   const QString doneKey = QString::fromLatin1(kDoneKey);
   if (defaults.boolValue(doneKey).value_or(false)) return false;
-  bool allRemoved = true;
+  // Without a keyring every service fails alike: one line says what is left, not one per service.
+  std::vector<std::pair<QString, QStringList>> keyringFailures;  // by reason, in order
+  QStringList filesKept;
+  QStringList unreadable;
   for (const QString& service : retiredServices()) {
     if (const auto removed = removeService(service); !removed) {
-      allRemoved = false;
-      log::error(kLogCategory,
-                 QStringLiteral("Retired key cleanup: keyring items of %1 not removed (%2)")
-                     .arg(service, removed.error()));
+      auto reason = std::ranges::find(keyringFailures, removed.error(),
+                                      &std::pair<QString, QStringList>::first);
+      if (reason == keyringFailures.end()) {
+        reason = keyringFailures.insert(reason, {removed.error(), {}});
+      }
+      reason->second.push_back(service);
     }
     const QString file = QDir(keyDirectory).filePath(service + QStringLiteral(".key"));
     const QFileInfo info(file);
@@ -88,20 +96,31 @@ bool RetiredKeyCleanup::run(UserDefaults& defaults, const RemoveService& removeS
       // A folder we may not look into cannot tell us the file is gone.
       const QFileInfo folder(keyDirectory);
       if (folder.exists() && !(folder.isReadable() && folder.isExecutable())) {
-        allRemoved = false;
-        log::error(
-            kLogCategory,
-            QStringLiteral("Retired key cleanup: key folder unreadable for %1").arg(service));
+        unreadable.push_back(service);
       }
       continue;
     }
-    if (!QFile::remove(file)) {
-      allRemoved = false;
-      log::error(kLogCategory,
-                 QStringLiteral("Retired key cleanup: key file of %1 not removed").arg(service));
-    }
+    if (!QFile::remove(file)) filesKept.push_back(service);
   }
-  if (!allRemoved) return false;
+  QStringList left;
+  for (const auto& [reason, services] : keyringFailures) {
+    left.push_back(QStringLiteral("keyring items of %1 not removed (%2)")
+                       .arg(services.join(QStringLiteral(", ")), reason));
+  }
+  if (!filesKept.isEmpty()) {
+    left.push_back(
+        QStringLiteral("key files of %1 not removed").arg(filesKept.join(QStringLiteral(", "))));
+  }
+  if (!unreadable.isEmpty()) {
+    left.push_back(
+        QStringLiteral("key folder unreadable for %1").arg(unreadable.join(QStringLiteral(", "))));
+  }
+  if (!left.isEmpty()) {
+    log::error(kLogCategory,
+               QStringLiteral("Retired key cleanup: %1; tried again at the next start")
+                   .arg(left.join(QStringLiteral("; "))));
+    return false;
+  }
   defaults.set(doneKey, true);
   return true;
 }

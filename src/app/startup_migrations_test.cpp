@@ -149,8 +149,12 @@ TEST_F(StartupTest, ALockedKeyringLeavesTheFlagUnsetAndLogsOnlyServiceNames) {
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("keys/Orvane.Qwen.key"))))
       << "what could be removed is removed";
   const QStringList messages = logs.messages();
-  ASSERT_FALSE(messages.isEmpty());
-  EXPECT_TRUE(messages.join(u'\n').contains(QStringLiteral("Orvane.OpenAI")));
+  ASSERT_EQ(messages.size(), 1) << "one line for all nine services: "
+                                << messages.join(u'\n').toStdString();
+  EXPECT_EQ(messages.front(),
+            QStringLiteral("Retired key cleanup: keyring items of %1 not removed (the collection "
+                           "is locked); tried again at the next start")
+                .arg(RetiredKeyCleanup::retiredServices().join(QStringLiteral(", "))));
   EXPECT_FALSE(messages.join(u'\n').contains(QStringLiteral("sk-secret")));
 
   // Next launch, with the keyring unlocked: the work is finished and the flag set.
@@ -175,8 +179,12 @@ TEST_F(StartupTest, AKeyFileThatCannotBeRemovedLeavesTheFlagUnset) {
   // A folder where the key file should be: removing it as a file fails, whoever runs this.
   writeFile(QStringLiteral("keys/Orvane.Grok.key/inside"), "x");
   FakeKeyring keyring;
+  test::LogCapture logs;
   EXPECT_FALSE(RetiredKeyCleanup::run(*defaults, keyring.remover(), path(QStringLiteral("keys"))));
   EXPECT_FALSE(flag(RetiredKeyCleanup::kDoneKey));
+  EXPECT_EQ(logs.messages(),
+            QStringList{QStringLiteral("Retired key cleanup: key files of Orvane.Grok not removed; "
+                                       "tried again at the next start")});
 }
 
 TEST_F(StartupTest, AMissingKeyFolderIsNoFailure) {

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <chrono>
 #include <iostream>
+#include <map>
 
 #include "capture/capture_access_policy.h"
 #include "cloud/cloud_client.h"
@@ -332,6 +334,112 @@ TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounc
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(starts[0].jsonBody().value("session").toString(), sessionId);
   EXPECT_EQ(ends[0].jsonBody().value("session").toString(), sessionId);
+}
+
+// How often each word of `words` stands in `text`, as whole words and regardless of case.
+std::map<QString, int> wordCounts(const QString& text, const QStringList& words) {
+  std::map<QString, int> counts;
+  for (const QString& word : words) counts[word] = 0;
+  static const QRegularExpression nonLetters(QStringLiteral("[^\\p{L}']+"));
+  for (const QString& word : text.toLower().split(nonLetters, Qt::SkipEmptyParts)) {
+    if (const auto found = counts.find(word); found != counts.end()) ++found->second;
+  }
+  return counts;
+}
+
+// Three sentences with pauses between them, as a person reads: each is captioned, translated and
+// saved once, the later ones as well as the first.
+TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
+  const QStringList sentences{QStringLiteral("i like green apples"),
+                              QStringLiteral("the weather is cold"),
+                              QStringLiteral("please call me tomorrow")};
+  // What Apertium makes of them: "Como manzanas verdes", "El tiempo pasa frío", "Complacer
+  // llamarme mañana".
+  const QStringList translatedWords{QStringLiteral("manzanas"), QStringLiteral("verdes"),
+                                    QStringLiteral("tiempo"), QStringLiteral("frío"),
+                                    QStringLiteral("mañana")};
+  constexpr double kPauseSeconds = 2.0;
+  std::vector<float> reading;
+  for (const QString& sentence : sentences) {
+    const auto spoken = test::renderSpeech(path(), sentence, "en-us+klatt", 16000);
+    ASSERT_TRUE(spoken) << spoken.error().toStdString();
+    if (!reading.empty())
+      reading.resize(reading.size() + static_cast<size_t>(kPauseSeconds * 16000), 0.0f);
+    reading.insert(reading.end(), spoken->samples.begin(), spoken->samples.end());
+  }
+  const QStringList spokenWords = sentences.join(u' ').split(u' ');
+
+  TranslationSessionStore& s = *store;
+  s.setAudioInputSource(AudioInputSource::systemAudio);
+  s.setSourceLanguage(LanguageOption::english());
+  s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
+  s.setIsTranscriptPersistenceEnabled(true);
+  s.setSavedTranscriptContentMode(SavedTranscriptContentMode::originalAndTranslation);
+  ASSERT_TRUE(waitFor([&] {
+    return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
+  }));
+  ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
+      << s.modelAvailability(s.selectedModel()).detail.toStdString();
+  s.startSession();
+  ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
+  ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
+
+  player = sound->play(test::withRoomNoise(reading, 16000), 16000);
+  ASSERT_TRUE(player);
+  const auto allLines = [&] {
+    QStringList texts;
+    for (const CaptionLine& line : s.lines()) texts << line.sourceText;
+    return texts.join(u'\n');
+  };
+  const auto heardLast = [&] {
+    return !s.lines().isEmpty() && s.lines().last().isFinal &&
+           s.lines().last().sourceText.contains(QLatin1String("tomorrow"));
+  };
+  const auto played = std::chrono::milliseconds(static_cast<qint64>(1000 * reading.size() / 16000));
+  // Virtual time moves on with the reading, so that the pauses flush what was said before them.
+  bool heard = false;
+  for (auto waited = 0s; !heard && waited < played + kPeerWait; waited += kPeerWait) {
+    heard = waitAdvancing(heardLast);
+  }
+  ASSERT_TRUE(heard) << seen();
+  ASSERT_TRUE(waitAdvancing([&] {
+    if (s.activeTranslationRequest()) return false;
+    for (const CaptionLine& line : s.lines()) {
+      if (!line.isFinal || line.translatedSourceText != line.sourceText) return false;
+    }
+    return true;
+  })) << allLines().toStdString();
+
+  QStringList translations;
+  for (const CaptionLine& line : s.lines()) translations << line.translatedText;
+  std::cout << "lines: " << allLines().toStdString() << "\n => "
+            << translations.join(u'\n').toStdString() << std::endl;
+  for (const auto& [word, count] : wordCounts(allLines(), spokenWords)) {
+    EXPECT_EQ(count, 1) << word.toStdString() << " in " << allLines().toStdString();
+  }
+  for (const auto& [word, count] : wordCounts(translations.join(u'\n'), translatedWords)) {
+    EXPECT_EQ(count, 1) << word.toStdString() << " in " << translations.join(u' ').toStdString();
+  }
+
+  s.stopIfActive();
+  ASSERT_TRUE(waitFor([&] { return !s.isCaptureStopPending(); }));
+  ASSERT_TRUE(waitFor([&] { return s.cloudSessionCallsInFlight() == 0; }));
+  const QDir folder(path(QStringLiteral("data/Orvane/Transcripts")));
+  const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
+  const auto read = [&](const QString& name) {
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  const QString original = read(files.at(0));
+  const QString translation = read(files.at(1));
+  ASSERT_TRUE(files.at(0).endsWith(QLatin1String("_original.txt"))) << files.at(0).toStdString();
+  for (const auto& [word, count] : wordCounts(original, spokenWords)) {
+    EXPECT_EQ(count, 1) << word.toStdString() << " in " << original.toStdString();
+  }
+  for (const auto& [word, count] : wordCounts(translation, translatedWords)) {
+    EXPECT_EQ(count, 1) << word.toStdString() << " in " << translation.toStdString();
+  }
 }
 
 TEST_F(LiveSessionEndToEnd, WithoutSavingTheComputerIsCaptionedUntilTheStop) {

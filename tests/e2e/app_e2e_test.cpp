@@ -135,8 +135,10 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
   harness->cloud().script("GET", "/v1/app/latest",
                           {ScriptedReply::json(200, R"({"latest":"0.0.1","min":"0.0.1",)"
                                                     R"("url":"https://example.com/orvane.deb"})")});
-  const auto speech =
-      renderSpeech(path(), QStringLiteral("my name is john"), QStringLiteral("en-us+klatt"), 16000);
+  // A sentence the recogniser hears word for word, and Apertium's Spanish for its key word.
+  const QString sentence = QStringLiteral("i like green apples");
+  const QString translatedWord = QStringLiteral("manzanas");
+  const auto speech = renderSpeech(path(), sentence, QStringLiteral("en-us+klatt"), 16000);
   ASSERT_TRUE(speech) << speech.error().toStdString();
 
   // The interview trace switch starts the session by itself.
@@ -231,9 +233,9 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
   const QString translated = readText(folder.filePath(translations.first()));
   std::cout << "saved: " << source.trimmed().toStdString() << " => "
             << translated.trimmed().toStdString() << std::endl;
-  EXPECT_TRUE(source.contains(QLatin1String("name"), Qt::CaseInsensitive)) << source.toStdString();
-  EXPECT_TRUE(translated.contains(QLatin1String("nombre"), Qt::CaseInsensitive))
-      << translated.toStdString();
+  // The caption is the sentence once: its last partial is revised, not repeated.
+  EXPECT_EQ(source.trimmed().toLower(), sentence) << source.toStdString();
+  EXPECT_EQ(translated.toLower().count(translatedWord), 1) << translated.toStdString();
 
   const auto checks = harness->cloud().requests("/v1/app/latest");
   ASSERT_EQ(checks.size(), 1u);

@@ -6,7 +6,11 @@ namespace orvane::UIText {
 
 using ui_text::pick;
 
-QString settingsWindowTitle() { return ui_text::chineseOnly(QStringLiteral("Orvane 设置")); }
+// Linux title bars show it, so it speaks the interface's language.
+QString settingsWindowTitle() {
+  return pick(
+      {.en = "Orvane Settings", .ko = "Orvane 설정", .ja = "Orvane 設定", .zh = "Orvane 设置"});
+}
 
 QString settingsSectionTitle(SettingsSection section) {
   switch (section) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "model/text/traditional_chinese.h"
 #include "support/qt_printing.h"
@@ -88,10 +89,14 @@ TEST(UiTextSettingsTest, NoTextSpeaksOfAnotherSystem) {
   EXPECT_TRUE(in("en-US", UIText::captureHiddenNoteText).contains("can show"));
 }
 
-TEST(UiTextSettingsTest, WindowTitleIsChineseEverywhere) {
-  EXPECT_EQ(in("en-US", UIText::settingsWindowTitle), QString::fromUtf8("Orvane 设置"));
-  EXPECT_EQ(in("ja-JP", UIText::settingsWindowTitle), QString::fromUtf8("Orvane 设置"));
-  EXPECT_NE(in("zh-TW", UIText::settingsWindowTitle), QString::fromUtf8("Orvane 设置"));
+TEST(UiTextSettingsTest, WindowTitleIsInTheInterfaceLanguage) {
+  const std::pair<const char*, const char*> titles[] = {
+      {"en-US", "Orvane Settings"}, {"ko-KR", "Orvane 설정"}, {"ja-JP", "Orvane 設定"},
+      {"zh-CN", "Orvane 设置"},     {"zh-TW", "Orvane 設定"},
+  };
+  for (const auto& [tag, title] : titles) {
+    EXPECT_EQ(in(tag, UIText::settingsWindowTitle), QString::fromUtf8(title)) << tag;
+  }
 }
 
 }  // namespace

@@ -42,7 +42,13 @@ struct PocketsphinxSpeechAnalyzer::Decoder {
   std::shared_ptr<SpeechResultStream> results;
   bool failed = false;
   bool inSpeech = false;
-  std::int64_t baseFrame = 0;  // stream frame of the utterance's first decoder frame
+  // Segment frames count from the decoder's stream start, across utterances; the stream's own
+  // clock runs ahead of the audio fed where input was dropped.
+  std::int64_t fedSamples = 0;
+  std::int64_t streamOffset = 0;  // stream samples minus fed samples
+  std::int64_t onsetEstimate = 0;
+  // Where the partials said the utterance began; its final keeps it.
+  std::optional<std::int64_t> utteranceStart;
   QString lastPartial;
   std::int64_t finalizedThroughSamples = 0;
 
@@ -62,7 +68,21 @@ struct PocketsphinxSpeechAnalyzer::Decoder {
     results->finish();
   }
 
-  MediaTime frameTime(std::int64_t frame) const { return sampleTime(frame * kSamplesPerFrame); }
+  std::int64_t streamSample(std::int64_t decoderFrame) const {
+    return decoderFrame * kSamplesPerFrame + streamOffset;
+  }
+
+  // The stream sample of the current hypothesis's first segment: the utterance's start, with the
+  // little audio the decoder kept from before the onset.
+  std::optional<std::int64_t> hypothesisStart() {
+    ps_seg_t* seg = ps_seg_iter(ps);
+    if (seg == nullptr) return std::nullopt;
+    int startFrame = 0;
+    int endFrame = 0;
+    ps_seg_frames(seg, &startFrame, &endFrame);
+    ps_seg_free(seg);
+    return streamSample(startFrame);
+  }
 
   void process(const std::int16_t* samples, std::size_t count, std::int64_t streamEnd) {
     if (failed) return;
@@ -70,10 +90,13 @@ struct PocketsphinxSpeechAnalyzer::Decoder {
       fail(QStringLiteral("pocketsphinx could not process the audio"));
       return;
     }
+    fedSamples += static_cast<std::int64_t>(count);
+    streamOffset = streamEnd - fedSamples;
     const bool speech = ps_get_in_speech(ps) != 0;
     if (speech && !inSpeech) {
-      // The decoder keeps a little audio from before the onset; count back from here.
-      baseFrame = streamEnd / kSamplesPerFrame - ps_get_n_frames(ps);
+      onsetEstimate = std::max<std::int64_t>(
+          0, streamEnd - std::int64_t{ps_get_n_frames(ps)} * kSamplesPerFrame);
+      utteranceStart.reset();
       inSpeech = true;
     } else if (!speech && inSpeech) {
       endUtterance(streamEnd);
@@ -85,10 +108,12 @@ struct PocketsphinxSpeechAnalyzer::Decoder {
     const QString text = spokenText(ps_get_hyp(ps, nullptr));
     if (text.isEmpty() || text == lastPartial) return;
     lastPartial = text;
+    if (!utteranceStart) utteranceStart = hypothesisStart().value_or(onsetEstimate);
+    *utteranceStart = std::clamp(*utteranceStart, std::int64_t{0}, streamEnd);
     SpeechRecognitionResult result;
     result.runs = wordRuns(text);
     result.isFinal = false;
-    result.range = MediaTimeRange::fromStartEnd(frameTime(baseFrame), sampleTime(streamEnd));
+    result.range = MediaTimeRange::fromStartEnd(sampleTime(*utteranceStart), sampleTime(streamEnd));
     result.finalizationTime = sampleTime(finalizedThroughSamples);
     results->send(std::move(result));
   }
@@ -102,15 +127,18 @@ struct PocketsphinxSpeechAnalyzer::Decoder {
       return;
     }
     finalizedThroughSamples = streamEnd;
-    if (auto result = finalResult()) results->send(std::move(*result));
+    if (auto result = finalResult(streamEnd)) results->send(std::move(*result));
+    utteranceStart.reset();
     if (ps_start_utt(ps) < 0) fail(QStringLiteral("pocketsphinx could not start an utterance"));
   }
 
-  std::optional<SpeechRecognitionResult> finalResult() {
+  // Its range is on the clock of the utterance's partials: it starts where they did and ends
+  // with its last word, never after `streamEnd`, so that it revises them.
+  std::optional<SpeechRecognitionResult> finalResult(std::int64_t streamEnd) {
     SpeechRecognitionResult result;
     result.isFinal = true;
     logmath_t* logmath = ps_get_logmath(ps);
-    std::optional<std::int64_t> firstFrame;
+    bool heard = false;
     std::int64_t lastFrame = 0;
     QStringList words;
     for (ps_seg_t* seg = ps_seg_iter(ps); seg != nullptr; seg = ps_seg_next(seg)) {
@@ -131,12 +159,15 @@ struct PocketsphinxSpeechAnalyzer::Decoder {
       }
       result.runs.push_back({word, confidence});
       words.push_back(word);
-      if (!firstFrame) firstFrame = startFrame;
-      lastFrame = std::max<std::int64_t>(lastFrame, endFrame + 1);
+      heard = true;
+      lastFrame = std::max<std::int64_t>(lastFrame, std::int64_t{endFrame} + 1);
     }
-    if (!firstFrame) return std::nullopt;
-    result.range = MediaTimeRange::fromStartEnd(frameTime(baseFrame + *firstFrame),
-                                                frameTime(baseFrame + lastFrame));
+    if (!heard) return std::nullopt;
+    const std::int64_t start =
+        std::clamp(utteranceStart ? *utteranceStart : hypothesisStart().value_or(onsetEstimate),
+                   std::int64_t{0}, streamEnd);
+    const std::int64_t end = std::clamp(streamSample(lastFrame), start, streamEnd);
+    result.range = MediaTimeRange::fromStartEnd(sampleTime(start), sampleTime(end));
     result.finalizationTime = sampleTime(finalizedThroughSamples);
     if (options.reportsAlternatives) result.alternatives = alternatives(words.join(u' '));
     return result;
@@ -262,7 +293,7 @@ void PocketsphinxSpeechAnalyzer::finishAllStreams() {
 
 void PocketsphinxSpeechAnalyzer::run(std::shared_ptr<AnalyzerInputStream> input) {
   for (const auto& decoder : decoders_) {
-    if (ps_start_utt(decoder->ps) < 0) {
+    if (ps_start_stream(decoder->ps) < 0 || ps_start_utt(decoder->ps) < 0) {
       decoder->fail(QStringLiteral("pocketsphinx could not start an utterance"));
     }
   }

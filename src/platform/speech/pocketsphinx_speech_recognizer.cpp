@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr double kFramesPerSecond = 100;  // pocketsphinx's frame rate at 16 kHz
 constexpr std::int64_t kSampleRate = 16000;
+constexpr std::int64_t kSamplesPerFrame = 160;
 constexpr std::int64_t kMaximumRequestSamples =
     static_cast<std::int64_t>(PocketsphinxSpeechRecognizer::kMaximumRequestSeconds) * kSampleRate;
 
@@ -115,8 +117,8 @@ class PocketsphinxSpeechRecognizer::Worker {
     return ps_ != nullptr;
   }
 
-  // The words of the current hypothesis, timed from the start of the utterance; scored only
-  // once the utterance has ended.
+  // The words of the current hypothesis, timed from the start of the request's audio; scored
+  // only once the utterance has ended.
   Transcription transcription(bool scored) {
     Transcription made;
     logmath_t* logmath = ps_get_logmath(ps_);
@@ -158,7 +160,8 @@ class PocketsphinxSpeechRecognizer::Worker {
                             .arg(localeIdentifier_)));
       return;
     }
-    if (ps_start_utt(ps_) < 0) {
+    // Segment times count from the decoder's stream start: each request is a stream of its own.
+    if (ps_start_stream(ps_) < 0 || ps_start_utt(ps_) < 0) {
       RecognitionTask::deliver(task, std::nullopt,
                                platformError(SpeechPlatformError::Code::analysisFailed,
                                              QStringLiteral("pocketsphinx could not start")));
@@ -171,19 +174,42 @@ class PocketsphinxSpeechRecognizer::Worker {
     std::int64_t decoded = 0;
     QString lastPartial;
     std::optional<QString> failure;
+    // The decoder times an utterance's words from its last speech onset: an utterance that spans
+    // a pause would time the words before it wrongly. Each pause ends one, and the request's
+    // words are gathered here.
+    Transcription heard;
+    bool inSpeech = false;
+    const auto endUtterance = [&] {
+      if (ps_end_utt(ps_) < 0) {
+        failure = QStringLiteral("pocketsphinx could not end the utterance");
+        return;
+      }
+      append(heard, transcription(true));
+    };
     const auto feed = [&](const std::vector<AnalyzerInput>& inputs) {
       for (const AnalyzerInput& input : inputs) {
-        if (failure || !input.buffer || decoded >= kMaximumRequestSamples) return;
+        if (failure || !input.buffer) return;
         const std::span<const std::int16_t> samples = input.buffer->samples();
-        const auto count = std::min<std::int64_t>(static_cast<std::int64_t>(samples.size()),
-                                                  kMaximumRequestSamples - decoded);
-        if (count <= 0) continue;
-        if (ps_process_raw(ps_, samples.data(), static_cast<std::size_t>(count), FALSE, FALSE) <
-            0) {
-          failure = QStringLiteral("pocketsphinx could not process the audio");
-          return;
+        for (std::size_t at = 0; at < samples.size(); at += kSamplesPerFrame) {
+          if (failure || decoded >= kMaximumRequestSamples) return;
+          const auto count =
+              std::min<std::int64_t>({static_cast<std::int64_t>(samples.size() - at),
+                                      kSamplesPerFrame, kMaximumRequestSamples - decoded});
+          if (ps_process_raw(ps_, samples.data() + at, static_cast<std::size_t>(count), FALSE,
+                             FALSE) < 0) {
+            failure = QStringLiteral("pocketsphinx could not process the audio");
+            return;
+          }
+          decoded += count;
+          const bool speech = ps_get_in_speech(ps_) != 0;
+          if (speech == inSpeech) continue;
+          inSpeech = speech;
+          if (speech) continue;
+          endUtterance();
+          if (!failure && ps_start_utt(ps_) < 0) {
+            failure = QStringLiteral("pocketsphinx could not start an utterance");
+          }
         }
-        decoded += count;
       }
     };
 
@@ -203,7 +229,7 @@ class PocketsphinxSpeechRecognizer::Worker {
       }
       feed(converter->convert(*buffer, inputFrames));
       inputFrames += buffer->frameCount();
-      if (reportsPartials && !failure) publishPartial(task, lastPartial);
+      if (reportsPartials && !failure) publishPartial(task, heard, lastPartial);
     }
 
     if (task->isCancelled()) {
@@ -213,15 +239,17 @@ class PocketsphinxSpeechRecognizer::Worker {
     if (!failure && converter) feed(converter->flush());
     // Audio past the limit is not heard; the request takes no more.
     if (decoded >= kMaximumRequestSamples) task->request->interrupt();
-    if (ps_end_utt(ps_) < 0 && !failure) {
-      failure = QStringLiteral("pocketsphinx could not end the utterance");
+    if (failure) {
+      ps_end_utt(ps_);
+    } else {
+      endUtterance();
     }
     if (failure) {
       RecognitionTask::deliver(task, std::nullopt,
                                platformError(SpeechPlatformError::Code::analysisFailed, *failure));
       return;
     }
-    SpeechRecognitionTaskResult result{.bestTranscription = transcription(true), .isFinal = true};
+    SpeechRecognitionTaskResult result{.bestTranscription = std::move(heard), .isFinal = true};
     if (result.bestTranscription.segments.empty()) {
       RecognitionTask::deliver(task, std::nullopt,
                                platformError(SpeechPlatformError::Code::noSpeechDetected,
@@ -231,14 +259,26 @@ class PocketsphinxSpeechRecognizer::Worker {
     RecognitionTask::deliver(task, std::move(result), std::nullopt);
   }
 
-  void publishPartial(const std::shared_ptr<RecognitionTask>& task, QString& lastPartial) {
-    const QString text = pocketsphinx_words::spokenText(ps_get_hyp(ps_, nullptr));
-    if (text.isEmpty() || text == lastPartial) return;
-    lastPartial = text;
-    SpeechRecognitionTaskResult result{.bestTranscription = transcription(false), .isFinal = false};
+  // What the request heard so far: the ended utterances and the current hypothesis.
+  void publishPartial(const std::shared_ptr<RecognitionTask>& task, const Transcription& heard,
+                      QString& lastPartial) {
+    Transcription current = transcription(false);
     // The segmentation can trail the hypothesis by a word; the text is the hypothesis.
-    result.bestTranscription.formattedString = text;
+    current.formattedString = pocketsphinx_words::spokenText(ps_get_hyp(ps_, nullptr));
+    Transcription shown = heard;
+    append(shown, std::move(current));
+    if (shown.formattedString.isEmpty() || shown.formattedString == lastPartial) return;
+    lastPartial = shown.formattedString;
+    SpeechRecognitionTaskResult result{.bestTranscription = std::move(shown), .isFinal = false};
     RecognitionTask::deliver(task, std::move(result), std::nullopt);
+  }
+
+  static void append(Transcription& into, Transcription more) {
+    into.segments.insert(into.segments.end(), std::make_move_iterator(more.segments.begin()),
+                         std::make_move_iterator(more.segments.end()));
+    if (more.formattedString.isEmpty()) return;
+    if (!into.formattedString.isEmpty()) into.formattedString += u' ';
+    into.formattedString += more.formattedString;
   }
 
   const QString localeIdentifier_;

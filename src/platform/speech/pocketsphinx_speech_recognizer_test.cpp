@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "support/event_pump.h"
@@ -121,6 +124,71 @@ TEST_F(PocketsphinxSpeechRecognizerTest, SpeechBecomesPartialsThenATimedScoredFi
   EXPECT_TRUE(scored);
   EXPECT_GT(previousEnd, spokenSeconds - 0.6);
   EXPECT_LE(previousEnd, spokenSeconds + 0.5);
+}
+
+// Where the voice is in `samples`, in seconds: espeak-ng leaves quiet before and after it.
+std::pair<double, double> voiced(const std::vector<float>& samples, double rate) {
+  const auto loud = [](float sample) { return std::abs(sample) > 0.02f; };
+  const auto first = std::ranges::find_if(samples, loud);
+  const auto last = std::ranges::find_if(samples.rbegin(), samples.rend(), loud);
+  return {static_cast<double>(first - samples.begin()) / rate,
+          static_cast<double>(samples.rend() - last) / rate};
+}
+
+// One decoder serves request after request, each holding two sentences with a pause between
+// them: every word is timed from its own request's audio, before and after the pause.
+TEST_F(PocketsphinxSpeechRecognizerTest, WordsAreTimedFromTheirRequestAcrossPauses) {
+  auto first = test::renderSpeech(path(), "i like green apples", "en-us+klatt", 16000);
+  ASSERT_TRUE(first) << first.error().toStdString();
+  auto second = test::renderSpeech(path(), "the weather is cold", "en-us+klatt", 16000);
+  ASSERT_TRUE(second) << second.error().toStdString();
+  const auto recognizer = english();
+  for (const double lead : {4.0, 1.0}) {
+    SCOPED_TRACE(lead);
+    std::vector<float> samples(static_cast<size_t>(lead * 16000), 0.0f);
+    const double firstAt = samples.size() / 16000.0;
+    samples.insert(samples.end(), first->samples.begin(), first->samples.end());
+    samples.resize(samples.size() + 3 * 16000, 0.0f);
+    const double secondAt = samples.size() / 16000.0;
+    samples.insert(samples.end(), second->samples.begin(), second->samples.end());
+    samples.resize(samples.size() + 8000, 0.0f);
+    const double noiseLead = 16000 / 3 / 16000.0;
+    samples = test::withRoomNoise(samples, 16000);
+    const auto [firstStart, firstEnd] = voiced(first->samples, 16000);
+    const auto [secondStart, secondEnd] = voiced(second->samples, 16000);
+    const std::pair<double, double> spoken[] = {
+        {noiseLead + firstAt + firstStart, noiseLead + firstAt + firstEnd},
+        {noiseLead + secondAt + secondStart, noiseLead + secondAt + secondEnd}};
+
+    Reports reports;
+    auto request = std::make_shared<SpeechAudioBufferRecognitionRequest>();
+    auto task = recognizer->recognitionTask(request, reports.handler());
+    appendInTenths(*request, test::SpokenAudio{16000, samples});
+    request->endAudio();
+    ASSERT_TRUE(pumpUntil([&] { return reports.ended(); }));
+    ASSERT_TRUE(reports.errors.empty()) << reports.errors.front().detail.toStdString();
+    const Transcription& final = reports.results.back().bestTranscription;
+    // Words before the middle of the pause are the first sentence's.
+    const double pauseMiddle = (spoken[0].second + spoken[1].first) / 2;
+    std::vector<TranscriptionSegment> sentences[2];
+    QString timings;
+    for (const TranscriptionSegment& segment : final.segments) {
+      timings += QStringLiteral(" %1@%2+%3")
+                     .arg(segment.substring)
+                     .arg(segment.timestamp)
+                     .arg(segment.duration);
+      sentences[segment.timestamp < pauseMiddle ? 0 : 1].push_back(segment);
+    }
+    SCOPED_TRACE(timings.toStdString());
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_FALSE(sentences[i].empty()) << "sentence " << i;
+      EXPECT_NEAR(sentences[i].front().timestamp, spoken[i].first, 0.25) << "sentence " << i;
+      EXPECT_NEAR(sentences[i].back().timestamp + sentences[i].back().duration, spoken[i].second,
+                  0.25)
+          << "sentence " << i;
+    }
+    EXPECT_EQ(final.segments.size(), sentences[0].size() + sentences[1].size());
+  }
 }
 
 TEST_F(PocketsphinxSpeechRecognizerTest,

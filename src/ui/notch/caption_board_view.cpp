@@ -17,6 +17,7 @@
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "session/translation_session_store.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_icons.h"
 #include "ui/design/surfaces.h"
 #include "ui/notch/audio_level_waveform.h"
@@ -322,6 +323,7 @@ CaptionTranscriptFeed::CaptionTranscriptFeed(TranslationSessionStore& session,
   area_->setWidgetResizable(true);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  DarkScrollBar::apply(*area_);
   // The panel shows through the feed.
   QPalette clear = area_->palette();
   clear.setColor(QPalette::Window, Qt::transparent);

@@ -14,6 +14,7 @@
 #include "model/text/ui_text_capture.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/desktop_appearance.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_icons.h"
 #include "ui/design/streaming_transcript_text.h"
 #include "ui/notch/audio_level_waveform.h"
@@ -65,6 +66,7 @@ ScrollableTranscriptText::ScrollableTranscriptText(QWidget* parent) : QPlainText
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  DarkScrollBar::apply(*this);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setBackgroundVisible(false);
   viewport()->setAutoFillBackground(false);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "session/translation_session_store.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/streaming_transcript_text.h"
@@ -46,6 +47,7 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DarkScrollBar::apply(*scroll_);
     scroll_->setWidgetResizable(true);
     scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
