@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 namespace orvane::text {
 namespace {
@@ -30,6 +31,43 @@ bool isSimpleRun(const char16_t* units, qsizetype from, qsizetype to) {
   for (qsizetype i = from; i < to; ++i) {
     if (units[i] >= kFirstJoiningUnit) return false;
     if (units[i] == u'\n' && i > from && units[i - 1] == u'\r') return false;
+  }
+  return true;
+}
+
+// A code point that never joins a neighbour into one cluster: Grapheme_Cluster_Break Other,
+// Control, CR or LF (every rule that keeps two code points together needs another class), CR LF
+// aside. Most CJK text is made of such code points, each one cluster.
+bool standsAlone(char32_t c) {
+  if (c < kFirstJoiningUnit) return true;
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_OTHER:
+    case U_GCB_CONTROL:
+    case U_GCB_CR:
+    case U_GCB_LF:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The code point at `i` and its length in units; a lone surrogate is one unit.
+std::pair<char32_t, qsizetype> codePointAt(const char16_t* units, qsizetype i, qsizetype size) {
+  if (U16_IS_LEAD(units[i]) && i + 1 < size && U16_IS_TRAIL(units[i + 1])) {
+    return {U16_GET_SUPPLEMENTARY(units[i], units[i + 1]), 2};
+  }
+  return {units[i], 1};
+}
+
+// Calls `start` with the UTF-16 offset of every code point when each code point is a cluster
+// of its own, and says whether that is so (stopping at the first that is not).
+template <class Start>
+bool forEachLoneCodePoint(const char16_t* units, qsizetype size, Start&& start) {
+  for (qsizetype i = 0; i < size;) {
+    const auto [c, length] = codePointAt(units, i, size);
+    if (!standsAlone(c) || (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')) return false;
+    start(i);
+    i += length;
   }
   return true;
 }
@@ -98,6 +136,22 @@ class Clusters {
   UText text_ = UTEXT_INITIALIZER;
 };
 
+// The boundary k clusters after the boundary `from` when each code point up to it and the one
+// after it stand alone; none otherwise.
+std::optional<qsizetype> advanceByCodePoints(const char16_t* units, qsizetype size, qsizetype from,
+                                             qsizetype k) {
+  qsizetype position = from;
+  char32_t previous = 0;
+  for (qsizetype i = 0; i <= k && position < size; ++i) {
+    const auto [c, length] = codePointAt(units, position, size);
+    if (!standsAlone(c) || (previous == u'\r' && c == u'\n')) return std::nullopt;
+    if (i == k) break;
+    previous = c;
+    position += length;
+  }
+  return position;
+}
+
 // The boundary k clusters after the boundary `from`, or the end.
 qsizetype advance(const QString& s, qsizetype from, qsizetype k) {
   const qsizetype size = s.size();
@@ -107,6 +161,7 @@ qsizetype advance(const QString& s, qsizetype from, qsizetype k) {
   if (isSimpleRun(unitsOf(s), from, reachesEnd ? size : from + k + 1)) {
     return reachesEnd ? size : from + k;
   }
+  if (auto position = advanceByCodePoints(unitsOf(s), size, from, k)) return *position;
   Clusters clusters(s);
   clusters.moveTo(from);
   qsizetype position = from;
@@ -177,6 +232,8 @@ bool hasScript(char32_t c, UScriptCode script) {
 
 int graphemeCount(const QString& s) {
   if (isSimpleRun(unitsOf(s), 0, s.size())) return static_cast<int>(s.size());
+  int lone = 0;
+  if (forEachLoneCodePoint(unitsOf(s), s.size(), [&lone](qsizetype) { ++lone; })) return lone;
   Clusters clusters(s);
   int count = 0;
   while (clusters.next() >= 0) ++count;
@@ -190,6 +247,13 @@ QList<qsizetype> graphemeBoundaries(const QString& s) {
     std::iota(boundaries.begin(), boundaries.end(), qsizetype{0});
     return boundaries;
   }
+  boundaries.reserve(s.size() + 1);
+  if (forEachLoneCodePoint(unitsOf(s), s.size(),
+                           [&boundaries](qsizetype at) { boundaries.append(at); })) {
+    boundaries.append(s.size());
+    return boundaries;
+  }
+  boundaries.clear();
   boundaries.append(0);
   Clusters clusters(s);
   for (qsizetype next = clusters.next(); next >= 0; next = clusters.next()) {

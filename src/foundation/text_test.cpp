@@ -14,7 +14,9 @@
 
 #include "foundation/regex.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
+#include <random>
 
 namespace orvane {
 namespace {
@@ -145,11 +147,62 @@ TEST(TextCuts, ShortcutAgreesWithTheBreakIterator) {
         pairs.append(QChar(second));
       }
     }
-    QList<qsizetype> byIcu = text::graphemeBoundaries(pairs + u"あ"_s);
-    ASSERT_EQ(byIcu.takeLast(), pairs.size() + 1);
+    // The accented letter at the end joins a mark, so the break iterator reads the whole text.
+    QList<qsizetype> byIcu = text::graphemeBoundaries(pairs + u"a\u0301"_s);
+    ASSERT_EQ(byIcu.takeLast(), pairs.size() + 2);
     EXPECT_EQ(byIcu.size(), pairs.size() + 1);
     EXPECT_TRUE(std::ranges::equal(byIcu, std::views::iota(qsizetype{0}, pairs.size() + 1)));
     EXPECT_EQ(text::graphemeCount(pairs), pairs.size());
+  }
+}
+
+// Text of code points that each stand alone (kana, kanji, full-width forms) takes a shortcut
+// too; mixed with ones that join, every cut must still fall where the break iterator puts it.
+TEST(TextCuts, CodePointShortcutAgreesWithTheBreakIterator) {
+  const std::vector<char32_t> pool = {
+      U'a',    U'\r',   U'\n',   U'\t',  U'あ',  U'カ',  U'漢',  U'々',  U'ー',
+      U'。',   U'（',   U'Ａ',   U'ｶ',   0xFF9E, 0x3099, 0x0301, 0x200D, 0x1F44D,
+      0x1F3FD, 0x1F1EF, 0x1F1F5, 0x1100, 0x1161, 0x11A8, 0xAC00, 0x0915, 0x094D,
+      0x093F,  0x0E33,  0x20000, 0xD800, 0xDC00, 0xFE0F, 0x0600, 0x00AD, 0x2028};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+  // Mostly text that stands alone, sometimes with one joining code point in it.
+  std::uniform_int_distribution<std::size_t> alone(0, 12);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> icuClusters(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  ASSERT_TRUE(U_SUCCESS(status));
+  for (int round = 0; round < 3000; ++round) {
+    QString s;
+    const int length = 1 + round % 9;
+    for (int i = 0; i < length; ++i) {
+      const char32_t c = round % 2 == 0 ? pool[alone(random)] : pool[pick(random)];
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        s.append(QChar(static_cast<char16_t>(c)));  // a lone surrogate
+      } else {
+        s.append(fromScalar(c));
+      }
+    }
+    const icu::UnicodeString units(false, reinterpret_cast<const char16_t*>(s.constData()),
+                                   static_cast<int32_t>(s.size()));
+    icuClusters->setText(units);
+    QList<qsizetype> expected{0};
+    for (int32_t at = icuClusters->next(); at != icu::BreakIterator::DONE;
+         at = icuClusters->next()) {
+      expected.append(at);
+    }
+    if (s.isEmpty()) continue;
+    SCOPED_TRACE(testing::PrintToString(u16(s)));
+    ASSERT_EQ(text::graphemeBoundaries(s), expected);
+    ASSERT_EQ(text::graphemeCount(s), expected.size() - 1);
+    for (qsizetype n = 0; n <= expected.size(); ++n) {
+      const qsizetype end = expected[std::min(n, expected.size() - 1)];
+      ASSERT_EQ(u16(text::graphemePrefix(s, n)), u16(s.left(end))) << n;
+      ASSERT_EQ(text::utf16OffsetOfGrapheme(s, n), end) << n;
+      const qsizetype from = expected[std::min<qsizetype>(1, expected.size() - 1)];
+      const qsizetype to = expected[std::min(n + 1, expected.size() - 1)];
+      ASSERT_EQ(u16(text::graphemeMid(s, 1, n)), u16(s.mid(from, to - from))) << n;
+    }
   }
 }
 

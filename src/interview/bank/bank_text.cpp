@@ -1,6 +1,7 @@
 #include "interview/bank/bank_text.h"
 
 #include <QSet>
+#include <algorithm>
 #include <array>
 
 #include "foundation/regex.h"
@@ -42,10 +43,13 @@ const QSet<QString>& stopWords() {
 }  // namespace
 
 bool containsConfirmationMarker(const QString& text) {
-  for (const char* marker : kMarkers) {
-    if (text.contains(QString::fromUtf8(marker))) return true;
-  }
-  return false;
+  static const QStringList markers = [] {
+    QStringList list;
+    for (const char* marker : kMarkers) list.append(QString::fromUtf8(marker));
+    return list;
+  }();
+  return std::ranges::any_of(markers,
+                             [&text](const QString& marker) { return text.contains(marker); });
 }
 
 std::optional<QString> nonBlank(const QString& text) {
@@ -65,26 +69,26 @@ QString cleanAnswerLine(const QString& line) {
 
 QStringList bracketSegments(const QString& text) {
   QStringList result;
-  QString current;
+  const QList<qsizetype> bounds = text::graphemeBoundaries(text);
+  qsizetype start = 0;
   const BracketPair* pair = nullptr;
   int depth = 0;
-  for (const QString& c : interview_text::characters(text)) {
+  for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+    const QStringView c = QStringView(text).sliced(bounds[i], bounds[i + 1] - bounds[i]);
     if (pair == nullptr) {
       for (const BracketPair& candidate : kBrackets) {
         if (c == QStringView(candidate.open)) {
           pair = &candidate;
           depth = 1;
-          current = c;
+          start = bounds[i];
           break;
         }
       }
       continue;
     }
-    current += c;
     if (c == QStringView(pair->close)) {
       if (--depth == 0) {
-        result.append(current);
-        current.clear();
+        result.append(text.mid(start, bounds[i + 1] - start));
         pair = nullptr;
       }
     } else if (c == QStringView(pair->open)) {
@@ -117,19 +121,22 @@ QStringList cautionNotes(const QString& line) {
 
 QStringList splitSentences(const QString& text) {
   QStringList result;
-  QString piece;
-  for (const QString& c : interview_text::characters(text)) {
-    if (c == QLatin1String("\n")) {
-      if (!piece.isEmpty()) result.append(piece);
-      piece.clear();
+  const QList<qsizetype> bounds = text::graphemeBoundaries(text);
+  // The piece is the characters from `start` up to the current one.
+  qsizetype start = 0;
+  for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+    const QStringView c = QStringView(text).sliced(bounds[i], bounds[i + 1] - bounds[i]);
+    if (c == u"\n") {
+      if (bounds[i] > start) result.append(text.mid(start, bounds[i] - start));
+      start = bounds[i + 1];
       continue;
     }
-    piece += c;
     if (c == u"。" || c == u"！" || c == u"？") {
-      result.append(piece);
-      piece.clear();
+      result.append(text.mid(start, bounds[i + 1] - start));
+      start = bounds[i + 1];
     }
   }
+  const QString piece = text.mid(start);
   if (!interview_text::trimmedFully(piece).isEmpty()) result.append(piece);
   return result;
 }

@@ -7,14 +7,21 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 #include "platform/reading/reading_service.h"
 
 namespace orvane {
 
+// Receives tokens as views that stay valid only during the call.
+using BankTokenSink = std::function<void(QStringView)>;
+
 // The pairs of adjacent characters of each normalised word; a one-character word is its own
 // token.
 QStringList bigramTokens(const QString& text);
+// The same tokens handed over one by one, without a list.
+void forEachBigramToken(const QString& text, const BankTokenSink& add);
 
 // A romanised reading with the character offsets where its words end (0 always included).
 struct RomajiReading {
@@ -31,5 +38,8 @@ QStringList readingBigrams(const QString& word, const platform::ReadingService& 
 
 // The reading pairs of every normalised word of the text.
 QStringList readingTokens(const QString& text, const platform::ReadingService& readings);
+// The same tokens handed over one by one, without a list.
+void forEachReadingToken(const QString& text, const platform::ReadingService& readings,
+                         const BankTokenSink& add);
 
 }  // namespace orvane

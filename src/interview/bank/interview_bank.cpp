@@ -74,22 +74,23 @@ std::optional<QString> generalNotesFor(const QHash<QString, QString>& notes,
 
 InterviewBank::InterviewBank(QList<InterviewEntry> entries, QString companyNotes,
                              const platform::ReadingService& readings)
-    : entries_(std::move(entries)), companyNotes_(std::move(companyNotes)), readings_(&readings) {
-  QList<QStringList> questions;
-  QList<QStringList> answers;
-  QList<QStringList> questionReadings;
-  questions.reserve(entries_.size());
-  answers.reserve(entries_.size());
-  questionReadings.reserve(entries_.size());
-  for (const InterviewEntry& entry : entries_) {
-    questions.append(bigramTokens(entry.question));
-    answers.append(bigramTokens(text::graphemePrefix(entry.answer, kIndexedAnswerCharacters)));
-    questionReadings.append(readingTokens(entry.question, readings));
-  }
-  questionIndex_ = BM25Index(questions);
-  answerIndex_ = BM25Index(answers);
-  readingIndex_ = BM25Index(questionReadings);
-}
+    : entries_(std::move(entries)),
+      companyNotes_(std::move(companyNotes)),
+      questionIndex_(entries_.size(),
+                     [this](qsizetype i, const BM25Index::TokenSink& add) {
+                       forEachBigramToken(entries_[i].question, add);
+                     }),
+      answerIndex_(entries_.size(),
+                   [this](qsizetype i, const BM25Index::TokenSink& add) {
+                     forEachBigramToken(
+                         text::graphemePrefix(entries_[i].answer, kIndexedAnswerCharacters), add);
+                   }),
+      readingIndex_(entries_.size(),
+                    [this, &readings](qsizetype i, const BM25Index::TokenSink& add) {
+                      forEachReadingToken(entries_[i].question, readings, add);
+                    }),
+      intents_(indexIntents(entries_)),
+      readings_(&readings) {}
 
 const InterviewBank& InterviewBank::empty() {
   static const NoReadings noReadings;
@@ -125,6 +126,16 @@ std::optional<QString> InterviewBank::masterFileUrl(const QString& folder) {
 }
 
 QStringList InterviewBank::companyNames(const QString& folder) {
+  QStringList fromNotes;
+  if (auto master = masterFileUrl(folder)) {
+    if (auto text = readBankText(*master)) {
+      fromNotes = interview_bank::parseMarkdown(*text, interview_bank::kGeneralSource).notes.keys();
+    }
+  }
+  return companyNames(folder, fromNotes);
+}
+
+QStringList InterviewBank::companyNames(const QString& folder, const QStringList& noteCompanies) {
   QStringList names;
   const QString extension = QStringLiteral(".md");
   for (const QString& name :
@@ -137,13 +148,8 @@ QStringList InterviewBank::companyNames(const QString& folder) {
   sortByCodePoints(names);
 
   QStringList fromNotes;
-  if (auto master = masterFileUrl(folder)) {
-    if (auto text = readBankText(*master)) {
-      for (const QString& name :
-           interview_bank::parseMarkdown(*text, interview_bank::kGeneralSource).notes.keys()) {
-        if (!name.isEmpty()) fromNotes.append(name);
-      }
-    }
+  for (const QString& name : noteCompanies) {
+    if (!name.isEmpty()) fromNotes.append(name);
   }
   sortByCodePoints(fromNotes);
   for (const QString& name : fromNotes) {
@@ -154,36 +160,40 @@ QStringList InterviewBank::companyNames(const QString& folder) {
 
 InterviewBank InterviewBank::load(const std::optional<QString>& company, const QString& folder,
                                   const platform::ReadingService& readings) {
-  // A blank name is no company: it would take every notes block and name no file.
-  const std::optional<QString> name =
-      company && !company->trimmed().isEmpty() ? company : std::nullopt;
+  return load(InterviewBankFiles::find(company, folder), readings);
+}
+
+InterviewBank InterviewBank::load(const InterviewBankFiles& files,
+                                  const platform::ReadingService& readings,
+                                  QStringList* noteCompanies) {
+  const std::optional<QString>& name = files.company;
+  if (noteCompanies != nullptr) noteCompanies->clear();
 
   QList<InterviewEntry> entries;
   QStringList notes;
-  if (auto master = masterFileUrl(folder)) {
-    if (auto text = readBankText(*master)) {
+  if (files.master) {
+    if (auto text = readBankText(files.master->path)) {
       interview_bank::ParsedBank general =
           interview_bank::parseMarkdown(*text, interview_bank::kGeneralSource);
       entries += general.entries;
+      if (noteCompanies != nullptr) *noteCompanies = general.notes.keys();
       if (name) {
         if (auto block = generalNotesFor(general.notes, *name)) notes.append(*block);
       }
     }
   }
-  if (name) {
-    if (auto path = CompanyBankFile::fileFor(folder, *name)) {
-      if (auto text = readBankText(*path)) {
-        interview_bank::ParsedBank own = interview_bank::parseMarkdown(*text, *name);
-        entries += own.entries;
-        // The file's own notes section first, then its per-company blocks by name.
-        if (auto ownNotes = own.notes.constFind(*name); ownNotes != own.notes.cend()) {
-          notes.append(ownNotes.value());
-        }
-        QStringList others = own.notes.keys();
-        others.removeAll(*name);
-        sortByCodePoints(others);
-        for (const QString& other : others) notes.append(own.notes.value(other));
+  if (name && files.companyFile) {
+    if (auto text = readBankText(files.companyFile->path)) {
+      interview_bank::ParsedBank own = interview_bank::parseMarkdown(*text, *name);
+      entries += own.entries;
+      // The file's own notes section first, then its per-company blocks by name.
+      if (auto ownNotes = own.notes.constFind(*name); ownNotes != own.notes.cend()) {
+        notes.append(ownNotes.value());
       }
+      QStringList others = own.notes.keys();
+      others.removeAll(*name);
+      sortByCodePoints(others);
+      for (const QString& other : others) notes.append(own.notes.value(other));
     }
   }
 

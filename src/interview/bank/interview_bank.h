@@ -14,6 +14,7 @@
 
 #include "foundation/files.h"
 #include "interview/bank/bm25_index.h"
+#include "interview/bank/interview_bank_files.h"
 #include "interview/bank/interview_entry.h"
 #include "interview/bank/interview_match.h"
 #include "platform/reading/reading_service.h"
@@ -72,10 +73,17 @@ class InterviewBank {
   static std::optional<QString> masterFileUrl(const QString& folder);
   // The companies with a bank file, then those known only from the general file's notes.
   static QStringList companyNames(const QString& folder);
+  // As above, with the names of the general file's notes already read (`noteCompanies`).
+  static QStringList companyNames(const QString& folder, const QStringList& noteCompanies);
   // The general entries, then the company's, numbered, with the company's notes. Never fails:
   // what cannot be read is left out.
   static InterviewBank load(const std::optional<QString>& company, const QString& folder,
                             const platform::ReadingService& readings);
+  // As above from exactly the files found. `noteCompanies`, when given, receives the company
+  // names of the general file's notes (for companyNames).
+  static InterviewBank load(const InterviewBankFiles& files,
+                            const platform::ReadingService& readings,
+                            QStringList* noteCompanies = nullptr);
   // Writes the example general bank as 面试答案/InterviewBank.md unless that file exists.
   static std::expected<void, files::FileError> installSampleMasterBank(const QString& folder);
   // The example general bank as installed.
@@ -95,17 +103,35 @@ class InterviewBank {
   // The heard intents that the entry question names (by key or synonym).
   static QSet<QString> sharedIntents(const QString& entryQuestion, const QStringList& heardIntents);
 
+  // How matching finds the entries that may fit: by looking at every entry, or through the
+  // indexes' postings from the heard words, which costs time in the words heard rather than in
+  // the size of the bank. Both give the same result; `automatic` takes the postings for banks
+  // of kPostingsFromEntries entries or more.
+  enum class Lookup { automatic, scan, postings };
+  static constexpr qsizetype kPostingsFromEntries = 2000;
+
   // The best entry for a heard text, none when no entry fits.
-  std::optional<InterviewMatch> match(const QString& heardText) const;
+  std::optional<InterviewMatch> match(const QString& heardText,
+                                      Lookup lookup = Lookup::automatic) const;
   // The best entry by reading only.
-  std::optional<InterviewMatch> matchByReading(const QString& heardText) const;
+  std::optional<InterviewMatch> matchByReading(const QString& heardText,
+                                               Lookup lookup = Lookup::automatic) const;
 
  private:
+  // Which intent rows each entry's question names, and the entries of each row.
+  struct IntentIndex {
+    QList<quint32> rowsOfEntry;  // bit n: row n of intents()
+    QList<QList<qsizetype>> entriesOfRow;
+  };
+  static IntentIndex indexIntents(const QList<InterviewEntry>& entries);
+  bool usesPostings(Lookup lookup) const;
+
   QList<InterviewEntry> entries_;
   QString companyNotes_;
   BM25Index questionIndex_;
   BM25Index answerIndex_;
   BM25Index readingIndex_;
+  IntentIndex intents_;
   const platform::ReadingService* readings_;
 };
 

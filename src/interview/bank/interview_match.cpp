@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/text.h"
 #include "interview/bank/bank_markdown.h"
@@ -163,12 +166,66 @@ bool isGeneral(const InterviewEntry& entry) {
   return entry.source == interview_bank::kGeneralSource;
 }
 
-qsizetype sharedTokenCount(const QSet<QString>& query, const QSet<QString>& document) {
-  const QSet<QString>& smaller = query.size() <= document.size() ? query : document;
-  const QSet<QString>& larger = query.size() <= document.size() ? document : query;
+// The distinct tokens of a query that the index holds, ascending.
+std::vector<int> termsOf(const QSet<QString>& tokens, const BM25Index& index) {
+  std::vector<int> terms;
+  terms.reserve(static_cast<std::size_t>(tokens.size()));
+  for (const QString& token : tokens) {
+    if (const int term = index.termOf(token); term >= 0) terms.push_back(term);
+  }
+  std::ranges::sort(terms);
+  return terms;
+}
+
+// How many of the (ascending) query terms the document holds.
+qsizetype sharedTermCount(const std::vector<int>& query,
+                          std::span<const BM25Index::Count> document) {
   qsizetype count = 0;
-  for (const QString& token : smaller) count += larger.contains(token) ? 1 : 0;
+  auto q = query.begin();
+  auto d = document.begin();
+  while (q != query.end() && d != document.end()) {
+    if (*q < d->id) {
+      ++q;
+    } else if (d->id < *q) {
+      ++d;
+    } else {
+      ++count;
+      ++q;
+      ++d;
+    }
+  }
   return count;
+}
+
+// Per document holding any of the query terms, how many it holds; ascending by document.
+// Costs time in the postings of the terms, not in the size of the index.
+std::vector<std::pair<qsizetype, qsizetype>> sharedTermCounts(const std::vector<int>& query,
+                                                              const BM25Index& index) {
+  std::unordered_map<qsizetype, qsizetype> counts;
+  for (const int term : query) {
+    for (const BM25Index::Count& posting : index.postingsOf(term)) ++counts[posting.id];
+  }
+  std::vector<std::pair<qsizetype, qsizetype>> sorted(counts.begin(), counts.end());
+  std::ranges::sort(sorted);
+  return sorted;
+}
+
+quint32 rowsOfKeys(const QStringList& keys) {
+  quint32 rows = 0;
+  const QList<InterviewIntent>& table = InterviewBank::intents();
+  for (qsizetype row = 0; row < table.size(); ++row) {
+    if (keys.contains(table[row].key)) rows |= 1u << row;
+  }
+  return rows;
+}
+
+QSet<QString> keysOfRows(quint32 rows) {
+  QSet<QString> keys;
+  const QList<InterviewIntent>& table = InterviewBank::intents();
+  for (qsizetype row = 0; rows != 0 && row < table.size(); ++row) {
+    if ((rows & (1u << row)) != 0) keys.insert(table[row].key);
+  }
+  return keys;
 }
 
 void sortByScore(QList<Candidate>& candidates) {
@@ -277,24 +334,76 @@ QSet<QString> InterviewBank::sharedIntents(const QString& entryQuestion,
   return shared;
 }
 
-std::optional<InterviewMatch> InterviewBank::match(const QString& heardText) const {
+InterviewBank::IntentIndex InterviewBank::indexIntents(const QList<InterviewEntry>& entries) {
+  const QList<NormalizedIntent>& table = normalizedIntents();
+  static_assert(sizeof(quint32) * 8 >= 29, "one bit per intent row");
+  Q_ASSERT(table.size() <= 32);
+  IntentIndex index;
+  index.rowsOfEntry.reserve(entries.size());
+  index.entriesOfRow.resize(table.size());
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    // As sharedIntents() reads an entry question, once per bank instead of once per match.
+    const QString question = interview_text::normalized(entries[i].question);
+    quint32 rows = 0;
+    for (qsizetype row = 0; row < table.size(); ++row) {
+      if ((!table[row].normalizedKey.isEmpty() && question.contains(table[row].normalizedKey)) ||
+          std::ranges::any_of(table[row].normalizedSynonyms,
+                              [&](const QString& synonym) { return question.contains(synonym); })) {
+        rows |= 1u << row;
+        index.entriesOfRow[row].append(i);
+      }
+    }
+    index.rowsOfEntry.append(rows);
+  }
+  return index;
+}
+
+bool InterviewBank::usesPostings(Lookup lookup) const {
+  if (lookup == Lookup::automatic) return entries_.size() >= kPostingsFromEntries;
+  return lookup == Lookup::postings;
+}
+
+std::optional<InterviewMatch> InterviewBank::match(const QString& heardText, Lookup lookup) const {
   const QueryAnalysis query = analyzeQuery(heardText, *readings_);
   if (query.tokens.isEmpty() || entries_.isEmpty()) return std::nullopt;
 
+  const quint32 heardRows = rowsOfKeys(query.intents);
+  const std::vector<int> queryTerms = termsOf(query.tokens, questionIndex_);
+  const std::vector<BM25Index::WeightedTerm> questionQuery =
+      questionIndex_.termsOfQuery(query.weights);
+  const std::vector<BM25Index::WeightedTerm> answerQuery = answerIndex_.termsOfQuery(query.weights);
   QList<Candidate> candidates;
   const double querySize = static_cast<double>(query.tokens.size());
-  for (qsizetype i = 0; i < entries_.size(); ++i) {
-    const qsizetype shared = sharedTokenCount(query.tokens, questionIndex_.tokenSets()[i]);
+  const auto consider = [&](qsizetype i, qsizetype shared) {
     const double coverage = static_cast<double>(shared) / querySize;
-    QSet<QString> intentsShared = sharedIntents(entries_[i].question, query.intents);
-    if (intentsShared.isEmpty() && !(shared >= kGateSharedTokens && coverage >= kGateCoverage)) {
-      continue;
-    }
-    double score = questionIndex_.bm25Score(query.weights, i, kK1, kB) +
-                   kAnswerIndexShare * answerIndex_.bm25Score(query.weights, i, kK1, kB);
-    if (!intentsShared.isEmpty()) score += kIntentBonus;
+    const quint32 rowsShared = intents_.rowsOfEntry[i] & heardRows;
+    if (rowsShared == 0 && !(shared >= kGateSharedTokens && coverage >= kGateCoverage)) return;
+    double score = questionIndex_.bm25Score(questionQuery, i, kK1, kB) +
+                   kAnswerIndexShare * answerIndex_.bm25Score(answerQuery, i, kK1, kB);
+    if (rowsShared != 0) score += kIntentBonus;
     if (!isGeneral(entries_[i])) score *= kCompanyFactor;
-    candidates.append({score, i, std::move(intentsShared), coverage});
+    candidates.append({score, i, keysOfRows(rowsShared), coverage});
+  };
+  if (usesPostings(lookup)) {
+    // Only entries that share a heard intent or at least the gate's tokens can pass it.
+    std::vector<std::pair<qsizetype, qsizetype>> shared =
+        sharedTermCounts(queryTerms, questionIndex_);
+    std::erase_if(shared, [](const auto& entry) { return entry.second < kGateSharedTokens; });
+    for (qsizetype row = 0; row < intents_.entriesOfRow.size(); ++row) {
+      if ((heardRows & (1u << row)) == 0) continue;
+      for (const qsizetype i : intents_.entriesOfRow[row]) shared.emplace_back(i, -1);
+    }
+    std::ranges::sort(shared);
+    for (std::size_t k = 0; k < shared.size(); ++k) {
+      const auto [i, count] = shared[k];
+      if (k > 0 && shared[k - 1].first == i) continue;
+      // An entry found by its intent alone holds the tokens counted by the scan as well.
+      consider(i, count >= 0 ? count : sharedTermCount(queryTerms, questionIndex_.termsOf(i)));
+    }
+  } else {
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+      consider(i, sharedTermCount(queryTerms, questionIndex_.termsOf(i)));
+    }
   }
   sortByScore(candidates);
 
@@ -348,7 +457,7 @@ std::optional<InterviewMatch> InterviewBank::match(const QString& heardText) con
     }
   }
 
-  if (candidates.isEmpty()) return matchByReading(heardText);
+  if (candidates.isEmpty()) return matchByReading(heardText, lookup);
 
   const Candidate& best = candidates.first();
   InterviewMatch result;
@@ -363,24 +472,33 @@ std::optional<InterviewMatch> InterviewBank::match(const QString& heardText) con
   return result;
 }
 
-std::optional<InterviewMatch> InterviewBank::matchByReading(const QString& heardText) const {
+std::optional<InterviewMatch> InterviewBank::matchByReading(const QString& heardText,
+                                                            Lookup lookup) const {
   const QStringList tokens =
       readingTokens(withoutFillers(interview_text::normalized(heardText)), *readings_);
   const QSet<QString> tokenSet(tokens.cbegin(), tokens.cend());
   if (tokenSet.size() < kReadingMinimumTokens) return std::nullopt;
   QHash<QString, double> weights;
   for (const QString& token : tokens) weights[token] += 1.0;
+  const std::vector<BM25Index::WeightedTerm> query = readingIndex_.termsOfQuery(weights);
+  const std::vector<int> queryTerms = termsOf(tokenSet, readingIndex_);
 
   QList<Candidate> candidates;
-  for (qsizetype i = 0; i < entries_.size(); ++i) {
-    const qsizetype shared = sharedTokenCount(tokenSet, readingIndex_.tokenSets()[i]);
+  const auto consider = [&](qsizetype i, qsizetype shared) {
     if (shared < kReadingMinimumTokens ||
         static_cast<double>(shared) / static_cast<double>(tokenSet.size()) < kReadingCoverage) {
-      continue;
+      return;
     }
-    double score = readingIndex_.bm25Score(weights, i, kK1, kB);
+    double score = readingIndex_.bm25Score(query, i, kK1, kB);
     if (!isGeneral(entries_[i])) score *= kCompanyFactor;
     candidates.append({score, i, {}, kReadingCoverage});
+  };
+  if (usesPostings(lookup)) {
+    for (const auto& [i, shared] : sharedTermCounts(queryTerms, readingIndex_)) consider(i, shared);
+  } else {
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+      consider(i, sharedTermCount(queryTerms, readingIndex_.termsOf(i)));
+    }
   }
   if (candidates.isEmpty()) return std::nullopt;
   sortByScore(candidates);

@@ -161,6 +161,7 @@ void ReplyAssistStore::setInterviewCompany(const std::optional<QString>& company
   if (old == company) return;
   profiles_.activateProfileForCompany(company);
   reset();
+  isBankForCompany_ = false;
   reloadInterviewBank();
 }
 
@@ -181,9 +182,21 @@ MeetingKind ReplyAssistStore::activeMeetingKind() const {
 }
 
 void ReplyAssistStore::setInterviewBank(const InterviewBank& bank) {
+  ++bankGeneration_;
+  bankLoad_.reset();
+  installedBankFiles_.reset();
+  installInterviewBank(bank);
+}
+
+void ReplyAssistStore::installInterviewBank(const InterviewBank& bank) {
   interviewBank_ = bank;
-  if (!isApplyingLoadedBank_) ++interviewBankRevision_;
+  ++interviewBankRevision_;
+  isBankForCompany_ = true;
   emit interviewBankChanged();
+  if (std::optional<HeldTurn> held = std::exchange(heldTurn_, std::nullopt);
+      held && mode_ == AssistMode::interview) {
+    answerTurn(held->text, held->lines, held->early);
+  }
 }
 
 void ReplyAssistStore::setAnswerPinned(bool pinned) {
@@ -218,16 +231,15 @@ void ReplyAssistStore::reset() {
   resetRewriteState();
   assign(interviewHit_, std::optional<InterviewMatch>(), &ReplyAssistStore::interviewHitChanged);
   assign(interviewHeard_, std::optional<QString>(), &ReplyAssistStore::interviewHeardChanged);
+  heldTurn_.reset();
   assign(shownQuestionLines_, QList<CaptionLine>(), &ReplyAssistStore::shownQuestionLinesChanged);
   assign(options_, QList<ReplyOption>(), &ReplyAssistStore::optionsChanged);
   if (phase_.isThinking()) assign(phase_, ReplyPhase::idle(), &ReplyAssistStore::phaseChanged);
   cardShownAt_.reset();
 }
 
-std::optional<QString> ReplyAssistStore::installSampleBankIfDefault(UserDefaults& defaults) {
-  const QString folder = InterviewBank::folderUrl(defaults);
-  const QString defaultFolder = QDir(DataLayout::current(defaults).supportRoot)
-                                    .filePath(key(InterviewBank::kDefaultFolderName));
+QString ReplyAssistStore::installSampleBankIfDefault(const QString& folder,
+                                                     const QString& defaultFolder) {
   // Only the default folder gets the example; a folder the user chose is never written.
   if (QDir::cleanPath(folder) == QDir::cleanPath(defaultFolder) &&
       !InterviewBank::masterFileUrl(folder)) {
@@ -237,41 +249,84 @@ std::optional<QString> ReplyAssistStore::installSampleBankIfDefault(UserDefaults
 }
 
 void ReplyAssistStore::reloadInterviewBank() {
-  const QString folder = *installSampleBankIfDefault(defaults_);
-  assign(interviewCompanies_, InterviewBank::companyNames(folder),
-         &ReplyAssistStore::interviewCompaniesChanged);
-  setInterviewBank(InterviewBank::load(interviewCompany_, folder, readings_));
+  const BankLoadRequest request{.company = interviewCompany_,
+                                .folder = InterviewBank::folderUrl(defaults_)};
+  // The load under way reads the same files: one more look once it is done is enough.
+  if (bankLoad_ && bankLoad_->request == request) {
+    bankLoad_->again = true;
+    return;
+  }
+  startBankLoad(request);
+}
+
+void ReplyAssistStore::startBankLoad(const BankLoadRequest& request) {
+  const int generation = ++bankGeneration_;
+  bankLoad_ = BankLoad{.generation = generation, .request = request};
+  const QString defaultFolder = QDir(DataLayout::current(defaults_).supportRoot)
+                                    .filePath(key(InterviewBank::kDefaultFolderName));
+  const std::optional<InterviewBankFiles> previous = installedBankFiles_;
+  const QStringList previousNotes = installedNoteCompanies_;
+  const platform::ReadingService* readings = &readings_;
+  auto result = std::make_shared<BankLoadResult>();
+  std::weak_ptr<bool> alive = alive_;
+  loadPool_.dispatch(
+      [result, request, defaultFolder, previous, previousNotes, readings] {
+        const QString folder = installSampleBankIfDefault(request.folder, defaultFolder);
+        result->files = InterviewBankFiles::find(request.company, folder);
+        if (previous && *previous == result->files) {
+          result->noteCompanies = previousNotes;
+        } else {
+          result->bank = InterviewBank::load(result->files, *readings, &result->noteCompanies);
+        }
+        result->companies = InterviewBank::companyNames(folder, result->noteCompanies);
+      },
+      [this, alive, result, generation] {
+        if (alive.expired()) return;
+        finishBankLoad(generation, *result);
+      });
+}
+
+void ReplyAssistStore::finishBankLoad(int generation, const BankLoadResult& result) {
+  // A later reload or a bank set by hand came since: this result is no longer the bank asked for.
+  if (!bankLoad_ || bankLoad_->generation != generation) return;
+  const bool again = bankLoad_->again;
+  const BankLoadRequest request = bankLoad_->request;
+  bankLoad_.reset();
+  assign(interviewCompanies_, result.companies, &ReplyAssistStore::interviewCompaniesChanged);
+  installedBankFiles_ = result.files;
+  installedNoteCompanies_ = result.noteCompanies;
+  if (result.bank) {
+    installInterviewBank(*result.bank);
+  } else if (!isBankForCompany_) {
+    installInterviewBank(interviewBank_);
+  }
+  // Installing may have answered a held turn, which never reloads; the request still holds.
+  if (again && !bankLoad_) startBankLoad(request);
 }
 
 // --- data loading ---
 
 void ReplyAssistStore::reloadData() {
+  reloadInterviewBank();
   const DataLoadStart start{.generation = ++dataLoadGeneration_,
-                            .company = interviewCompany_,
-                            .savedProjectName = defaults_.stringValue(key(kCurrentProjectKey)),
-                            .bankRevision = interviewBankRevision_};
+                            .savedProjectName = defaults_.stringValue(key(kCurrentProjectKey))};
   if (dataLoadTask_) dataLoadTask_->cancel();
   const CancellationToken token;
   dataLoadTask_ = token;
   assign(dataLoadState_, DataLoadState::loading(), &ReplyAssistStore::dataLoadStateChanged);
   auto snapshot = std::make_shared<DataSnapshot>();
   UserDefaults* defaults = &defaults_;
-  const platform::ReadingService* readings = &readings_;
   const std::optional<QString> folder = meetingsFolder_;
   std::weak_ptr<bool> alive = alive_;
   loadPool_.dispatch(
-      [snapshot, start, defaults, readings, folder] {
-        *snapshot = makeDataSnapshot(start.company, *defaults, *readings, folder);
-      },
+      [snapshot, defaults, folder] { *snapshot = makeDataSnapshot(*defaults, folder); },
       [this, alive, snapshot, start] {
         if (alive.expired()) return;
         applyDataSnapshot(*snapshot, start);
       });
 }
 
-DataSnapshot ReplyAssistStore::makeDataSnapshot(const std::optional<QString>& company,
-                                                UserDefaults& defaults,
-                                                const platform::ReadingService& readings,
+DataSnapshot ReplyAssistStore::makeDataSnapshot(UserDefaults& defaults,
                                                 const std::optional<QString>& projectsFolder) {
   DataSnapshot snapshot;
   const QString documents = DataLayout::documentsFolder(app_info::bundleIdentifier());
@@ -286,9 +341,6 @@ DataSnapshot ReplyAssistStore::makeDataSnapshot(const std::optional<QString>& co
     snapshot.projectsListed = false;
     snapshot.problem = UIText::dataFolderUnreadable();
   }
-  const QString folder = *installSampleBankIfDefault(defaults);
-  snapshot.companies = InterviewBank::companyNames(folder);
-  snapshot.bank = InterviewBank::load(company, folder, readings);
   return snapshot;
 }
 
@@ -307,12 +359,6 @@ void ReplyAssistStore::applyDataSnapshot(const DataSnapshot& snapshot, const Dat
       }
     }
     setCurrentProject(chosen);
-  }
-  assign(interviewCompanies_, snapshot.companies, &ReplyAssistStore::interviewCompaniesChanged);
-  if (interviewCompany_ == start.company && interviewBankRevision_ == start.bankRevision) {
-    isApplyingLoadedBank_ = true;
-    setInterviewBank(snapshot.bank);
-    isApplyingLoadedBank_ = false;
   }
   assign(dataLoadState_,
          snapshot.problem ? DataLoadState::failed(*snapshot.problem) : DataLoadState::ready(),

@@ -151,8 +151,11 @@ class ReplyAssistStore : public QObject {
   const QList<ReplyOption>& options() const { return options_; }
   const QStringList& interviewCompanies() const { return interviewCompanies_; }
   const InterviewBank& interviewBank() const { return interviewBank_; }
+  // Installs a bank made elsewhere; a bank load under way is dropped.
   void setInterviewBank(const InterviewBank& bank);
   int interviewBankRevision() const { return interviewBankRevision_; }
+  // True from a reload until its bank (or a later one) is installed.
+  bool isLoadingInterviewBank() const { return bankLoad_.has_value(); }
   const std::optional<QString>& interviewHeard() const { return interviewHeard_; }
   const std::optional<InterviewMatch>& interviewHit() const { return interviewHit_; }
   const ReplyPhase& rewritePhase() const { return rewritePhase_; }
@@ -303,14 +306,15 @@ class ReplyAssistStore : public QObject {
   // --- operations ---
   // Clears the live answer: memory, history, queue, rewrite, hit and heard text, options.
   void reset();
-  // Re-reads the companies and the bank of the interview company, synchronously.
+  // Re-reads the companies and the bank of the interview company on the load pool; the bank is
+  // installed on the main thread when it is ready and a later reload wins. Files unchanged
+  // since the installed bank was built keep that bank. Until then matching uses the bank
+  // installed, or, when that is another company's or none yet, holds the question heard last.
   void reloadInterviewBank();
   // Starts a background reload of projects, companies and bank; a newer reload always wins.
   void reloadData();
   // Any thread; touches no store. Never fails: failures end in `problem` or empty parts.
-  static DataSnapshot makeDataSnapshot(const std::optional<QString>& company,
-                                       UserDefaults& defaults,
-                                       const platform::ReadingService& readings,
+  static DataSnapshot makeDataSnapshot(UserDefaults& defaults,
                                        const std::optional<QString>& projectsFolder);
 
  signals:
@@ -420,12 +424,38 @@ class ReplyAssistStore : public QObject {
   // Data loading.
   struct DataLoadStart {
     int generation = 0;
-    std::optional<QString> company;
     std::optional<QString> savedProjectName;
-    int bankRevision = 0;
   };
   void applyDataSnapshot(const DataSnapshot& snapshot, const DataLoadStart& start);
-  static std::optional<QString> installSampleBankIfDefault(UserDefaults& defaults);
+  // The bank folder, after the example bank was written into it when it is the default one.
+  static QString installSampleBankIfDefault(const QString& folder, const QString& defaultFolder);
+
+  // Bank loading: what a load reads and what it found.
+  struct BankLoadRequest {
+    std::optional<QString> company;
+    QString folder;
+    bool operator==(const BankLoadRequest&) const = default;
+  };
+  struct BankLoadResult {
+    InterviewBankFiles files;
+    std::optional<InterviewBank> bank;  // none: the installed bank's files are unchanged
+    QStringList noteCompanies;
+    QStringList companies;
+  };
+  struct BankLoad {
+    int generation = 0;
+    BankLoadRequest request;
+    bool again = false;  // reloaded meanwhile for the same files: look once more when done
+  };
+  // A turn heard while no bank of the interview company was installed.
+  struct HeldTurn {
+    QString text;
+    QList<CaptionLine> lines;
+    bool early = false;
+  };
+  void startBankLoad(const BankLoadRequest& request);
+  void finishBankLoad(int generation, const BankLoadResult& result);
+  void installInterviewBank(const InterviewBank& bank);
 
   template <class T, class Signal>
   void assign(T& field, const T& value, Signal signal) {
@@ -463,7 +493,14 @@ class ReplyAssistStore : public QObject {
   QStringList interviewCompanies_;
   InterviewBank interviewBank_ = InterviewBank::empty();
   int interviewBankRevision_ = 0;
-  bool isApplyingLoadedBank_ = false;
+  int bankGeneration_ = 0;
+  std::optional<BankLoad> bankLoad_;
+  // What the installed bank was built from; none for a bank set by hand.
+  std::optional<InterviewBankFiles> installedBankFiles_;
+  QStringList installedNoteCompanies_;
+  // False while the installed bank belongs to another company or to none loaded yet.
+  bool isBankForCompany_ = false;
+  std::optional<HeldTurn> heldTurn_;
   std::optional<QString> interviewHeard_;
   InterviewMemoryTracker memoryTracker_;
   std::optional<CancellationToken> memoryTask_;

@@ -91,6 +91,13 @@ class ReplyAssistCloudTest : public test::ReplyAssistStoreTest {
   ReplyAssistCloudTest() { aiPool = &heldCalls; }
   ~ReplyAssistCloudTest() override { store.reset(); }
 
+  // The store with its bank loaded (the load runs on the scheduler).
+  ReplyAssistStore& open() {
+    test::ReplyAssistStoreTest::open();
+    scheduler.runPending();
+    return *store;
+  }
+
   // The AI calls started so far run, then what they sent back reaches the main thread.
   void runCalls() {
     callScheduler.runPending();

@@ -33,8 +33,8 @@ TEST_F(ReplyAssistDataTest, OnlyTheNewestOfTwoQuickReloadsIsApplied) {
   EXPECT_TRUE(s.interviewCompanies().contains(u8("A社")));
 }
 
-TEST_F(ReplyAssistDataTest, CompanySwitchOrSynchronousReloadDropsTheLoadedBank) {
-  for (bool switchCompany : {true, false}) {
+TEST_F(ReplyAssistDataTest, CompanySwitchOrReloadDuringTheLoadInstallsOneBank) {
+  for (bool switchCompany : {false, true}) {
     ReplyAssistStore& s = open();
     if (switchCompany) {
       s.setInterviewCompany(u8("A社"));
@@ -44,8 +44,9 @@ TEST_F(ReplyAssistDataTest, CompanySwitchOrSynchronousReloadDropsTheLoadedBank) 
     const int revision = s.interviewBankRevision();
     QSignalSpy bank(&s, &ReplyAssistStore::interviewBankChanged);
     scheduler.runPending();
-    EXPECT_EQ(bank.count(), 0) << switchCompany;
-    EXPECT_EQ(s.interviewBankRevision(), revision);
+    EXPECT_EQ(bank.count(), 1) << "only the newest load is installed: " << switchCompany;
+    EXPECT_EQ(s.interviewBankRevision(), revision + 1);
+    EXPECT_EQ(s.interviewBank().entries().last().source, switchCompany ? u8("A社") : u8("通用"));
     EXPECT_EQ(s.dataLoadState(), DataLoadState::ready());
   }
 }

@@ -41,6 +41,7 @@ TEST_F(ReplyAssistFollowTest, StartIsHandledBeforeTheLinesThatCameWithIt) {
   scheduler.runPending();
   EXPECT_EQ(recordedSources(), QStringList{u8("最初の行です")}) << "recorded while stopped too";
   s.reloadInterviewBank();
+  scheduler.runPending();
   ASSERT_FALSE(s.interviewBank().entries().isEmpty());
   s.chooseBankEntry(s.interviewBank().entries().first());
   session.setLines({first, line(u8("次の行"))});

@@ -85,6 +85,7 @@ TEST_F(ReplyAssistSettingsTest, QuestionHoldTakesOnlyFiniteNonNegativeValues) {
 TEST_F(ReplyAssistSettingsTest, StoredCompanyLoadsItsBankAndSameCompanyDoesNothing) {
   seedCompany(u8("A社"));
   ReplyAssistStore& s = open();
+  scheduler.runPending();  // the bank loads on the load pool
   EXPECT_EQ(s.interviewCompany(), u8("A社"));
   EXPECT_TRUE(s.interviewCompanies().contains(u8("A社")));
   ASSERT_FALSE(s.interviewBank().entries().isEmpty());
@@ -102,6 +103,8 @@ TEST_F(ReplyAssistSettingsTest, StoredCompanyLoadsItsBankAndSameCompanyDoesNothi
 
   s.setInterviewCompany(std::nullopt);
   EXPECT_FALSE(defaults->contains(QString::fromLatin1(ReplyAssistStore::kInterviewCompanyKey)));
+  EXPECT_TRUE(s.isLoadingInterviewBank());
+  scheduler.runPending();
   EXPECT_EQ(bank.count(), 1);
   EXPECT_EQ(s.interviewBankRevision(), revision + 1);
   for (const InterviewEntry& entry : s.interviewBank().entries()) {

@@ -20,6 +20,7 @@
 #include "model/data_layout.h"
 #include "support/fake_reading_service.h"
 #include "support/fake_reply_session.h"
+#include "support/gated_reading_service.h"
 #include "support/temp_dir.h"
 
 namespace orvane::test {
@@ -48,11 +49,11 @@ class ReplyAssistStoreTest : public TempDirTest {
         ReplyAssistStore::Dependencies{.scheduler = scheduler,
                                        .defaults = *defaults,
                                        .profiles = profiles,
-                                       .readings = readings,
+                                       .readings = bankReadings,
                                        .briefing = briefing,
                                        .missedQuestions = &missed,
                                        .aiPool = meetingPool != nullptr ? meetingPool : aiPool,
-                                       .loadPool = &pool,
+                                       .loadPool = loadPool,
                                        .meetingsFolder = meetingsFolder});
     // The AI calls run on `pool`, that is on the scheduler: each records itself and answers
     // what the test scripted.
@@ -132,10 +133,14 @@ class ReplyAssistStoreTest : public TempDirTest {
   std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
   AssistProfileStore profiles{path(u8("assist-profiles.json")), scheduler};
   FakeReadingService readings;
+  // What the store reads with: `readings` behind a gate that counts (and may hold) the builds.
+  GatedReadingService bankReadings{readings};
   MissedQuestionStore missed{path(u8("interview-missed.json")), scheduler};
   BackgroundPool pool{scheduler};
   // Where the AI calls run; a test may hand them a pool of their own to hold them back.
   BackgroundPool* aiPool = &pool;
+  // Where the data and the bank load; a test may hand them threads of their own.
+  BackgroundPool* loadPool = &pool;
   BriefingCapture* briefing = nullptr;
   std::optional<QString> meetingsFolder = path(u8("meetings"));
   FakeReplySession session;

@@ -236,6 +236,11 @@ void ReplyAssistStore::answerTurn(const QString& text, const QList<CaptionLine>&
       interview_text::trimmedFully(text), profiles_.library().selectedProfile().asrGlossary);
   const QString key = turnKey(corrected);
   if (corrected.isEmpty()) return;
+  if (!isBankForCompany_) {
+    // Matched once the company's bank is installed; a later turn replaces this one.
+    heldTurn_ = HeldTurn{.text = text, .lines = questionLines(lines), .early = early};
+    return;
+  }
   if (lastTurnKey_ == key) return;
   lastTurnKey_ = key;
   if (latencyTraceEnabled()) {

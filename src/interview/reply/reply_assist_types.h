@@ -75,8 +75,6 @@ struct QueuedQuestion {
 
 struct DataSnapshot {
   QList<MeetingProject> projects;
-  QStringList companies;
-  InterviewBank bank = InterviewBank::empty();
   std::optional<QString> problem;
   // False when the projects folder could not be listed: the saved project then stays as it is.
   bool projectsListed = true;
