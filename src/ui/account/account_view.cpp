@@ -11,6 +11,7 @@
 #include "cloud/account_store.h"
 #include "cloud/product_site_url.h"
 #include "model/text/ui_text_account.h"
+#include "platform/desktop/clipboard.h"
 #include "ui/account/account_card_style.h"
 #include "ui/account/account_identity_card.h"
 #include "ui/account/account_texts.h"
@@ -55,6 +56,10 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   if (!services_.confirmNewAccount) services_.confirmNewAccount = askForNewAccount;
   if (!services_.openUrl)
     services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  if (!services_.clipboard) {
+    ownClipboard_ = std::make_unique<platform::QtClipboard>();
+    services_.clipboard = ownClipboard_.get();
+  }
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
 

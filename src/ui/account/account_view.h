@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "foundation/scheduler.h"
@@ -48,6 +49,7 @@ class AccountView final : public QWidget {
  public:
   struct Services {
     Scheduler* scheduler = nullptr;
+    // Null: the desktop's clipboard.
     platform::Clipboard* clipboard = nullptr;
     // Opens the product site; empty: the desktop's handler.
     std::function<void(const QUrl&)> openUrl;
@@ -106,6 +108,7 @@ class AccountView final : public QWidget {
   AccountCard* more_;
   QPushButton* legal_;
   QPointer<EmailBindSheet> bindSheet_;
+  std::unique_ptr<platform::Clipboard> ownClipboard_;
 };
 
 }  // namespace orvane
