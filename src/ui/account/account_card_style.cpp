@@ -38,6 +38,18 @@ void AccountCard::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(outline, radius, radius);
 }
 
+QSize MiddleElidedLabel::minimumSizeHint() const {
+  return {fontMetrics().averageCharWidth() * 8, QLabel::minimumSizeHint().height()};
+}
+
+void MiddleElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  const QRect area = contentsRect();
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+}
+
 QString cssColor(const ColorToken& token) {
   return token.resolve(std::nullopt).name(QColor::HexArgb);
 }

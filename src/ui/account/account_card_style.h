@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
 #include "ui/design/design_color.h"
 
-class QLabel;
 class QVBoxLayout;
 
 namespace orvane {
@@ -40,6 +40,18 @@ class AccountCard : public QFrame {
  private:
   AccountCardStyle style_;
   QVBoxLayout* content_;
+};
+
+// A one-line label that cuts its text in the middle when it is too narrow; text() stays whole.
+class MiddleElidedLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // The colour of `token` in this view's appearance, for a style sheet.

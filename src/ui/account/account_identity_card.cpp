@@ -48,7 +48,7 @@ QLabel* symbol(const QString& name, const ColorToken& tint, int side) {
 
 }  // namespace
 
-AccountIdentityCard::AccountIdentityCard(AccountStore& store, platform::Clipboard& clipboard,
+AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboard,
                                          std::function<void()> bind, QWidget* parent)
     : AccountCard(AccountCardStyle{.highlight = false, .padding = 24}, parent),
       store_(store),
@@ -92,9 +92,16 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, platform::Clipboar
   texts->setSpacing(2);
   texts->addWidget(
       textLabel(account_text::signInEmail(), DesignColor::textPrimary, 13, QFont::Medium));
-  email_ = textLabel({}, DesignColor::textSecondary, 12);
+  email_ = new MiddleElidedLabel;
+  email_->setObjectName(QStringLiteral("boundEmail"));
+  QFont small = email_->font();
+  small.setPointSize(12);
+  email_->setFont(small);
+  email_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(DesignColor::textSecondary)));
   email_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   texts->addWidget(email_);
+  notSet_ = textLabel(UIText::signInEmailNotSet(), DesignColor::textSecondary, 12);
+  texts->addWidget(notSet_);
   emailRow->addLayout(texts, 1);
   emailRow->addSpacing(8);
   bind_ = capsuleButton(account_text::addEmail(), true);
@@ -129,19 +136,10 @@ void AccountIdentityCard::render() {
   numberRow_->setVisible(state.accountNumber.has_value());
   divider_->setVisible(state.accountNumber.has_value());
   number_->setText(state.accountNumber.value_or(QString()));
-  if (state.isBound()) {
-    email_->setObjectName(QStringLiteral("boundEmail"));
-    email_->setWordWrap(false);
-    // One line, cut in the middle when too long.
-    const int room = std::max(120, email_->width());
-    email_->setText(email_->fontMetrics().elidedText(*state.email, Qt::ElideMiddle, room));
-    email_->setToolTip(*state.email);
-  } else {
-    email_->setObjectName(QString());
-    email_->setWordWrap(true);
-    email_->setText(UIText::signInEmailNotSet());
-    email_->setToolTip(QString());
-  }
+  email_->setVisible(state.isBound());
+  notSet_->setVisible(!state.isBound());
+  email_->setText(state.email.value_or(QString()));
+  email_->setToolTip(state.email.value_or(QString()));
   bind_->setVisible(!state.isBound());
   change_->setVisible(state.isBound());
   unbind_->setVisible(state.isBound());
@@ -149,6 +147,12 @@ void AccountIdentityCard::render() {
   change_->setEnabled(state.bindEnabled);
   unbind_->setEnabled(state.unbindEnabled);
 }
+
+QString AccountIdentityCard::emailText() const {
+  return email_->isVisibleTo(this) ? email_->text() : notSet_->text();
+}
+
+QLabel& AccountIdentityCard::boundEmailLabel() const { return *email_; }
 
 void AccountIdentityCard::removeEmail() {
   if (!confirm_ || !confirm_(this)) return;

@@ -13,9 +13,7 @@ namespace orvane {
 
 class AccountStore;
 
-namespace platform {
 class Clipboard;
-}
 
 // What the identity card shows of the store.
 struct IdentityCardState {
@@ -39,15 +37,17 @@ class AccountIdentityCard final : public AccountCard {
   using Confirm = std::function<bool(QWidget* parent)>;
 
   // `store` and `clipboard` must outlive the card; `bind` opens the binding sheet.
-  AccountIdentityCard(AccountStore& store, platform::Clipboard& clipboard,
-                      std::function<void()> bind, QWidget* parent = nullptr);
+  AccountIdentityCard(AccountStore& store, Clipboard& clipboard, std::function<void()> bind,
+                      QWidget* parent = nullptr);
 
   void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
   QWidget& numberRow() const { return *numberRow_; }
   QLabel& numberLabel() const { return *number_; }
   QPushButton& copyButton() const { return *copy_; }
-  QLabel& emailLabel() const { return *email_; }
+  // The bound address (one line, cut in the middle) or the not-set text.
+  QString emailText() const;
+  QLabel& boundEmailLabel() const;
   QPushButton& bindButton() const { return *bind_; }
   QPushButton& changeButton() const { return *change_; }
   QPushButton& unbindButton() const { return *unbind_; }
@@ -57,14 +57,15 @@ class AccountIdentityCard final : public AccountCard {
   void removeEmail();
 
   AccountStore& store_;
-  platform::Clipboard& clipboard_;
+  Clipboard& clipboard_;
   std::function<void()> bindAction_;
   Confirm confirm_;
   QWidget* numberRow_;
   QWidget* divider_;
   QLabel* number_;
   QPushButton* copy_;
-  QLabel* email_;
+  QLabel* notSet_;
+  MiddleElidedLabel* email_;
   QPushButton* bind_;
   QPushButton* change_;
   QPushButton* unbind_;

@@ -57,7 +57,7 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   if (!services_.openUrl)
     services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   if (!services_.clipboard) {
-    ownClipboard_ = std::make_unique<platform::QtClipboard>();
+    ownClipboard_ = std::make_unique<QtClipboard>();
     services_.clipboard = ownClipboard_.get();
   }
   layout_ = new QVBoxLayout(this);
@@ -151,6 +151,8 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   render();
 }
 
+AccountView::~AccountView() = default;
+
 QWidget& AccountView::connectionCard() const { return *connection_; }
 
 void AccountView::setMoreSection(QWidget* section) {
@@ -166,7 +168,10 @@ void AccountView::showEvent(QShowEvent* event) {
 void AccountView::showBindSheet() {
   if (bindSheet_) return;
   bindSheet_ = new EmailBindSheet(store_, *services_.scheduler, this);
-  bindSheet_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(bindSheet_, &QDialog::finished, this, [this] {
+    if (bindSheet_) bindSheet_->deleteLater();
+    bindSheet_ = nullptr;
+  });
   bindSheet_->setWindowModality(Qt::WindowModal);
   bindSheet_->open();
 }

@@ -22,9 +22,7 @@ class AccountStore;
 class EmailBindSheet;
 class SignedOutAccountView;
 
-namespace platform {
 class Clipboard;
-}
 
 // What the account page shows for the store's state.
 struct AccountPageState {
@@ -50,7 +48,7 @@ class AccountView final : public QWidget {
   struct Services {
     Scheduler* scheduler = nullptr;
     // Null: the desktop's clipboard.
-    platform::Clipboard* clipboard = nullptr;
+    Clipboard* clipboard = nullptr;
     // Opens the product site; empty: the desktop's handler.
     std::function<void(const QUrl&)> openUrl;
     // Answers the new-account question of the unreadable credentials; true creates one.
@@ -60,6 +58,7 @@ class AccountView final : public QWidget {
   // `store` and the services must outlive the view.
   AccountView(AccountStore& store, Services services, bool autoRefresh = true,
               QWidget* parent = nullptr);
+  ~AccountView() override;
 
   // The More section goes into its card; until then the card is not shown.
   void setMoreSection(QWidget* section);
@@ -108,7 +107,7 @@ class AccountView final : public QWidget {
   AccountCard* more_;
   QPushButton* legal_;
   QPointer<EmailBindSheet> bindSheet_;
-  std::unique_ptr<platform::Clipboard> ownClipboard_;
+  std::unique_ptr<Clipboard> ownClipboard_;
 };
 
 }  // namespace orvane

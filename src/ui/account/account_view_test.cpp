@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "cloud/account_notices.h"
 #include "model/text/ui_text_account.h"
 #include "platform/desktop/clipboard.h"
 #include "support/account_store_fixture.h"
@@ -55,7 +56,7 @@ class AccountViewTest : public test::AccountStoreTest {
   }
 
   test::UiLanguage english{"en-US"};
-  platform::RecordingClipboard clipboard;
+  RecordingClipboard clipboard;
   std::vector<QUrl> opened;
   bool answerNewAccount = true;
 };
@@ -189,7 +190,7 @@ TEST_F(AccountViewTest, BindsAnEmailThroughTheSheet) {
   settle();
   EXPECT_EQ(view->bindSheet(), nullptr) << "closed";
   EXPECT_EQ(view->statusLabel().text(), QStringLiteral("Sign-in email saved."));
-  EXPECT_EQ(card.emailLabel().text(), QStringLiteral("new@example.com"));
+  EXPECT_EQ(card.emailText(), QStringLiteral("new@example.com"));
   EXPECT_TRUE(card.changeButton().isVisible());
   grabTo(*view, "account-bound-email.png");
 
@@ -214,6 +215,10 @@ TEST_F(AccountViewTest, TheCardCopiesTheNumberAndRemovesTheEmail) {
                      QStringLiteral("a-very-long-address-for-the-card@example.com"));
   ASSERT_TRUE(test::runUntilDone(accounts->refreshAccount(), scheduler));
   AccountIdentityCard& card = *view->identityCard();
+  EXPECT_EQ(card.emailText(), QStringLiteral("a-very-long-address-for-the-card@example.com"))
+      << "the whole address, cut only when painted";
+  view->resize(420, 480);
+  grabTo(card, "account-identity-card-long-email.png");
   card.copyButton().click();
   EXPECT_EQ(clipboard.texts, QStringList{number});
 
@@ -230,7 +235,7 @@ TEST_F(AccountViewTest, TheCardCopiesTheNumberAndRemovesTheEmail) {
   settle();
   EXPECT_EQ(server.requests("/v1/account/email/unbind").size(), 1u);
   EXPECT_TRUE(card.bindButton().isVisible());
-  EXPECT_EQ(card.emailLabel().text(), UIText::signInEmailNotSet());
+  EXPECT_EQ(card.emailText(), UIText::signInEmailNotSet());
 }
 
 TEST_F(AccountViewTest, TheCardWithoutAnAccountOrWithoutANumber) {
@@ -240,7 +245,7 @@ TEST_F(AccountViewTest, TheCardWithoutAnAccountOrWithoutANumber) {
   EXPECT_FALSE(card.numberRow().isVisible());
   EXPECT_TRUE(card.bindButton().isVisible());
   EXPECT_EQ(card.bindButton().text(), QStringLiteral("Add email"));
-  EXPECT_EQ(card.emailLabel().text(), UIText::signInEmailNotSet());
+  EXPECT_EQ(card.emailText(), UIText::signInEmailNotSet());
   grabTo(card, "account-identity-card-empty.png");
   card.copyButton().click();
   EXPECT_TRUE(clipboard.texts.isEmpty());

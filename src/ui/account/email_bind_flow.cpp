@@ -47,10 +47,11 @@ QCoro::Task<void> EmailBindFlow::send() {
   const QString address = email_.trimmed();
   QPointer<EmailBindFlow> self(this);
   AccountStore* store = &store_;
-  const bool ran = co_await store->gate().run(
-      AccountAction::emailBind, *store, [store, address](CloudClient client) {
-        return store->sendBindingCode(std::move(client), address);
-      });
+  // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
+  const AccountActionGate::Operation operation = [store, address](CloudClient client) {
+    return store->sendBindingCode(std::move(client), address);
+  };
+  const bool ran = co_await store->gate().run(AccountAction::emailBind, *store, operation);
   if (!self || !ran || store->error()) co_return;
   sentTo_ = address;
   sentAt_ = scheduler_.now();
@@ -63,10 +64,10 @@ QCoro::Task<void> EmailBindFlow::confirm() {
   const QString code = code_;
   QPointer<EmailBindFlow> self(this);
   AccountStore* store = &store_;
-  const bool ran = co_await store->gate().run(
-      AccountAction::emailBind, *store, [store, address, code](CloudClient client) {
-        return store->finishEmailBinding(std::move(client), address, code);
-      });
+  const AccountActionGate::Operation operation = [store, address, code](CloudClient client) {
+    return store->finishEmailBinding(std::move(client), address, code);
+  };
+  const bool ran = co_await store->gate().run(AccountAction::emailBind, *store, operation);
   if (!self || !ran || store->error()) co_return;
   if (close_) close_();
 }

@@ -99,10 +99,11 @@ QCoro::Task<void> SignedOutFlow::sendCode() {
   const QString address = email_.trimmed();
   QPointer<SignedOutFlow> self(this);
   AccountStore* store = &store_;
-  const bool ran = co_await store->gate().run(
-      AccountAction::emailLogin, *store, [store, address](CloudClient client) {
-        return store->sendLoginCode(std::move(client), address);
-      });
+  // Named, not temporaries of the co_await expression (GCC 12 destroys those twice).
+  const AccountActionGate::Operation operation = [store, address](CloudClient client) {
+    return store->sendLoginCode(std::move(client), address);
+  };
+  const bool ran = co_await store->gate().run(AccountAction::emailLogin, *store, operation);
   if (!self || !ran || store->error()) co_return;
   sentAt_ = scheduler_.now();
   emit changed();
@@ -111,7 +112,9 @@ QCoro::Task<void> SignedOutFlow::sendCode() {
 QCoro::Task<void> SignedOutFlow::verifyCode() {
   if (!isValidEmailCode(code_)) co_return;
   QPointer<SignedOutFlow> self(this);
-  const bool signedIn = co_await store_.emailLogin(email_.trimmed(), code_);
+  const QString address = email_.trimmed();
+  const QString code = code_;
+  const bool signedIn = co_await store_.emailLogin(address, code);
   if (!self || !signedIn) co_return;
   setCode(QString());
 }
@@ -119,16 +122,19 @@ QCoro::Task<void> SignedOutFlow::verifyCode() {
 QCoro::Task<void> SignedOutFlow::restore() {
   if (!canRestore(number_, recoveryCode_)) co_return;
   QPointer<SignedOutFlow> self(this);
-  const bool restored = co_await store_.recover(recoveryCode_, number_);
+  const QString code = recoveryCode_;
+  const std::optional<QString> number = number_;
+  const bool restored = co_await store_.recover(code, number);
   if (!self || !restored) co_return;
   setRecoveryCode(QString());
 }
 
 QCoro::Task<void> SignedOutFlow::createNewAccount() {
   AccountStore* store = &store_;
-  co_await store->gate().run(AccountAction::newAccount, *store, [store](CloudClient client) {
+  const AccountActionGate::Operation operation = [store](CloudClient client) {
     return store->createNewAccount(std::move(client));
-  });
+  };
+  co_await store->gate().run(AccountAction::newAccount, *store, operation);
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cloud/account_notices.h"
 #include "model/text/ui_text_account.h"
 #include "support/account_store_fixture.h"
 #include "support/ui_language.h"
