@@ -155,7 +155,7 @@ FakeAccountService::FakeAccountService(FakeCloudServer& server)
               return signedIn(state, known, true);
             }
           }
-          return failure(401, "invalid_recovery_code");
+          return failure(400, "invalid_recovery_code");
         });
   route("POST", "/v1/account/recovery",
         [](State& state, const RecordedRequest& request, const QJsonObject&) {

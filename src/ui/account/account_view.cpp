@@ -135,6 +135,7 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
       QPixmap::fromImage(DesignIcons::render(QStringLiteral("arrow.up.right"), QSize(18, 18),
                                              DesignColor::textTertiary.resolve(std::nullopt)))));
   legal_->setLayoutDirection(Qt::RightToLeft);  // the arrow after the text
+  legal_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   stack->addWidget(legal_, 0, Qt::AlignLeft);
 
   auto refresh = [this] { (void)store_.refreshIfIdle(); };

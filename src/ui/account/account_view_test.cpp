@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -34,7 +35,15 @@ void type(QLineEdit& field, const QString& text) {
 
 void grabTo(QWidget& widget, const char* name) {
   QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
-  widget.adjustSize();
+  // Lay out what changed since the last pass (tests run no event loop), keep the width and
+  // take the height the content needs at it.
+  const int width = widget.width();
+  for (int pass = 0; pass < 3; ++pass) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int height =
+        widget.hasHeightForWidth() ? widget.heightForWidth(width) : widget.sizeHint().height();
+    widget.resize(width, std::max({height, widget.minimumSizeHint().height(), 120}));
+  }
   const QString path = QStringLiteral(ORVANE_SCREENSHOT_DIR "/") + QString::fromLatin1(name);
   EXPECT_TRUE(widget.grab().toImage().save(path)) << name;
 }

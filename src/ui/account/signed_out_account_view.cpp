@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "model/text/ui_text_account.h"
@@ -19,11 +18,22 @@ namespace orvane {
 namespace {
 
 constexpr int kPanelWidth = 340;
+constexpr int kTextWidth = 460;
 
 QLabel* note(const QString& text) {
   QLabel* label = textLabel(text, DesignColor::textTertiary, 11);
   label->setAlignment(Qt::AlignHCenter);
   return label;
+}
+
+// Centred by stretches, not by alignment, so that wrapped texts get their full height.
+QHBoxLayout* centered(QWidget* widget) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  row->addWidget(widget, 100);
+  row->addStretch(1);
+  return row;
 }
 
 QVBoxLayout* panel(QWidget* page) {
@@ -39,10 +49,16 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
                                            QWidget* parent)
     : QWidget(parent), flow_(store, scheduler) {
   setObjectName(QStringLiteral("signedOutPage"));
-  auto* stack = new QVBoxLayout(this);
-  stack->setContentsMargins(0, 32, 0, 32);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 32, 0, 32);
+  // The texts wrap within a readable column; the column stays centred.
+  auto* column = new QWidget;
+  column->setMaximumWidth(kTextWidth);
+  outer->addLayout(centered(column));
+  outer->addStretch(1);
+  auto* stack = new QVBoxLayout(column);
+  stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(16);
-  stack->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   stack->addWidget(new BrandMark(56), 0, Qt::AlignHCenter);
   QLabel* name = textLabel(QStringLiteral("Orvane"), DesignColor::textPrimary, 22, QFont::DemiBold);
   name->setAlignment(Qt::AlignHCenter);
@@ -52,12 +68,14 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   stack->addWidget(intro);
   status_ = textLabel({}, DesignColor::textSecondary, 12);
   status_->setAlignment(Qt::AlignHCenter);
-  status_->setMaximumWidth(kPanelWidth + 120);
-  stack->addWidget(status_, 0, Qt::AlignHCenter);
+  stack->addWidget(status_);
 
-  modes_ = new QStackedWidget;
-  modes_->setFixedWidth(kPanelWidth);
-  stack->addWidget(modes_, 0, Qt::AlignHCenter);
+  // One panel per mode; only the current one is shown, so the page is as tall as it.
+  auto* modes = new QWidget;
+  modes->setFixedWidth(kPanelWidth);
+  auto* modesLayout = new QVBoxLayout(modes);
+  modesLayout->setContentsMargins(0, 0, 0, 0);
+  stack->addLayout(centered(modes));
 
   // The choice.
   auto* choose = new QWidget;
@@ -76,7 +94,13 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   newAccount_ = capsuleButton(UIText::createNewAccount(), false);
   newAccount_->setObjectName(QStringLiteral("signedOutNewAccount"));
   chooseLayout->addWidget(newAccount_);
-  modes_->addWidget(choose);
+  // Long labels in every language fit the panel's width.
+  for (QPushButton* button : {emailChoice_, recoveryChoice_, newAccount_}) {
+    button->setStyleSheet(button->styleSheet() +
+                          QStringLiteral(" QPushButton { padding: 5px 8px; font-size: 12px; }"));
+  }
+  modesLayout->addWidget(choose);
+  panels_.push_back(choose);
 
   // E-mail sign-in.
   auto* email = new QWidget;
@@ -109,7 +133,8 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   back_ = plainButton(account_text::back(), DesignColor::accent, 12);
   back_->setObjectName(QStringLiteral("signInBack"));
   emailLayout->addWidget(back_, 0, Qt::AlignHCenter);
-  modes_->addWidget(email);
+  modesLayout->addWidget(email);
+  panels_.push_back(email);
 
   // Account number and recovery code.
   auto* number = new QWidget;
@@ -131,7 +156,8 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   numberBack_ = plainButton(account_text::back(), DesignColor::accent, 12);
   numberBack_->setObjectName(QStringLiteral("signInBack"));
   numberLayout->addWidget(numberBack_, 0, Qt::AlignHCenter);
-  modes_->addWidget(number);
+  modesLayout->addWidget(number);
+  panels_.push_back(number);
 
   connect(emailChoice_, &QPushButton::clicked, this, [this] { flow_.showEmail(); });
   connect(recoveryChoice_, &QPushButton::clicked, this, [this] { flow_.showNumber(); });
@@ -173,7 +199,9 @@ void SignedOutAccountView::render() {
         QStringLiteral("color: %1;")
             .arg(cssColor(status->isError ? DesignColor::danger : DesignColor::textSecondary)));
   }
-  modes_->setCurrentIndex(static_cast<int>(flow_.mode()));
+  for (qsizetype i = 0; i < panels_.size(); ++i) {
+    panels_[i]->setVisible(i == static_cast<qsizetype>(flow_.mode()));
+  }
   emailChoice_->setEnabled(flow_.emailChoiceEnabled());
   unavailable_->setVisible(flow_.showsEmailUnavailable());
   newAccount_->setEnabled(flow_.newAccountEnabled());

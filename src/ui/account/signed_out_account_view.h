@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include "ui/account/signed_out_flow.h"
@@ -7,7 +8,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvane {
 
@@ -49,7 +49,7 @@ class SignedOutAccountView final : public QWidget {
 
   SignedOutFlow flow_;
   QLabel* status_;
-  QStackedWidget* modes_;
+  QList<QWidget*> panels_;
   QPushButton* emailChoice_;
   QLabel* unavailable_;
   QPushButton* recoveryChoice_;
