@@ -312,7 +312,9 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
       scroll->setObjectName(QStringLiteral("settings.account"));
       scroll->setWidgetResizable(true);
       scroll->setFrameShape(QFrame::NoFrame);
-      scroll->setWidget(new AccountView(accounts, AccountView::Services{.scheduler = &scheduler}));
+      AccountView::Services services{
+          .scheduler = &scheduler, .clipboard = nullptr, .openUrl = {}, .confirmNewAccount = {}};
+      scroll->setWidget(new AccountView(accounts, std::move(services)));
       return scroll;
     };
     auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding,

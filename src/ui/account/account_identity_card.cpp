@@ -9,8 +9,8 @@
 
 #include "cloud/account_store.h"
 #include "model/text/ui_text_account.h"
+#include "model/text/ui_text_account_views.h"
 #include "platform/desktop/clipboard.h"
-#include "ui/account/account_texts.h"
 #include "ui/design/design_icons.h"
 
 namespace orvane {
@@ -32,8 +32,8 @@ bool askToRemove(QWidget* parent) {
   QMessageBox box(QMessageBox::Warning, UIText::removeSignInEmailQuestion(),
                   UIText::removeSignInEmailQuestion(), QMessageBox::NoButton, parent);
   box.setInformativeText(UIText::removeSignInEmailWarning());
-  QPushButton* remove = box.addButton(account_text::remove(), QMessageBox::DestructiveRole);
-  box.addButton(account_text::cancel(), QMessageBox::RejectRole);
+  QPushButton* remove = box.addButton(UIText::account::remove(), QMessageBox::DestructiveRole);
+  box.addButton(UIText::account::cancel(), QMessageBox::RejectRole);
   box.exec();
   return box.clickedButton() == remove;
 }
@@ -62,7 +62,7 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboa
   numberRow->setContentsMargins(0, 0, 0, 0);
   numberRow->setSpacing(8);
   numberRow->addWidget(
-      textLabel(account_text::accountNumber(), DesignColor::textSecondary, 13, QFont::Medium));
+      textLabel(UIText::account::accountNumber(), DesignColor::textSecondary, 13, QFont::Medium));
   numberRow->addStretch(1);
   number_ = new QLabel;
   number_->setObjectName(QStringLiteral("accountNumber"));
@@ -76,8 +76,8 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboa
   copy_->setObjectName(QStringLiteral("copyAccountNumber"));
   copy_->setIcon(QIcon(QPixmap::fromImage(DesignIcons::render(
       QStringLiteral("doc.on.doc"), QSize(32, 32), DesignColor::accent.resolve(std::nullopt)))));
-  copy_->setToolTip(account_text::copy());
-  copy_->setAccessibleName(account_text::copy());
+  copy_->setToolTip(UIText::account::copy());
+  copy_->setAccessibleName(UIText::account::copy());
   numberRow->addWidget(copy_);
   content().addWidget(numberRow_);
   divider_ = new QFrame;
@@ -91,7 +91,7 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboa
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(
-      textLabel(account_text::signInEmail(), DesignColor::textPrimary, 13, QFont::Medium));
+      textLabel(UIText::account::signInEmail(), DesignColor::textPrimary, 13, QFont::Medium));
   email_ = new MiddleElidedLabel;
   email_->setObjectName(QStringLiteral("boundEmail"));
   QFont small = email_->font();
@@ -104,11 +104,11 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboa
   texts->addWidget(notSet_);
   emailRow->addLayout(texts, 1);
   emailRow->addSpacing(8);
-  bind_ = capsuleButton(account_text::addEmail(), true);
+  bind_ = capsuleButton(UIText::account::addEmail(), true);
   bind_->setObjectName(QStringLiteral("bindEmail"));
-  change_ = capsuleButton(account_text::change(), false);
+  change_ = capsuleButton(UIText::account::change(), false);
   change_->setObjectName(QStringLiteral("changeEmail"));
-  unbind_ = plainButton(account_text::remove(), DesignColor::textSecondary, 12);
+  unbind_ = plainButton(UIText::account::remove(), DesignColor::textSecondary, 12);
   unbind_->setObjectName(QStringLiteral("unbindEmail"));
   emailRow->addWidget(bind_);
   emailRow->addWidget(change_);

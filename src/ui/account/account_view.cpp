@@ -11,10 +11,10 @@
 #include "cloud/account_store.h"
 #include "cloud/product_site_url.h"
 #include "model/text/ui_text_account.h"
+#include "model/text/ui_text_account_views.h"
 #include "platform/desktop/clipboard.h"
 #include "ui/account/account_card_style.h"
 #include "ui/account/account_identity_card.h"
-#include "ui/account/account_texts.h"
 #include "ui/account/email_bind_sheet.h"
 #include "ui/account/signed_out_account_view.h"
 #include "ui/design/design_icons.h"
@@ -43,7 +43,7 @@ bool askForNewAccount(QWidget* parent) {
   box.setInformativeText(UIText::restoreOrNewAccountHelp());
   QPushButton* create =
       box.addButton(UIText::newAccountExplanation(), QMessageBox::DestructiveRole);
-  box.addButton(account_text::cancel(), QMessageBox::RejectRole);
+  box.addButton(UIText::account::cancel(), QMessageBox::RejectRole);
   box.exec();
   return box.clickedButton() == create;
 }
@@ -87,7 +87,7 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   spinner_ = spinner;
   connectionText_ = textLabel({}, DesignColor::textTertiary, 22, QFont::DemiBold);
   connectionText_->setWordWrap(false);
-  reconnect_ = capsuleButton(account_text::reconnect(), false);
+  reconnect_ = capsuleButton(UIText::account::reconnect(), false);
   reconnect_->setObjectName(QStringLiteral("reconnect"));
   connectionRow->addWidget(spinner_);
   connectionRow->addWidget(connectionText_);
@@ -114,7 +114,7 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   credentials->addLayout(titleRow);
   credentials->addWidget(textLabel(UIText::keyringNotResponding(), DesignColor::textSecondary, 12));
   auto* buttons = new QHBoxLayout;
-  retry_ = capsuleButton(account_text::tryAgain(), false);
+  retry_ = capsuleButton(UIText::account::tryAgain(), false);
   retry_->setObjectName(QStringLiteral("credentials-retry"));
   recoverOrNew_ = capsuleButton(UIText::restoreOrNewAccount(), false);
   recoverOrNew_->setObjectName(QStringLiteral("credentials-recover-or-new"));
@@ -129,7 +129,7 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   more_->hide();
   stack->addWidget(more_);
 
-  legal_ = plainButton(account_text::legalLinks(), DesignColor::textTertiary, 11);
+  legal_ = plainButton(UIText::account::legalLinks(), DesignColor::textTertiary, 11);
   legal_->setObjectName(QStringLiteral("legalLinks"));
   legal_->setIcon(QIcon(
       QPixmap::fromImage(DesignIcons::render(QStringLiteral("arrow.up.right"), QSize(18, 18),
@@ -216,7 +216,8 @@ void AccountView::render() {
   connection_->setVisible(state.connection != Connection::hidden);
   const bool failed = state.connection == Connection::notConnected;
   spinner_->setVisible(!failed);
-  connectionText_->setText(failed ? account_text::notConnected() : account_text::connecting());
+  connectionText_->setText(failed ? UIText::account::notConnected()
+                                  : UIText::account::connecting());
   connectionText_->setStyleSheet(
       QStringLiteral("color: %1;")
           .arg(cssColor(failed ? DesignColor::textSecondary : DesignColor::textTertiary)));

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "foundation/scheduler.h"
+#include "ui/account/email_bind_sheet.h"
+#include "ui/account/signed_out_account_view.h"
 #include "ui/account/signed_out_flow.h"
 
 class QLabel;
@@ -19,8 +21,6 @@ namespace orvane {
 class AccountCard;
 class AccountIdentityCard;
 class AccountStore;
-class EmailBindSheet;
-class SignedOutAccountView;
 
 class Clipboard;
 

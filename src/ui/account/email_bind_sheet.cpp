@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "model/text/ui_text_account.h"
+#include "model/text/ui_text_account_views.h"
 #include "ui/account/account_card_style.h"
-#include "ui/account/account_texts.h"
 #include "ui/account/resend_button.h"
 
 namespace orvane {
@@ -33,9 +33,9 @@ EmailBindSheet::EmailBindSheet(AccountStore& store, Scheduler& scheduler, QWidge
   auto* addressRow = new QHBoxLayout;
   emailField_ = new QLineEdit;
   emailField_->setObjectName(QStringLiteral("bindEmailField"));
-  emailField_->setPlaceholderText(account_text::emailAddress());
+  emailField_->setPlaceholderText(UIText::account::emailAddress());
   emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-  send_ = capsuleButton(account_text::sendCode(), true);
+  send_ = capsuleButton(UIText::account::sendCode(), true);
   send_->setObjectName(QStringLiteral("bindSendCode"));
   addressRow->addWidget(emailField_, 1);
   addressRow->addWidget(send_);
@@ -48,9 +48,9 @@ EmailBindSheet::EmailBindSheet(AccountStore& store, Scheduler& scheduler, QWidge
   codeRow->setContentsMargins(0, 0, 0, 0);
   codeField_ = new QLineEdit;
   codeField_->setObjectName(QStringLiteral("bindCodeField"));
-  codeField_->setPlaceholderText(account_text::sixDigitCode());
+  codeField_->setPlaceholderText(UIText::account::sixDigitCode());
   codeField_->setInputMethodHints(Qt::ImhDigitsOnly);
-  confirm_ = capsuleButton(account_text::confirm(), true);
+  confirm_ = capsuleButton(UIText::account::confirm(), true);
   confirm_->setObjectName(QStringLiteral("bindConfirm"));
   codeRow->addWidget(codeField_, 1);
   codeRow->addWidget(confirm_);
@@ -60,7 +60,7 @@ EmailBindSheet::EmailBindSheet(AccountStore& store, Scheduler& scheduler, QWidge
 
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
-  cancel_ = capsuleButton(account_text::cancel(), false);
+  cancel_ = capsuleButton(UIText::account::cancel(), false);
   cancel_->setAutoDefault(false);
   bottom->addWidget(cancel_);
   stack->addLayout(bottom);

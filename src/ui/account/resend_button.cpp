@@ -1,7 +1,7 @@
 #include "ui/account/resend_button.h"
 
 #include "model/text/ui_text_account.h"
-#include "model/text/ui_text_support.h"
+#include "model/text/ui_text_account_views.h"
 #include "ui/design/design_font.h"
 
 namespace orvane {
@@ -14,7 +14,7 @@ qint64 ResendCountdown::remaining(TimePoint sentAt, TimePoint now) {
 }
 
 QString ResendCountdown::label(qint64 remaining) {
-  return remaining > 0 ? UIText::resendCountdown(remaining) : resendText();
+  return remaining > 0 ? UIText::resendCountdown(remaining) : UIText::account::resend();
 }
 
 bool ResendCountdown::isEnabled(qint64 remaining, bool hostDisabled) {
@@ -30,10 +30,6 @@ Duration ResendCountdown::untilNextTick(TimePoint sentAt, TimePoint now) {
   const Duration elapsed = now - sentAt;
   const Duration intoSecond = elapsed % Duration(1s);
   return Duration(1s) - intoSecond;
-}
-
-QString resendText() {
-  return ui_text::pick({.en = "Resend", .ko = "다시 보내기", .ja = "再送信", .zh = "重新发送"});
 }
 
 ResendButton::ResendButton(Scheduler& scheduler, QWidget* parent)

@@ -25,8 +25,6 @@ struct ResendCountdown {
   static Duration untilNextTick(TimePoint sentAt, TimePoint now);
 };
 
-QString resendText();
-
 // The small text button under a code row: counts down from the last send, then offers a new
 // one. Redrawn each second on the scheduler while a countdown runs.
 class ResendButton final : public QPushButton {

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "model/text/ui_text_account.h"
+#include "model/text/ui_text_account_views.h"
 #include "ui/account/account_card_style.h"
-#include "ui/account/account_texts.h"
 #include "ui/account/resend_button.h"
 #include "ui/design/brand_mark.h"
 #include "ui/design/design_icons.h"
@@ -108,9 +108,9 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   auto* addressRow = new QHBoxLayout;
   emailField_ = new QLineEdit;
   emailField_->setObjectName(QStringLiteral("signInEmailField"));
-  emailField_->setPlaceholderText(account_text::emailAddress());
+  emailField_->setPlaceholderText(UIText::account::emailAddress());
   emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-  sendCode_ = capsuleButton(account_text::sendCode(), true);
+  sendCode_ = capsuleButton(UIText::account::sendCode(), true);
   sendCode_->setObjectName(QStringLiteral("signInSendCode"));
   addressRow->addWidget(emailField_, 1);
   addressRow->addWidget(sendCode_);
@@ -120,9 +120,9 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   codeRow->setContentsMargins(0, 0, 0, 0);
   codeField_ = new QLineEdit;
   codeField_->setObjectName(QStringLiteral("signInCodeField"));
-  codeField_->setPlaceholderText(account_text::sixDigitCode());
+  codeField_->setPlaceholderText(UIText::account::sixDigitCode());
   codeField_->setInputMethodHints(Qt::ImhDigitsOnly);
-  verify_ = capsuleButton(account_text::signIn(), true);
+  verify_ = capsuleButton(UIText::account::signIn(), true);
   verify_->setObjectName(QStringLiteral("signInWithEmailCode"));
   codeRow->addWidget(codeField_, 1);
   codeRow->addWidget(verify_);
@@ -130,7 +130,7 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   resend_ = new ResendButton(scheduler);
   emailLayout->addWidget(resend_, 0, Qt::AlignHCenter);
   emailLayout->addWidget(note(UIText::emailSignInLinkedOnly()));
-  back_ = plainButton(account_text::back(), DesignColor::accent, 12);
+  back_ = plainButton(UIText::account::back(), DesignColor::accent, 12);
   back_->setObjectName(QStringLiteral("signInBack"));
   emailLayout->addWidget(back_, 0, Qt::AlignHCenter);
   modesLayout->addWidget(email);
@@ -147,13 +147,13 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   recoveryField_ = new QLineEdit;
   recoveryField_->setObjectName(QStringLiteral("signInRecoveryField"));
   recoveryField_->setPlaceholderText(UIText::recoveryCodePlaceholder());
-  restore_ = capsuleButton(account_text::signIn(), true);
+  restore_ = capsuleButton(UIText::account::signIn(), true);
   restore_->setObjectName(QStringLiteral("signInWithCode"));
   recoveryRow->addWidget(recoveryField_, 1);
   recoveryRow->addWidget(restore_);
   numberLayout->addLayout(recoveryRow);
   numberLayout->addWidget(note(UIText::accountNumberWhereToFind()));
-  numberBack_ = plainButton(account_text::back(), DesignColor::accent, 12);
+  numberBack_ = plainButton(UIText::account::back(), DesignColor::accent, 12);
   numberBack_->setObjectName(QStringLiteral("signInBack"));
   numberLayout->addWidget(numberBack_, 0, Qt::AlignHCenter);
   modesLayout->addWidget(number);

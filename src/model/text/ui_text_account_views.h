@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The account views' own short texts, in the interface language.
-namespace orvane::account_text {
+// The short texts of the account page, the sign-in views and the binding sheet.
+namespace orvane::UIText::account {
 
 QString emailAddress();
 QString sendCode();
@@ -27,5 +27,7 @@ QString terms();
 QString privacy();
 // "Commercial transactions · Terms · Privacy"
 QString legalLinks();
+// The resend button once its countdown has run out.
+QString resend();
 
-}  // namespace orvane::account_text
+}  // namespace orvane::UIText::account

@@ -1,8 +1,8 @@
-#include "ui/account/account_texts.h"
+#include "model/text/ui_text_account_views.h"
 
 #include "model/text/ui_text_support.h"
 
-namespace orvane::account_text {
+namespace orvane::UIText::account {
 
 using ui_text::pick;
 
@@ -76,9 +76,13 @@ QString privacy() {
   return pick({.en = "Privacy", .ko = "개인정보", .ja = "プライバシー", .zh = "隐私"});
 }
 
+QString resend() {
+  return pick({.en = "Resend", .ko = "다시 보내기", .ja = "再送信", .zh = "重新发送"});
+}
+
 QString legalLinks() {
   const QString dot = QStringLiteral(" \u00B7 ");
   return commercialTransactions() + dot + terms() + dot + privacy();
 }
 
-}  // namespace orvane::account_text
+}  // namespace orvane::UIText::account
