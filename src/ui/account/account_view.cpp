@@ -136,7 +136,7 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
                                              DesignColor::textTertiary.resolve(std::nullopt)))));
   legal_->setLayoutDirection(Qt::RightToLeft);  // the arrow after the text
   legal_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  stack->addWidget(legal_, 0, Qt::AlignLeft);
+  stack->addWidget(legal_, 0, Qt::AlignLeft | Qt::AlignAbsolute);
 
   auto refresh = [this] { (void)store_.refreshIfIdle(); };
   connect(reconnect_, &QPushButton::clicked, this, refresh);
