@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
 
 #include "foundation/user_defaults.h"
 #include "interview/reply/interview_trace.h"
@@ -10,6 +11,7 @@
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
+#include "ui/account/account_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
 #include "ui/notch/menu_bar_status_view.h"
@@ -299,9 +301,24 @@ MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHook
 
 // --- the settings window ---
 
-SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults) {
-  return [&defaults](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
-    auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding);
+SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
+                                                       AccountStore& accounts,
+                                                       Scheduler& scheduler) {
+  return [&defaults, &accounts,
+          &scheduler](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
+    SettingsWindowView::PageFactories pages;
+    pages[SettingsSection::account] = [&accounts, &scheduler](QWidget* parent) -> QWidget* {
+      auto* scroll = new QScrollArea(parent);
+      scroll->setObjectName(QStringLiteral("settings.account"));
+      scroll->setWidgetResizable(true);
+      scroll->setFrameShape(QFrame::NoFrame);
+      AccountView::Services services{
+          .scheduler = &scheduler, .clipboard = nullptr, .openUrl = {}, .confirmNewAccount = {}};
+      scroll->setWidget(new AccountView(accounts, std::move(services)));
+      return scroll;
+    };
+    auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding,
+                                                     std::move(pages));
     return std::make_unique<QtSettingsWindow>(defaults, std::move(view));
   };
 }

@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <cmath>
 
+#include "cloud/account_store.h"
 #include "foundation/notification_center.h"
+#include "foundation/user_defaults.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "model/caption_line.h"
@@ -16,12 +18,15 @@
 #include "support/fake_desktop_panel.h"
 #include "support/fake_global_hot_keys.h"
 #include "support/fake_screens.h"
+#include "ui/account/account_view.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/windows/notch_answer_state.h"
 #include "ui/windows/notch_answer_window_controller.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/prompter_shortcuts.h"
+#include "ui/windows/qt_settings_window.h"
 #include "ui/windows/scripted_reply_assistant_test_fixture.h"
+#include "ui/windows/workbench_model.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -264,6 +269,37 @@ TEST(InterviewTraceSinkTest, WritesTheContentsTraceLinesOnlyWhenTheTraceIsOn) {
   EXPECT_EQ(built, 1);
   EXPECT_NE(written.find("ORVANE_INTERVIEW "), std::string::npos) << written;
   EXPECT_NE(written.find("interview autostart: session started"), std::string::npos) << written;
+}
+
+// The settings window's account section shows the account page over the one store, made when
+// the section is shown.
+TEST(SettingsWindowViewsTest, TheAccountSectionShowsTheAccountPageOverTheOneStore) {
+  ManualScheduler scheduler;
+  const std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+  AccountStore accounts(AccountStore::Services{
+      .scheduler = &scheduler,
+      .makeClient = []() -> std::expected<CloudClient, CloudError> {
+        return std::unexpected(CloudError::invalidEndpoint());
+      },
+      .sessions = nullptr,
+      .fetchAccount = {},
+      .now = {},
+      .uiBench = [] { return false; },
+      .notifications = nullptr,
+  });
+  WorkbenchModel workbench(*defaults, scheduler);
+  const auto makeWindow = application_views::settingsWindow(*defaults, accounts, scheduler);
+  SettingsViewContext context;
+  context.workbench = &workbench;
+  const std::unique_ptr<SettingsWindow> window = makeWindow(context);
+  QWidget& content = static_cast<QtSettingsWindow&>(*window).widget();
+  EXPECT_EQ(content.findChild<AccountView*>(), nullptr);
+
+  workbench.setSettingsSection(SettingsSection::account);
+  const auto* page = content.findChild<AccountView*>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(content.findChild<QWidget*>(QStringLiteral("settings.account")), nullptr);
+  EXPECT_TRUE(page->connectionCard().isVisibleTo(page)) << "no account yet";
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+// Whether `text` may be an e-mail address: trimmed, an "@" that is not first, a "." somewhere
+// after the first "@", and no plain space. Nothing else is judged; the service decides.
+bool isPlausibleEmail(const QString& text);
+
+// Whether `text`, trimmed, is exactly six ASCII digits.
+bool isValidEmailCode(const QString& text);
+
+// Whether an account number (≥ 8 characters) and a recovery code (≥ 10) were typed, each counted
+// after trimming as the characters a reader sees.
+bool canRestore(const QString& accountNumber, const QString& recoveryCode);
+
+// The number of characters a reader sees in `text` (grapheme clusters).
+qsizetype perceivedLength(const QString& text);
+
+}  // namespace orvane
