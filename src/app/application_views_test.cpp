@@ -106,7 +106,8 @@ class NotchAnswerFitTest : public test::TranslationSessionStoreTest {
                           .appearance = appearance,
                           .toggle = [&owner] { owner.toggleExpanded(); },
                           .close = [&owner] { owner.hide(); },
-                          .makeContent = application_views::notchAnswerContent(scheduler, model),
+                          .makeContent =
+                              application_views::notchAnswerContent(scheduler, model, appearance),
                       },
                       &panel->host);
                   panel->view->setGeometry(panel->host.rect());
