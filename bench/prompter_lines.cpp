@@ -37,8 +37,8 @@ QList<CaptionLine> session(qsizetype count) {
 void revise(QList<CaptionLine>& lines, qint64 step) {
   CaptionLine& newest = lines.last();
   newest.revision += 1;
-  newest.translatedDisplayText =
-      lines.at(lines.size() - 2).translatedDisplayText + (step % 2 == 0 ? u" Sí." : u" No.");
+  newest.translatedDisplayText = lines.at(lines.size() - 2).translatedDisplayText +
+                                 (step % 2 == 0 ? QStringLiteral(" Sí.") : QStringLiteral(" No."));
 }
 
 void segmented(benchmark::State& state, int count) {
