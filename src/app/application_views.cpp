@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QScrollArea>
 
 #include "foundation/user_defaults.h"
@@ -20,6 +21,7 @@
 #include "ui/notch/notch_shell_view.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_root.h"
+#include "ui/prompter/prompter_sample.h"
 #include "ui/settings/settings_window_view.h"
 #include "ui/windows/main_caption_window_observer.h"
 #include "ui/windows/notch_answer_scroll_filter.h"
@@ -236,7 +238,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
                               },
                       });
                     },
-                .makeContent = notchAnswerContent(scheduler, model),
+                .makeContent = notchAnswerContent(scheduler, model, appearance),
             });
             host(panel, std::move(view));
           },
@@ -325,11 +327,19 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
 
 // --- the notch answer content ---
 
-NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model) {
-  return [&scheduler, &model](QWidget* parent, const PrompterSource& source) -> QWidget* {
+NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model,
+                                                   const platform::DesktopAppearance& appearance) {
+  return [&scheduler, &model, &appearance](QWidget* parent,
+                                           const PrompterSource& source) -> QWidget* {
     const AnswerDisplayMode mode = AnswerDisplayMode::notch;
-    auto* content =
-        new PrompterContentView(mode, model.layout(mode), source, scheduler, nullptr, parent);
+    PrompterEnvironment environment;
+    environment.sampleAnswer = PrompterSample::answer(model.defaults());
+    // The notch transcript takes its share of the screen the panel is on.
+    if (const QScreen* screen = parent ? parent->screen() : nullptr) {
+      environment.visibleHeight = screen->availableGeometry().height();
+    }
+    auto* content = new PrompterContentView(mode, model.layout(mode), source,
+                                            std::move(environment), scheduler, &appearance, parent);
     content->setFitSink(prompterModelFitSink(model));
     return content;
   };

@@ -141,8 +141,9 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
                                                        Scheduler& scheduler);
 
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
-// so that the notch window refits to it.
-NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model);
+// so that the notch window refits to it; its transcript takes its share of the panel's screen.
+NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model,
+                                                   const platform::DesktopAppearance& appearance);
 
 }  // namespace application_views
 

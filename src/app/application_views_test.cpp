@@ -111,7 +111,8 @@ class NotchAnswerFitTest : public test::TranslationSessionStoreTest {
                           .appearance = appearance,
                           .toggle = [&owner] { owner.toggleExpanded(); },
                           .close = [&owner] { owner.hide(); },
-                          .makeContent = application_views::notchAnswerContent(scheduler, model),
+                          .makeContent =
+                              application_views::notchAnswerContent(scheduler, model, appearance),
                       },
                       &panel->host);
                   panel->view->setGeometry(panel->host.rect());
@@ -160,13 +161,16 @@ TEST_F(NotchAnswerFitTest, ALongerAnswerGrowsThePanelUpToItsCap) {
   controller->show(&assistant);
   settle();
   ASSERT_NE(panel, nullptr);
-  // A short answer: the floor of 96, and the whole answer shows.
-  EXPECT_EQ(answerHeight(), 96);
+  // A short answer under the transcript: at least the floor of 96, as high as both need, and the
+  // whole answer shows.
+  const double shortHeight = answerHeight();
+  EXPECT_GE(shortHeight, 96);
+  EXPECT_NEAR(shortHeight, std::max(fit().natural + kChrome, 96.0), 3);
   EXPECT_LE(fit().natural, fit().viewport);
 
   answer(answerOf(3));
   const double grown = answerHeight();
-  EXPECT_GT(grown, 96);
+  EXPECT_GT(grown, shortHeight);
   EXPECT_LT(grown, kCap);
   EXPECT_NEAR(grown, fit().natural + kChrome, 3) << "the page is as high as the answer needs";
   EXPECT_NEAR(fit().viewport, fit().natural, 3);

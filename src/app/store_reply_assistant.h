@@ -38,6 +38,7 @@ class StoreReplyAssistant final : public ReplyAssistant {
   AssistMode mode() const override;
   void setMode(AssistMode mode);
   bool isAudioStalled() const override;
+  ReplyAssistStore* store() const override { return &store_; }
 
  private:
   ReplyAssistStore& store_;

@@ -242,6 +242,126 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
   EXPECT_EQ(checks.front().method, "GET");
 }
 
+// The prompter in the stored form: a session started with Ctrl+Return on the shell, the prompter
+// shown with Ctrl+Shift+A before anything was said, then the speech captioned and translated into
+// its transcript. The grabs are for a person to look at.
+class PrompterEndToEnd : public ApplicationEndToEnd {
+ protected:
+  void run(const char* form, const char* emptyShot, const char* shot) {
+    startHarness(
+        {.settings = {{QStringLiteral("orvane.answerDisplay.mode"), QString::fromLatin1(form)}}});
+    const auto speech = renderSpeech(path(), QStringLiteral("my name is john"),
+                                     QStringLiteral("en-us+klatt"), 16000);
+    ASSERT_TRUE(speech) << speech.error().toStdString();
+    app = harness->launch({QStringLiteral("ORVANE_LATENCY_TRACE=1")});
+    QByteArray out;
+    QByteArray err;
+    const auto read = [&] {
+      app->waitForReadyRead(50);
+      out += app->readAllStandardOutput();
+      err += app->readAllStandardError();
+    };
+    std::optional<QString> shellId;
+    ASSERT_TRUE(poll(
+        [&] {
+          read();
+          shellId = harness->largestAppWindowId();
+          return shellId.has_value();
+        },
+        kWindowTimeoutMs))
+        << "the shell never showed: " << err.right(4000).toStdString();
+    const auto key = [&](const char* keys) {
+      const auto focused = harness->runTool(
+          QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                      *shellId, QStringLiteral("key"), QLatin1String(keys)});
+      EXPECT_TRUE(focused.has_value()) << focused.error().toStdString();
+    };
+    const auto isRecording = [&] {
+      read();
+      const auto outputs =
+          harness->sound().pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
+      return outputs && outputs->contains(QLatin1String("Source Output #"));
+    };
+    EXPECT_FALSE(isRecording()) << "nothing records before Ctrl+Return";
+    key("ctrl+Return");
+    ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
+        << "Ctrl+Return started no recording: " << err.right(4000).toStdString();
+    for (int i = 0; i < 30; ++i) read();
+
+    const qsizetype before = harness->appWindows().size();
+    key("ctrl+shift+a");
+    ASSERT_TRUE(poll(
+        [&] {
+          read();
+          return harness->appWindows().size() > before;
+        },
+        kWindowTimeoutMs))
+        << "Ctrl+Shift+A showed no prompter";
+    for (int i = 0; i < 20; ++i) read();
+    const QString shots = QStringLiteral(ORVANE_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(shots));
+    const auto grab = [&](const char* name) {
+      const auto grabbed = harness->runTool(
+          QStringLiteral("import"),
+          {QStringLiteral("-window"), QStringLiteral("root"), shots + u'/' + QLatin1String(name)});
+      EXPECT_TRUE(grabbed.has_value()) << grabbed.error().toStdString();
+    };
+    grab(emptyShot);
+
+    std::unique_ptr<QProcess> player = harness->sound().play(
+        withRoomNoise(speech->samples, speech->sampleRate), speech->sampleRate);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(poll(
+        [&] {
+          read();
+          return player->waitForFinished(50) || player->state() == QProcess::NotRunning;
+        },
+        kWindowTimeoutMs));
+    // The translation settles, then the trace falls quiet but for the capture's audio marks.
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    qsizetype seen = 0;
+    while (clock.elapsed() < kCaptionTimeoutMs) {
+      read();
+      qsizetype marks = 0;
+      for (const LatencyMark& mark : latencyMarks(out)) {
+        if (mark.stage != QLatin1String("speech.audio")) ++marks;
+      }
+      if (marks != seen) {
+        seen = marks;
+        quiet.restart();
+      }
+      if (lastCaptionRoad(latencyMarks(out)) && quiet.elapsed() > 3000) break;
+    }
+    ASSERT_TRUE(lastCaptionRoad(latencyMarks(out)).has_value())
+        << "no translated caption: " << err.right(4000).toStdString();
+    grab(shot);
+
+    ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
+    ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+    err += app->readAllStandardError();
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0) << err.right(4000).toStdString();
+    const QDir folder(harness->dataHome() + QStringLiteral("/Orvane/Transcripts"));
+    const QStringList translations =
+        folder.entryList({QStringLiteral("*_translation.txt")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(translations.size(), 1);
+    const QString translated = readText(folder.filePath(translations.first()));
+    EXPECT_TRUE(translated.contains(QLatin1String("nombre"), Qt::CaseInsensitive))
+        << translated.toStdString();
+  }
+};
+
+TEST_F(PrompterEndToEnd, TheWindowShowsTheLiveTranscript) {
+  run("window", "e2e-prompter-empty.png", "e2e-prompter-transcript.png");
+}
+
+TEST_F(PrompterEndToEnd, TheCaptionBarShowsTheLiveTranscript) {
+  run("captionBar", "e2e-caption-bar-empty.png", "e2e-caption-bar-transcript.png");
+}
+
 TEST_F(ApplicationEndToEnd, TheBenchPrintsItsTwentyOneFiguresAndEnds) {
   startHarness();
   app = harness->launch({QStringLiteral("ORVANE_UI_BENCH=1")});

@@ -30,10 +30,14 @@ std::expected<std::unique_ptr<AppHarness>, QString> AppHarness::start(const QStr
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
   const QJsonObject settings = returningUserSettings(options.autoExpand);
+  QJsonObject merged = settings;
+  for (auto value = options.settings.begin(); value != options.settings.end(); ++value) {
+    merged.insert(value.key(), value.value());
+  }
   const QString file = harness->settingsFile();
   QDir().mkpath(QFileInfo(file).path());
   QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(settings).toJson()) < 0) {
+  if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(merged).toJson()) < 0) {
     return std::unexpected(QStringLiteral("cannot write the settings file"));
   }
   return harness;
@@ -164,6 +168,31 @@ QList<QRect> AppHarness::appWindows() const {
                         match.captured(3).toInt(), match.captured(4).toInt()));
   }
   return frames;
+}
+
+std::optional<QString> AppHarness::largestAppWindowId() const {
+  const auto ids =
+      runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--class"), QStringLiteral("orvane")});
+  if (!ids) return std::nullopt;
+  std::optional<QString> largest;
+  qint64 largestArea = 0;
+  static const QRegularExpression width(QStringLiteral("Width:\\s+(\\d+)"));
+  static const QRegularExpression height(QStringLiteral("Height:\\s+(\\d+)"));
+  for (const QString& raw : ids->split(u'\n', Qt::SkipEmptyParts)) {
+    const QString id = raw.trimmed();
+    const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    if (!info) continue;
+    const auto w = width.match(*info);
+    const auto h = height.match(*info);
+    if (!w.hasMatch() || !h.hasMatch()) continue;
+    const qint64 area = qint64(w.captured(1).toInt()) * h.captured(1).toInt();
+    if (!largest || area > largestArea) {
+      largest = id;
+      largestArea = area;
+    }
+  }
+  return largest;
 }
 
 std::optional<QSize> AppHarness::largestAppWindow() const {

@@ -25,6 +25,8 @@ class AppHarness {
   struct Options {
     // Expand the shell at launch (the launch hook of "orvane.shell.autoExpand").
     bool autoExpand = true;
+    // More values for the settings file, over the harness's own.
+    QJsonObject settings = {};
   };
 
   static std::expected<std::unique_ptr<AppHarness>, QString> start(const QString& folder,
@@ -52,6 +54,8 @@ class AppHarness {
   std::optional<QSize> largestAppWindow() const;
   // Every mapped window of the application with its frame on the root window.
   QList<QRect> appWindows() const;
+  // The X window id of the largest mapped window of the application.
+  std::optional<QString> largestAppWindowId() const;
   // Starts `trayer` as the display's tray host and waits until it is up; false when it is not
   // installed or did not come up.
   bool startTray();

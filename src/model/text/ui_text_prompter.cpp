@@ -26,17 +26,19 @@ QString prompterSettings() {
   return pick({.en = "Settings", .ko = "설정", .ja = "設定", .zh = "设置"});
 }
 
-QString prompterSampleTranslation(int index) {
-  if (index == 0) {
-    return pick({.en = "Thank you for coming in today.",
-                 .ko = "오늘 와 주셔서 감사합니다.",
-                 .ja = "今日は来てくれてありがとうございます。",
-                 .zh = "感谢您今天过来。"});
-  }
-  return pick({.en = "To start, could you briefly introduce yourself?",
-               .ko = "먼저 간단히 자기소개를 부탁드립니다.",
-               .ja = "まず、簡単に自己紹介をしてもらえますか。",
-               .zh = "首先，请您简单地做一下自我介绍。"});
+QString prompterTranscriptTitle() {
+  return pick({.en = "Captions", .ko = "자막", .ja = "字幕", .zh = "字幕"});
+}
+
+QString prompterTranscriptEmpty() {
+  return pick({.en = "What you hear will show up here",
+               .ko = "들리는 말이 여기에 표시됩니다",
+               .ja = "聞こえた言葉がここに表示されます",
+               .zh = "听到的话会显示在这里"});
+}
+
+QString prompterTranslationPrefix() {
+  return pick({.en = "Translation: ", .ko = "번역: ", .ja = "訳文：", .zh = "译文："});
 }
 
 }  // namespace orvane::UIText

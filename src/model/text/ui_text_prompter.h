@@ -1,6 +1,6 @@
 #pragma once
 
-// Texts of the prompter's control bar and of its sample content.
+// Texts of the prompter's control bar and of its transcript.
 
 #include <QString>
 
@@ -12,7 +12,10 @@ QString prompterResume();
 // The menu that switches between the notch, the separate window and the subtitle bar.
 QString prompterDisplayForm();
 QString prompterSettings();
-// The sample's two interviewer lines, translated into the interface language.
-QString prompterSampleTranslation(int index);
+// The transcript module's title, its text before anything was heard, and what its readers say
+// before a row's translation.
+QString prompterTranscriptTitle();
+QString prompterTranscriptEmpty();
+QString prompterTranslationPrefix();
 
 }  // namespace orvane::UIText

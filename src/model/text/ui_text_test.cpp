@@ -266,14 +266,15 @@ const std::vector<TextCase>& allTexts() {
       TEXT(deleteAccountPermanently(), true),
       TEXT(accountDeleted(), true),
       TEXT(typeToConfirm("DELETE"), true),
-      // The prompter's control bar and sample.
+      // The prompter's control bar and transcript.
       TEXT(prompterEndSession(), true),
       TEXT(prompterPause(), true),
       TEXT(prompterResume(), true),
       TEXT(prompterDisplayForm(), true),
       TEXT(prompterSettings(), true),
-      TEXT(prompterSampleTranslation(0), true),
-      TEXT(prompterSampleTranslation(1), true),
+      TEXT(prompterTranscriptTitle(), true),
+      TEXT(prompterTranscriptEmpty(), true),
+      TEXT(prompterTranslationPrefix(), true),
   };
   return texts;
 }

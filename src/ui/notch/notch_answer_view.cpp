@@ -71,7 +71,7 @@ RecordingIndicatorLook recordingIndicatorLook(RecordingIndicatorKind kind,
   RecordingIndicatorLook look;
   switch (kind) {
     case RecordingIndicatorKind::sample:
-      look.dot = kRecordingRed;
+      look.dot = prompterRecordingRed;
       look.text = QStringLiteral("12:48");
       look.textIsElapsedTime = true;
       look.accessibleLabel = UIText::notchAnswerRecording();
@@ -87,7 +87,7 @@ RecordingIndicatorLook recordingIndicatorLook(RecordingIndicatorKind kind,
   if (facts.isAudioStalled) {
     look.dot = NotchColor::warning;
   } else if (recording) {
-    look.dot = kRecordingRed;
+    look.dot = prompterRecordingRed;
   } else if (facts.isPaused) {
     look.dot = DesignColor::paused;
   } else {

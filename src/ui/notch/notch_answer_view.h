@@ -52,9 +52,6 @@ void runNotchAnswerClose(const NotchAnswerCloseSteps& steps);
 enum class RecordingIndicatorKind { sample, noSession, live };
 RecordingIndicatorKind recordingIndicatorKind(bool forcesSample, bool hasSession);
 
-// The red of a recording.
-inline constexpr ColorToken kRecordingRed = ColorToken::fixed(0xF54538);
-
 struct RecordingIndicatorLook {
   ColorToken dot;
   // The text after the dot: the running time, the stalled note, or none.

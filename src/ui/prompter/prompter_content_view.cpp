@@ -1,6 +1,8 @@
 #include "ui/prompter/prompter_content_view.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -10,7 +12,8 @@
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
-#include "ui/design/streaming_transcript_text.h"
+#include "ui/prompter/prompter_sample.h"
+#include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/reply_assistant.h"
 
@@ -29,17 +32,52 @@ QLabel* wrappedLabel(const QString& text, const FontToken& font, const ColorToke
   return label;
 }
 
+PrompterEnvironment withBarNeed(std::function<void(double)> reportBarNeed) {
+  PrompterEnvironment environment;
+  environment.barNeedSink = std::move(reportBarNeed);
+  return environment;
+}
+
 }  // namespace
+
+double notchTranscriptFontSize(double answerFontSize) {
+  return std::max(0.7 * answerFontSize, 13.0);
+}
+
+std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnswer,
+                                            std::optional<double> availableHeight,
+                                            double answerFontSize) {
+  if (!hasAnswer) return std::nullopt;
+  switch (mode) {
+    case AnswerDisplayMode::notch:
+      return std::nullopt;
+    case AnswerDisplayMode::window:
+      if (!availableHeight) return std::nullopt;
+      return std::round(0.4 * *availableHeight);
+    case AnswerDisplayMode::captionBar:
+      return std::ceil(1.45 * answerFontSize) * 2 + 2;
+  }
+  return std::nullopt;
+}
 
 PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterLayout& layout,
                                          PrompterSource source, Scheduler& scheduler,
                                          std::function<void(double)> reportBarNeed, QWidget* parent)
+    : PrompterContentView(mode, layout, std::move(source), withBarNeed(std::move(reportBarNeed)),
+                          scheduler, nullptr, parent) {}
+
+PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterLayout& layout,
+                                         PrompterSource source, PrompterEnvironment environment,
+                                         Scheduler& scheduler,
+                                         const platform::DesktopAppearance* appearance,
+                                         QWidget* parent)
     : QWidget(parent),
       mode_(mode),
       layout_(layout),
       source_(std::move(source)),
+      environment_(std::move(environment)),
       scheduler_(scheduler),
-      reportBarNeed_(std::move(reportBarNeed)),
+      appearance_(appearance),
       body_(this) {
   if (mode_ == AnswerDisplayMode::notch) {
     // The page scrolls its own content; a bar would only take width from the answer.
@@ -58,67 +96,95 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
   }
   column_ = new QVBoxLayout(body_);
   column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(4);
+  column_->setSpacing(12);
   if (source_.live) {
-    if (TranslationSessionStore* session = source_.live->session) {
-      connect(session, &TranslationSessionStore::linesChanged, this, &PrompterContentView::refresh);
-      connect(session, &TranslationSessionStore::dualLinesChanged, this,
-              &PrompterContentView::refresh);
-      connect(session, &TranslationSessionStore::captionLineAppended, this,
-              &PrompterContentView::refresh);
-      connect(session, &TranslationSessionStore::captionLineReplaced, this,
-              &PrompterContentView::refresh);
-    }
     if (ReplyAssistant* assistant = source_.live->assistant) {
       connect(assistant, &ReplyAssistant::answerChanged, this, &PrompterContentView::refresh);
     }
   }
+  buildTranscript();
   refresh();
 }
 
 PrompterContentView::~PrompterContentView() {
-  if (mode_ == AnswerDisplayMode::notch && fitSink_) fitSink_(std::nullopt);
+  if (mode_ == AnswerDisplayMode::notch && environment_.fitSink) environment_.fitSink(std::nullopt);
+}
+
+void PrompterContentView::buildTranscript() {
+  if (!layout_.isEnabled(PrompterModule::transcript)) return;
+  PrompterTranscript::Options options;
+  options.lines = layout_.transcriptLines;
+  options.showsTitle = mode_ != AnswerDisplayMode::captionBar;
+  options.squeezesNewest = true;
+  if (mode_ == AnswerDisplayMode::notch) {
+    options.fontSize = notchTranscriptFontSize(layout_.answerFontSize);
+    double visible = kFallbackVisibleHeight;
+    if (environment_.visibleHeight) {
+      visible = *environment_.visibleHeight;
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      visible = screen->availableGeometry().height();
+    }
+    options.maxHeight = layout_.transcriptHeight(visible, kNotchTranscriptReserve);
+    options.onShortfall = [this](double shortfall) { captionShortfall_ = shortfall; };
+  } else {
+    options.fontSize = layout_.answerFontSize;
+  }
+  transcript_ = new PrompterTranscript(source_, std::move(options), environment_, scheduler_,
+                                       appearance_, body_);
+  column_->addWidget(transcript_, transcript_->options().maxHeight ? 0 : 1);
+  // The caption bar grows and shrinks with its rows.
+  connect(transcript_, &PrompterTranscript::rowsShown, this, [this] {
+    column_->activate();
+    reportNeed();
+    reportFit();
+  });
 }
 
 void PrompterContentView::refresh() {
-  PrompterContent next = prompterContent(source_, layout_.transcriptLines);
+  const QString sampleAnswer = environment_.sampleAnswer.value_or(PrompterSample::shortAnswer());
+  PrompterContent next = prompterContent(source_, sampleAnswer);
   if (hasContent_ && next == content_) return;
   content_ = std::move(next);
   hasContent_ = true;
-  rebuild();
+  rebuildAnswer();
+  updateCap();
   reportNeed();
   reportFit();
 }
 
-void PrompterContentView::rebuild() {
-  while (QLayoutItem* item = column_->takeAt(0)) {
+void PrompterContentView::rebuildAnswer() {
+  answer_ = nullptr;
+  while (column_->count() > (transcript_ ? 1 : 0)) {
+    QLayoutItem* item = column_->takeAt(column_->count() - 1);
     delete item->widget();
     delete item;
   }
-  if (layout_.isEnabled(PrompterModule::transcript)) {
-    for (const PrompterCaption& caption : content_.captions) {
-      column_->addWidget(
-          wrappedLabel(caption.source, DesignFont::sourceLine, NotchColor::textSecondary, body_));
-      auto* translation = new StreamingTranscriptText(scheduler_, body_);
-      translation->setFont(DesignFont::translation.font());
-      translation->setForegroundColor(NotchColor::textPrimary.resolve(ColorScheme::dark));
-      translation->setReduceMotion(true);
-      translation->setText(caption.translation);
-      column_->addWidget(translation);
-    }
-  }
   if (content_.answer && layout_.isEnabled(PrompterModule::answer)) {
-    column_->addSpacing(6);
     const FontToken answerFont{layout_.answerFontSize, QFont::Medium};
-    column_->addWidget(
-        wrappedLabel(*content_.answer, answerFont, NotchColor::answerPrimary, body_));
+    answer_ = wrappedLabel(*content_.answer, answerFont, NotchColor::answerPrimary, body_);
+    column_->addWidget(answer_);
+    // A widget added to a visible parent shows only on a later turn, and a layout measures no
+    // hidden widget: the heights reported right after a change would leave the answer out.
+    answer_->show();
   }
-  column_->addStretch(1);
-  // A widget added to a visible parent shows only on a later turn, and a layout measures no
-  // hidden widget: the heights reported right after a change would leave the new lines out.
-  for (int i = 0; i < column_->count(); ++i) {
-    if (QWidget* widget = column_->itemAt(i)->widget()) widget->show();
+  // With the transcript taking the height there is, nothing else needs to stretch.
+  if (!transcript_ || transcript_->options().maxHeight || transcript_->options().cap) {
+    column_->addStretch(1);
   }
+  // Laid out now: the heights reported next must see the new answer in place.
+  column_->activate();
+}
+
+void PrompterContentView::updateCap() {
+  if (!transcript_) return;
+  const std::optional<double> available =
+      testAttribute(Qt::WA_Resized) ? std::optional<double>(height()) : std::nullopt;
+  const std::optional<double> cap =
+      prompterTranscriptCap(mode_, answer_ != nullptr, available, layout_.answerFontSize);
+  if (cap == transcript_->options().cap) return;
+  transcript_->setCap(cap);
+  column_->setStretchFactor(transcript_, transcript_->options().maxHeight || cap ? 0 : 1);
+  rebuildAnswer();
 }
 
 double PrompterContentView::neededHeight(int width) const {
@@ -127,8 +193,8 @@ double PrompterContentView::neededHeight(int width) const {
 }
 
 void PrompterContentView::reportNeed() {
-  if (mode_ != AnswerDisplayMode::captionBar || !reportBarNeed_ || width() <= 0) return;
-  reportBarNeed_(std::ceil(neededHeight(width())));
+  if (mode_ != AnswerDisplayMode::captionBar || !environment_.barNeedSink || width() <= 0) return;
+  environment_.barNeedSink(std::ceil(neededHeight(width())));
 }
 
 std::optional<PrompterFitReport> PrompterContentView::measuredFit() const {
@@ -140,19 +206,20 @@ std::optional<PrompterFitReport> PrompterContentView::measuredFit() const {
 }
 
 void PrompterContentView::setFitSink(FitSink sink) {
-  fitSink_ = std::move(sink);
+  environment_.fitSink = std::move(sink);
   reportFit();
 }
 
 void PrompterContentView::reportFit() {
-  if (!fitSink_) return;
+  if (!environment_.fitSink) return;
   // The model drops repeats within a point, so every resize may report.
-  if (const auto fit = measuredFit()) fitSink_(*fit);
+  if (const auto fit = measuredFit()) environment_.fitSink(*fit);
 }
 
 void PrompterContentView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (scroll_) scroll_->setGeometry(rect());
+  updateCap();
   reportNeed();
   reportFit();
 }

@@ -10,6 +10,7 @@
 #include "ui/prompter/prompter_content.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_sample.h"
 #include "ui/windows/floating_caption_handles.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/prompter_panel_style.h"
@@ -60,13 +61,15 @@ void PrompterPanelRoot::rebuild() {
   const PanelPaddings paddings = prompterPanelPaddings(mode);
 
   drag_ = new FloatingCaptionDragSurface(context_.dragHost, this);
-  std::function<void(double)> barNeed;
+  PrompterEnvironment environment;
+  if (context_.model) environment.sampleAnswer = PrompterSample::answer(context_.model->defaults());
   if (context_.reportBarNeed) {
-    barNeed = [report = context_.reportBarNeed, paddings](double height) {
+    environment.barNeedSink = [report = context_.reportBarNeed, paddings](double height) {
       report(captionBarNeed(height, paddings));
     };
   }
-  content_ = new PrompterContentView(mode, layout_, source, scheduler_, barNeed, this);
+  content_ = new PrompterContentView(mode, layout_, source, std::move(environment), scheduler_,
+                                     &appearance_, this);
   const double k = prompterTextShadowStrength(layout_.opacity);
   if (k > 0) {
     // One effect per widget: the wider of the two shadows, at the stronger opacity.

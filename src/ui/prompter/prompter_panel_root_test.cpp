@@ -9,6 +9,8 @@
 #include "ui/design/listening_meter.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_sample.h"
+#include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/floating_caption_handles.h"
 #include "ui/windows/prompter_model.h"
 
@@ -47,7 +49,9 @@ class PrompterPanelRootTest : public test::ManualSchedulerTest {
 TEST_F(PrompterPanelRootTest, WithoutASessionTheSampleShowsInTheSameChrome) {
   auto root = makeRoot(AnswerDisplayMode::window);
   ASSERT_NE(root->content(), nullptr);
-  EXPECT_EQ(root->content()->content().captions.size(), 2);
+  ASSERT_NE(root->content()->transcript(), nullptr);
+  EXPECT_EQ(root->content()->transcript()->shownLines(), PrompterSample::lines());
+  EXPECT_EQ(root->content()->content().answer, PrompterSample::shortAnswer());
   EXPECT_NE(root->controls(), nullptr);
 }
 

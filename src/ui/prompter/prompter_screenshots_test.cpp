@@ -11,6 +11,7 @@
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
 #include "ui/prompter/prompter_panel_root.h"
+#include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/scripted_reply_assistant_test_fixture.h"
 
@@ -23,11 +24,15 @@ namespace {
 
 constexpr qreal kScale = 2;
 
-CaptionLine translated(const char* source, const char* translation) {
+CaptionLine translated(const char* source, const char* translation,
+                       Speaker speaker = Speaker::unknown) {
   CaptionLine line;
+  line.speaker = speaker;
   line.id = QUuid::createUuid();
   line.sourceText = QString::fromUtf8(source);
+  line.sourceDisplayText = line.sourceText;
   line.translatedText = QString::fromUtf8(translation);
+  line.translatedDisplayText = line.translatedText;
   line.translatedSourceText = line.sourceText;
   line.isFinal = true;
   return line;
@@ -94,7 +99,7 @@ class PrompterScreenshotsTest : public test::TranslationSessionStoreTest {
 TEST_F(PrompterScreenshotsTest, PrompterWindow) {
   auto window = root(AnswerDisplayMode::window, {704, 340});
   advance(0.3);
-  ASSERT_EQ(window->content()->content().captions.size(), 2);
+  ASSERT_EQ(window->content()->transcript()->shownLines().size(), 2);
   ASSERT_TRUE(window->content()->content().answer.has_value());
   save(grab(*window), "prompter-window.png");
 }
@@ -106,6 +111,79 @@ TEST_F(PrompterScreenshotsTest, CaptionBar) {
   bar->resize(960, int(need));
   advance(0.3);
   save(grab(*bar), "caption-bar.png");
+}
+
+// The transcript module in each form: chips for both speakers, a translation under each line and,
+// where the rows lack room, the newest row squeezed to its last lines.
+class PrompterTranscriptScreenshotsTest : public PrompterScreenshotsTest {
+ protected:
+  void SetUp() override {
+    TranslationSessionStore& session = makeStore();
+    session.setLines(
+        {translated("Thank you for coming in today.", "今日はお越しいただきありがとうございます。",
+                    Speaker::other),
+         translated("Thank you for having me.", "お招きいただきありがとうございます。",
+                    Speaker::me),
+         translated("Could you walk me through a project where the plan changed late, what you "
+                    "did about it, who you had to convince, and what you would do differently "
+                    "if you could run it again?",
+                    "計画が終盤で変わったプロジェクトについて、何をしたか、誰を説得したか、もう一度"
+                    "やるなら何を変えるかを教えてください。",
+                    Speaker::other)});
+    assistant.shown = QString::fromUtf8(
+        "計画が変わった時は、まず影響の大きい順に課題を並べ、関係者と優先順位を合わせました。");
+    model.setSession(&session);
+  }
+};
+
+TEST_F(PrompterTranscriptScreenshotsTest, Notch) {
+  const AnswerDisplayMode mode = AnswerDisplayMode::notch;
+  PrompterEnvironment environment;
+  environment.visibleHeight = 1080;
+  QWidget panel;
+  panel.setAttribute(Qt::WA_StyledBackground);
+  panel.setStyleSheet(QStringLiteral("background: black"));
+  panel.resize(704, 300);
+  PrompterContentView content(mode, model.layout(mode),
+                              PrompterSource::makeLive(store.get(), &assistant), environment,
+                              scheduler, &appearance, &panel);
+  content.setGeometry(24, 12, 656, 276);
+  panel.show();
+  advance(0.5);
+  ASSERT_NE(content.transcript(), nullptr);
+  EXPECT_EQ(content.transcript()->shownLines().size(), 2) << "the notch shows two lines";
+  save(grab(panel), "prompter-transcript-notch.png");
+}
+
+TEST_F(PrompterTranscriptScreenshotsTest, Window) {
+  auto window = root(AnswerDisplayMode::window, {640, 420});
+  advance(0.5);
+  PrompterTranscript* transcript = window->content()->transcript();
+  ASSERT_NE(transcript, nullptr);
+  ASSERT_TRUE(transcript->options().cap.has_value()) << "an answer shows: the rows are capped";
+  ASSERT_NE(transcript->newestRow(), nullptr);
+  EXPECT_TRUE(transcript->newestRow()->isSqueezed());
+  save(grab(*window), "prompter-transcript-window.png");
+}
+
+TEST_F(PrompterTranscriptScreenshotsTest, CaptionBar) {
+  assistant.shown.reset();
+  auto bar = root(AnswerDisplayMode::captionBar, {960, 90});
+  ASSERT_GT(need, 90);
+  bar->resize(960, std::min(int(need), 220));
+  advance(0.5);
+  ASSERT_NE(bar->content()->transcript(), nullptr);
+  EXPECT_EQ(bar->content()->transcript()->title(), nullptr);
+  save(grab(*bar), "prompter-transcript-caption-bar.png");
+}
+
+TEST_F(PrompterScreenshotsTest, TranscriptSample) {
+  model.setSession(nullptr);
+  auto window = root(AnswerDisplayMode::window, {640, 420});
+  advance(0.5);
+  ASSERT_NE(window->content()->transcript(), nullptr);
+  EXPECT_EQ(window->content()->transcript()->shownLines().size(), 3);
+  save(grab(*window), "prompter-transcript-sample.png");
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ class PrompterModel final : public QObject {
   PrompterModel(UserDefaults& defaults, NotificationCenter& center, QObject* parent = nullptr);
   ~PrompterModel() override;
 
+  // The user defaults the layouts are stored in; the prompter's other display settings too.
+  UserDefaults& defaults() const { return storage_.defaults(); }
+
   // The layout in force for the form.
   PrompterLayout layout(AnswerDisplayMode mode) const;
   // Normalises and stores; an equal layout changes and announces nothing.

@@ -11,6 +11,7 @@
 
 namespace orvane {
 
+class ReplyAssistStore;
 class TranslationSessionStore;
 
 // Where an answer request stands. `message` is set for `failed` only.
@@ -69,6 +70,9 @@ class ReplyAssistant : public QObject {
 
   virtual AssistMode mode() const = 0;
   virtual bool isAudioStalled() const = 0;
+
+  // The store behind the assistant, for the views that read it directly; none without one.
+  virtual ReplyAssistStore* store() const { return nullptr; }
 
  signals:
   void bankChanged();

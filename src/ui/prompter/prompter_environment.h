@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "model/display_frames.h"
+#include "ui/prompter/prompter_line.h"
+
+namespace orvane {
+
+// Receives fit reports; none withdraws the last one.
+using PrompterFitSink = std::function<void(std::optional<PrompterFitReport>)>;
+
+// What a host hands down to every prompter view it builds, with the defaults of a host that sets
+// nothing: sample texts for the sample source, the height the panel has, and where the heights
+// the views measure go.
+struct PrompterEnvironment {
+  // None: the sample answer the user defaults choose (PrompterSample::answer), read when used.
+  std::optional<QString> sampleAnswer = std::nullopt;
+  QString sampleGist = {};
+  QString sampleFullTranslation = {};
+  bool sampleStreaming = false;
+  // None: PrompterSample::lines().
+  std::optional<QList<PrompterLine>> sampleLines = std::nullopt;
+  // The height available to the panel; none: the screen's.
+  std::optional<double> visibleHeight = std::nullopt;
+  std::optional<PrompterLine> cardLiveLine = std::nullopt;
+  // Fit reports go here instead of the shared model when set.
+  PrompterFitSink fitSink = {};
+  // The caption bar's needed height goes here when set.
+  std::function<void(double)> barNeedSink = {};
+};
+
+}  // namespace orvane

@@ -1,0 +1,237 @@
+#include "ui/prompter/prompter_transcript.h"
+
+#include <gtest/gtest.h>
+
+#include "model/text/ui_text_capture.h"
+#include "model/text/ui_text_prompter.h"
+#include "session/translation_session_store_test_fixture.h"
+#include "support/fake_desktop_appearance.h"
+#include "ui/prompter/prompter_sample.h"
+
+namespace orvane {
+namespace {
+
+CaptionLine spoken(const QString& source, const QString& translation,
+                   Speaker speaker = Speaker::other) {
+  CaptionLine made;
+  made.id = QUuid::createUuid();
+  made.sourceText = source;
+  made.sourceDisplayText = source;
+  made.translatedText = translation;
+  made.translatedDisplayText = translation;
+  made.isFinal = true;
+  made.speaker = speaker;
+  return made;
+}
+
+QString longText(int words) {
+  QString text;
+  for (int i = 0; i < words; ++i) text += QStringLiteral("steady words ");
+  return text.trimmed();
+}
+
+TEST(TranscriptMetricsTest, SizesFollowTheFontSize) {
+  EXPECT_EQ(TranscriptMetrics::newestFloor(20), 29);
+  EXPECT_DOUBLE_EQ(TranscriptMetrics::chipFontSize(20), 14);
+  EXPECT_DOUBLE_EQ(TranscriptMetrics::chipFontSize(12), 10);
+  EXPECT_DOUBLE_EQ(TranscriptMetrics::translationFontSize(20), 16);
+  EXPECT_DOUBLE_EQ(TranscriptMetrics::translationFontSize(12), 11);
+  EXPECT_DOUBLE_EQ(TranscriptMetrics::translationIndent(20, true), 14 * 2.6);
+  EXPECT_DOUBLE_EQ(TranscriptMetrics::translationIndent(20, false), 0);
+  EXPECT_EQ(TranscriptMetrics::shortfall(300, 212.4), 88);
+  EXPECT_EQ(TranscriptMetrics::shortfall(300, 212.5), 88) << "halves round away from zero";
+  EXPECT_EQ(TranscriptMetrics::shortfall(300, 340), 0);
+}
+
+TEST(TranscriptMetricsTest, TheUsersChipIsGreyTheOtherPartysBlue) {
+  EXPECT_EQ(TranscriptMetrics::chipColours(QStringLiteral("我")),
+            (TranscriptMetrics::ChipColours{NotchColor::textSecondary,
+                                            ColorToken::fixed(0xFFFFFF, 0.10)}));
+  EXPECT_EQ(TranscriptMetrics::chipColours(QStringLiteral("对方")),
+            (TranscriptMetrics::ChipColours{ColorToken::fixed(0x8CC8F0),
+                                            ColorToken::fixed(0x2F6FAD, 0.35)}));
+}
+
+TEST(TranscriptMetricsTest, ATranslationEqualToItsSourceIsHidden) {
+  PrompterLine line{.text = QStringLiteral("OK"), .translation = QStringLiteral("OK")};
+  EXPECT_FALSE(TranscriptMetrics::showsTranslation(line));
+  line.translation = QStringLiteral("好");
+  EXPECT_TRUE(TranscriptMetrics::showsTranslation(line));
+  line.translation.clear();
+  EXPECT_FALSE(TranscriptMetrics::showsTranslation(line));
+}
+
+TEST(SqueezedCaptionTest, WholeLinesFitAndTwoOrMoreFadeTheirTop) {
+  struct Case {
+    double height;
+    int lines;
+    double fade;
+  };
+  for (const Case c :
+       {Case{90, 3, 24}, Case{89.5, 3, 24}, Case{89.4, 2, 24}, Case{59, 1, 0}, Case{10, 1, 0}}) {
+    const int k = SqueezedCaption::visibleLines(c.height, 30);
+    EXPECT_EQ(k, c.lines) << c.height;
+    EXPECT_DOUBLE_EQ(SqueezedCaption::fadeHeight(k, 30), c.fade) << c.height;
+  }
+}
+
+class PrompterTranscriptTest : public test::TranslationSessionStoreTest {
+ protected:
+  std::unique_ptr<PrompterTranscript> make(PrompterTranscript::Options options,
+                                           PrompterSource source, QSize size) {
+    auto transcript = std::make_unique<PrompterTranscript>(
+        source, std::move(options), PrompterEnvironment{}, scheduler, &appearance);
+    transcript->resize(size);
+    transcript->show();
+    return transcript;
+  }
+  PrompterSource live() {
+    return PrompterSource::makeLive(store ? store.get() : &makeStore(), nullptr);
+  }
+
+  test::FakeDesktopAppearance appearance;
+};
+
+TEST_F(PrompterTranscriptTest, TheEmptyTextStandsTopLeftWithAMaxHeightElseBottomLeft) {
+  auto limited = make({.lines = 3, .fontSize = 15, .maxHeight = 200}, live(), {400, 260});
+  ASSERT_NE(limited->emptyText(), nullptr);
+  EXPECT_EQ(limited->emptyText()->text(), UIText::prompterTranscriptEmpty());
+  EXPECT_EQ(limited->rowsArea()->height(), 200);
+  EXPECT_EQ(limited->emptyText()->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_NE(limited->title(), nullptr);
+
+  auto open = make({.lines = 3, .fontSize = 15, .showsTitle = false}, live(), {400, 260});
+  ASSERT_NE(open->emptyText(), nullptr);
+  EXPECT_EQ(open->title(), nullptr);
+  EXPECT_EQ(open->rowsArea()->height(), 260) << "without limits the rows take the height";
+  EXPECT_EQ(open->emptyText()->geometry().bottom() + 1, 260);
+  EXPECT_EQ(open->emptyText()->geometry().left(), 0);
+}
+
+TEST_F(PrompterTranscriptTest, TheSampleShowsItsLastRowsWithoutAnimation) {
+  auto sample = make({.lines = 3, .fontSize = 18}, PrompterSource::sample(), {500, 400});
+  EXPECT_EQ(sample->shownLines(), PrompterSample::lines());
+  EXPECT_EQ(sample->emptyText(), nullptr);
+  EXPECT_FALSE(sample->animates());
+  auto two = make({.lines = 2, .fontSize = 18}, PrompterSource::sample(), {500, 400});
+  EXPECT_EQ(two->shownLines(), PrompterSample::lines().mid(1));
+  auto none = make({.lines = 0, .fontSize = 18}, PrompterSource::sample(), {500, 400});
+  EXPECT_TRUE(none->shownLines().isEmpty());
+}
+
+TEST_F(PrompterTranscriptTest, LiveRowsFollowTheSessionWithChipsAndIndentedTranslations) {
+  TranslationSessionStore& session = makeStore();
+  auto transcript = make({.lines = 3, .fontSize = 20}, live(), {600, 400});
+  EXPECT_TRUE(transcript->animates());
+  session.setLines({spoken(QStringLiteral("Nice to meet you."), QStringLiteral("幸会。")),
+                    spoken(QStringLiteral("OK"), QStringLiteral("OK"), Speaker::me)});
+  ASSERT_EQ(transcript->rows().size(), 2);
+  EXPECT_EQ(transcript->emptyText(), nullptr);
+  CaptionRow* other = transcript->rows().at(0);
+  CaptionRow* me = transcript->rows().at(1);
+  EXPECT_EQ(other->line().label, QStringLiteral("对方"));
+  EXPECT_EQ(me->line().label, QStringLiteral("我"));
+  EXPECT_EQ(transcript->newestRow(), me);
+  EXPECT_TRUE(me->squeezes());
+  EXPECT_FALSE(other->squeezes());
+  EXPECT_GT(other->translationTop(), 0);
+  EXPECT_EQ(me->translationTop(), 0) << "a translation equal to its source is not shown";
+  EXPECT_GT(other->sourceLeft(), other->chipRect().width());
+  // Rows stand at the bottom, the newest touching the bottom edge.
+  EXPECT_EQ(me->geometry().bottom() + 1, transcript->rowsArea()->height());
+  EXPECT_TRUE(other->accessibleName().contains(UIText::prompterTranslationPrefix()));
+  advance(1);
+}
+
+TEST_F(PrompterTranscriptTest, ASqueezedNewestRowShowsItsLastLinesAndFadesTheirTop) {
+  PrompterLine line{.id = QUuid::createUuid(),
+                    .label = QStringLiteral("对方"),
+                    .text = longText(60),
+                    .translation = QStringLiteral("稳定的话。")};
+  CaptionRow row(line, 20, true);
+  row.resize(300, 400);
+  const double natural = row.naturalHeight(300);
+  ASSERT_GT(natural, 5 * row.oneLine());
+  const double lineHeight = row.oneLine();
+  row.resize(300, int(std::ceil(3 * lineHeight)));
+  EXPECT_TRUE(row.isSqueezed());
+  EXPECT_EQ(row.squeezedLineCount(), 3);
+  EXPECT_DOUBLE_EQ(row.squeezedFade(), 0.8 * lineHeight);
+  row.resize(300, int(std::floor(1.5 * lineHeight)));
+  EXPECT_EQ(row.squeezedLineCount(), 1);
+  EXPECT_EQ(row.squeezedFade(), 0);
+  row.resize(300, int(std::ceil(natural)));
+  EXPECT_FALSE(row.isSqueezed());
+  CaptionRow plain(line, 20, false);
+  plain.resize(300, 40);
+  EXPECT_FALSE(plain.isSqueezed()) << "only the newest row squeezes";
+}
+
+TEST_F(PrompterTranscriptTest, AHeldRowIsDroppedJustAfterItsHoldEnds) {
+  TranslationSessionStore& session = makeStore();
+  const CaptionLine held =
+      spoken(QStringLiteral("Tell me about yourself."), QStringLiteral("请介绍一下你自己。"));
+  CaptionLine growing = spoken(longText(40), UIText::translatingPlaceholder());
+  session.setLines({held, growing});
+  auto transcript = make({.lines = 2, .fontSize = 20, .showsTitle = false}, live(), {500, 200});
+  ASSERT_EQ(transcript->rows().size(), 2);
+  const std::optional<TimePoint> hold = transcript->shownLines().at(0).heldUntil;
+  ASSERT_TRUE(hold.has_value());
+  EXPECT_FALSE(transcript->shownLines().at(1).heldUntil.has_value()) << "pending: not held";
+  // Room for the held row and the newest row's floor, not for the whole newest row.
+  CaptionRow* older = transcript->rows().at(0);
+  const double olderHeight = older->naturalHeight(500);
+  const double floor = TranscriptMetrics::newestFloor(20);
+  ASSERT_GT(transcript->rows().at(1)->naturalHeight(500), 200 - olderHeight - 10);
+  ASSERT_LE(olderHeight + 10 + floor, 200);
+  EXPECT_FALSE(transcript->tailLayout()->placements().at(0).hidden);
+  EXPECT_EQ(older->geometry().top(), 0);
+  EXPECT_TRUE(transcript->rows().at(1)->isSqueezed());
+
+  const double wait = std::chrono::duration<double>(*hold - scheduler.now()).count();
+  advance(wait);
+  EXPECT_TRUE(transcript->shownLines().at(0).heldUntil.has_value()) << "not before the slack";
+  advance(0.06);
+  ASSERT_EQ(transcript->shownLines().size(), 2);
+  EXPECT_FALSE(transcript->shownLines().at(0).heldUntil.has_value());
+  EXPECT_TRUE(transcript->tailLayout()->placements().at(0).hidden)
+      << "without its hold the older row gives way";
+  EXPECT_EQ(transcript->rows().at(0)->geometry().top(), int(CaptionTailLayout::kHiddenY));
+}
+
+TEST_F(PrompterTranscriptTest, TheShortfallOfTheNotchIsReported) {
+  std::vector<double> reports;
+  auto transcript = make({.lines = 2,
+                          .fontSize = 15,
+                          .maxHeight = 120,
+                          .onShortfall = [&](double shortfall) { reports.push_back(shortfall); }},
+                         PrompterSource::sample(), {500, 300});
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), TranscriptMetrics::shortfall(120, transcript->rowsArea()->height()));
+}
+
+TEST_F(PrompterTranscriptTest, RowChangesMoveOverAThirdOfASecondOrAtOnceUnderReduceMotion) {
+  TranslationSessionStore& session = makeStore();
+  const CaptionLine first = spoken(QStringLiteral("First."), QStringLiteral("第一。"));
+  session.setLines({first});
+  auto transcript = make({.lines = 3, .fontSize = 18, .showsTitle = false}, live(), {500, 300});
+  const int settled = transcript->rows().at(0)->geometry().top();
+  session.setLines({first, spoken(QStringLiteral("Second."), QStringLiteral("第二。"))});
+  CaptionRow* moved = transcript->rows().at(0);
+  EXPECT_EQ(moved->geometry().top(), settled) << "it starts where it stood";
+  advance(0.1);
+  const int midway = moved->geometry().top();
+  EXPECT_LT(midway, settled);
+  advance(0.3);
+  const int target = moved->geometry().top();
+  EXPECT_LT(target, midway);
+  EXPECT_EQ(transcript->tailLayout()->progress(), 1);
+
+  appearance.setReducesMotion(true);
+  session.setLines({first, spoken(QStringLiteral("Second."), QStringLiteral("第二。")),
+                    spoken(QStringLiteral("Third."), QStringLiteral("第三。"))});
+  EXPECT_EQ(transcript->tailLayout()->progress(), 1) << "at once";
+}
+
+}  // namespace
+}  // namespace orvane
