@@ -347,6 +347,17 @@ std::map<QString, int> wordCounts(const QString& text, const QStringList& words)
   return counts;
 }
 
+// The fault this guards against repeats a sentence; the recogniser may still mishear a word now
+// and then ("cold" as "old"), so no word may stand twice and nearly all must stand once.
+void expectEachWordOnce(const QString& text, const QStringList& words, size_t mayMiss) {
+  size_t missing = 0;
+  for (const auto& [word, count] : wordCounts(text, words)) {
+    EXPECT_LE(count, 1) << word.toStdString() << " in " << text.toStdString();
+    if (count == 0) ++missing;
+  }
+  EXPECT_LE(missing, mayMiss) << text.toStdString();
+}
+
 // Three sentences with pauses between them, as a person reads: each is captioned, translated and
 // saved once, the later ones as well as the first.
 TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
@@ -414,12 +425,8 @@ TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
   for (const CaptionLine& line : s.lines()) translations << line.translatedText;
   std::cout << "lines: " << allLines().toStdString() << "\n => "
             << translations.join(u'\n').toStdString() << std::endl;
-  for (const auto& [word, count] : wordCounts(allLines(), spokenWords)) {
-    EXPECT_EQ(count, 1) << word.toStdString() << " in " << allLines().toStdString();
-  }
-  for (const auto& [word, count] : wordCounts(translations.join(u'\n'), translatedWords)) {
-    EXPECT_EQ(count, 1) << word.toStdString() << " in " << translations.join(u' ').toStdString();
-  }
+  expectEachWordOnce(allLines(), spokenWords, 2);
+  expectEachWordOnce(translations.join(u'\n'), translatedWords, 2);
 
   s.stopIfActive();
   ASSERT_TRUE(waitFor([&] { return !s.isCaptureStopPending(); }));
@@ -434,12 +441,8 @@ TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
   const QString original = read(files.at(0));
   const QString translation = read(files.at(1));
   ASSERT_TRUE(files.at(0).endsWith(QLatin1String("_original.txt"))) << files.at(0).toStdString();
-  for (const auto& [word, count] : wordCounts(original, spokenWords)) {
-    EXPECT_EQ(count, 1) << word.toStdString() << " in " << original.toStdString();
-  }
-  for (const auto& [word, count] : wordCounts(translation, translatedWords)) {
-    EXPECT_EQ(count, 1) << word.toStdString() << " in " << translation.toStdString();
-  }
+  expectEachWordOnce(original, spokenWords, 2);
+  expectEachWordOnce(translation, translatedWords, 2);
 }
 
 TEST_F(LiveSessionEndToEnd, WithoutSavingTheComputerIsCaptionedUntilTheStop) {
