@@ -10,6 +10,7 @@
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
+#include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
 #include "ui/notch/menu_bar_status_view.h"
@@ -299,9 +300,17 @@ MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHook
 
 // --- the settings window ---
 
-SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults) {
-  return [&defaults](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
-    auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding);
+SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
+                                                       AssistProfileStore& profiles,
+                                                       platform::DesktopAppearance& appearance) {
+  return [&defaults, &profiles,
+          &appearance](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
+    SettingsWindowView::PageFactories pages;
+    pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
+      return new AssistProfileEditorView(profiles, appearance, parent);
+    };
+    auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding,
+                                                     std::move(pages));
     return std::make_unique<QtSettingsWindow>(defaults, std::move(view));
   };
 }

@@ -22,6 +22,7 @@ class GlobalHotKeys;
 class PointerEvents;
 class ScreenList;
 }  // namespace platform
+class AssistProfileStore;
 class ContentView;
 class NotchAnswerWindowController;
 class NotchContentModel;
@@ -133,8 +134,11 @@ struct TrayPopoverHooks {
 // The tray popover's content: the status view of the session store.
 MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHooks hooks);
 
-// The settings window with its view.
-SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults);
+// The settings window with its view; its persona page edits `profiles`. Both must outlive the
+// windows made.
+SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
+                                                       AssistProfileStore& profiles,
+                                                       platform::DesktopAppearance& appearance);
 
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
 // so that the notch window refits to it.

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
 
 #include "foundation/notification_center.h"
+#include "foundation/user_defaults.h"
+#include "interview/persona/assist_profile_store.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "model/caption_line.h"
@@ -16,12 +19,15 @@
 #include "support/fake_desktop_panel.h"
 #include "support/fake_global_hot_keys.h"
 #include "support/fake_screens.h"
+#include "ui/interview/assist_profile_editor_view.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/windows/notch_answer_state.h"
 #include "ui/windows/notch_answer_window_controller.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/prompter_shortcuts.h"
+#include "ui/windows/qt_settings_window.h"
 #include "ui/windows/scripted_reply_assistant_test_fixture.h"
+#include "ui/windows/workbench_model.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -264,6 +270,29 @@ TEST(InterviewTraceSinkTest, WritesTheContentsTraceLinesOnlyWhenTheTraceIsOn) {
   EXPECT_EQ(built, 1);
   EXPECT_NE(written.find("ORVANE_INTERVIEW "), std::string::npos) << written;
   EXPECT_NE(written.find("interview autostart: session started"), std::string::npos) << written;
+}
+
+// The settings window's persona section shows the persona editor over the one store, made when
+// the section is shown.
+TEST(SettingsWindowViewsTest, ThePersonaSectionShowsTheEditorOverTheOneStore) {
+  QTemporaryDir folder;
+  ManualScheduler scheduler;
+  const std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+  AssistProfileStore profiles(folder.filePath(QStringLiteral("assist-profiles.json")), scheduler);
+  test::FakeDesktopAppearance appearance;
+  WorkbenchModel workbench(*defaults, scheduler);
+  const auto makeWindow = application_views::settingsWindow(*defaults, profiles, appearance);
+  SettingsViewContext context;
+  context.workbench = &workbench;
+  const std::unique_ptr<SettingsWindow> window = makeWindow(context);
+  QWidget& content = static_cast<QtSettingsWindow&>(*window).widget();
+  EXPECT_EQ(content.findChild<AssistProfileEditorView*>(), nullptr);
+
+  workbench.setSettingsSection(SettingsSection::persona);
+  const auto* editor = content.findChild<AssistProfileEditorView*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(&editor->state().store(), &profiles);
+  EXPECT_EQ(editor->objectName(), QStringLiteral("orvane.personaEditor"));
 }
 
 }  // namespace

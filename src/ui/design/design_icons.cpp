@@ -42,6 +42,9 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("person.wave.2.fill"),
       QStringLiteral("doc.on.doc"),
       QStringLiteral("lock.shield.fill"),
+      QStringLiteral("magnifyingglass"),
+      QStringLiteral("xmark.circle.fill"),
+      QStringLiteral("pin.fill"),
   };
   return table;
 }

@@ -22,8 +22,12 @@ QList<SettingsSection> SettingsWindowView::listedSections() {
 }
 
 SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
-                                       std::function<void()> reviewOnboarding, QWidget* parent)
-    : QWidget(parent), workbench_(workbench), reviewOnboarding_(std::move(reviewOnboarding)) {
+                                       std::function<void()> reviewOnboarding, PageFactories pages,
+                                       QWidget* parent)
+    : QWidget(parent),
+      workbench_(workbench),
+      reviewOnboarding_(std::move(reviewOnboarding)),
+      pages_(std::move(pages)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
@@ -70,7 +74,10 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
   guide->addWidget(replayGuide_, 0, Qt::AlignLeft);
   guide->addWidget(guideHint);
   column->addWidget(guideRow_);
-  column->addStretch(1);
+  pageHost_ = new QWidget(page);
+  auto* host = new QVBoxLayout(pageHost_);
+  host->setContentsMargins(0, 8, 0, 0);
+  column->addWidget(pageHost_, 1);
   row->addWidget(page, 1);
 
   connect(replayGuide_, &QPushButton::clicked, this, [this] {
@@ -87,7 +94,24 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
 
 void SettingsWindowView::showSection(SettingsSection section) {
   // A retired section is shown as the one that took it over.
-  shown_ = currentSection(section);
+  const SettingsSection shown = currentSection(section);
+  const bool changed = shown != shown_ || (!page_ && pages_.contains(shown));
+  shown_ = shown;
+  if (changed) {
+    // A page lives while its section is shown: leaving it drops what it held.
+    if (page_) {
+      page_->hide();
+      page_->deleteLater();
+      page_ = nullptr;
+    }
+    if (const auto factory = pages_.find(shown_); factory != pages_.end() && factory->second) {
+      page_ = factory->second(pageHost_);
+      if (page_) {
+        pageHost_->layout()->addWidget(page_);
+        page_->show();
+      }
+    }
+  }
   title_->setText(UIText::settingsSectionTitle(shown_));
   subtitle_->setText(UIText::settingsSectionSubtitle(shown_));
   guideRow_->setVisible(shown_ == currentSection(SettingsSection::general));

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -46,6 +48,35 @@ TEST_F(SettingsWindowViewTest, FollowsTheModelBothWays) {
   EXPECT_EQ(workbench.settingsSection(), SettingsSection::notch);
   EXPECT_EQ(view.shownTitle(), QStringLiteral("Display"));
   EXPECT_EQ(view.shownSubtitle(), QStringLiteral("Where captions and answers appear on screen."));
+}
+
+TEST_F(SettingsWindowViewTest, ASectionWithAFactoryShowsItsPageMadeAnewEachTime) {
+  int made = 0;
+  SettingsWindowView::PageFactories pages;
+  pages[SettingsSection::persona] = [&made](QWidget* parent) -> QWidget* {
+    ++made;
+    return new QLabel(QStringLiteral("persona page"), parent);
+  };
+  workbench.setSettingsSection(SettingsSection::language);
+  SettingsWindowView view(workbench, {}, std::move(pages));
+  view.resize(1040, 700);
+  view.show();
+  EXPECT_EQ(view.shownPage(), nullptr);
+  EXPECT_EQ(made, 0) << "no page before its section is shown";
+
+  workbench.setSettingsSection(SettingsSection::persona);
+  ASSERT_NE(view.shownPage(), nullptr);
+  EXPECT_EQ(qobject_cast<QLabel*>(view.shownPage())->text(), QStringLiteral("persona page"));
+  EXPECT_TRUE(view.shownPage()->isVisibleTo(&view));
+  QApplication::processEvents();
+  EXPECT_EQ(view.shownPage()->mapTo(&view, QPoint(0, 0)).x(), 220 + 32) << "inset 32";
+  workbench.setSettingsSection(SettingsSection::persona);
+  EXPECT_EQ(made, 1) << "showing the same section again keeps the page";
+
+  workbench.setSettingsSection(SettingsSection::notch);
+  EXPECT_EQ(view.shownPage(), nullptr);
+  workbench.setSettingsSection(SettingsSection::persona);
+  EXPECT_EQ(made, 2) << "leaving the page dropped it";
 }
 
 TEST_F(SettingsWindowViewTest, TheGuideActionRunsFromItsButton) {
