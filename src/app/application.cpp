@@ -369,7 +369,8 @@ void Application::runStartup(const QStringList& arguments) {
   settings_ = std::make_unique<SettingsWindowController>(SettingsWindowController::Dependencies{
       .workbench = *workbench_,
       .defaults = *defaults_,
-      .makeWindow = application_views::settingsWindow(*defaults_, *account_, *scheduler_),
+      .makeWindow = application_views::settingsWindow(*defaults_, *account_, *scheduler_,
+                                                      replyStores_->profiles(), s.appearance),
       .setShellExpanded =
           [this](bool expanded) {
             if (shell_) shell_->setExpanded(expanded);

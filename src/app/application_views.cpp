@@ -13,6 +13,7 @@
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
+#include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
 #include "ui/notch/menu_bar_status_view.h"
@@ -304,11 +305,15 @@ MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHook
 // --- the settings window ---
 
 SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
-                                                       AccountStore& accounts,
-                                                       Scheduler& scheduler) {
-  return [&defaults, &accounts,
-          &scheduler](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
+                                                       AccountStore& accounts, Scheduler& scheduler,
+                                                       AssistProfileStore& profiles,
+                                                       platform::DesktopAppearance& appearance) {
+  return [&defaults, &accounts, &scheduler, &profiles,
+          &appearance](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
     SettingsWindowView::PageFactories pages;
+    pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
+      return new AssistProfileEditorView(profiles, appearance, parent);
+    };
     pages[SettingsSection::account] = [&accounts, &scheduler](QWidget* parent) -> QWidget* {
       auto* scroll = new QScrollArea(parent);
       scroll->setObjectName(QStringLiteral("settings.account"));

@@ -23,6 +23,7 @@ class PointerEvents;
 class ScreenList;
 }  // namespace platform
 class AccountStore;
+class AssistProfileStore;
 class ContentView;
 class NotchAnswerWindowController;
 class NotchContentModel;
@@ -134,11 +135,12 @@ struct TrayPopoverHooks {
 // The tray popover's content: the status view of the session store.
 MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHooks hooks);
 
-// The settings window with its view; its account page shows `accounts`. Both must outlive the
-// windows made.
+// The settings window with its view; its account page shows `accounts`, its persona page edits
+// `profiles`. All must outlive the windows made.
 SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
-                                                       AccountStore& accounts,
-                                                       Scheduler& scheduler);
+                                                       AccountStore& accounts, Scheduler& scheduler,
+                                                       AssistProfileStore& profiles,
+                                                       platform::DesktopAppearance& appearance);
 
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
 // so that the notch window refits to it; its transcript takes its share of the panel's screen.

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
 
 #include "cloud/account_store.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
+#include "interview/persona/assist_profile_store.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "model/caption_line.h"
@@ -19,6 +21,7 @@
 #include "support/fake_global_hot_keys.h"
 #include "support/fake_screens.h"
 #include "ui/account/account_view.h"
+#include "ui/interview/assist_profile_editor_view.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/windows/notch_answer_state.h"
 #include "ui/windows/notch_answer_window_controller.h"
@@ -275,12 +278,12 @@ TEST(InterviewTraceSinkTest, WritesTheContentsTraceLinesOnlyWhenTheTraceIsOn) {
   EXPECT_NE(written.find("interview autostart: session started"), std::string::npos) << written;
 }
 
-// The settings window's account section shows the account page over the one store, made when
-// the section is shown.
-TEST(SettingsWindowViewsTest, TheAccountSectionShowsTheAccountPageOverTheOneStore) {
+// The stores the settings window's pages show, each made once as the composition root makes them.
+struct SettingsPages {
+  QTemporaryDir folder;
   ManualScheduler scheduler;
   const std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
-  AccountStore accounts(AccountStore::Services{
+  AccountStore accounts{AccountStore::Services{
       .scheduler = &scheduler,
       .makeClient = []() -> std::expected<CloudClient, CloudError> {
         return std::unexpected(CloudError::invalidEndpoint());
@@ -290,20 +293,47 @@ TEST(SettingsWindowViewsTest, TheAccountSectionShowsTheAccountPageOverTheOneStor
       .now = {},
       .uiBench = [] { return false; },
       .notifications = nullptr,
-  });
-  WorkbenchModel workbench(*defaults, scheduler);
-  const auto makeWindow = application_views::settingsWindow(*defaults, accounts, scheduler);
-  SettingsViewContext context;
-  context.workbench = &workbench;
-  const std::unique_ptr<SettingsWindow> window = makeWindow(context);
+  }};
+  AssistProfileStore profiles{folder.filePath(QStringLiteral("assist-profiles.json")), scheduler};
+  test::FakeDesktopAppearance appearance;
+  WorkbenchModel workbench{*defaults, scheduler};
+
+  std::unique_ptr<SettingsWindow> makeWindow() {
+    SettingsViewContext context;
+    context.workbench = &workbench;
+    return application_views::settingsWindow(*defaults, accounts, scheduler, profiles,
+                                             appearance)(context);
+  }
+};
+
+// The settings window's account section shows the account page over the one store, made when
+// the section is shown.
+TEST(SettingsWindowViewsTest, TheAccountSectionShowsTheAccountPageOverTheOneStore) {
+  SettingsPages pages;
+  const std::unique_ptr<SettingsWindow> window = pages.makeWindow();
   QWidget& content = static_cast<QtSettingsWindow&>(*window).widget();
   EXPECT_EQ(content.findChild<AccountView*>(), nullptr);
 
-  workbench.setSettingsSection(SettingsSection::account);
+  pages.workbench.setSettingsSection(SettingsSection::account);
   const auto* page = content.findChild<AccountView*>();
   ASSERT_NE(page, nullptr);
   EXPECT_NE(content.findChild<QWidget*>(QStringLiteral("settings.account")), nullptr);
   EXPECT_TRUE(page->connectionCard().isVisibleTo(page)) << "no account yet";
+}
+
+// The settings window's persona section shows the persona editor over the one store, made when
+// the section is shown.
+TEST(SettingsWindowViewsTest, ThePersonaSectionShowsTheEditorOverTheOneStore) {
+  SettingsPages pages;
+  const std::unique_ptr<SettingsWindow> window = pages.makeWindow();
+  QWidget& content = static_cast<QtSettingsWindow&>(*window).widget();
+  EXPECT_EQ(content.findChild<AssistProfileEditorView*>(), nullptr);
+
+  pages.workbench.setSettingsSection(SettingsSection::persona);
+  const auto* editor = content.findChild<AssistProfileEditorView*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(&editor->state().store(), &pages.profiles);
+  EXPECT_EQ(editor->objectName(), QStringLiteral("orvane.personaEditor"));
 }
 
 }  // namespace

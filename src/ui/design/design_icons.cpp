@@ -45,6 +45,9 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("envelope"),
       QStringLiteral("key.slash"),
       QStringLiteral("arrow.up.right"),
+      QStringLiteral("magnifyingglass"),
+      QStringLiteral("xmark.circle.fill"),
+      QStringLiteral("pin.fill"),
   };
   return table;
 }

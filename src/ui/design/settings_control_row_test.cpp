@@ -1,0 +1,106 @@
+#include "ui/design/settings_control_row.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "support/fake_desktop_appearance.h"
+#include "ui/design/settings_group.h"
+#include "ui/design/toggle_switch.h"
+#include "ui/design/workbench_capsule_button.h"
+
+namespace orvane {
+namespace {
+
+TEST(SettingsControlRowTest, TheWideLayoutNeeds520AndRoomForBoth) {
+  struct Case {
+    int width;
+    int label;
+    int control;
+    bool wide;
+  };
+  const Case cases[] = {{520, 100, 200, true},
+                        {519, 100, 200, false},
+                        {800, 500, 260, true},
+                        {700, 500, 260, false},
+                        {1000, 0, 360, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SettingsControlRowLayout::fitsWide(c.width, c.label, c.control), c.wide)
+        << c.width << " " << c.label << " " << c.control;
+  }
+}
+
+TEST(SettingsControlRowTest, TheControlMovesUnderTheLabelWhenNarrow) {
+  test::FakeDesktopAppearance appearance;
+  auto* field = new QLineEdit;
+  field->setFixedWidth(260);
+  SettingsControlRow row(QStringLiteral("Name"), QStringLiteral("What others call you."),
+                         QStringLiteral("tag"), 3, field, appearance);
+  row.resize(600, row.heightForWidth(600));
+  row.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(row.isWide());
+  EXPECT_EQ(field->geometry().right(), 599) << "trailing";
+  EXPECT_GE(row.height(), SettingsControlRowLayout::kMinimumHeight);
+
+  row.resize(400, row.heightForWidth(400));
+  QApplication::processEvents();
+  EXPECT_FALSE(row.isWide());
+  EXPECT_EQ(field->x(), 0) << "leading, under the label";
+  EXPECT_GE(field->y(), row.label().geometry().bottom());
+  EXPECT_EQ(row.height(), row.heightForWidth(400));
+}
+
+TEST(SettingsControlRowTest, AnEmptyDetailMakesNoSecondLineAndALimitCutsIt) {
+  test::FakeDesktopAppearance appearance;
+  SettingsRowLabel plain(QStringLiteral("Title"), QString(), QStringLiteral("tag"), 3, appearance);
+  EXPECT_EQ(plain.detailLabel(), nullptr);
+
+  const QString longDetail = QStringLiteral("word ").repeated(200);
+  SettingsRowLabel limited(QStringLiteral("Title"), longDetail, QStringLiteral("tag"), 3,
+                           appearance);
+  ASSERT_NE(limited.detailLabel(), nullptr);
+  const int line = limited.detailLabel()->fontMetrics().lineSpacing();
+  EXPECT_LE(limited.detailLabel()->maximumHeight(), 3 * line);
+  EXPECT_EQ(limited.detailLabel()->maximumWidth(), SettingsRowLabel::kDetailMaximumWidth);
+
+  SettingsRowLabel unlimited(QStringLiteral("Title"), longDetail, QStringLiteral("tag"),
+                             std::nullopt, appearance);
+  EXPECT_GT(unlimited.detailLabel()->heightForWidth(380), 3 * line);
+}
+
+TEST(SettingsControlRowTest, AToggleRowCarriesItsSwitch) {
+  test::FakeDesktopAppearance appearance;
+  SettingsToggleRow row(QStringLiteral("Furigana"), QString(), QStringLiteral("textformat"), 3,
+                        appearance);
+  EXPECT_EQ(row.toggle().accessibleName(), QStringLiteral("Furigana"));
+  EXPECT_TRUE(row.toggle().isCheckable());
+  row.toggle().click();
+  EXPECT_TRUE(row.toggle().isChecked());
+}
+
+TEST(SettingsControlRowTest, AGroupTitlesItsRowsWithTheMonoCaption) {
+  test::FakeDesktopAppearance appearance;
+  SettingsGroup group(QStringLiteral("Identity"), appearance);
+  EXPECT_EQ(group.titleLabel().text(), QStringLiteral("IDENTITY"));
+  EXPECT_TRUE(group.titleLabel().font().fixedPitch() ||
+              QFontInfo(group.titleLabel().font()).fixedPitch());
+}
+
+TEST(WorkbenchCapsuleButtonTest, OpacityAndColours) {
+  EXPECT_EQ(WorkbenchCapsuleButton::opacity(false, false), 0.4);
+  EXPECT_EQ(WorkbenchCapsuleButton::opacity(false, true), 0.4) << "disabled stays when pressed";
+  EXPECT_EQ(WorkbenchCapsuleButton::opacity(true, true), 0.78);
+  EXPECT_EQ(WorkbenchCapsuleButton::opacity(true, false), 1.0);
+  EXPECT_EQ(WorkbenchCapsuleButton::labelColor(true, DesignColor::accent), DesignColor::onAccent);
+  EXPECT_EQ(WorkbenchCapsuleButton::labelColor(false, DesignColor::danger), DesignColor::danger);
+  EXPECT_EQ(WorkbenchCapsuleButton::size({40, 16}), QSizeF(72, 32));
+  EXPECT_EQ(WorkbenchCapsuleButton::size({40, 40}), QSizeF(72, 40));
+  EXPECT_EQ(WorkbenchMonoLabel::shownText(QStringLiteral("Mixed ß case")),
+            QStringLiteral("MIXED SS CASE"));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,95 @@
+#include "ui/design/workbench_capsule_button.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace orvane {
+
+WorkbenchCapsuleButton::WorkbenchCapsuleButton(const QString& text, bool isProminent,
+                                               const ColorToken& tint,
+                                               platform::DesktopAppearance& appearance,
+                                               QWidget* parent)
+    : QAbstractButton(parent), isProminent_(isProminent), tint_(tint), appearance_(appearance) {
+  setText(text);
+  setFont(kFont.font());
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(&appearance_, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+double WorkbenchCapsuleButton::opacity(bool isEnabled, bool isPressed) {
+  if (!isEnabled) return 0.4;
+  return isPressed ? 0.78 : 1.0;
+}
+
+QSizeF WorkbenchCapsuleButton::size(const QSizeF& label) {
+  return {label.width() + 2 * kSidePadding, std::max(label.height(), kMinimumHeight)};
+}
+
+ColorToken WorkbenchCapsuleButton::labelColor(bool isProminent, const ColorToken& tint) {
+  return isProminent ? DesignColor::onAccent : tint;
+}
+
+QSize WorkbenchCapsuleButton::sizeHint() const {
+  const QFontMetricsF metrics(font());
+  const QSizeF label(metrics.horizontalAdvance(text()), metrics.height());
+  const QSizeF whole = size(label);
+  return {static_cast<int>(std::ceil(whole.width())), static_cast<int>(std::ceil(whole.height()))};
+}
+
+void WorkbenchCapsuleButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const ColorScheme scheme = colorSchemeOf(appearance_);
+  painter.setOpacity(opacity(isEnabled(), isDown()));
+  const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const double radius = shape.height() / 2;
+  if (isProminent_) {
+    QPainterPath path;
+    path.addRoundedRect(shape, radius, radius);
+    painter.fillPath(path, tint_.resolve(scheme));
+  }
+  painter.setPen(QPen(tint_.resolve(scheme), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(shape, radius, radius);
+  if (hasFocus()) {
+    painter.setPen(QPen(DesignColor::accent.resolve(scheme).lighter(130), 1.5));
+    painter.drawRoundedRect(shape.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5, radius - 1.5);
+  }
+  painter.setFont(font());
+  painter.setPen(labelColor(isProminent_, tint_).resolve(scheme));
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+WorkbenchMonoLabel::WorkbenchMonoLabel(const QString& text, platform::DesktopAppearance& appearance,
+                                       QWidget* parent)
+    : QLabel(shownText(text), parent), appearance_(appearance) {
+  QFont mono = monospacedFont({11, QFont::Medium});
+  mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+  setFont(mono);
+  applyColor();
+  connect(&appearance_, &platform::DesktopAppearance::changed, this,
+          &WorkbenchMonoLabel::applyColor);
+}
+
+QString WorkbenchMonoLabel::shownText(const QString& text) { return text.toUpper(); }
+
+QFont WorkbenchMonoLabel::monospacedFont(const FontToken& token) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(static_cast<int>(std::lround(token.size)));
+  font.setWeight(token.weight);
+  return font;
+}
+
+void WorkbenchMonoLabel::applyColor() {
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText,
+                   DesignColor::textSecondary.resolve(colorSchemeOf(appearance_)));
+  setPalette(colours);
+}
+
+}  // namespace orvane
