@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
@@ -328,7 +329,8 @@ void Application::runStartup(const QStringList& arguments) {
                                       .profilesFile = std::nullopt,
                                       .missedQuestionsFile = std::nullopt,
                                       .pool = nullptr});
-  assistant_ = std::make_unique<StoreReplyAssistant>(replyStores_->store());
+  assistant_ =
+      std::make_unique<StoreReplyAssistant>(replyStores_->store(), &replyStores_->briefing());
   assistant_->followSession(session_.get());
   wireStoreProviders();
 
