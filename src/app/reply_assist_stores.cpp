@@ -92,9 +92,9 @@ struct ReplyAssistStores::Parts {
   }
 
   BriefingPersona persona(const QString& company) const {
-    const AssistProfile profile = profiles.selectedProfile();
+    const AssistProfile profile = profiles.library().selectedProfile();
     return {.profile = profileSource(profile),
-            .glossary = AssistProfile::promptText(company, profile.asrGlossary)};
+            .glossary = ASRGlossaryEntry::promptText(company, profile.asrGlossary)};
   }
 
   BriefingWorkflow::Providers workflowProviders(const Dependencies& d, const QString& supportRoot) {

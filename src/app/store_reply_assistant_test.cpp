@@ -203,8 +203,8 @@ TEST_F(StoreReplyAssistantTest, ABriefingStartWithoutACompanyIsRefused) {
   EXPECT_TRUE(store->recognitionHotwords.contains(u"Engineer"_qs));
   EXPECT_EQ(prepareSteps, 1);
   const auto terms = store->translationBackgroundProvider().terms;
-  EXPECT_TRUE(terms.contains(u8("株式会社ACME"))) << terms.join(u',');
-  EXPECT_TRUE(terms.contains(u"Engineer"_qs)) << terms.join(u',');
+  EXPECT_TRUE(terms.contains(u8("株式会社ACME"))) << terms.join(u',').toStdString();
+  EXPECT_TRUE(terms.contains(u"Engineer"_qs)) << terms.join(u',').toStdString();
 
   stores->briefing().setEnabled(false);
   EXPECT_FALSE(store->briefingModeProvider());
