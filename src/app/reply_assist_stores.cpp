@@ -37,6 +37,10 @@ class ControllerBriefingCapture final : public BriefingCapture {
   void ingest(const QList<CaptionLine>& lines, bool running) override {
     controller_.ingest(lines, running);
   }
+  void ingestChanged(const QList<CaptionLine>& lines, const QList<qsizetype>& changed,
+                     bool running) override {
+    controller_.ingestChanged(lines, changed, running);
+  }
   QString companyBackground(const QString& company, int characterLimit) const override {
     return store_.companyBackground(company, characterLimit);
   }

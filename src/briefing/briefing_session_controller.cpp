@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <algorithm>
 #include <array>
 
 #include "briefing/briefing_merger.h"
@@ -68,6 +69,10 @@ BriefingSessionController::BriefingSessionController(BriefingStore& store, Brief
       persona_(std::move(persona)) {
   isEnabled_ = defaults_.boolValue(QString::fromLatin1(kEnabledKey)).value_or(false);
   loadForm();
+  connect(&store_, &BriefingStore::recordsChanged, this, [this] {
+    storedMatchingText_.reset();
+    matchAll_ = true;
+  });
 }
 
 BriefingSessionController::~BriefingSessionController() {
@@ -127,6 +132,7 @@ void BriefingSessionController::setCompanyUrl(const QString& url) {
 void BriefingSessionController::setQuestions(const QList<PreparedQuestion>& questions) {
   const bool changed = questions_ != questions;
   questions_ = questions;
+  if (changed) matchAll_ = true;
   saveForm();
   if (changed) emit questionsChanged();
 }
@@ -164,6 +170,8 @@ void BriefingSessionController::setLiveUpdating(bool value) {
 void BriefingSessionController::setLastRecordId(const std::optional<QUuid>& id) {
   if (lastRecordId_ == id) return;
   lastRecordId_ = id;
+  storedMatchingText_.reset();
+  matchAll_ = true;
   emit lastRecordIdChanged();
 }
 
@@ -195,6 +203,11 @@ void BriefingSessionController::clearLines() {
   lineText_.clear();
   lineSpeaker_.clear();
   finalIds_.clear();
+  linePosition_.clear();
+  lineCharacters_.clear();
+  lineSentences_.clear();
+  finalCharacters_ = 0;
+  sentenceCount_ = 0;
 }
 
 void BriefingSessionController::beginCapture() {
@@ -202,6 +215,8 @@ void BriefingSessionController::beginCapture() {
   segmentStart_ = scheduler_.wallNow();
   clearLines();
   sentToLive_ = 0;
+  matchAll_ = true;
+  storedMatchingText_.reset();
   setLiveError(std::nullopt);
   const auto continued = BriefingMerger::continuableRecordId(briefing_text::trimmed(company_),
                                                              *segmentStart_, store_.records());
@@ -226,17 +241,64 @@ void BriefingSessionController::beginCapture() {
 void BriefingSessionController::ingest(const QList<CaptionLine>& lines, bool isRunning) {
   if (!isRunning && !isCapturing_) return;
   if (!isCapturing_) beginCapture();
-  for (const auto& line : lines) {
-    QString text = briefing_text::trimmed(line.sourceText);
-    if (text.isEmpty()) continue;
-    if (!lineText_.contains(line.id)) lineOrder_.append(line.id);
-    lineText_.insert(line.id, std::move(text));
-    lineSpeaker_.insert(line.id, line.speaker);
-    if (line.isFinal) finalIds_.insert(line.id);
+  QList<QUuid> changedIds;
+  for (const auto& line : lines) takeLine(line, changedIds);
+  runHintSteps(changedIds);
+}
+
+void BriefingSessionController::ingestChanged(const QList<CaptionLine>& lines,
+                                              const QList<qsizetype>& changed, bool isRunning) {
+  if (!isRunning && !isCapturing_) return;
+  if (!isCapturing_) beginCapture();
+  QList<QUuid> changedIds;
+  for (const qsizetype index : changed) {
+    if (index >= 0 && index < lines.size()) takeLine(lines[index], changedIds);
   }
+  runHintSteps(changedIds);
+}
+
+void BriefingSessionController::takeLine(const CaptionLine& line, QList<QUuid>& changedIds) {
+  ++linesRead_;
+  QString text = briefing_text::trimmed(line.sourceText);
+  if (text.isEmpty()) return;
+  const auto known = lineText_.constFind(line.id);
+  const bool isNew = known == lineText_.cend();
+  const bool wasFinal = finalIds_.contains(line.id);
+  const bool isFinal = wasFinal || line.isFinal;
+  if (!isNew && *known == text && lineSpeaker_.value(line.id) == line.speaker &&
+      wasFinal == isFinal) {
+    return;
+  }
+  if (isNew) {
+    linePosition_.insert(line.id, int(lineOrder_.size()));
+    lineOrder_.append(line.id);
+  } else {
+    const int characters = lineCharacters_.value(line.id);
+    sentenceCount_ -= lineSentences_.value(line.id);
+    if (wasFinal) finalCharacters_ -= characters;
+  }
+  lineText_.insert(line.id, std::move(text));
+  lineSpeaker_.insert(line.id, line.speaker);
+  if (isFinal) finalIds_.insert(line.id);
+  const QString labelledText = *labelledLineText(line.id);
+  const int characters = text::graphemeCount(labelledText);
+  const int sentences = int(BriefingMerger::transcriptSentences(labelledText).size());
+  lineCharacters_.insert(line.id, characters);
+  lineSentences_.insert(line.id, sentences);
+  sentenceCount_ += sentences;
+  if (isFinal) finalCharacters_ += characters;
+  changedIds.append(line.id);
+}
+
+void BriefingSessionController::runHintSteps(const QList<QUuid>& changedIds) {
   detectQATime();
-  matchPreparedQuestionsLocally();
+  matchPreparedQuestionsLocally(changedIds);
   maybeRequestLiveUpdate();
+}
+
+int BriefingSessionController::finalCharacterCount() const {
+  // The final lines are joined with one line feed each.
+  return finalIds_.isEmpty() ? 0 : finalCharacters_ + int(finalIds_.size()) - 1;
 }
 
 void BriefingSessionController::endCapture() {
@@ -296,7 +358,8 @@ QString BriefingSessionController::ownText() const {
   return parts.join(u'\n');
 }
 
-QString BriefingSessionController::answerMatchingText() const {
+const QString& BriefingSessionController::storedMatchingText() const {
+  if (storedMatchingText_) return *storedMatchingText_;
   QString stored;
   if (lastRecordId_) {
     if (const auto record = store_.record(*lastRecordId_)) {
@@ -307,6 +370,12 @@ QString BriefingSessionController::answerMatchingText() const {
       stored = kept.join(u'\n');
     }
   }
+  storedMatchingText_ = std::move(stored);
+  return *storedMatchingText_;
+}
+
+QString BriefingSessionController::answerMatchingText() const {
+  const QString& stored = storedMatchingText();
   const QString other = otherPartyText();
   return stored.isEmpty() ? other : stored + u"\n\n"_qs + other;
 }
@@ -329,10 +398,29 @@ void BriefingSessionController::detectQATime() {
   }
 }
 
-void BriefingSessionController::matchPreparedQuestionsLocally() {
+void BriefingSessionController::matchPreparedQuestionsLocally(const QList<QUuid>& changedIds) {
   const auto questions = nonEmptyQuestions();
   std::optional<QString> answerText;
   std::optional<QString> own;
+  if (matchAll_) {
+    matchAll_ = false;
+  } else {
+    // A line feed ends a sentence and earlier lines matched nothing: only the changed lines, in
+    // their order, can give a quote now.
+    if (changedIds.isEmpty()) return;
+    QList<QUuid> ordered = changedIds;
+    std::sort(ordered.begin(), ordered.end(), [this](const QUuid& a, const QUuid& b) {
+      return linePosition_.value(a) < linePosition_.value(b);
+    });
+    QStringList other;
+    QStringList mine;
+    for (const auto& id : ordered) {
+      (lineSpeaker_.value(id, Speaker::unknown) == Speaker::me ? mine : other)
+          .append(lineText_.value(id));
+    }
+    answerText = other.join(u'\n');
+    own = mine.join(u'\n');
+  }
   bool answeredAdded = false;
   bool askedAdded = false;
   for (int i = 0; i < questions.size(); ++i) {
@@ -399,21 +487,19 @@ QList<BriefingSessionController::QuestionStatus> BriefingSessionController::answ
 
 int BriefingSessionController::notedPointsCount() const {
   if (!liveState_.points.isEmpty()) return int(liveState_.points.size());
-  const auto sentences = BriefingMerger::transcriptSentences(currentTranscript());
-  return std::min(int(sentences.size()) / 4, kMaxNotedPoints);
+  return std::min(sentenceCount_ / 4, kMaxNotedPoints);
 }
 
 void BriefingSessionController::maybeRequestLiveUpdate() {
   if (liveUpdating_) return;
   if (!hasCompany()) return;
-  const QString text = finalText();
-  const int count = text::graphemeCount(text);
+  const int count = finalCharacterCount();
   const int fresh = count - sentToLive_;
   if (fresh < kLiveMinimumCharacters) return;
   if (lastLiveAt_ && scheduler_.now() - *lastLiveAt_ < secondsToDuration(kLiveMinimumSeconds)) {
     return;
   }
-  startLiveUpdate(text::graphemeSuffix(text, fresh), count);
+  startLiveUpdate(text::graphemeSuffix(finalText(), fresh), count);
 }
 
 void BriefingSessionController::refreshLiveHints() {

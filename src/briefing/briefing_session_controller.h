@@ -93,6 +93,10 @@ class BriefingSessionController : public QObject {
   void beginCapture();
   // The session's whole current line list; idempotent per line id.
   void ingest(const QList<CaptionLine>& lines, bool isRunning);
+  // The same intake reading only the lines at `changed` (indexes into `lines`): a long talk then
+  // costs each caption update only its changed lines.
+  void ingestChanged(const QList<CaptionLine>& lines, const QList<qsizetype>& changed,
+                     bool isRunning);
   void endCapture();
 
   QList<QuestionStatus> questionStatuses() const;
@@ -104,6 +108,8 @@ class BriefingSessionController : public QObject {
   // What covered questions are searched in: the continued record's other-party lines and the
   // current capture's.
   QString answerMatchingText() const;
+  // How often the intake has read a line's text since construction.
+  qint64 linesRead() const { return linesRead_; }
   // The manual refresh: no company or time check.
   void refreshLiveHints();
 
@@ -132,13 +138,18 @@ class BriefingSessionController : public QObject {
   void setLiveUpdating(bool value);
   void setLastRecordId(const std::optional<QUuid>& id);
   void clearLines();
+  void takeLine(const CaptionLine& line, QList<QUuid>& changedIds);
+  void runHintSteps(const QList<QUuid>& changedIds);
+  int finalCharacterCount() const;
 
+  // The continued record's transcript without the user's own lines; read once until it changes.
+  const QString& storedMatchingText() const;
   QString otherPartyText() const;
   QString ownText() const;
   QString finalText() const;
 
   void detectQATime();
-  void matchPreparedQuestionsLocally();
+  void matchPreparedQuestionsLocally(const QList<QUuid>& changedIds);
   void maybeRequestLiveUpdate();
   void startLiveUpdate(const QString& newText, int upTo);
   QCoro::Task<> runLiveUpdate(BriefingRecord record, BriefingLiveState previous, QString newText,
@@ -168,10 +179,21 @@ class BriefingSessionController : public QObject {
   QHash<QUuid, QString> lineText_;
   QHash<QUuid, Speaker> lineSpeaker_;
   QSet<QUuid> finalIds_;
+  // Kept up to date line by line; a line feed ends a sentence, so the sums equal the counts of
+  // the joined texts.
+  QHash<QUuid, int> linePosition_;
+  QHash<QUuid, int> lineCharacters_;  // of the labelled text
+  QHash<QUuid, int> lineSentences_;
+  int finalCharacters_ = 0;
+  int sentenceCount_ = 0;
+  // Set when every line must be matched again: the questions or the stored records changed.
+  bool matchAll_ = true;
+  mutable std::optional<QString> storedMatchingText_;
   std::optional<QDateTime> segmentStart_;
   int sentToLive_ = 0;
   std::optional<TimePoint> lastLiveAt_;  // none: the distant past
   std::optional<CancellationToken> liveToken_;
+  qint64 linesRead_ = 0;
 };
 
 }  // namespace orvane

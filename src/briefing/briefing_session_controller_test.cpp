@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <deque>
+#include <random>
 
 #include "briefing/briefing_merger.h"
 #include "briefing/briefing_store.h"
@@ -437,6 +438,110 @@ TEST_F(ControllerTest, TheContinuedRecordsOtherPartyLinesCountForCoveredQuestion
   controller->beginCapture();
   EXPECT_EQ(controller->answerMatchingText(), u8("【对方】研修制度は充実しています\n\n\n"));
   controller->ingest({}, true);
+  EXPECT_EQ(controller->localAnswered().keys(), (QList<int>{0}));
+}
+
+// A talk as the reply assistant sees it: appends, revisions, speaker changes, and the insertions
+// and removals of a two-speaker transcript. One controller takes the whole list each time, the
+// other only the changed lines; they must agree after every step.
+TEST_F(ControllerTest, TheChangedLinesIntakeEqualsTheWholeListIntake) {
+  const QStringList phrases = {u8("研修制度があります"),
+                               u8("福利厚生は充実しています"),
+                               u8("何か"),
+                               u8("質問はありますか"),
+                               u8("海外勤務はありますか"),
+                               u8("本日はよろしくお願いします。"),
+                               u8("弊社の事業についてご説明します"),
+                               u8("えー"),
+                               u8("  "),
+                               u8("配属はどうなりますか？")};
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    auto whole = make();
+    auto flat = make();
+    const QList<PreparedQuestion> questions = {question(u8("研修制度")), question(u8("福利厚生")),
+                                               question(u8("海外勤務")), question(u8("配属先"))};
+    for (auto* controller : {whole.get(), flat.get()}) {
+      controller->setCompany(u"ACME"_qs);
+      controller->setQuestions(questions);
+      controller->beginCapture();
+    }
+    std::mt19937 random(seed);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    QList<CaptionLine> lines;
+    for (int step = 0; step < 300; ++step) {
+      QList<qsizetype> changed;
+      const int action = lines.isEmpty() ? 0 : pick(6);
+      const Speaker speaker = std::array{Speaker::other, Speaker::me, Speaker::unknown}[pick(3)];
+      if (action <= 1) {
+        lines.append(
+            line(QUuid::createUuid(), phrases[pick(int(phrases.size()))], speaker, pick(2) == 0));
+        changed.append(lines.size() - 1);
+      } else if (action == 2) {
+        const int at = pick(int(lines.size()));
+        CaptionLine revised = lines[at];
+        revised.sourceText += phrases[pick(int(phrases.size()))] + QString(pick(40), u'x');
+        revised.isFinal = pick(3) != 0;
+        lines[at] = revised;
+        changed.append(at);
+      } else if (action == 3) {
+        const int at = pick(int(lines.size()));
+        lines[at].speaker = speaker;
+        changed.append(at);
+      } else if (action == 4) {
+        const int at = pick(int(lines.size()) + 1);
+        lines.insert(at, line(QUuid::createUuid(), phrases[pick(int(phrases.size()))], speaker));
+        changed.append(at);
+      } else {
+        lines.removeAt(pick(int(lines.size())));
+      }
+      const size_t before = sent_.size();
+      whole->ingest(lines, true);
+      const size_t afterWhole = sent_.size();
+      flat->ingestChanged(lines, changed, true);
+      ASSERT_EQ(sent_.size() - afterWhole, afterWhole - before) << seed << " " << step;
+      if (sent_.size() > afterWhole) {
+        EXPECT_EQ(sent_.back().newTranscript, sent_[afterWhole - 1].newTranscript);
+      }
+      ASSERT_EQ(flat->currentTranscript(), whole->currentTranscript()) << seed << " " << step;
+      ASSERT_EQ(flat->questionStatuses(), whole->questionStatuses()) << seed << " " << step;
+      ASSERT_EQ(flat->localAsked(), whole->localAsked()) << seed << " " << step;
+      ASSERT_EQ(flat->notedPointsCount(), whole->notedPointsCount()) << seed << " " << step;
+      ASSERT_EQ(flat->isQATime(), whole->isQATime()) << seed << " " << step;
+      ASSERT_EQ(flat->liveUpdating(), whole->liveUpdating()) << seed << " " << step;
+      if (pick(4) == 0) answer(u"no json"_qs);
+      scheduler_.advance(std::chrono::seconds(7));
+    }
+    // The script reached every hint.
+    EXPECT_TRUE(whole->isQATime());
+    EXPECT_FALSE(whole->localAnswered().isEmpty());
+    EXPECT_FALSE(whole->localAsked().isEmpty());
+    EXPECT_GT(sent_.size(), 2u);
+    whole->endCapture();
+    flat->endCapture();
+    scheduler_.runPending();
+    const auto record = store_.record(*whole->lastRecordId());
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->segments.size(), 2);
+    EXPECT_EQ(record->segments[0].text, record->segments[1].text);
+    for (const auto& id : store_.records()) store_.deleteRecord(id.id);
+  }
+}
+
+TEST_F(ControllerTest, ARevisionAfterTwoThousandLinesReadsOnlyThatLine) {
+  auto controller = make();
+  controller->setCompany(u"ACME"_qs);
+  controller->setQuestions({question(u8("研修制度")), question(u8("海外勤務"))});
+  controller->beginCapture();
+  QList<CaptionLine> lines;
+  for (int i = 0; i < 2000; ++i) {
+    lines.append(line(QUuid::createUuid(), u8("弊社の説明です。") + QString::number(i),
+                      i % 3 == 0 ? Speaker::me : Speaker::other));
+    controller->ingestChanged(lines, {lines.size() - 1}, true);
+  }
+  const qint64 before = controller->linesRead();
+  lines[1000].sourceText += u8("研修制度もあります");
+  controller->ingestChanged(lines, {1000}, true);
+  EXPECT_EQ(controller->linesRead() - before, 1);
   EXPECT_EQ(controller->localAnswered().keys(), (QList<int>{0}));
 }
 
