@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
@@ -21,6 +22,7 @@
 #include "app/store_reply_assistant.h"
 #include "app/termination_signals.h"
 #include "app/ui_bench_run.h"
+#include "briefing/briefing_session_controller.h"
 #include "capture/main_thread_queue.h"
 #include "cloud/account_store.h"
 #include "cloud/api_key_files.h"
@@ -179,6 +181,13 @@ Application::~Application() {
       drainEvents([&] { return released.isReady(); }, std::chrono::seconds(3));
     }
   }
+  // The talk of a briefing is stored before anything is taken down: the reply store ends the
+  // capture once it has read the stop, and here when it could not read it in time.
+  if (replyStores_ && replyStores_->briefing().isCapturing()) {
+    BriefingSessionController& briefing = replyStores_->briefing();
+    drainEvents([&briefing] { return !briefing.isCapturing(); }, std::chrono::milliseconds(500));
+    if (briefing.isCapturing()) briefing.endCapture();
+  }
   // The controllers go before the stores they hold weakly, the stores before their back-ends.
   menus_.reset();
   tray_.reset();
@@ -327,8 +336,10 @@ void Application::runStartup(const QStringList& arguments) {
                                       .router = router_.get(),
                                       .profilesFile = std::nullopt,
                                       .missedQuestionsFile = std::nullopt,
-                                      .pool = nullptr});
-  assistant_ = std::make_unique<StoreReplyAssistant>(replyStores_->store());
+                                      .pool = nullptr,
+                                      .briefingsDirectory = std::nullopt});
+  assistant_ =
+      std::make_unique<StoreReplyAssistant>(replyStores_->store(), &replyStores_->briefing());
   assistant_->followSession(session_.get());
   wireStoreProviders();
 

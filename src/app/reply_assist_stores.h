@@ -11,6 +11,10 @@ namespace orvane {
 class AssistModelRouter;
 class AssistProfileStore;
 class BackgroundPool;
+class BriefingSessionController;
+class BriefingStore;
+class BriefingUI;
+class BriefingWorkflow;
 class ReplyAssistStore;
 class Scheduler;
 class UserDefaults;
@@ -20,7 +24,8 @@ class DocumentReader;
 class ReadingService;
 }  // namespace platform
 
-// The persona store, the missed-question store and the one reply assistant store over them.
+// The persona store, the missed-question store, the briefing store with its workflow, session
+// controller and modal state, and the one reply assistant store over them.
 class ReplyAssistStores {
  public:
   struct Dependencies {
@@ -35,6 +40,8 @@ class ReplyAssistStores {
     BackgroundPool* pool = nullptr;
     // Reads the PDF reference files; a Linux reader of our own when none is given.
     platform::DocumentReader* documents = nullptr;
+    // ORVANE_SUPPORT_DIR's or the data folder's "Briefings" when none is given.
+    std::optional<QString> briefingsDirectory;
   };
 
   explicit ReplyAssistStores(Dependencies dependencies);
@@ -44,6 +51,10 @@ class ReplyAssistStores {
 
   ReplyAssistStore& store() const;
   AssistProfileStore& profiles() const;
+  BriefingStore& briefings() const;
+  BriefingWorkflow& briefingWorkflow() const;
+  BriefingSessionController& briefing() const;
+  BriefingUI& briefingUI() const;
 
  private:
   struct Parts;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "briefing/briefing_session_controller.h"
 #include "interview/reply/reply_assist_store.h"
 #include "interview/reply/reply_session.h"
 #include "model/text/ui_text_app.h"
@@ -29,8 +30,16 @@ AssistPhase toAssistPhase(const ReplyPhase& phase) {
 
 }  // namespace
 
-StoreReplyAssistant::StoreReplyAssistant(ReplyAssistStore& store, QObject* parent)
-    : ReplyAssistant(parent), store_(store) {
+StoreReplyAssistant::StoreReplyAssistant(ReplyAssistStore& store,
+                                         BriefingSessionController* briefing, QObject* parent)
+    : ReplyAssistant(parent), store_(store), briefing_(briefing) {
+  if (briefing_ != nullptr) {
+    for (auto signal :
+         {&BriefingSessionController::isEnabledChanged, &BriefingSessionController::companyChanged,
+          &BriefingSessionController::positionChanged}) {
+      connect(briefing_, signal, this, &ReplyAssistant::briefingChanged);
+    }
+  }
   connect(&store_, &ReplyAssistStore::interviewBankChanged, this, &ReplyAssistant::bankChanged);
   for (auto signal :
        {&ReplyAssistStore::interviewHitChanged, &ReplyAssistStore::interviewHeardChanged,
@@ -88,6 +97,18 @@ std::optional<QString> StoreReplyAssistant::shownAnswerText() const {
   return text;
 }
 
+bool StoreReplyAssistant::isBriefingEnabled() const {
+  return briefing_ != nullptr && briefing_->isEnabled();
+}
+
+bool StoreReplyAssistant::briefingHasCompany() const {
+  return briefing_ != nullptr && briefing_->hasCompany();
+}
+
+QStringList StoreReplyAssistant::briefingHotwords() const {
+  return briefing_ != nullptr ? briefing_->recognitionHotwords() : QStringList();
+}
+
 bool StoreReplyAssistant::canRegenerateAnswer() const { return store_.canRegenerateAnswer(); }
 
 void StoreReplyAssistant::regenerateAnswer() { store_.regenerateAnswer(); }
@@ -129,6 +150,7 @@ void wireSessionProviders(TranslationSessionStore& session, ReplyAssistant* assi
     if (showPrepareStep) showPrepareStep();
     return false;
   };
+  session.briefingModeProvider = [followed] { return followed && followed->isBriefingEnabled(); };
   session.translationBackgroundProvider = [followed] {
     return followed ? followed->translationBackground() : TranslationBackground::empty();
   };

@@ -9,22 +9,24 @@
 
 namespace orvane {
 
+class BriefingSessionController;
 class ReplyAssistStore;
 
 class StoreReplyAssistant final : public ReplyAssistant {
   Q_OBJECT
 
  public:
-  // `store` must outlive the assistant.
-  explicit StoreReplyAssistant(ReplyAssistStore& store, QObject* parent = nullptr);
+  // `store` and `briefing` must outlive the assistant; without `briefing` briefing mode is off.
+  explicit StoreReplyAssistant(ReplyAssistStore& store,
+                               BriefingSessionController* briefing = nullptr,
+                               QObject* parent = nullptr);
 
   void followSession(TranslationSessionStore* session) override;
   TranslationBackground translationBackground() const override;
   QString memoryText() const override;
-  // Briefing mode stays off until the briefing assistant is wired.
-  bool isBriefingEnabled() const override { return false; }
-  bool briefingHasCompany() const override { return false; }
-  QStringList briefingHotwords() const override { return {}; }
+  bool isBriefingEnabled() const override;
+  bool briefingHasCompany() const override;
+  QStringList briefingHotwords() const override;
   QList<AssistBankEntry> bankEntries() const override;
   std::optional<int> hitEntryId() const override;
   std::optional<QString> heardQuestion() const override;
@@ -42,11 +44,12 @@ class StoreReplyAssistant final : public ReplyAssistant {
 
  private:
   ReplyAssistStore& store_;
+  BriefingSessionController* briefing_;
 };
 
-// Hands the session store the assistant's translation background, session kind and start
-// preparation; once the assistant is gone they give the defaults. `showPrepareStep` runs when a
-// briefing capture is refused for want of a company.
+// Hands the session store the assistant's translation background, session kind, briefing mode and
+// start preparation; once the assistant is gone they give the defaults. `showPrepareStep` runs when
+// a briefing capture is refused for want of a company.
 void wireSessionProviders(TranslationSessionStore& session, ReplyAssistant* assistant,
                           std::function<void()> showPrepareStep);
 

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 
 #include "app/reply_assist_stores.h"
+#include "briefing/briefing_session_controller.h"
+#include "briefing/briefing_store.h"
 #include "foundation/background.h"
 #include "foundation/env.h"
 #include "interview/bank/interview_bank.h"
@@ -12,6 +14,7 @@
 #include "interview/reply/reply_assist_store.h"
 #include "model/data_layout.h"
 #include "model/japanese_level.h"
+#include "model/text/ui_text_app.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_reading_service.h"
 #include "support/qt_printing.h"
@@ -44,8 +47,9 @@ class StoreReplyAssistantTest : public test::TranslationSessionStoreTest {
         .router = nullptr,
         .profilesFile = data.path() + u8("/assist-profiles.json"),
         .missedQuestionsFile = data.path() + u8("/interview-missed.json"),
-        .pool = &pool});
-    assistant = std::make_unique<StoreReplyAssistant>(stores->store());
+        .pool = &pool,
+        .briefingsDirectory = data.path() + u8("/Briefings")});
+    assistant = std::make_unique<StoreReplyAssistant>(stores->store(), &stores->briefing());
     assistant->followSession(store.get());
     wireSessionProviders(*store, assistant.get(), nullptr);
     scheduler.runPending();
@@ -173,6 +177,56 @@ TEST_F(StoreReplyAssistantTest, TheInterviewSwitchSetsTheMode) {
   assistant->setMode(AssistMode::interview);
   EXPECT_EQ(assistant->mode(), AssistMode::interview);
   EXPECT_EQ(modes.count(), 2);
+}
+
+TEST_F(StoreReplyAssistantTest, ABriefingStartWithoutACompanyIsRefused) {
+  int prepareSteps = 0;
+  wireSessionProviders(*store, assistant.get(), [&prepareSteps] { ++prepareSteps; });
+  EXPECT_FALSE(store->briefingModeProvider());
+  EXPECT_EQ(store->sessionKindProvider(), CloudSessionKind::interview);
+
+  QSignalSpy changes(assistant.get(), &ReplyAssistant::briefingChanged);
+  stores->briefing().setEnabled(true);
+  stores->briefing().setCompany(u"  "_qs);
+  EXPECT_TRUE(store->briefingModeProvider());
+  EXPECT_EQ(store->sessionKindProvider(), CloudSessionKind::briefing);
+  EXPECT_FALSE(store->startPreparation(*store));
+  EXPECT_EQ(store->statusMessage(), UIText::briefingNeedsCompanyMessage());
+  EXPECT_EQ(prepareSteps, 1);
+
+  stores->briefing().setCompany(u8("株式会社ACME"));
+  stores->briefing().setPosition(u"Engineer"_qs);
+  EXPECT_EQ(changes.count(), 4);
+  EXPECT_TRUE(store->startPreparation(*store));
+  EXPECT_EQ(store->recognitionHotwords, stores->briefing().recognitionHotwords());
+  EXPECT_TRUE(store->recognitionHotwords.contains(u"ACME"_qs));
+  EXPECT_TRUE(store->recognitionHotwords.contains(u"Engineer"_qs));
+  EXPECT_EQ(prepareSteps, 1);
+  const auto terms = store->translationBackgroundProvider().terms;
+  EXPECT_TRUE(terms.contains(u8("株式会社ACME"))) << terms.join(u',').toStdString();
+  EXPECT_TRUE(terms.contains(u"Engineer"_qs)) << terms.join(u',').toStdString();
+
+  stores->briefing().setEnabled(false);
+  EXPECT_FALSE(store->briefingModeProvider());
+  EXPECT_EQ(changes.count(), 5);
+}
+
+TEST_F(StoreReplyAssistantTest, TheBriefingStoresItsCaptureInTheGivenFolder) {
+  stores->briefing().setEnabled(true);
+  stores->briefing().setCompany(u"ACME"_qs);
+  stores->briefing().beginCapture();
+  CaptionLine line;
+  line.id = QUuid::createUuid();
+  line.sourceText = u8("本日はご参加ありがとうございます");
+  line.speaker = Speaker::other;
+  line.isFinal = true;
+  stores->briefing().ingest({line}, true);
+  stores->briefing().endCapture();
+  ASSERT_EQ(stores->briefings().records().size(), 1);
+  EXPECT_EQ(stores->briefings().records()[0].company, u"ACME"_qs);
+  EXPECT_EQ(stores->briefings().directory(), data.path() + u8("/Briefings"));
+  EXPECT_TRUE(
+      QFileInfo::exists(stores->briefings().recordUrl(stores->briefings().records()[0].id)));
 }
 
 }  // namespace

@@ -23,7 +23,15 @@ class BriefingCapture {
   virtual void beginCapture() = 0;
   // Called only while capturing.
   virtual void endCapture() = 0;
+  // The whole current line list.
   virtual void ingest(const QList<CaptionLine>& lines, bool running) = 0;
+  // The same list of which only the lines at `changed` (indexes into `lines`) differ from the
+  // last call; a capture that cannot use that takes the whole list.
+  virtual void ingestChanged(const QList<CaptionLine>& lines, const QList<qsizetype>& changed,
+                             bool running) {
+    (void)changed;
+    ingest(lines, running);
+  }
   virtual QString companyBackground(const QString& company, int characterLimit) const = 0;
   virtual QStringList targetTraits(const QString& company) const = 0;
 };

@@ -290,7 +290,11 @@ void ReplyAssistStore::ingestLines(const FollowedChanges& changes, bool running,
   }
   const QList<CaptionLine>& batch = dual ? followedDualLines_ : followedLines_;
   if (briefing_->isEnabled()) {
-    briefing_->ingest(batch, running);
+    if (changes.whole) {
+      briefing_->ingest(batch, running);
+    } else {
+      briefing_->ingestChanged(batch, dual ? changes.dualLines : changes.lines, running);
+    }
     // What the briefing took in is still to be recorded once it is off again.
     recordedSyncedSize_ = interviewSyncedSize_ = notedSyncedSize_ = -1;
     return;

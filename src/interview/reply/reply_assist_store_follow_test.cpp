@@ -198,6 +198,15 @@ class RecordingBriefing : public DisabledBriefingCapture {
   void ingest(const QList<CaptionLine>& lines, bool running) override {
     calls.append(QStringLiteral("ingest %1 %2").arg(lines.size()).arg(running));
   }
+  void ingestChanged(const QList<CaptionLine>& lines, const QList<qsizetype>& changed,
+                     bool running) override {
+    QStringList indexes;
+    for (const qsizetype index : changed) indexes.append(QString::number(index));
+    calls.append(QStringLiteral("changed %1 [%2] %3")
+                     .arg(lines.size())
+                     .arg(indexes.join(u','))
+                     .arg(running));
+  }
 
   bool enabled = true;
   bool capturing = false;
@@ -216,8 +225,22 @@ TEST_F(ReplyAssistBriefingTest, BriefingModeTakesTheCaptureAndItsStop) {
   fake.enabled = false;  // turned off while its capture is open
   session.setRunning(false);
   scheduler.runPending();
-  EXPECT_EQ(fake.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("ingest 1 1"),
+  // The new line arrives as the one changed line of the list.
+  EXPECT_EQ(fake.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("changed 1 [0] 1"),
                                      QStringLiteral("end")}));
+}
+
+TEST_F(ReplyAssistBriefingTest, ARevisionHandsTheBriefingOnlyTheChangedLine) {
+  RecordingBriefing fake;
+  briefing = &fake;
+  openFollowing();
+  const QUuid first = QUuid::createUuid();
+  say(line(test::u8("本日は"), false, Speaker::other, first));
+  say(line(test::u8("よろしくお願いします"), true, Speaker::other));
+  say(line(test::u8("本日はありがとうございます"), true, Speaker::other, first));
+  ASSERT_GE(fake.calls.size(), 3);
+  EXPECT_EQ(fake.calls.last(), QStringLiteral("changed 2 [0] 1"))
+      << fake.calls.join(u'|').toStdString();
 }
 
 TEST_F(ReplyAssistBriefingTest, LeavingInterviewModeCancelsTheTurnTimers) {
