@@ -129,6 +129,27 @@ class LiveSessionEndToEnd : public test::TempDirTest {
     scheduler.runPending();
   }
 
+  // Captions the computer's audio in English with Spanish translations, saving both when
+  // `saving`; fails unless the session runs.
+  void startEnglishToSpanish(bool saving) {
+    TranslationSessionStore& s = *store;
+    s.setAudioInputSource(AudioInputSource::systemAudio);
+    s.setSourceLanguage(LanguageOption::english());
+    s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
+    if (saving) {
+      s.setIsTranscriptPersistenceEnabled(true);
+      s.setSavedTranscriptContentMode(SavedTranscriptContentMode::originalAndTranslation);
+    }
+    ASSERT_TRUE(waitFor([&] {
+      return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
+    }));
+    ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
+        << s.modelAvailability(s.selectedModel()).detail.toStdString();
+    s.startSession();
+    ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
+    ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
+  }
+
   std::optional<CloudTranslationClient> cloudClient() {
     auto made = CloudClient::make(
         server.baseUrl(),
@@ -250,21 +271,8 @@ TEST_F(LiveSessionEndToEnd, SpeechIsCaptionedTranslatedSavedAndTheSessionAnnounc
   const auto speechAudio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
   ASSERT_TRUE(speechAudio) << speechAudio.error().toStdString();
 
+  ASSERT_NO_FATAL_FAILURE(startEnglishToSpanish(true));
   TranslationSessionStore& s = *store;
-  s.setAudioInputSource(AudioInputSource::systemAudio);
-  s.setSourceLanguage(LanguageOption::english());
-  s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
-  s.setIsTranscriptPersistenceEnabled(true);
-  s.setSavedTranscriptContentMode(SavedTranscriptContentMode::originalAndTranslation);
-  ASSERT_TRUE(waitFor([&] {
-    return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
-  }));
-  ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
-      << s.modelAvailability(s.selectedModel()).detail.toStdString();
-
-  s.startSession();
-  ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
-  ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
   const QString sessionId = s.translationSessionId();
   EXPECT_FALSE(sessionId.isEmpty());
 
@@ -380,20 +388,8 @@ TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
   }
   const QStringList spokenWords = sentences.join(u' ').split(u' ');
 
+  ASSERT_NO_FATAL_FAILURE(startEnglishToSpanish(true));
   TranslationSessionStore& s = *store;
-  s.setAudioInputSource(AudioInputSource::systemAudio);
-  s.setSourceLanguage(LanguageOption::english());
-  s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
-  s.setIsTranscriptPersistenceEnabled(true);
-  s.setSavedTranscriptContentMode(SavedTranscriptContentMode::originalAndTranslation);
-  ASSERT_TRUE(waitFor([&] {
-    return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
-  }));
-  ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
-      << s.modelAvailability(s.selectedModel()).detail.toStdString();
-  s.startSession();
-  ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
-  ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
 
   player = sound->play(test::withRoomNoise(reading, 16000), 16000);
   ASSERT_TRUE(player);
@@ -449,19 +445,8 @@ TEST_F(LiveSessionEndToEnd, WithoutSavingTheComputerIsCaptionedUntilTheStop) {
   const auto speechAudio = test::renderSpeech(path(), "my name is john", "en-us+klatt", 16000);
   ASSERT_TRUE(speechAudio) << speechAudio.error().toStdString();
 
+  ASSERT_NO_FATAL_FAILURE(startEnglishToSpanish(false));
   TranslationSessionStore& s = *store;
-  s.setAudioInputSource(AudioInputSource::systemAudio);
-  s.setSourceLanguage(LanguageOption::english());
-  s.setTargetLanguage(*LanguageOption::matching(QStringLiteral("es-ES")));
-  ASSERT_TRUE(waitFor([&] {
-    return s.modelAvailability(s.selectedModel()).state != ModelAvailabilityState::checking;
-  }));
-  ASSERT_EQ(s.modelAvailability(s.selectedModel()).state, ModelAvailabilityState::installed)
-      << s.modelAvailability(s.selectedModel()).detail.toStdString();
-
-  s.startSession();
-  ASSERT_TRUE(waitFor([&] { return !s.isStarting(); }));
-  ASSERT_TRUE(s.isRunning()) << s.statusMessage().toStdString();
   EXPECT_EQ(s.statusMessage(), "Listening to computer audio, waiting for speech...");
   EXPECT_TRUE(isRecording());
 
