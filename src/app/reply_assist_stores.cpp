@@ -14,6 +14,7 @@
 #include "interview/persona/assist_profile_source.h"
 #include "interview/persona/assist_profile_store.h"
 #include "interview/persona/meeting_project.h"
+#include "interview/records/company_removal_briefings.h"
 #include "interview/records/missed_question_store.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/company_key.h"
@@ -53,6 +54,29 @@ class ControllerBriefingCapture final : public BriefingCapture {
   const BriefingStore& store_;
 };
 
+// The briefing store as company removal sees it.
+class StoreCompanyRemovalBriefings final : public CompanyRemovalBriefings {
+ public:
+  explicit StoreCompanyRemovalBriefings(BriefingStore& store) : store_(store) {}
+
+  QList<Record> records() const override {
+    QList<Record> result;
+    result.reserve(store_.records().size());
+    for (const BriefingRecord& record : store_.records()) {
+      result.append({.id = record.id, .company = record.company});
+    }
+    return result;
+  }
+  QString recordPath(const QUuid& id) const override { return store_.recordUrl(id); }
+  std::optional<QString> draftPath(const QString& company) const override {
+    return store_.draftUrl(company);
+  }
+  void forgetRecords(const QSet<QUuid>& ids) override { store_.forgetRecords(ids); }
+
+ private:
+  BriefingStore& store_;
+};
+
 BriefingService::Call briefingCall(AssistModelRouter* router, BackgroundPool& pool) {
   if (router != nullptr) return BriefingService::routerCall(*router, pool);
   // Without a router there is no cloud to ask.
@@ -64,6 +88,12 @@ BriefingService::Call briefingCall(AssistModelRouter* router, BackgroundPool& po
 
 }  // namespace
 
+std::function<QString()> interviewMemoryProvider(const ReplyAssistStore& store) {
+  return [weak = QPointer<const ReplyAssistStore>(&store)] {
+    return weak ? weak->memoryTracker().memory : QString();
+  };
+}
+
 struct ReplyAssistStores::Parts {
   Parts(const Dependencies& d, const QString& profilesFile, const QString& missedFile,
         const QString& briefingsFolder, const QString& supportRoot)
@@ -74,6 +104,7 @@ struct ReplyAssistStores::Parts {
                  [this](const QString& company) { return persona(company); }),
         workflow(briefings, service(d), d.scheduler, workflowProviders(d, supportRoot)),
         capture(briefing, briefings),
+        removal(briefings),
         store(ReplyAssistStore::Dependencies{
             .scheduler = d.scheduler,
             .defaults = d.defaults,
@@ -86,7 +117,7 @@ struct ReplyAssistStores::Parts {
             .loadPool = d.pool,
             .meetingsFolder = std::nullopt,
             .documents = d.documents != nullptr ? d.documents : &ownDocuments}) {
-    replyStore = &store;
+    replyMemory = interviewMemoryProvider(store);
   }
 
   BriefingService service(const Dependencies& d) {
@@ -104,30 +135,29 @@ struct ReplyAssistStores::Parts {
   BriefingWorkflow::Providers workflowProviders(const Dependencies& d, const QString& supportRoot) {
     const UserDefaults* defaults = &d.defaults;
     const platform::ReadingService* readings = &d.readings;
-    return {
-        .persona = [this](const QString& company) { return persona(company); },
-        .background = [supportRoot] { return loadJobContext(supportRoot); },
-        // Held weakly: the memory is asked for while the store may already be gone.
-        .memory = [this] { return replyStore ? replyStore->memoryTracker().memory : QString(); },
-        .bank =
-            [defaults, readings](const QString& company) {
-              const QString folder = InterviewBank::folderUrl(*defaults);
-              std::optional<QString> own;
-              const QString key = normalizedCompanyKey(company);
-              for (const QString& name : InterviewBank::companyNames(folder)) {
-                if (normalizedCompanyKey(name) == key) {
-                  own = name;
-                  break;
-                }
-              }
-              const InterviewBank bank = InterviewBank::load(own, folder, *readings);
-              BriefingWorkflow::BankMaterial material;
-              for (const auto& source : draftSources(bank)) {
-                material.sources.push_back({source.kind, source.text});
-              }
-              material.companyNotes = bank.companyNotes();
-              return material;
-            }};
+    return {.persona = [this](const QString& company) { return persona(company); },
+            .background = [supportRoot] { return loadJobContext(supportRoot); },
+            // The store is made after the workflow; it is gone first.
+            .memory = [this] { return replyMemory ? replyMemory() : QString(); },
+            .bank =
+                [defaults, readings](const QString& company) {
+                  const QString folder = InterviewBank::folderUrl(*defaults);
+                  std::optional<QString> own;
+                  const QString key = normalizedCompanyKey(company);
+                  for (const QString& name : InterviewBank::companyNames(folder)) {
+                    if (normalizedCompanyKey(name) == key) {
+                      own = name;
+                      break;
+                    }
+                  }
+                  const InterviewBank bank = InterviewBank::load(own, folder, *readings);
+                  BriefingWorkflow::BankMaterial material;
+                  for (const auto& source : draftSources(bank)) {
+                    material.sources.push_back({source.kind, source.text});
+                  }
+                  material.companyNotes = bank.companyNotes();
+                  return material;
+                }};
   }
 
   // Declared first: the store's calls use it until the store is gone.
@@ -139,7 +169,8 @@ struct ReplyAssistStores::Parts {
   BriefingWorkflow workflow;
   BriefingUI ui;
   ControllerBriefingCapture capture;
-  QPointer<ReplyAssistStore> replyStore;
+  StoreCompanyRemovalBriefings removal;
+  std::function<QString()> replyMemory;
   ReplyAssistStore store;
 };
 
@@ -165,5 +196,11 @@ BriefingWorkflow& ReplyAssistStores::briefingWorkflow() const { return parts_->w
 BriefingSessionController& ReplyAssistStores::briefing() const { return parts_->briefing; }
 
 BriefingUI& ReplyAssistStores::briefingUI() const { return parts_->ui; }
+
+MissedQuestionStore& ReplyAssistStores::missedQuestions() const { return parts_->missed; }
+
+CompanyRemovalBriefings& ReplyAssistStores::companyRemovalBriefings() const {
+  return parts_->removal;
+}
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 // The stores the reply assistant works on, made and owned together.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,8 @@ class BriefingSessionController;
 class BriefingStore;
 class BriefingUI;
 class BriefingWorkflow;
+class CompanyRemovalBriefings;
+class MissedQuestionStore;
 class ReplyAssistStore;
 class Scheduler;
 class UserDefaults;
@@ -23,6 +26,9 @@ namespace platform {
 class DocumentReader;
 class ReadingService;
 }  // namespace platform
+
+// The reply store's running interview memory, read while the store lives; "" once it is gone.
+std::function<QString()> interviewMemoryProvider(const ReplyAssistStore& store);
 
 // The persona store, the missed-question store, the briefing store with its workflow, session
 // controller and modal state, and the one reply assistant store over them.
@@ -55,6 +61,9 @@ class ReplyAssistStores {
   BriefingWorkflow& briefingWorkflow() const;
   BriefingSessionController& briefing() const;
   BriefingUI& briefingUI() const;
+  MissedQuestionStore& missedQuestions() const;
+  // The briefing store as company removal reaches its records and drafts.
+  CompanyRemovalBriefings& companyRemovalBriefings() const;
 
  private:
   struct Parts;
