@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -17,6 +18,7 @@
 #include "interview/records/company_removal_briefings.h"
 #include "interview/records/missed_question_store.h"
 #include "interview/reply/reply_assist_store.h"
+#include "model/data_layout.h"
 #include "support/fake_reading_service.h"
 #include "support/fake_reply_session.h"
 #include "support/qt_printing.h"
@@ -29,8 +31,36 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 
 const QDateTime kMorning(QDate(2026, 5, 1), QTime(9, 30), QTimeZone::utc());
 
+// Points the freedesktop Trash into the test folder; the process environment, which Qt reads.
+class ScopedDataHome {
+ public:
+  explicit ScopedDataHome(const QString& folder)
+      : hadValue_(qEnvironmentVariableIsSet("XDG_DATA_HOME")), previous_(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+  }
+  ~ScopedDataHome() {
+    if (hadValue_) {
+      qputenv("XDG_DATA_HOME", previous_);
+    } else {
+      qunsetenv("XDG_DATA_HOME");
+    }
+  }
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+ private:
+  bool hadValue_;
+  QByteArray previous_;
+};
+
 class ReplyAssistStoresTest : public test::TempDirTest {
  protected:
+  // The data folder of the general bank and everything else the stores keep.
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(path(u"data"_qs)));
+    defaults->set(QString::fromLatin1(DataLayout::kDataFolderKey), path(u"data"_qs));
+  }
+
   std::unique_ptr<ReplyAssistStores> make(const QString& name) {
     return std::make_unique<ReplyAssistStores>(ReplyAssistStores::Dependencies{
         .scheduler = scheduler,
@@ -88,8 +118,8 @@ TEST_F(ReplyAssistStoresTest, TheMemoryProviderReadsTheLiveStoreAndGivesNothingO
 // Company removal reaches the briefing records and the draft through the application's adapter:
 // the files go to the Trash, the store forgets the records and the draft readers re-read.
 TEST_F(ReplyAssistStoresTest, RemovalThroughTheAdapterTrashesRecordsAndDraft) {
-  env::ScopedOverride trashHome("XDG_DATA_HOME", path(u"home"_qs));
   ASSERT_TRUE(QDir().mkpath(path(u"home"_qs)));
+  const ScopedDataHome trashHome(path(u"home"_qs));
   std::unique_ptr<ReplyAssistStores> stores = make(u"one"_qs);
   BriefingStore& briefings = stores->briefings();
   scheduler.setWallNow(kMorning);
@@ -110,7 +140,8 @@ TEST_F(ReplyAssistStoresTest, RemovalThroughTheAdapterTrashesRecordsAndDraft) {
   ASSERT_TRUE(briefings.loadDraft(u"ACME"_qs).has_value());
   const QString draftFile = briefings.draftUrl(u"ACME"_qs);
   const QStringList recordFiles{briefings.recordUrl(*first), briefings.recordUrl(*second)};
-  for (const QString& file : recordFiles) ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+  for (const QString& file : recordFiles)
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 
   CompanyRemovalBriefings& adapter = stores->companyRemovalBriefings();
   const CompanyRemoval::Inventory inventory = CompanyRemoval::inventory(
@@ -128,7 +159,8 @@ TEST_F(ReplyAssistStoresTest, RemovalThroughTheAdapterTrashesRecordsAndDraft) {
                                                        .temporaryFolder = path(u"home"_qs)});
   ASSERT_TRUE(removed.has_value()) << removed.error().message().toStdString();
 
-  for (const QString& file : recordFiles) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+  for (const QString& file : recordFiles)
+    EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
   EXPECT_FALSE(QFileInfo::exists(draftFile));
   const QDir trash(path(u"home/Trash/files"_qs));
   for (const QString& file : recordFiles) {
