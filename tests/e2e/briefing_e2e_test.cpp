@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QThread>
 #include <QUuid>
+#include <iostream>
 
 #include "e2e/app_harness.h"
 #include "e2e/briefing_settings.h"
@@ -57,8 +58,8 @@ class BriefingEndToEnd : public TempDirTest {
   }
 
   // One run as a person makes it: launch, Ctrl+Return on the expanded panel, the sentence
-  // played, its caption presented, then SIGTERM. Fails the test on the way when a step fails.
-  void captureOnce(const std::vector<float>& samples, int sampleRate) {
+  // played, its caption presented, then `quitSignal`. Fails the test on the way when a step fails.
+  void captureOnce(const std::vector<float>& samples, int sampleRate, int quitSignal) {
     app = harness->launch({QStringLiteral("ORVANE_LATENCY_TRACE=1")});
     out.clear();
     err.clear();
@@ -119,7 +120,7 @@ class BriefingEndToEnd : public TempDirTest {
     ASSERT_TRUE(out.contains("\"caption.present\""))
         << "no caption presented: " << err.right(4000).toStdString();
 
-    ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
+    ::kill(static_cast<pid_t>(app->processId()), quitSignal);
     ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
     err += app->readAllStandardError();
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
@@ -138,9 +139,9 @@ class BriefingEndToEnd : public TempDirTest {
   QByteArray err;
 };
 
-// Ended by SIGTERM while it listens, the application stops the session first, and the talk
+// Ended by a signal while it listens, the application stops the session first, and the talk
 // reaches the briefing record; a second run within half an hour adds to the same record.
-TEST_F(BriefingEndToEnd, ATalkEndedBySigtermIsStoredAndASecondRunContinuesIt) {
+TEST_F(BriefingEndToEnd, ATalkEndedBySignalIsStoredAndASecondRunContinuesIt) {
   auto started = AppHarness::start(path(), {.settings = briefingSettings(QStringLiteral("ACME"))});
   if (!started) GTEST_SKIP() << started.error().toStdString();
   harness = std::move(*started);
@@ -148,7 +149,7 @@ TEST_F(BriefingEndToEnd, ATalkEndedBySigtermIsStoredAndASecondRunContinuesIt) {
       renderSpeech(path(), QStringLiteral("my name is john"), QStringLiteral("en-us+klatt"), 16000);
   ASSERT_TRUE(speech) << speech.error().toStdString();
 
-  ASSERT_NO_FATAL_FAILURE(captureOnce(speech->samples, speech->sampleRate));
+  ASSERT_NO_FATAL_FAILURE(captureOnce(speech->samples, speech->sampleRate, SIGTERM));
   QStringList files = recordFiles();
   ASSERT_EQ(files.size(), 1) << out.right(4000).toStdString() << err.right(4000).toStdString();
   const QString file = files.first();
@@ -172,7 +173,8 @@ TEST_F(BriefingEndToEnd, ATalkEndedBySigtermIsStoredAndASecondRunContinuesIt) {
   EXPECT_TRUE(firstText.contains(QLatin1String("name"), Qt::CaseInsensitive))
       << firstText.toStdString();
 
-  ASSERT_NO_FATAL_FAILURE(captureOnce(speech->samples, speech->sampleRate));
+  // Ended by SIGINT this time, as Ctrl+C in a terminal does.
+  ASSERT_NO_FATAL_FAILURE(captureOnce(speech->samples, speech->sampleRate, SIGINT));
   files = recordFiles();
   ASSERT_EQ(files, QStringList{file}) << "the second run continues the same record";
   record = readRecord(file);
@@ -183,6 +185,8 @@ TEST_F(BriefingEndToEnd, ATalkEndedBySigtermIsStoredAndASecondRunContinuesIt) {
   EXPECT_TRUE(segments[1].toObject().value("text").toString().contains(QLatin1String("name"),
                                                                        Qt::CaseInsensitive))
       << QJsonDocument(record).toJson().toStdString();
+  std::cout << "stored segments: " << firstText.toStdString() << " | "
+            << segments[1].toObject().value("text").toString().toStdString() << std::endl;
 }
 
 }  // namespace
