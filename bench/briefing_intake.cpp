@@ -108,8 +108,11 @@ void BM_NotedPointsCount(benchmark::State& state) {
 
 void BM_EndCaptureSegment(benchmark::State& state) {
   Fixture fixture(static_cast<int>(state.range(0)));
+  // Each run continues the same 60,000-character record, not the one the last run grew.
+  const BriefingRecord continued = fixture.store->records().first();
   for (auto _ : state) {
     state.PauseTiming();
+    fixture.store->upsert(continued);
     fixture.begin();
     state.ResumeTiming();
     fixture.controller->endCapture();
