@@ -402,6 +402,13 @@ void Application::runStartup(const QStringList& arguments) {
               [this] {
                 if (assistant_) assistant_->setMode(AssistMode::interview);
               },
+          .assistStore = &replyStores_->store(),
+          .profiles = &replyStores_->profiles(),
+          .briefing = &replyStores_->briefing(),
+          .briefingStore = &replyStores_->briefings(),
+          .prompter = prompter_.get(),
+          .screens = s.screens.get(),
+          .requestQuit = [this] { requestQuit(); },
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

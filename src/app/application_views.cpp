@@ -7,8 +7,10 @@
 #include <QScrollArea>
 
 #include "foundation/user_defaults.h"
+#include "interview/bank/interview_bank.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
+#include "model/display_preferences.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
@@ -127,12 +129,17 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
           .isPanelOpen = state.isExpanded(),
           .collapseButton = collapseAccessory,
           .makeWorkView =
-              [board, assistant](const ContentWorkViewRequest& request, QWidget* parent) {
+              [this, board, assistant](const ContentWorkViewRequest& request, QWidget* parent) {
+                const platform::ScreenList* screens = deps_.screens;
+                PrompterModel* prompter = deps_.prompter;
                 auto* work = new WorkbenchView(
                     WorkbenchView::Options{
                         .session = request.session,
                         .assist = assistant,
                         .workbench = request.workbench,
+                        .scheduler = deps_.scheduler,
+                        .appearance = deps_.appearance,
+                        .defaults = deps_.standardDefaults,
                         .isCaptionVisible = request.isCaptionVisible,
                         .captionViewport = request.captionViewport,
                         .windowActions = {.showLibrary = request.showLibrary},
@@ -143,6 +150,18 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                 QWidget* boardParent) -> QWidget* {
                           return new CaptionBoardView(session, viewport, board, boardParent);
                         },
+                        .assistStore = deps_.assistStore,
+                        .profiles = deps_.profiles,
+                        .briefing = deps_.briefing,
+                        .briefingStore = deps_.briefingStore,
+                        .clock =
+                            [prompter] {
+                              return prompter ? prompter->captureClock() : CaptureClock{};
+                            },
+                        .requestQuit = deps_.requestQuit,
+                        .hasNotchedScreen =
+                            [screens] { return screens && hasNotchedScreen(*screens); },
+                        .bankRoot = InterviewBank::folderUrl(deps_.standardDefaults),
                     },
                     parent);
                 return ContentWorkView{

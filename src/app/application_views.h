@@ -24,6 +24,9 @@ class ScreenList;
 }  // namespace platform
 class AccountStore;
 class AssistProfileStore;
+class BriefingSessionController;
+class BriefingStore;
+class ReplyAssistStore;
 class ContentView;
 class NotchAnswerWindowController;
 class NotchContentModel;
@@ -59,6 +62,15 @@ class ShellViews {
     bool interviewTraceEnabled = false;
     // The autostart of an interview puts the assistant into interview mode.
     std::function<void()> switchAssistantToInterview = nullptr;
+    // What the work window's prepare page and live step work on.
+    ReplyAssistStore* assistStore = nullptr;
+    AssistProfileStore* profiles = nullptr;
+    BriefingSessionController* briefing = nullptr;
+    BriefingStore* briefingStore = nullptr;
+    PrompterModel* prompter = nullptr;
+    const platform::ScreenList* screens = nullptr;
+    // The application's one quit path.
+    std::function<void()> requestQuit = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

@@ -472,6 +472,11 @@ class TranslationSessionStore final : public QObject {
   void setVoiceOutputEnabled(bool value);
   void setTranslatedVoiceVolume(double value);
   void setTranslationTier(TranslationTier value);
+  // The Ultra switch: on while the tier is ultra, whatever the system supports. Turning it off
+  // goes to the configured tier, never back to the tier chosen before; a write that leaves the
+  // tier as it is notifies nobody.
+  bool isUltraTranslationEnabled() const { return translationTier_ == TranslationTier::ultra; }
+  void setUltraTranslationEnabled(bool enabled);
   void setTranslationSystemSupportsUltra(bool value);
   void setIsTranscriptLintEnabled(bool value);
   void setIsTranscriptPersistenceEnabled(bool value);

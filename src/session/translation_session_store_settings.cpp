@@ -256,6 +256,10 @@ void TranslationSessionStore::setTranslationTier(TranslationTier value) {
   persistSettings();
 }
 
+void TranslationSessionStore::setUltraTranslationEnabled(bool enabled) {
+  setTranslationTier(enabled ? TranslationTier::ultra : storedTranslationTier(standardDefaults_));
+}
+
 void TranslationSessionStore::setIsTranscriptPersistenceEnabled(bool value) {
   if (assignChanged(isTranscriptPersistenceEnabled_, value)) {
     emit isTranscriptPersistenceEnabledChanged();

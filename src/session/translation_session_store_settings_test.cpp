@@ -473,5 +473,34 @@ TEST_F(TranslationSessionStoreSettingsTest, SummaryTextsNameTheModeTierAndPair) 
   EXPECT_EQ(s.languagePairTitle(), "Transcribe Japanese");
 }
 
+// The Ultra switch goes back to the configured tier, not the one chosen before it, and an
+// unchanged tier notifies nobody.
+TEST_F(TranslationSessionStoreSettingsTest, UltraSwitchReturnsToTheConfiguredTier) {
+  TranslationSessionStore& s = makeStore();
+  s.setTranslationTier(TranslationTier::max);
+  QSignalSpy spy(&s, &TranslationSessionStore::translationTierChanged);
+  EXPECT_FALSE(s.isUltraTranslationEnabled());
+  s.setUltraTranslationEnabled(true);
+  EXPECT_EQ(s.translationTier(), TranslationTier::ultra);
+  EXPECT_TRUE(s.isUltraTranslationEnabled());
+  s.setUltraTranslationEnabled(true);
+  EXPECT_EQ(spy.count(), 1) << "on while on";
+  s.setUltraTranslationEnabled(false);
+  EXPECT_EQ(s.translationTier(), TranslationTier::high) << "nothing configured: high, not max";
+  EXPECT_EQ(settings->stringValue("translationTier"), "high");
+  s.setUltraTranslationEnabled(false);
+  EXPECT_EQ(spy.count(), 2) << "off at the configured tier";
+
+  standard->set(QString::fromLatin1(kCloudTranslationTierKey), QStringLiteral("mid"));
+  s.setUltraTranslationEnabled(true);
+  s.setUltraTranslationEnabled(false);
+  EXPECT_EQ(s.translationTier(), TranslationTier::mid) << "the configured tier";
+
+  // A system without Ultra still shows a stored ultra as on.
+  s.setTranslationSystemSupportsUltra(false);
+  s.setUltraTranslationEnabled(true);
+  EXPECT_TRUE(s.isUltraTranslationEnabled());
+}
+
 }  // namespace
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -137,6 +138,29 @@ void ApplicationUiTest::press(QWidget* widget, int key, Qt::KeyboardModifiers mo
   // Without a window manager the X server gives the focus at once; wait until Qt heard of it.
   waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
   QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
+}
+
+QAbstractButton* ApplicationUiTest::waitForQuickStart() {
+  return waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.quickStart"));
+}
+
+QWidget* ApplicationUiTest::openCaptionsPage() {
+  auto* captions = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveCaptions"));
+  if (captions == nullptr) return nullptr;
+  click(captions);
+  return waitForWidget(QStringLiteral("orvane.captionFeed.scrollArea"));
+}
+
+bool ApplicationUiTest::chooseMenuEntry(const QString& menuName, const QString& text) {
+  auto* menu = waitForWidget<QMenu>(menuName);
+  if (menu == nullptr) return false;
+  for (QAction* action : menu->actions()) {
+    if (action->text() != text) continue;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    return true;
+  }
+  ADD_FAILURE() << "no entry " << text.toStdString() << " in " << menuName.toStdString();
+  return false;
 }
 
 QString ApplicationUiTest::screenshotFolder() { return QStringLiteral(ORVANE_SCREENSHOT_DIR); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QJsonObject>
 #include <QPointer>
@@ -81,6 +82,13 @@ class ApplicationUiTest : public TempDirTest {
   // The whole screen as <name>.png.
   static QString grabScreen(const QString& name);
   static QString screenshotFolder();
+
+  // The work window's Start on its prepare page, once the panel shows it.
+  QAbstractButton* waitForQuickStart();
+  // Presses the live step's Captions and waits for the captions page; its caption feed.
+  QWidget* openCaptionsPage();
+  // Picks the entry titled `text` of the open menu of that object name.
+  bool chooseMenuEntry(const QString& menuName, const QString& text);
 
   // Plays `text`, spoken by espeak-ng, into the sound server and waits until it has played;
   // false (the test then fails) when it could not.

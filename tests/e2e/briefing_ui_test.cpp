@@ -53,7 +53,7 @@ TEST_F(BriefingUiTest, AStartWithoutTheCompanyIsRefusedOnTheFailureCard) {
   Application& application = launch();
   TranslationSessionStore& session = application.session();
 
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   QWidget* panel = start->window();
   press(panel, Qt::Key_Return, Qt::ControlModifier);
@@ -92,7 +92,7 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
   Application& application = launch();
   TranslationSessionStore& session = application.session();
 
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   QWidget* panel = start->window();
   press(panel, Qt::Key_Return, Qt::ControlModifier);

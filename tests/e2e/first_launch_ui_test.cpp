@@ -42,12 +42,20 @@ TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
   EXPECT_EQ(session.targetLanguage().id, "es-ES") << "the first installed pair";
   EXPECT_FALSE(session.isTranscribeOnly());
 
-  // The first launch opens the shell by itself, at the empty stage.
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
-  ASSERT_NE(start, nullptr);
-  EXPECT_EQ(start->accessibleName(), "Start Listening");
-  QWidget* panel = start->window();
+  // The first launch opens the shell by itself, with the guide over the prepare page; the guide
+  // has nothing to show in this build and closes on its Done.
+  auto* done =
+      waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.onboardingPage.done"));
+  ASSERT_NE(done, nullptr);
+  QWidget* panel = done->window();
   grab(panel, QStringLiteral("app-first-launch"));
+  click(done);
+  ASSERT_TRUE(waitUntil(
+      [&] { return find(QStringLiteral("orvane.workbench.onboardingPage.done")) == nullptr; },
+      kWindowTimeout));
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->text(), "Start interview");
 
   click(start);
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
@@ -70,6 +78,7 @@ TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
       << session.lines().size() << " lines: "
       << (session.lines().isEmpty() ? std::string()
                                     : session.lines().last().sourceText.toStdString());
+  ASSERT_NE(openCaptionsPage(), nullptr);
   ASSERT_TRUE(waitUntil([&] { return shownCaptionRows() > 0; }, kWindowTimeout));
   settle(std::chrono::milliseconds(1000));
   grab(panel, QStringLiteral("app-first-launch-captioning"));
@@ -91,7 +100,7 @@ TEST_F(FirstLaunchUiTest, AStoredPairThatCannotStartOffersTheLanguageSettings) {
   EXPECT_EQ(session.sourceLanguage().id, "ja-JP");
   EXPECT_EQ(session.targetLanguage().id, "zh-CN");
 
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   // The availability check answers first; a press before it asks to wait and retry.
   ASSERT_TRUE(waitUntil(

@@ -24,7 +24,7 @@ TEST_F(LiveSessionUiTest, CaptionsAreTranslatedAndTheAnswerShortcutShowsThePromp
   Application& application = launch();
   TranslationSessionStore& session = application.session();
 
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   click(start);
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
@@ -46,7 +46,7 @@ TEST_F(LiveSessionUiTest, CaptionsAreTranslatedAndTheAnswerShortcutShowsThePromp
   ASSERT_TRUE(waitUntil(translated, kCaptionTimeout))
       << (session.lines().isEmpty() ? std::string()
                                     : session.lines().last().translatedText.toStdString());
-  QWidget* panel = find(QStringLiteral("orvane.captionFeed.scrollArea"));
+  QWidget* panel = openCaptionsPage();
   ASSERT_NE(panel, nullptr);
   settle(std::chrono::milliseconds(1000));
   grab(panel->window(), QStringLiteral("app-panel-captioning"));

@@ -33,7 +33,7 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 TEST_F(PersonaEditorUiTest, TheSettingsPersonaPageEditsThePersonaFile) {
   writeSettings(returningUserSettings());
   launch();
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   press(start, Qt::Key_Comma, Qt::ControlModifier);
   QWidget* settingsWindow = waitForWidget(QStringLiteral("orvane.settings"));

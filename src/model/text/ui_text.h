@@ -16,3 +16,4 @@
 #include "model/text/ui_text_session.h"
 #include "model/text/ui_text_shell.h"
 #include "model/text/ui_text_support.h"
+#include "model/text/ui_text_workbench.h"

@@ -48,6 +48,9 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("magnifyingglass"),
       QStringLiteral("xmark.circle.fill"),
       QStringLiteral("pin.fill"),
+      QStringLiteral("chevron.up.chevron.down"),
+      QStringLiteral("tray.full"),
+      QStringLiteral("bolt.horizontal"),
   };
   return table;
 }

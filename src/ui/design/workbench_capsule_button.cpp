@@ -65,6 +65,51 @@ void WorkbenchCapsuleButton::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
+QuietCapsuleButton::QuietCapsuleButton(const QString& text, platform::DesktopAppearance& appearance,
+                                       QWidget* parent)
+    : QAbstractButton(parent), appearance_(appearance) {
+  setText(text);
+  setFont(kFont.font());
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(&appearance_, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+double QuietCapsuleButton::opacity(bool isEnabled, bool isPressed) {
+  if (!isEnabled) return 0.4;
+  return isPressed ? 0.6 : 1.0;
+}
+
+QSizeF QuietCapsuleButton::size(const QSizeF& label) {
+  return {label.width() + 2 * kSidePadding, std::max(label.height(), kMinimumHeight)};
+}
+
+QSize QuietCapsuleButton::sizeHint() const {
+  const QFontMetricsF metrics(font());
+  const QSizeF whole = size(QSizeF(metrics.horizontalAdvance(text()), metrics.height()));
+  return {static_cast<int>(std::ceil(whole.width())), static_cast<int>(std::ceil(whole.height()))};
+}
+
+void QuietCapsuleButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const ColorScheme scheme = colorSchemeOf(appearance_);
+  painter.setOpacity(opacity(isEnabled(), isDown()));
+  const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const double radius = shape.height() / 2;
+  painter.setPen(QPen(DesignColor::borderStrong.resolve(scheme), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(shape, radius, radius);
+  if (hasFocus()) {
+    painter.setPen(QPen(DesignColor::accent.resolve(scheme), 1.5));
+    painter.drawRoundedRect(shape.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5, radius - 1.5);
+  }
+  painter.setFont(font());
+  painter.setPen(DesignColor::textPrimary.resolve(scheme));
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
 WorkbenchMonoLabel::WorkbenchMonoLabel(const QString& text, platform::DesktopAppearance& appearance,
                                        QWidget* parent)
     : QLabel(shownText(text), parent), appearance_(appearance) {

@@ -45,6 +45,33 @@ class WorkbenchCapsuleButton : public QAbstractButton {
   platform::DesktopAppearance& appearance_;
 };
 
+// The lighter capsule for secondary actions: primary text, no fill, a 1-pt strong border.
+class QuietCapsuleButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  static constexpr FontToken kFont{13, QFont::Medium};
+  static constexpr double kSidePadding = 14;
+  static constexpr double kMinimumHeight = 28;
+
+  QuietCapsuleButton(const QString& text, platform::DesktopAppearance& appearance,
+                     QWidget* parent = nullptr);
+
+  // 0.4 whenever disabled; 0.6 while pressed; else 1.
+  static double opacity(bool isEnabled, bool isPressed);
+  // The label padded 14 on each side, at least 28 high.
+  static QSizeF size(const QSizeF& label);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  platform::DesktopAppearance& appearance_;
+};
+
 // A small section caption: upper case, 11 pt medium monospaced, tracked 0.8, secondary text.
 class WorkbenchMonoLabel : public QLabel {
   Q_OBJECT

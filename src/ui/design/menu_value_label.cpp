@@ -1,0 +1,101 @@
+#include "ui/design/menu_value_label.h"
+
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <cmath>
+
+#include "ui/design/design_color.h"
+#include "ui/design/design_font.h"
+#include "ui/design/design_icons.h"
+
+namespace orvane {
+
+namespace {
+
+int ceiled(double value) { return static_cast<int>(std::ceil(value)); }
+
+}  // namespace
+
+MenuValueLabel::MenuValueLabel(const QString& text, double size,
+                               platform::DesktopAppearance& appearance, QWidget* parent)
+    : QWidget(parent), text_(text), size_(size), appearance_(appearance) {
+  setFont(valueFont(size_));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAccessibleName(text_);
+  connect(&appearance_, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+QFont MenuValueLabel::valueFont(double size) { return FontToken{size, QFont::Medium}.font(); }
+
+void MenuValueLabel::setText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  setAccessibleName(text_);
+  updateGeometry();
+  update();
+}
+
+QSize MenuValueLabel::sizeHint() const {
+  const QFontMetricsF metrics(font());
+  return {ceiled(metrics.horizontalAdvance(shownText(text_)) + chevronSize(size_)),
+          ceiled(metrics.height())};
+}
+
+QSize MenuValueLabel::minimumSizeHint() const {
+  const QFontMetricsF metrics(font());
+  return {ceiled(metrics.horizontalAdvance(shownText(QString())) + chevronSize(size_)),
+          ceiled(metrics.height())};
+}
+
+void MenuValueLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const ColorScheme scheme = colorSchemeOf(appearance_);
+  const QFontMetricsF metrics(font());
+  const double chevron = chevronSize(size_);
+  const double gap = metrics.horizontalAdvance(QStringLiteral("  "));
+  const double room = std::max(0.0, width() - chevron - gap);
+  const QString value = metrics.elidedText(text_, Qt::ElideRight, room);
+  painter.setFont(font());
+  painter.setPen(DesignColor::textPrimary.resolve(scheme));
+  const QRectF textRect(0, 0, room, height());
+  painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
+  const double x = metrics.horizontalAdvance(value) + gap;
+  const QRectF symbol(x, (height() - chevron) / 2, chevron, chevron);
+  DesignIcons::paint(painter, symbol, QStringLiteral("chevron.up.chevron.down"),
+                     DesignColor::textTertiary.resolve(scheme));
+}
+
+MenuValueButton::MenuValueButton(const QString& text, double size,
+                                 platform::DesktopAppearance& appearance, QWidget* parent)
+    : QAbstractButton(parent) {
+  label_ = new MenuValueLabel(text, size, appearance, this);
+  menu_ = new QMenu(this);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+  setAccessibleName(text);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  connect(this, &QAbstractButton::clicked, this,
+          [this] { menu_->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+void MenuValueButton::setValueText(const QString& text) {
+  label_->setText(text);
+  setAccessibleName(text);
+  updateGeometry();
+}
+
+QSize MenuValueButton::sizeHint() const { return label_->sizeHint(); }
+QSize MenuValueButton::minimumSizeHint() const { return label_->minimumSizeHint(); }
+
+void MenuValueButton::paintEvent(QPaintEvent*) {
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void MenuValueButton::resizeEvent(QResizeEvent*) { label_->setGeometry(rect()); }
+
+}  // namespace orvane

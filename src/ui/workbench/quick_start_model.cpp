@@ -1,0 +1,106 @@
+#include "ui/workbench/quick_start_model.h"
+
+#include <QSet>
+
+#include "briefing/briefing_session_controller.h"
+#include "interview/persona/assist_profile_store.h"
+#include "model/safe_file_name.h"
+#include "model/text/ui_text_workbench.h"
+#include "ui/windows/workbench_model.h"
+
+namespace orvane {
+
+QuickStartModel::QuickStartModel(Services services) : services_(std::move(services)) {}
+
+QStringList QuickStartModel::companyOptions(const QStringList& bank, const QStringList& briefing,
+                                            const QString& placeholder) {
+  QStringList options;
+  QSet<QString> seen;
+  for (const QStringList* list : {&bank, &briefing}) {
+    for (const QString& name : *list) {
+      const QString folded = name.toLower();
+      if (seen.contains(folded)) continue;
+      seen.insert(folded);
+      if (name == placeholder) continue;
+      options.append(name);
+    }
+  }
+  return options;
+}
+
+QStringList QuickStartModel::companyOptions() const {
+  return companyOptions(services_.bankCompanies ? services_.bankCompanies() : QStringList(),
+                        services_.briefingCompanies ? services_.briefingCompanies() : QStringList(),
+                        UIText::noCompanyPlaceholder());
+}
+
+AssistProfile QuickStartModel::currentProfile() const {
+  const AssistProfileLibrary& library = services_.profiles.library();
+  if (const std::optional<QString>& company = services_.workbench.studioCompany()) {
+    if (std::optional<AssistProfile> bound = library.boundProfile(*company)) return *bound;
+  }
+  return library.selectedProfile();
+}
+
+void QuickStartModel::chooseCompany(const std::optional<QString>& company) {
+  services_.workbench.setStudioCompany(company);
+}
+
+void QuickStartModel::choosePersona(const QUuid& id) {
+  if (const std::optional<QString>& company = services_.workbench.studioCompany()) {
+    services_.profiles.bindCompany(*company, id);
+  }
+  services_.profiles.select(id);
+}
+
+void QuickStartModel::newCompany() {
+  services_.workbench.setCreatingCompany(true);
+  services_.workbench.setStep(WorkbenchStep::companies);
+}
+
+void QuickStartModel::customBankSaved(const QString& company) {
+  if (services_.setInterviewCompany) services_.setInterviewCompany(company);
+  if (services_.reloadInterviewBank) services_.reloadInterviewBank();
+  services_.workbench.setStudioCompany(company);
+  services_.workbench.setCompanyConfirmed(true);
+}
+
+void QuickStartModel::quickStart(LiveSessionKind kind) {
+  const QUuid profileId = currentProfile().id;
+  if (const std::optional<QString> chosen = services_.workbench.studioCompany()) {
+    const std::optional<QString> cleaned = companyFileComponent(*chosen);
+    if (!cleaned) return;
+    launch(kind, cleaned);
+    return;
+  }
+  if (kind == LiveSessionKind::interview && services_.setInterviewCompany) {
+    services_.setInterviewCompany(std::nullopt);
+  }
+  services_.profiles.select(profileId);
+  launch(kind, kind == LiveSessionKind::briefing
+                   ? std::optional<QString>(UIText::noCompanyPlaceholder())
+                   : std::nullopt);
+}
+
+void QuickStartModel::launch(LiveSessionKind kind, const std::optional<QString>& company) {
+  if (kind == LiveSessionKind::briefing) {
+    BriefingSessionController* briefing = services_.briefing;
+    if (!briefing) return;
+    briefing->setEnabled(true);
+    briefing->setCompany(company.value_or(UIText::noCompanyPlaceholder()));
+    if (!briefing->hasCompany()) return;
+    if (services_.setRecognitionHotwords) {
+      services_.setRecognitionHotwords(briefing->recognitionHotwords());
+    }
+  } else {
+    if (services_.briefing) services_.briefing->setEnabled(false);
+    if (services_.setInterviewCompany) services_.setInterviewCompany(company);
+    services_.workbench.setCompanyConfirmed(true);
+  }
+  if (services_.workbench.step() != WorkbenchStep::live) {
+    services_.workbench.setStep(WorkbenchStep::live);
+  }
+  if (services_.startSession) services_.startSession();
+}
+
+}  // namespace orvane

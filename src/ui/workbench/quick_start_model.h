@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+#include "interview/persona/assist_profile.h"
+
+namespace orvane {
+
+class AssistProfileStore;
+class BriefingSessionController;
+class WorkbenchModel;
+
+// The kind of session the prepare page starts.
+enum class LiveSessionKind { interview, briefing };
+
+// The prepare page's decisions and actions over the stores: the company menu's names, the
+// persona shown, the start. Main thread only; it writes synchronously, in the order the page's
+// users rely on (the briefing flag, company and hot words before the start).
+class QuickStartModel {
+ public:
+  struct Services {
+    WorkbenchModel& workbench;
+    AssistProfileStore& profiles;
+    // None: briefings cannot be started from this page.
+    BriefingSessionController* briefing = nullptr;
+    // The interview bank's companies, as the reply assistant lists them.
+    std::function<QStringList()> bankCompanies = nullptr;
+    // The briefing store's company names, most recent first.
+    std::function<QStringList()> briefingCompanies = nullptr;
+    std::function<void(const std::optional<QString>&)> setInterviewCompany = nullptr;
+    std::function<void()> reloadInterviewBank = nullptr;
+    std::function<void(const QStringList&)> setRecognitionHotwords = nullptr;
+    std::function<void()> startSession = nullptr;
+  };
+
+  explicit QuickStartModel(Services services);
+
+  const Services& services() const { return services_; }
+
+  // Bank companies then briefing companies, each lower-cased spelling once (the first wins),
+  // without `placeholder` (which still counts as seen).
+  static QStringList companyOptions(const QStringList& bank, const QStringList& briefing,
+                                    const QString& placeholder);
+  // With the current language's placeholder.
+  QStringList companyOptions() const;
+  // The persona bound to the chosen company, else the selected one.
+  AssistProfile currentProfile() const;
+  // The start button works only while no session runs or starts.
+  static bool isStartEnabled(bool isRunning, bool isStarting) { return !isRunning && !isStarting; }
+
+  void chooseCompany(const std::optional<QString>& company);
+  // Binds the persona to the chosen company first, when there is one, then selects it.
+  void choosePersona(const QUuid& id);
+  // Opens the companies page on its new-company form.
+  void newCompany();
+  // A custom bank was saved for `company`: it becomes the interview company, reloaded even
+  // when unchanged, and the chosen, confirmed company.
+  void customBankSaved(const QString& company);
+
+  // The start: a chosen company is cleaned first and a name that cleans to nothing starts
+  // nothing, silently.
+  void quickStart(LiveSessionKind kind);
+
+ private:
+  void launch(LiveSessionKind kind, const std::optional<QString>& company);
+
+  Services services_;
+};
+
+}  // namespace orvane

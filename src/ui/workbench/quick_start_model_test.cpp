@@ -1,0 +1,193 @@
+#include "ui/workbench/quick_start_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "briefing/briefing_session_controller.h"
+#include "briefing/briefing_store.h"
+#include "foundation/user_defaults.h"
+#include "interview/persona/assist_profile_store.h"
+#include "support/manual_scheduler_fixture.h"
+#include "support/ui_language.h"
+#include "ui/windows/workbench_model.h"
+
+namespace orvane {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+TEST(QuickStartCompanyOptionsTest, BankFirstEachSpellingOnceWithoutThePlaceholder) {
+  struct Case {
+    const char* name;
+    QStringList bank;
+    QStringList briefing;
+    QString placeholder;
+    QStringList expected;
+  };
+  const QList<Case> cases{
+      {"capitals win over a briefing's lower case",
+       {u8("ACME"), u8("A社")},
+       {u8("acme"), u8("B")},
+       u8("No company"),
+       {u8("ACME"), u8("A社"), u8("B")}},
+      {"nothing at all", {}, {}, u8("No company"), {}},
+      {"the placeholder is left out", {}, {u8("No company"), u8("C")}, u8("No company"), {u8("C")}},
+      {"other languages' placeholders stay",
+       {},
+       {u8("No company")},
+       u8("企業未指定"),
+       {u8("No company")}},
+      {"a left-out name still counts as seen",
+       {},
+       {u8("No company"), u8("no company")},
+       u8("No company"),
+       {}},
+      {"no trimming or sorting", {u8(" Z "), u8("a")}, {}, u8("No company"), {u8(" Z "), u8("a")}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuickStartModel::companyOptions(c.bank, c.briefing, c.placeholder), c.expected)
+        << c.name;
+  }
+}
+
+class QuickStartModelTest : public test::ManualSchedulerTest {
+ protected:
+  QuickStartModelTest() {
+    profileA = profiles.library().profiles.value(0);
+    profileB = profileA;
+    profileB.id = QUuid::createUuid();
+    profileB.name = QStringLiteral("Second");
+    profiles.commit([this](AssistProfileLibrary& library) { library.profiles.append(profileB); });
+    profiles.select(profileA.id);
+  }
+
+  QuickStartModel make() {
+    return QuickStartModel(QuickStartModel::Services{
+        .workbench = workbench,
+        .profiles = profiles,
+        .briefing = &briefing,
+        .bankCompanies = [this] { return bank; },
+        .briefingCompanies = [] { return QStringList(); },
+        .setInterviewCompany =
+            [this](const std::optional<QString>& company) {
+              interviewCompany = company;
+              calls << QStringLiteral("company");
+            },
+        .reloadInterviewBank = [this] { calls << QStringLiteral("reload"); },
+        .setRecognitionHotwords = [this](const QStringList& words) { hotwords = words; },
+        .startSession =
+            [this] {
+              calls << QStringLiteral("start");
+              stepAtStart = workbench.step();
+              briefingAtStart = briefing.isEnabled();
+            },
+    });
+  }
+
+  test::UiLanguage english{"en-US"};
+  QTemporaryDir folder;
+  std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
+  WorkbenchModel workbench{*defaults, scheduler};
+  AssistProfileStore profiles{folder.path() + QStringLiteral("/profiles.json"), scheduler};
+  BriefingStore briefings{folder.path() + QStringLiteral("/Briefings"), scheduler};
+  BriefingSessionController briefing{
+      briefings, BriefingService({}, *defaults, [this] { return scheduler.wallNow(); }), *defaults,
+      scheduler, [](const QString&) { return BriefingPersona{}; }};
+  AssistProfile profileA;
+  AssistProfile profileB;
+  QStringList bank;
+  std::optional<QString> interviewCompany = QStringLiteral("earlier");
+  QStringList hotwords{QStringLiteral("earlier")};
+  QStringList calls;
+  std::optional<WorkbenchStep> stepAtStart;
+  std::optional<bool> briefingAtStart;
+};
+
+TEST_F(QuickStartModelTest, AnInterviewWithoutCompanyClearsItReselectsAndStarts) {
+  QuickStartModel model = make();
+  briefing.setEnabled(true);
+  model.quickStart(LiveSessionKind::interview);
+  EXPECT_EQ(interviewCompany, std::nullopt);
+  EXPECT_EQ(profiles.library().selectedID, profileA.id);
+  EXPECT_FALSE(briefing.isEnabled());
+  EXPECT_EQ(briefingAtStart, false) << "the flag is off before the start";
+  EXPECT_TRUE(workbench.isCompanyConfirmed());
+  EXPECT_EQ(stepAtStart, WorkbenchStep::live) << "live before the start";
+  EXPECT_EQ(calls.last(), QStringLiteral("start"));
+  EXPECT_EQ(hotwords, QStringList{QStringLiteral("earlier")}) << "an interview keeps hot words";
+}
+
+TEST_F(QuickStartModelTest, CompanyNamesAreCleanedAndANameOfSpacesStartsNothing) {
+  struct Case {
+    QString chosen;
+    std::optional<QString> expected;
+  };
+  const QList<Case> cases{
+      {u8("A/B:C"), u8("A／B：C")},
+      {QString(100, QLatin1Char('x')), QString(80, QLatin1Char('x'))},
+      {u8("   "), std::nullopt},
+      {u8(".."), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    interviewCompany = QStringLiteral("earlier");
+    workbench.setStep(WorkbenchStep::prepare);
+    workbench.setStudioCompany(c.chosen);
+    make().quickStart(LiveSessionKind::interview);
+    if (c.expected) {
+      EXPECT_EQ(interviewCompany, c.expected) << c.chosen.toStdString();
+      EXPECT_EQ(calls.last(), QStringLiteral("start"));
+    } else {
+      EXPECT_TRUE(calls.isEmpty()) << "silent for " << c.chosen.toStdString();
+      EXPECT_EQ(workbench.step(), WorkbenchStep::prepare);
+      EXPECT_EQ(interviewCompany, QStringLiteral("earlier"));
+    }
+  }
+}
+
+TEST_F(QuickStartModelTest, ABriefingWithoutCompanyIsStoredUnderThePlaceholderWithItsHotWords) {
+  test::UiLanguage chinese{"zh-Hans"};
+  workbench.setCompanyConfirmed(false);
+  make().quickStart(LiveSessionKind::briefing);
+  EXPECT_TRUE(briefing.isEnabled());
+  EXPECT_EQ(briefing.company(), u8("未指定公司"));
+  EXPECT_EQ(hotwords, briefing.recognitionHotwords());
+  EXPECT_FALSE(hotwords.isEmpty());
+  EXPECT_EQ(interviewCompany, QStringLiteral("earlier")) << "a briefing leaves it";
+  EXPECT_FALSE(workbench.isCompanyConfirmed());
+  EXPECT_EQ(stepAtStart, WorkbenchStep::live);
+}
+
+TEST_F(QuickStartModelTest, TheBoundPersonaIsShownAndChoosingBindsThenSelects) {
+  QuickStartModel model = make();
+  EXPECT_EQ(model.currentProfile().id, profileA.id);
+  workbench.setStudioCompany(QStringLiteral("ACME"));
+  profiles.bindCompany(QStringLiteral("ACME"), profileB.id);
+  EXPECT_EQ(model.currentProfile().id, profileB.id) << "bound, though A is selected";
+  EXPECT_EQ(profiles.library().selectedID, profileA.id);
+
+  workbench.setStudioCompany(QStringLiteral("Other"));
+  model.choosePersona(profileB.id);
+  EXPECT_EQ(profiles.library().boundProfile(QStringLiteral("Other"))->id, profileB.id);
+  EXPECT_EQ(profiles.library().selectedID, profileB.id);
+
+  workbench.setStudioCompany(std::nullopt);
+  model.choosePersona(profileA.id);
+  EXPECT_EQ(profiles.library().selectedID, profileA.id);
+}
+
+TEST_F(QuickStartModelTest, ASavedCustomBankReloadsEvenForTheSameCompany) {
+  interviewCompany = QStringLiteral("ACME");
+  make().customBankSaved(QStringLiteral("ACME"));
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("company"), QStringLiteral("reload")}));
+  EXPECT_EQ(workbench.studioCompany(), QStringLiteral("ACME"));
+  EXPECT_TRUE(workbench.isCompanyConfirmed());
+
+  make().newCompany();
+  EXPECT_TRUE(workbench.isCreatingCompany());
+  EXPECT_EQ(workbench.step(), WorkbenchStep::companies);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,54 @@
+#include "ui/workbench/workbench_rules.h"
+
+namespace orvane::workbench_rules {
+
+StepPage stepPage(WorkbenchStep step, bool isActive, bool isBriefing) {
+  switch (step) {
+    case WorkbenchStep::prepare:
+      return StepPage::prepare;
+    case WorkbenchStep::live:
+      return isActive ? StepPage::live : StepPage::prepare;
+    case WorkbenchStep::review:
+      return isBriefing ? StepPage::briefingReview : StepPage::review;
+    case WorkbenchStep::companies:
+      return StepPage::companies;
+  }
+  return StepPage::prepare;
+}
+
+bool movesToReviewAtEnd(bool wasActive, bool isActive, WorkbenchStep step,
+                        const std::optional<QString>& captureStartFailureMessage) {
+  return wasActive && !isActive && step == WorkbenchStep::live && !captureStartFailureMessage;
+}
+
+QList<WorkbenchStep> tabSteps() {
+  return {WorkbenchStep::prepare, WorkbenchStep::review, WorkbenchStep::companies};
+}
+
+bool isTabSelected(WorkbenchStep tab, WorkbenchStep step, bool isActive) {
+  if (tab == step) return true;
+  return tab == WorkbenchStep::prepare && step == WorkbenchStep::live && !isActive;
+}
+
+ColorToken liveDotColor(bool isRunning, bool isPaused) {
+  if (isPaused) return DesignColor::paused;
+  if (isRunning) return DesignColor::success;
+  return DesignColor::textTertiary;
+}
+
+AnswerDisplayMode liveHintDisplayMode(const std::optional<QString>& stored, bool hasNotchedScreen) {
+  const QString raw = stored.value_or(QStringLiteral("notch"));
+  if (const std::optional<AnswerDisplayMode> mode = answerDisplayModeFromRaw(raw)) return *mode;
+  if (legacyAnswerDisplayModes().contains(raw) || !hasNotchedScreen) {
+    return AnswerDisplayMode::window;
+  }
+  return AnswerDisplayMode::notch;
+}
+
+QMap<QString, QRectF> mergeFrames(const QList<FrameReport>& reports) {
+  QMap<QString, QRectF> merged;
+  for (const FrameReport& report : reports) merged.insert(report.first, report.second);
+  return merged;
+}
+
+}  // namespace orvane::workbench_rules

@@ -1,0 +1,175 @@
+// The work window in the real application: the prepare page starts an interview for a company of
+// the question bank, the live step shows it and ends it into the review step; the tabs, the
+// settings menu and the prepare page in other interface languages.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/application.h"
+#include "e2e/app_ui_fixture.h"
+#include "foundation/env.h"
+#include "interview/persona/assist_profile_store.h"
+#include "model/caption_line.h"
+#include "session/translation_session_store.h"
+#include "support/fake_desktop_appearance.h"
+#include "support/ui_language.h"
+#include "ui/design/menu_value_label.h"
+#include "ui/design/window_drag_modifier.h"
+#include "ui/windows/workbench_model.h"
+#include "ui/workbench/workbench_top_bar.h"
+#include "ui/workbench/workbench_view.h"
+
+namespace orvane::test {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+class WorkWindowUiTest : public ApplicationUiTest {
+ protected:
+  // A question bank with the company "A社", found through ORVANE_INTERVIEW_DIR.
+  void writeBank() {
+    const QString folder = home() + QStringLiteral("/bank");
+    ASSERT_TRUE(QDir().mkpath(folder + u8("/题库")));
+    QFile file(folder + u8("/题库/A社.md"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(u8("# A社 题库\n\n## 自己紹介をお願いします\n\n"
+                  "はじめまして。よろしくお願いいたします。\n")
+                   .toUtf8());
+    file.close();
+    bank_.emplace("ORVANE_INTERVIEW_DIR", folder);
+  }
+
+  QWidget* workWindow() {
+    QWidget* work = waitForWidget(QStringLiteral("orvane.workbench"));
+    return work ? work->window() : nullptr;
+  }
+
+ private:
+  std::optional<env::ScopedOverride> bank_;
+};
+
+TEST_F(WorkWindowUiTest, APreparedInterviewRunsLiveEndsInReviewAndTheBarReachesTheRest) {
+  writeBank();
+  writeSettings(returningUserSettings());
+  Application& application = launch();
+  TranslationSessionStore& session = application.session();
+
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+  settle();
+  grab(panel, QStringLiteral("work-prepare-en"));
+
+  auto* company = find<MenuValueButton>(QStringLiteral("orvane.workbench.companyPicker"));
+  ASSERT_NE(company, nullptr);
+  click(company);
+  ASSERT_TRUE(chooseMenuEntry(QStringLiteral("orvane.workbench.companyPicker.menu"), u8("A社")));
+  ASSERT_TRUE(waitUntil([&] { return company->label().text() == u8("A社"); }, kWindowTimeout));
+
+  click(start);
+  auto* end =
+      waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveEnd"), kSessionTimeout);
+  ASSERT_NE(end, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+  settle(std::chrono::milliseconds(1500));
+  grab(panel, QStringLiteral("work-live"));
+
+  // Speech shows under Captions.
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  const auto heard = [&] {
+    for (const CaptionLine& line : session.lines()) {
+      if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(heard, kCaptionTimeout));
+  QWidget* feed = openCaptionsPage();
+  ASSERT_NE(feed, nullptr);
+  settle(std::chrono::milliseconds(1000));
+  grab(panel, QStringLiteral("work-live-captions"));
+  // A tap beside the page closes it.
+  auto* captionsPage = find(QStringLiteral("orvane.workbench.captionsPage"));
+  ASSERT_NE(captionsPage, nullptr);
+  QTest::mouseClick(captionsPage, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  ASSERT_TRUE(
+      waitUntil([&] { return find(QStringLiteral("orvane.captionFeed.scrollArea")) == nullptr; },
+                kWindowTimeout));
+
+  click(end);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage"), kSessionTimeout), nullptr);
+  EXPECT_FALSE(session.isRunning());
+
+  press(panel, Qt::Key_3, Qt::ControlModifier);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.companiesPage")), nullptr);
+  grab(panel, QStringLiteral("work-companies-empty"));
+
+  auto* gear = find<QAbstractButton>(QStringLiteral("orvane.workbench.settingsMenu"));
+  ASSERT_NE(gear, nullptr);
+  click(gear);
+  ASSERT_TRUE(chooseMenuEntry(QStringLiteral("orvane.workbench.settingsMenu.menu"),
+                              QString::fromUtf8("Settings…")));
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.settings")), nullptr);
+}
+
+TEST_F(WorkWindowUiTest, ThePreparePageInJapanese) {
+  UiLanguage japanese{"ja"};
+  writeSettings(returningUserSettings());
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->text(), u8("面接を開始"));
+  settle();
+  grab(start->window(), QStringLiteral("work-prepare-ja"));
+}
+
+TEST_F(WorkWindowUiTest, ThePreparePageInTraditionalChinese) {
+  UiLanguage chinese{"zh-TW"};
+  writeSettings(returningUserSettings());
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->text(), u8("開始面試"));
+  settle();
+  grab(start->window(), QStringLiteral("work-prepare-zh-Hant"));
+}
+
+// The root as a window of its own: its own background, the tabs centred, a bar that drags.
+TEST_F(WorkWindowUiTest, TheWorkWindowStandsAlone) {
+  writeSettings(returningUserSettings());
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  QTemporaryDir folder;
+  ManualScheduler unused;
+  WorkbenchModel workbench(application.defaults(), unused);
+  AssistProfileStore profiles(folder.path() + QStringLiteral("/profiles.json"), unused);
+  FakeDesktopAppearance appearance(true);
+  CaptionFeedViewportState viewport;
+  auto* window = new WorkbenchView({.session = application.session(),
+                                    .workbench = workbench,
+                                    .scheduler = unused,
+                                    .appearance = appearance,
+                                    .defaults = application.defaults(),
+                                    .captionViewport = viewport,
+                                    .isEmbedded = false,
+                                    .profiles = &profiles});
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->resize(960, 720);
+  window->show();
+  settle();
+  EXPECT_TRUE(window->topBar().dragArea().isDragEnabled());
+  grab(window, QStringLiteral("work-window-standalone"));
+  window->close();
+  settle();
+}
+
+}  // namespace
+}  // namespace orvane::test
