@@ -48,6 +48,22 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("magnifyingglass"),
       QStringLiteral("xmark.circle.fill"),
       QStringLiteral("pin.fill"),
+      QStringLiteral("waveform"),
+      QStringLiteral("person.text.rectangle"),
+      QStringLiteral("rectangle.topthird.inset.filled"),
+      QStringLiteral("creditcard"),
+      QStringLiteral("ellipsis.circle"),
+      QStringLiteral("pause.circle"),
+      QStringLiteral("checkmark.circle.fill"),
+      QStringLiteral("questionmark.circle.fill"),
+      QStringLiteral("command"),
+      QStringLiteral("stethoscope"),
+      QStringLiteral("keyboard"),
+      QStringLiteral("arrow.clockwise"),
+      QStringLiteral("arrow.up.right.square"),
+      QStringLiteral("desktopcomputer"),
+      QStringLiteral("checkmark.shield"),
+      QStringLiteral("internaldrive"),
   };
   return table;
 }
