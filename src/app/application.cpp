@@ -62,6 +62,7 @@
 #include "session/language_pair.h"
 #include "session/live_captures.h"
 #include "session/system_feature_support.h"
+#include "session/system_permissions.h"
 #include "session/translation_session_store.h"
 #include "speech/live_speech_transcriber.h"
 #include "speech/live_speech_transcriber_factory.h"
@@ -129,7 +130,8 @@ struct Application::Services {
         registry(defaults),
         cloudTranslation(scheduler),
         screens(platform::makeDesktopScreenList()),
-        animator(scheduler) {}
+        animator(scheduler),
+        permissions(audio, speech) {}
 
   platform::PulseAudioCaptureService audio;
   platform::PocketsphinxSpeechService speech;
@@ -152,6 +154,7 @@ struct Application::Services {
   SpringShellAnimator animator;
   platform::MessageBoxAlert alert;
   platform::ScreenChangeNotifier screenChanges;
+  ServiceSystemPermissions permissions;
 };
 
 Application::Application(const QStringList& arguments, QObject* parent) : QObject(parent) {
@@ -380,8 +383,14 @@ void Application::runStartup(const QStringList& arguments) {
   settings_ = std::make_unique<SettingsWindowController>(SettingsWindowController::Dependencies{
       .workbench = *workbench_,
       .defaults = *defaults_,
-      .makeWindow = application_views::settingsWindow(*defaults_, *account_, *scheduler_,
-                                                      replyStores_->profiles(), s.appearance),
+      .makeWindow = application_views::settingsWindow(
+          *defaults_, *account_, *scheduler_, replyStores_->profiles(), s.appearance,
+          {.workspace = &s.workspace,
+           .permissions = &s.permissions,
+           .requestQuit = [this] { requestQuit(); },
+           .version = build_version::installedVersion(
+               build_version::executablePath(QCoreApplication::applicationFilePath()),
+               build_version::compiledVersion())}),
       .setShellExpanded =
           [this](bool expanded) {
             if (shell_) shell_->setExpanded(expanded);

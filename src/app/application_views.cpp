@@ -5,13 +5,18 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
+#include "app/menu_commands.h"
+#include "cloud/product_site_url.h"
 #include "foundation/user_defaults.h"
 #include "interview/bank/interview_bank.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "model/display_preferences.h"
+#include "model/text/settings_text.h"
 #include "platform/desktop/qt_desktop_panel.h"
+#include "platform/desktop/workspace.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
@@ -25,6 +30,7 @@
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/prompter/prompter_sample.h"
+#include "ui/settings/settings_view.h"
 #include "ui/settings/settings_window_view.h"
 #include "ui/windows/main_caption_window_observer.h"
 #include "ui/windows/notch_answer_scroll_filter.h"
@@ -323,28 +329,99 @@ MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHook
 
 // --- the settings window ---
 
+QList<ShortcutEntry> menuShortcutEntries() {
+  QList<ShortcutEntry> entries;
+  const auto titleOf = [](MenuCommand command) -> QString {
+    switch (command) {
+      case MenuCommand::startOrStop:
+        return SettingsText::startStopShortcutTitle();
+      case MenuCommand::pauseOrResume:
+        return SettingsText::pauseResumeShortcutTitle();
+      case MenuCommand::toggleAnswers:
+        return SettingsText::toggleAnswersShortcutTitle();
+      case MenuCommand::openSettings:
+        return SettingsText::openSettingsShortcutTitle();
+      default:
+        return {};
+    }
+  };
+  const QList<MenuCommand> order{MenuCommand::startOrStop, MenuCommand::pauseOrResume,
+                                 MenuCommand::toggleAnswers, MenuCommand::openSettings};
+  const QList<Menu> menus = buildMenus({}, AnswerDisplayMode::notch);
+  for (MenuCommand command : order) {
+    for (const Menu& menu : menus) {
+      for (const MenuEntry& entry : menu.entries) {
+        if (entry.command != command || entry.shortcut.isEmpty()) continue;
+        entries.append({titleOf(command), entry.shortcut.toString(QKeySequence::PortableText)});
+      }
+    }
+  }
+  return entries;
+}
+
 SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
                                                        AccountStore& accounts, Scheduler& scheduler,
                                                        AssistProfileStore& profiles,
-                                                       platform::DesktopAppearance& appearance) {
-  return [&defaults, &accounts, &scheduler, &profiles,
-          &appearance](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
+                                                       platform::DesktopAppearance& appearance,
+                                                       SettingsWindowServices services) {
+  return [&defaults, &accounts, &scheduler, &profiles, &appearance,
+          services](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
     SettingsWindowView::PageFactories pages;
     pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
       return new AssistProfileEditorView(profiles, appearance, parent);
     };
-    pages[SettingsSection::account] = [&accounts, &scheduler](QWidget* parent) -> QWidget* {
-      auto* scroll = new QScrollArea(parent);
-      scroll->setObjectName(QStringLiteral("settings.account"));
-      scroll->setWidgetResizable(true);
-      scroll->setFrameShape(QFrame::NoFrame);
-      AccountView::Services services{
-          .scheduler = &scheduler, .clipboard = nullptr, .openUrl = {}, .confirmNewAccount = {}};
-      scroll->setWidget(new AccountView(accounts, std::move(services)));
-      return scroll;
+    // Links open through the workspace's checked handler where there is one.
+    std::function<void(const QUrl&)> openUrl;
+    if (platform::Workspace* workspace = services.workspace) {
+      openUrl = [workspace](const QUrl& url) { workspace->openUrl(url); };
+    }
+    pages[SettingsSection::account] = [&accounts, &scheduler,
+                                       openUrl](QWidget* parent) -> QWidget* {
+      auto* page = new QWidget(parent);
+      page->setObjectName(QStringLiteral("settings.account"));
+      auto* column = new QVBoxLayout(page);
+      column->setContentsMargins(0, 0, 0, 0);
+      AccountView::Services accountServices{.scheduler = &scheduler,
+                                            .clipboard = nullptr,
+                                            .openUrl = openUrl,
+                                            .confirmNewAccount = {}};
+      column->addWidget(new AccountView(accounts, std::move(accountServices)));
+      return page;
     };
+    SettingsWindowView::Options options;
+    options.appearance = &appearance;
+    options.shortVersion = services.version.shortVersion;
+    options.build = services.version.build;
+    options.requestQuit = services.requestQuit;
+    if (TranslationSessionStore* session = context.session) {
+      WorkbenchModel* workbench = context.workbench;
+      const std::function<void()> review = context.reviewOnboarding;
+      options.settingsView = [session, workbench, review, pages, services, &appearance, &scheduler,
+                              &defaults](QWidget* parent) -> QWidget* {
+        const SystemFeatureSupport& features = session->systemFeatureSupport();
+        return new SettingsView(
+            SettingsView::Dependencies{
+                .session = *session,
+                .workbench = *workbench,
+                .appearance = appearance,
+                .scheduler = scheduler,
+                .defaults = defaults,
+                .permissions = services.permissions,
+                .workspace = services.workspace,
+                .reviewOnboarding = review,
+                .menuShortcuts = menuShortcutEntries(),
+                .shortVersion = services.version.shortVersion,
+                .build = services.version.build,
+                .siteUrl = productSiteUrl(),
+                .liveTranslationAvailable = features.liveTranslationAvailable,
+                .systemSummary = features.summaryNotice(),
+                .limitationNotices = features.limitationNotices(),
+                .pages = pages},
+            parent);
+      };
+    }
     auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding,
-                                                     std::move(pages));
+                                                     std::move(pages), std::move(options));
     return std::make_unique<QtSettingsWindow>(defaults, std::move(view));
   };
 }

@@ -7,7 +7,9 @@
 #include "foundation/scheduler.h"
 #include "platform/desktop/clipboard.h"
 #include "ui/notch/notch_answer_view.h"
+#include "ui/settings/settings_view_model.h"
 #include "ui/windows/answer_display.h"
+#include "ui/windows/build_version.h"
 #include "ui/windows/menu_bar_panel_controller.h"
 #include "ui/windows/notch_shell_controller.h"
 #include "ui/windows/settings_window_controller.h"
@@ -21,7 +23,9 @@ class DesktopAppearance;
 class GlobalHotKeys;
 class PointerEvents;
 class ScreenList;
+class Workspace;
 }  // namespace platform
+class SystemPermissions;
 class AccountStore;
 class AssistProfileStore;
 class BriefingSessionController;
@@ -147,12 +151,24 @@ struct TrayPopoverHooks {
 // The tray popover's content: the status view of the session store.
 MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHooks hooks);
 
-// The settings window with its view; its account page shows `accounts`, its persona page edits
-// `profiles`. All must outlive the windows made.
+// What the settings view reaches beyond the stores; absent pieces leave their buttons out.
+struct SettingsWindowServices {
+  platform::Workspace* workspace = nullptr;
+  SystemPermissions* permissions = nullptr;
+  std::function<void()> requestQuit = {};
+  build_version::VersionInfo version = {};
+};
+
+// The menu's keys as the settings' shortcut list prints them ("Ctrl+Return"), in menu order.
+QList<ShortcutEntry> menuShortcutEntries();
+
+// The settings window with its view over the context's session store; its account page shows
+// `accounts`, its persona page edits `profiles`. All must outlive the windows made.
 SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
                                                        AccountStore& accounts, Scheduler& scheduler,
                                                        AssistProfileStore& profiles,
-                                                       platform::DesktopAppearance& appearance);
+                                                       platform::DesktopAppearance& appearance,
+                                                       SettingsWindowServices services = {});
 
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
 // so that the notch window refits to it; its transcript takes its share of the panel's screen.

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QListWidget>
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
@@ -125,11 +124,10 @@ TEST_F(FirstLaunchUiTest, AStoredPairThatCannotStartOffersTheLanguageSettings) {
   click(recovery);
   QWidget* settingsWindow = waitForWidget(QStringLiteral("orvane.settings"));
   ASSERT_NE(settingsWindow, nullptr);
-  auto* sections = find<QListWidget>(QStringLiteral("orvane.settings.sectionList"));
-  ASSERT_NE(sections, nullptr);
-  ASSERT_NE(sections->currentItem(), nullptr);
-  EXPECT_EQ(sections->currentItem()->text(),
-            UIText::settingsSectionTitle(SettingsSection::language));
+  auto* languageRow = find<QAbstractButton>(QStringLiteral("orvane.settings.language"));
+  ASSERT_NE(languageRow, nullptr);
+  EXPECT_TRUE(languageRow->isChecked());
+  EXPECT_EQ(languageRow->text(), UIText::settingsSectionTitle(SettingsSection::language));
   grab(settingsWindow->window(), QStringLiteral("app-settings-language"));
 
   // Nothing changed the stored pair.

@@ -7,7 +7,6 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 
 #include "app/application.h"
@@ -15,8 +14,6 @@
 #include "foundation/json.h"
 #include "interview/persona/assist_profile.h"
 #include "interview/persona/assist_profile_store.h"
-#include "model/text/ui_text_settings.h"
-#include "model/workbench_navigation.h"
 #include "support/qt_printing.h"
 #include "ui/interview/assist_profile_editor_view.h"
 
@@ -27,7 +24,8 @@ using PersonaEditorUiTest = ApplicationUiTest;
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-// Ctrl+, opens the settings window; its persona row shows the editor over the one persona store.
+// Ctrl+, opens the settings window; the profile section's link shows the editor over the one
+// persona store.
 // Tags typed with full-width separators make the editor unsaved until Ctrl+S writes them to the
 // persona file; New adds a persona and selects it in the list and the form.
 TEST_F(PersonaEditorUiTest, TheSettingsPersonaPageEditsThePersonaFile) {
@@ -38,17 +36,12 @@ TEST_F(PersonaEditorUiTest, TheSettingsPersonaPageEditsThePersonaFile) {
   press(start, Qt::Key_Comma, Qt::ControlModifier);
   QWidget* settingsWindow = waitForWidget(QStringLiteral("orvane.settings"));
   ASSERT_NE(settingsWindow, nullptr);
-  auto* sections = find<QListWidget>(QStringLiteral("orvane.settings.sectionList"));
-  ASSERT_NE(sections, nullptr);
-  QListWidgetItem* personaRow = nullptr;
-  for (int i = 0; i < sections->count(); ++i) {
-    if (sections->item(i)->text() == UIText::settingsSectionTitle(SettingsSection::persona)) {
-      personaRow = sections->item(i);
-    }
-  }
-  ASSERT_NE(personaRow, nullptr);
-  QTest::mouseClick(sections->viewport(), Qt::LeftButton, {},
-                    sections->visualItemRect(personaRow).center());
+  auto* profileRow = find<QAbstractButton>(QStringLiteral("orvane.settings.profile"));
+  ASSERT_NE(profileRow, nullptr);
+  click(profileRow);
+  auto* details = waitForWidget(QStringLiteral("orvane.profile.detailsLink"));
+  ASSERT_NE(details, nullptr);
+  click(details);
   auto* editor = waitForWidget<AssistProfileEditorView>(QStringLiteral("orvane.personaEditor"));
   ASSERT_NE(editor, nullptr);
   settle();

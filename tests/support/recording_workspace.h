@@ -9,7 +9,8 @@
 
 namespace orvane::test {
 
-// Records every request; opens nothing and starts nothing. A launch fails with `launchFailure`
+// Records every request; opens nothing and starts nothing. The sound settings page exists
+// unless `hasSoundSettings` is cleared. A launch fails with `launchFailure`
 // when it is set.
 class RecordingWorkspace final : public platform::Workspace {
  public:
@@ -26,6 +27,13 @@ class RecordingWorkspace final : public platform::Workspace {
     requestedPanes.push_back(pane);
     return false;
   }
+  bool hasSettingsPane(SettingsPane pane) const override {
+    return pane != SettingsPane::speechRecognition && hasSoundSettings;
+  }
+  bool openUrl(const QUrl& url) override {
+    openedUrls.push_back(url);
+    return platform::isOpenableWebAddress(url);
+  }
   std::expected<qint64, QString> startDetached(const QString& program,
                                                const QStringList& arguments) override {
     launches.push_back({program, arguments});
@@ -34,6 +42,9 @@ class RecordingWorkspace final : public platform::Workspace {
   }
 
   QStringList openedFolders;
+  std::vector<QUrl> openedUrls;
+  // Whether the sound settings page exists (speech recognition never has one).
+  bool hasSoundSettings = true;
   std::vector<SettingsPane> requestedPanes;
   std::vector<Launch> launches;
   std::optional<QString> launchFailure;

@@ -23,6 +23,16 @@ QList<DesktopWorkspace::Command> DesktopWorkspace::settingsPaneCommands(Settings
   };
 }
 
+bool isOpenableWebAddress(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  if (scheme != QLatin1String("http")) return false;
+  const QString host = url.host().toLower();
+  return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
+         host == QLatin1String("::1");
+}
+
 bool DesktopWorkspace::openFolder(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -34,6 +44,18 @@ bool DesktopWorkspace::openSettingsPane(SettingsPane pane) {
     if (startDetached(program, command.arguments).has_value()) return true;
   }
   return false;
+}
+
+bool DesktopWorkspace::hasSettingsPane(SettingsPane pane) const {
+  for (const Command& command : settingsPaneCommands(pane)) {
+    if (!findProgram_(command.program).isEmpty()) return true;
+  }
+  return false;
+}
+
+bool DesktopWorkspace::openUrl(const QUrl& url) {
+  if (!isOpenableWebAddress(url)) return false;
+  return QDesktopServices::openUrl(url);
 }
 
 std::expected<qint64, QString> DesktopWorkspace::startDetached(const QString& program,

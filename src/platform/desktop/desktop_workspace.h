@@ -7,7 +7,8 @@
 
 namespace orvane::platform {
 
-// The Linux desktop: folders through the desktop's URL handlers (xdg-open), programs through
+// The Linux desktop: folders and web addresses through the desktop's URL handlers (no shell),
+// programs through
 // QProcess. Capture and microphone access live in the sound settings, opened through the first
 // sound settings program installed; speech recognition runs on this machine and has no page.
 class DesktopWorkspace final : public Workspace {
@@ -28,6 +29,8 @@ class DesktopWorkspace final : public Workspace {
 
   bool openFolder(const QString& path) override;
   bool openSettingsPane(SettingsPane pane) override;
+  bool hasSettingsPane(SettingsPane pane) const override;
+  bool openUrl(const QUrl& url) override;
   std::expected<qint64, QString> startDetached(const QString& program,
                                                const QStringList& arguments) override;
 

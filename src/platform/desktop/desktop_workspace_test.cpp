@@ -40,5 +40,35 @@ TEST_F(DesktopWorkspaceTest, ReportsAProgramThatCannotStart) {
   EXPECT_FALSE(started.error().isEmpty());
 }
 
+TEST_F(DesktopWorkspaceTest, KnowsWhichSettingsPagesExist) {
+  DesktopWorkspace none([](const QString&) { return QString(); });
+  DesktopWorkspace mixer([](const QString& program) {
+    return program == QStringLiteral("pavucontrol") ? QStringLiteral("/bin/true") : QString();
+  });
+  EXPECT_FALSE(none.hasSettingsPane(Workspace::SettingsPane::captureAccess));
+  EXPECT_TRUE(mixer.hasSettingsPane(Workspace::SettingsPane::captureAccess));
+  EXPECT_TRUE(mixer.hasSettingsPane(Workspace::SettingsPane::microphone));
+  EXPECT_FALSE(mixer.hasSettingsPane(Workspace::SettingsPane::speechRecognition));
+}
+
+TEST_F(DesktopWorkspaceTest, OpensOnlyWebAddresses) {
+  struct Case {
+    const char* url;
+    bool openable;
+  };
+  for (const Case& c :
+       {Case{"https://orvane.example/legal", true}, Case{"HTTPS://orvane.example", true},
+        Case{"http://127.0.0.1:8080/legal", true}, Case{"http://localhost/x", true},
+        Case{"http://[::1]/x", true}, Case{"http://orvane.example/legal", false},
+        Case{"https://user:secret@orvane.example", false}, Case{"file:///etc/passwd", false},
+        Case{"javascript:alert(1)", false}, Case{"mailto:a@b.example", false},
+        Case{"https:///nohost", false}, Case{"", false}}) {
+    EXPECT_EQ(isOpenableWebAddress(QUrl(QString::fromLatin1(c.url))), c.openable) << c.url;
+  }
+  // Refused addresses never reach the desktop's handler.
+  DesktopWorkspace workspace;
+  EXPECT_FALSE(workspace.openUrl(QUrl(QStringLiteral("file:///etc/passwd"))));
+}
+
 }  // namespace
 }  // namespace orvane::platform

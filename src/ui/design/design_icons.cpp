@@ -51,6 +51,22 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("chevron.up.chevron.down"),
       QStringLiteral("tray.full"),
       QStringLiteral("bolt.horizontal"),
+      QStringLiteral("waveform"),
+      QStringLiteral("person.text.rectangle"),
+      QStringLiteral("rectangle.topthird.inset.filled"),
+      QStringLiteral("creditcard"),
+      QStringLiteral("ellipsis.circle"),
+      QStringLiteral("pause.circle"),
+      QStringLiteral("checkmark.circle.fill"),
+      QStringLiteral("questionmark.circle.fill"),
+      QStringLiteral("command"),
+      QStringLiteral("stethoscope"),
+      QStringLiteral("keyboard"),
+      QStringLiteral("arrow.clockwise"),
+      QStringLiteral("arrow.up.right.square"),
+      QStringLiteral("desktopcomputer"),
+      QStringLiteral("checkmark.shield"),
+      QStringLiteral("internaldrive"),
   };
   return table;
 }

@@ -2,129 +2,232 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "model/text/ui_text_settings.h"
+#include "model/text/ui_text_shell.h"
+#include "platform/desktop/desktop_appearance.h"
+#include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
+#include "ui/design/design_icons.h"
+#include "ui/settings/settings_view.h"
+#include "ui/settings/settings_view_model.h"
+#include "ui/windows/quit_widgets.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane {
 
-QList<SettingsSection> SettingsWindowView::listedSections() {
-  QList<SettingsSection> sections;
-  for (SettingsSection section : allSettingsSections()) {
-    if (!isRetired(section)) sections.append(section);
-  }
-  return sections;
+namespace {
+
+std::optional<ColorScheme> schemeOf(const platform::DesktopAppearance* appearance) {
+  if (!appearance) return std::nullopt;
+  return colorSchemeOf(*appearance);
 }
+
+QIcon rowIcon(SettingsSection section, const QColor& normal, const QColor& selected) {
+  QIcon icon;
+  for (const auto& [mode, color] :
+       {std::pair{QIcon::Off, normal}, std::pair{QIcon::On, selected}}) {
+    const QImage image = DesignIcons::render(sidebarSymbol(section), QSize(40, 40), color);
+    icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal, mode);
+  }
+  return icon;
+}
+
+}  // namespace
+
+QList<SettingsSection> SettingsWindowView::listedSections() { return sidebarSections(); }
 
 SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
                                        std::function<void()> reviewOnboarding, PageFactories pages,
-                                       QWidget* parent)
+                                       Options options, QWidget* parent)
     : QWidget(parent),
       workbench_(workbench),
       reviewOnboarding_(std::move(reviewOnboarding)),
-      pages_(std::move(pages)) {
+      pages_(std::move(pages)),
+      options_(std::move(options)) {
+  setMinimumSize(900, 600);
+  setAutoFillBackground(true);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
-  list_ = new QListWidget(this);
-  list_->setObjectName(QStringLiteral("orvane.settings.sectionList"));
-  list_->setFixedWidth(220);
-  list_->setFont(DesignFont::body.font());
-  list_->setSpacing(2);
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setStyleSheet(QStringLiteral(
-      "QListWidget { padding: 12px 8px; } QListWidget::item { padding-left: 10px; "
-      "border-radius: 6px; } QListWidget::item:selected { background: palette(highlight); "
-      "color: palette(highlighted-text); }"));
+  sidebar_ = new QWidget(this);
+  sidebar_->setObjectName(QStringLiteral("orvane.settings.sidebar"));
+  sidebar_->setFixedWidth(kSidebarWidth);
+  sidebar_->setAutoFillBackground(true);
+  auto* side = new QVBoxLayout(sidebar_);
+  side->setContentsMargins(10, 52, 10, 16);
+  side->setSpacing(2);
   for (SettingsSection section : listedSections()) {
-    auto* item = new QListWidgetItem(UIText::settingsSectionTitle(section), list_);
-    item->setData(Qt::UserRole, static_cast<int>(section));
-    item->setSizeHint(QSize(0, 32));
+    auto* button = new QPushButton(UIText::settingsSectionTitle(section), sidebar_);
+    button->setObjectName(QStringLiteral("orvane.settings.") + toRaw(section));
+    button->setCheckable(true);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(20, 20));
+    button->setFixedHeight(44);
+    connect(button, &QPushButton::clicked, this, [this, section] {
+      workbench_.setSettingsSection(section);
+      // A click on the current row keeps it highlighted.
+      showSection(workbench_.settingsSection());
+    });
+    rows_[section] = button;
+    side->addWidget(button);
   }
-  row->addWidget(list_);
+  side->addStretch(1);
+  if (options_.requestQuit) {
+    auto* quit = new QuitOrvaneButton(sidebar_);
+    quit->setObjectName(QStringLiteral("orvane.settings.quitButton"));
+    quit->setColorScheme(schemeOf(options_.appearance));
+    connect(quit, &QAbstractButton::clicked, this, [this] { options_.requestQuit(); });
+    side->addSpacing(12);
+    side->addWidget(quit, 0, Qt::AlignLeft);
+  }
+  version_ = new QLabel(UIText::versionLabel(options_.shortVersion, options_.build), sidebar_);
+  version_->setObjectName(QStringLiteral("orvane.settings.appVersion"));
+  version_->setFont(FontToken{11, QFont::Normal}.font());
+  version_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  version_->setContentsMargins(16, 8, 16, 0);
+  side->addWidget(version_);
+  row->addWidget(sidebar_);
 
-  auto* page = new QWidget(this);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(32, 28, 32, 28);
-  column->setSpacing(8);
-  title_ = new QLabel(page);
-  title_->setFont(DesignFont::title.font());
-  subtitle_ = new QLabel(page);
-  subtitle_->setFont(DesignFont::body.withWeight(QFont::Normal).font());
+  auto* detail = new QWidget(this);
+  auto* column = new QVBoxLayout(detail);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* header = new QWidget(detail);
+  auto* headerColumn = new QVBoxLayout(header);
+  headerColumn->setContentsMargins(32, 28, 32, 12);
+  headerColumn->setSpacing(4);
+  title_ = new QLabel(header);
+  title_->setObjectName(QStringLiteral("orvane.settings.title"));
+  QFont titleFont = FontToken{28, QFont::DemiBold}.font();
+  titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.8);
+  title_->setFont(titleFont);
+  title_->setTextFormat(Qt::RichText);
+  subtitle_ = new QLabel(header);
+  subtitle_->setObjectName(QStringLiteral("orvane.settings.subtitle"));
+  subtitle_->setFont(FontToken{14, QFont::Normal}.font());
   subtitle_->setWordWrap(true);
-  column->addWidget(title_);
-  column->addWidget(subtitle_);
-
-  guideRow_ = new QWidget(page);
-  auto* guide = new QVBoxLayout(guideRow_);
-  guide->setContentsMargins(0, 16, 0, 0);
-  guide->setSpacing(6);
-  replayGuide_ = new QPushButton(UIText::replayGuideText(), guideRow_);
-  replayGuide_->setObjectName(QStringLiteral("orvane.settings.replayGuideButton"));
-  replayGuide_->setFont(DesignFont::body.font());
-  auto* guideHint = new QLabel(UIText::replayGuideHintText(), guideRow_);
-  guideHint->setFont(DesignFont::footnote.font());
-  guideHint->setWordWrap(true);
-  guide->addWidget(replayGuide_, 0, Qt::AlignLeft);
-  guide->addWidget(guideHint);
-  column->addWidget(guideRow_);
-  pageHost_ = new QWidget(page);
+  headerColumn->addWidget(title_);
+  headerColumn->addWidget(subtitle_);
+  column->addWidget(header);
+  pageHost_ = new QWidget(detail);
   auto* host = new QVBoxLayout(pageHost_);
-  host->setContentsMargins(0, 8, 0, 0);
+  host->setContentsMargins(0, 0, 0, 0);
   column->addWidget(pageHost_, 1);
-  row->addWidget(page, 1);
+  row->addWidget(detail, 1);
 
-  connect(replayGuide_, &QPushButton::clicked, this, [this] {
-    if (reviewOnboarding_) reviewOnboarding_();
+  connect(&workbench_, &WorkbenchModel::settingsSectionChanged, this, [this] {
+    const SettingsSection section = workbench_.settingsSection();
+    // Whoever writes a retired section, it is folded on the next change.
+    if (currentSection(section) != section) {
+      workbench_.setSettingsSection(currentSection(section));
+      return;
+    }
+    showSection(section);
   });
-  connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    if (!item) return;
-    workbench_.setSettingsSection(static_cast<SettingsSection>(item->data(Qt::UserRole).toInt()));
-  });
-  connect(&workbench_, &WorkbenchModel::settingsSectionChanged, this,
-          [this] { showSection(workbench_.settingsSection()); });
+  if (options_.appearance) {
+    connect(options_.appearance, &platform::DesktopAppearance::changed, this,
+            &SettingsWindowView::applyColors);
+  }
+  const SettingsSection opened = workbench_.settingsSection();
+  if (currentSection(opened) != opened) workbench_.setSettingsSection(currentSection(opened));
   showSection(workbench_.settingsSection());
 }
 
+SettingsSection SettingsWindowView::highlightedRow() const { return sidebarRow(shown_); }
+
+QAbstractButton* SettingsWindowView::rowButton(SettingsSection section) const {
+  const auto found = rows_.find(section);
+  return found == rows_.end() ? nullptr : found->second;
+}
+
+SettingsView* SettingsWindowView::settingsView() const {
+  return pageIsSettingsView_ ? qobject_cast<SettingsView*>(page_) : nullptr;
+}
+
+void SettingsWindowView::reviewOnboarding() const {
+  if (reviewOnboarding_) reviewOnboarding_();
+}
+
 void SettingsWindowView::showSection(SettingsSection section) {
-  // A retired section is shown as the one that took it over.
   const SettingsSection shown = currentSection(section);
-  const bool changed = shown != shown_ || (!page_ && pages_.contains(shown));
+  const bool editor = (shown == SettingsSection::layout || shown == SettingsSection::persona) &&
+                      pages_.contains(shown);
+  const bool usesSettingsView = !editor && options_.settingsView;
+  // The settings view lives while no editor shows; a handed page while its section shows.
+  const bool keep =
+      usesSettingsView ? pageIsSettingsView_ : (page_ && !pageIsSettingsView_ && shown == shown_);
   shown_ = shown;
-  if (changed) {
-    // A page lives while its section is shown: leaving it drops what it held.
+  if (!keep) {
     if (page_) {
       page_->hide();
       page_->deleteLater();
       page_ = nullptr;
+      pageIsSettingsView_ = false;
     }
-    if (const auto factory = pages_.find(shown_); factory != pages_.end() && factory->second) {
+    if (usesSettingsView) {
+      page_ = options_.settingsView(pageHost_);
+      pageIsSettingsView_ = page_ != nullptr;
+    } else if (const auto factory = pages_.find(shown);
+               factory != pages_.end() && factory->second) {
       page_ = factory->second(pageHost_);
-      if (page_) {
-        pageHost_->layout()->addWidget(page_);
-        page_->show();
-      }
+      if (page_ && shown == SettingsSection::persona) page_->setContentsMargins(32, 0, 32, 0);
+    }
+    if (page_) {
+      pageHost_->layout()->addWidget(page_);
+      page_->show();
     }
   }
-  title_->setText(UIText::settingsSectionTitle(shown_));
-  subtitle_->setText(UIText::settingsSectionSubtitle(shown_));
-  guideRow_->setVisible(shown_ == currentSection(SettingsSection::general));
-  const QSignalBlocker blocker(list_);
-  for (int i = 0; i < list_->count(); ++i) {
-    if (list_->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(shown_)) {
-      list_->setCurrentRow(i);
-      break;
-    }
-  }
+  applyColors();
+  for (const auto& [row, button] : rows_) button->setChecked(row == sidebarRow(shown_));
 }
 
-QString SettingsWindowView::shownTitle() const { return title_->text(); }
+void SettingsWindowView::applyColors() {
+  const std::optional<ColorScheme> scheme = schemeOf(options_.appearance);
+  const QColor accent = DesignColor::accent.resolve(scheme);
+  const QColor primary = DesignColor::textPrimary.resolve(scheme);
+  const QColor secondary = DesignColor::textSecondary.resolve(scheme);
+  QPalette window = palette();
+  window.setColor(QPalette::Window, DesignColor::canvas.resolve(scheme));
+  window.setColor(QPalette::WindowText, primary);
+  setPalette(window);
+  QPalette side = sidebar_->palette();
+  side.setColor(QPalette::Window, DesignColor::surface.resolve(scheme));
+  sidebar_->setPalette(side);
+  sidebar_->setStyleSheet(
+      QStringLiteral("#orvane\\.settings\\.sidebar { border-right: 1px solid %1; }"
+                     "QPushButton[checkable=\"true\"] { text-align: left; padding: 0 12px; border: "
+                     "none; border-radius: 10px; color: %2; font-size: 15px; font-weight: 500; "
+                     "background: transparent; }"
+                     "QPushButton[checkable=\"true\"]:checked { color: %3; background: %4; "
+                     "font-weight: 600; }")
+          .arg(DesignColor::border.resolve(scheme).name(), primary.name(), accent.name(),
+               DesignColor::accentTint.resolve(scheme).name()));
+  for (const auto& [section, button] : rows_) {
+    button->setIcon(rowIcon(section, primary, accent));
+  }
+  QPalette versionColours = version_->palette();
+  versionColours.setColor(QPalette::WindowText, secondary);
+  version_->setPalette(versionColours);
+  title_->setText(UIText::settingsSectionTitle(shown_).toHtmlEscaped() +
+                  QStringLiteral("<span style=\"color:%1\">.</span>").arg(accent.name()));
+  subtitle_->setText(UIText::settingsSectionSubtitle(shown_));
+  QPalette subtitleColours = subtitle_->palette();
+  subtitleColours.setColor(QPalette::WindowText, secondary);
+  subtitle_->setPalette(subtitleColours);
+  QPalette titleColours = title_->palette();
+  titleColours.setColor(QPalette::WindowText, primary);
+  title_->setPalette(titleColours);
+}
+
+QString SettingsWindowView::shownTitle() const {
+  return UIText::settingsSectionTitle(shown_) + QLatin1Char('.');
+}
 QString SettingsWindowView::shownSubtitle() const { return subtitle_->text(); }
 
 }  // namespace orvane

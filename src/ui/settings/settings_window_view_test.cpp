@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_settings.h"
+#include "model/text/ui_text_shell.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/ui_language.h"
+#include "ui/settings/settings_view.h"
 #include "ui/windows/workbench_model.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
@@ -28,66 +30,104 @@ class SettingsWindowViewTest : public test::ManualSchedulerTest {
   WorkbenchModel workbench{*defaults, scheduler};
 };
 
-TEST_F(SettingsWindowViewTest, ListsTheCurrentSectionsOnly) {
-  const auto sections = SettingsWindowView::listedSections();
-  for (SettingsSection section : allSettingsSections()) {
-    EXPECT_EQ(sections.contains(section), !isRetired(section)) << toRaw(section).toStdString();
-  }
-}
-
-TEST_F(SettingsWindowViewTest, FollowsTheModelBothWays) {
-  const test::UiLanguage english("en-US");
+TEST_F(SettingsWindowViewTest, SixRowsWhateverTheSection) {
+  const QList<SettingsSection> six{SettingsSection::language, SettingsSection::voice,
+                                   SettingsSection::profile,  SettingsSection::notch,
+                                   SettingsSection::account,  SettingsSection::more};
+  EXPECT_EQ(SettingsWindowView::listedSections(), six);
   SettingsWindowView view(workbench, {});
-  workbench.setSettingsSection(SettingsSection::data);
-  EXPECT_EQ(view.shownSection(), currentSection(SettingsSection::data));
-  EXPECT_EQ(view.shownTitle(), UIText::settingsSectionTitle(view.shownSection()));
-  EXPECT_EQ(view.sectionList().currentItem()->text(), view.shownTitle());
-
-  const int notchRow = SettingsWindowView::listedSections().indexOf(SettingsSection::notch);
-  view.sectionList().setCurrentRow(notchRow);
-  EXPECT_EQ(workbench.settingsSection(), SettingsSection::notch);
-  EXPECT_EQ(view.shownTitle(), QStringLiteral("Display"));
-  EXPECT_EQ(view.shownSubtitle(), QStringLiteral("Where captions and answers appear on screen."));
+  for (SettingsSection section : allSettingsSections()) {
+    EXPECT_EQ(view.rowButton(section) != nullptr, six.contains(section));
+  }
+  EXPECT_EQ(view.rowButton(SettingsSection::voice)->objectName(),
+            QStringLiteral("orvane.settings.voice"));
 }
 
-TEST_F(SettingsWindowViewTest, ASectionWithAFactoryShowsItsPageMadeAnewEachTime) {
-  int made = 0;
+TEST_F(SettingsWindowViewTest, RetiredSectionsFoldAndEditorsKeepTheirParentRow) {
+  const test::UiLanguage english("en-US");
+  int layouts = 0;
+  int personas = 0;
   SettingsWindowView::PageFactories pages;
-  pages[SettingsSection::persona] = [&made](QWidget* parent) -> QWidget* {
-    ++made;
-    return new QLabel(QStringLiteral("persona page"), parent);
+  pages[SettingsSection::layout] = [&layouts](QWidget* parent) -> QWidget* {
+    ++layouts;
+    return new QLabel(QStringLiteral("layout editor"), parent);
   };
-  workbench.setSettingsSection(SettingsSection::language);
+  pages[SettingsSection::persona] = [&personas](QWidget* parent) -> QWidget* {
+    ++personas;
+    return new QLabel(QStringLiteral("persona editor"), parent);
+  };
+  workbench.setSettingsSection(SettingsSection::captionStyle);
   SettingsWindowView view(workbench, {}, std::move(pages));
   view.resize(1040, 700);
   view.show();
-  EXPECT_EQ(view.shownPage(), nullptr);
-  EXPECT_EQ(made, 0) << "no page before its section is shown";
+  EXPECT_EQ(workbench.settingsSection(), SettingsSection::notch) << "folded when shown";
+  EXPECT_EQ(view.shownSection(), SettingsSection::notch);
+  EXPECT_EQ(view.highlightedRow(), SettingsSection::notch);
+  EXPECT_TRUE(view.rowButton(SettingsSection::notch)->isChecked());
+  EXPECT_EQ(view.shownTitle(), QStringLiteral("Display."));
+
+  workbench.setSettingsSection(SettingsSection::recognition);
+  EXPECT_EQ(workbench.settingsSection(), SettingsSection::language) << "folded on a change";
+  EXPECT_EQ(view.highlightedRow(), SettingsSection::language);
+
+  workbench.setSettingsSection(SettingsSection::layout);
+  ASSERT_NE(view.shownPage(), nullptr);
+  EXPECT_EQ(qobject_cast<QLabel*>(view.shownPage())->text(), QStringLiteral("layout editor"));
+  EXPECT_TRUE(view.rowButton(SettingsSection::notch)->isChecked());
+  EXPECT_EQ(view.shownTitle(), UIText::settingsSectionTitle(SettingsSection::layout) + ".");
+  view.rowButton(SettingsSection::notch)->click();
+  EXPECT_EQ(workbench.settingsSection(), SettingsSection::notch);
+  EXPECT_EQ(view.shownPage(), nullptr) << "no display page handed in";
 
   workbench.setSettingsSection(SettingsSection::persona);
   ASSERT_NE(view.shownPage(), nullptr);
-  EXPECT_EQ(qobject_cast<QLabel*>(view.shownPage())->text(), QStringLiteral("persona page"));
-  EXPECT_TRUE(view.shownPage()->isVisibleTo(&view));
-  QApplication::processEvents();
-  EXPECT_EQ(view.shownPage()->mapTo(&view, QPoint(0, 0)).x(), 220 + 32) << "inset 32";
+  EXPECT_EQ(qobject_cast<QLabel*>(view.shownPage())->text(), QStringLiteral("persona editor"));
+  EXPECT_EQ(view.highlightedRow(), SettingsSection::profile);
+  EXPECT_TRUE(view.rowButton(SettingsSection::profile)->isChecked());
+  EXPECT_EQ(view.shownPage()->contentsMargins().left(), 32);
+  EXPECT_EQ(view.shownPage()->contentsMargins().right(), 32);
   workbench.setSettingsSection(SettingsSection::persona);
-  EXPECT_EQ(made, 1) << "showing the same section again keeps the page";
-
-  workbench.setSettingsSection(SettingsSection::notch);
-  EXPECT_EQ(view.shownPage(), nullptr);
+  EXPECT_EQ(personas, 1) << "the same section keeps its page";
+  workbench.setSettingsSection(SettingsSection::more);
   workbench.setSettingsSection(SettingsSection::persona);
-  EXPECT_EQ(made, 2) << "leaving the page dropped it";
+  EXPECT_EQ(personas, 2) << "leaving the page dropped it";
+  EXPECT_EQ(layouts, 1);
 }
 
-TEST_F(SettingsWindowViewTest, TheGuideActionRunsFromItsButton) {
-  int replays = 0;
-  SettingsWindowView view(workbench, [&] { ++replays; });
-  workbench.setSettingsSection(SettingsSection::language);
-  EXPECT_FALSE(view.replayGuideButton().isVisibleTo(&view));
-  workbench.setSettingsSection(SettingsSection::general);
-  EXPECT_TRUE(view.replayGuideButton().isVisibleTo(&view)) << "on the section that shows it";
-  view.replayGuideButton().click();
-  EXPECT_EQ(replays, 1);
+TEST_F(SettingsWindowViewTest, TheSettingsViewLivesWhileNoEditorShows) {
+  int made = 0;
+  SettingsWindowView::PageFactories pages;
+  pages[SettingsSection::persona] = [](QWidget* parent) -> QWidget* { return new QLabel(parent); };
+  SettingsWindowView::Options options;
+  options.settingsView = [&made](QWidget* parent) -> QWidget* {
+    ++made;
+    return new QLabel(QStringLiteral("settings view"), parent);
+  };
+  workbench.setSettingsSection(SettingsSection::voice);
+  SettingsWindowView view(workbench, {}, std::move(pages), std::move(options));
+  EXPECT_EQ(made, 1);
+  workbench.setSettingsSection(SettingsSection::more);
+  workbench.setSettingsSection(SettingsSection::account);
+  EXPECT_EQ(made, 1) << "one view across its sections";
+  workbench.setSettingsSection(SettingsSection::persona);
+  EXPECT_EQ(made, 1);
+  workbench.setSettingsSection(SettingsSection::more);
+  EXPECT_EQ(made, 2) << "made anew after the editor";
+}
+
+TEST_F(SettingsWindowViewTest, TheFootShowsTheVersionAndQuits) {
+  const test::UiLanguage english("en-US");
+  int quits = 0;
+  SettingsWindowView::Options options;
+  options.requestQuit = [&quits] { ++quits; };
+  SettingsWindowView view(workbench, {}, {}, std::move(options));
+  EXPECT_EQ(view.versionLabel().text(), UIText::versionLabel(std::nullopt, std::nullopt));
+  EXPECT_TRUE(view.versionLabel().text().contains(QStringLiteral("Development build")));
+  EXPECT_EQ(view.versionLabel().objectName(), QStringLiteral("orvane.settings.appVersion"));
+  auto* quit = view.findChild<QAbstractButton*>(QStringLiteral("orvane.settings.quitButton"));
+  ASSERT_NE(quit, nullptr);
+  quit->click();
+  EXPECT_EQ(quits, 1);
 }
 
 TEST_F(SettingsWindowViewTest, Screenshots) {
