@@ -402,6 +402,9 @@ void Application::runStartup(const QStringList& arguments) {
               [this] {
                 if (assistant_) assistant_->setMode(AssistMode::interview);
               },
+          .briefingUI = &replyStores_->briefingUI(),
+          .briefings = &replyStores_->briefings(),
+          .briefingWorkflow = &replyStores_->briefingWorkflow(),
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

@@ -13,6 +13,7 @@
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
+#include "ui/briefing/briefing_modal_host.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
@@ -117,6 +118,18 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
   CaptionBoardServices board{
       .scheduler = deps_.scheduler, .appearance = deps_.appearance, .clipboard = clipboard_};
   ReplyAssistant* assistant = deps_.assistant;
+  std::function<QWidget*(QWidget*)> makeModalHost = nullptr;
+  if (deps_.briefingUI && deps_.briefings && deps_.briefingWorkflow) {
+    makeModalHost = [deps = deps_](QWidget* parent) -> QWidget* {
+      return new BriefingModalHost(
+          BriefingModalHost::Dependencies{.ui = *deps.briefingUI,
+                                          .store = *deps.briefings,
+                                          .workflow = *deps.briefingWorkflow,
+                                          .scheduler = deps.scheduler,
+                                          .appearance = deps.appearance},
+          parent);
+    };
+  }
   auto* content = new ContentView(
       ContentView::Dependencies{
           .model = *model_,
@@ -127,7 +140,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
           .isPanelOpen = state.isExpanded(),
           .collapseButton = collapseAccessory,
           .makeWorkView =
-              [board, assistant](const ContentWorkViewRequest& request, QWidget* parent) {
+              [board, assistant, makeModalHost](const ContentWorkViewRequest& request,
+                                                QWidget* parent) {
                 auto* work = new WorkbenchView(
                     WorkbenchView::Options{
                         .session = request.session,
@@ -143,6 +157,7 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                 QWidget* boardParent) -> QWidget* {
                           return new CaptionBoardView(session, viewport, board, boardParent);
                         },
+                        .makeModalHost = makeModalHost,
                     },
                     parent);
                 return ContentWorkView{

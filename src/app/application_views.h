@@ -24,6 +24,9 @@ class ScreenList;
 }  // namespace platform
 class AccountStore;
 class AssistProfileStore;
+class BriefingStore;
+class BriefingUI;
+class BriefingWorkflow;
 class ContentView;
 class NotchAnswerWindowController;
 class NotchContentModel;
@@ -59,6 +62,10 @@ class ShellViews {
     bool interviewTraceEnabled = false;
     // The autostart of an interview puts the assistant into interview mode.
     std::function<void()> switchAssistantToInterview = nullptr;
+    // The briefing pages the work view lays over its content; none without all three.
+    BriefingUI* briefingUI = nullptr;
+    BriefingStore* briefings = nullptr;
+    BriefingWorkflow* briefingWorkflow = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

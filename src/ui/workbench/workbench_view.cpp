@@ -27,6 +27,16 @@ WorkbenchView::WorkbenchView(Options options, QWidget* parent)
   if (options.makeCaptionBoard) board_ = options.makeCaptionBoard(viewport_, this);
   if (board_) column->addWidget(board_, 1);
   if (options.fixedWidth) setFixedWidth(static_cast<int>(*options.fixedWidth));
+  if (options.makeModalHost) modalHost_ = options.makeModalHost(this);
+  if (modalHost_) {
+    modalHost_->setGeometry(rect());
+    modalHost_->raise();
+  }
+}
+
+void WorkbenchView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (modalHost_) modalHost_->setGeometry(rect());
 }
 
 void WorkbenchView::setCaptionVisible(bool visible) {

@@ -43,6 +43,8 @@ class WorkbenchView : public QWidget {
     std::function<void(const QString& name, const QRectF& frame)> onFrames = nullptr;
     std::optional<double> liveElapsedOverride = std::nullopt;
     CaptionBoardFactory makeCaptionBoard = nullptr;
+    // A host laid over the whole content and raised above it (the briefing pages); may be null.
+    std::function<QWidget*(QWidget* parent)> makeModalHost = nullptr;
   };
 
   explicit WorkbenchView(Options options, QWidget* parent = nullptr);
@@ -52,11 +54,15 @@ class WorkbenchView : public QWidget {
   bool isEmbedded() const { return isEmbedded_; }
   QWidget* captionBoard() const { return board_; }
   QWidget* trailingAccessory() const { return accessory_; }
+  QWidget* modalHost() const { return modalHost_; }
   CaptionFeedViewportState& captionViewport() { return viewport_; }
   const WorkbenchWindowActions& windowActions() const { return actions_; }
 
  signals:
   void isCaptionVisibleChanged();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   CaptionFeedViewportState& viewport_;
@@ -65,6 +71,7 @@ class WorkbenchView : public QWidget {
   bool isCaptionVisible_;
   QWidget* board_ = nullptr;
   QWidget* accessory_ = nullptr;
+  QWidget* modalHost_ = nullptr;
 };
 
 }  // namespace orvane
