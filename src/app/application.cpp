@@ -418,6 +418,8 @@ void Application::runStartup(const QStringList& arguments) {
           .prompter = prompter_.get(),
           .screens = s.screens.get(),
           .requestQuit = [this] { requestQuit(); },
+          .briefingUI = &replyStores_->briefingUI(),
+          .briefingWorkflow = &replyStores_->briefingWorkflow(),
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

@@ -56,6 +56,8 @@ class Application final : public QObject {
   TranslationSessionStore& session() const { return *session_; }
   NotchShellController& shell() const { return *shell_; }
   UserDefaults& defaults() const { return *defaults_; }
+  // The reply assistant's stores with the one briefing store, workflow and page state.
+  ReplyAssistStores& replyStores() const { return *replyStores_; }
 
  private:
   struct Services;

@@ -20,6 +20,7 @@
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
+#include "ui/briefing/briefing_modal_host.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
@@ -125,6 +126,18 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
   CaptionBoardServices board{
       .scheduler = deps_.scheduler, .appearance = deps_.appearance, .clipboard = clipboard_};
   ReplyAssistant* assistant = deps_.assistant;
+  std::function<QWidget*(QWidget*)> makeModalHost = nullptr;
+  if (deps_.briefingUI && deps_.briefingStore && deps_.briefingWorkflow) {
+    makeModalHost = [deps = deps_](QWidget* parent) -> QWidget* {
+      return new BriefingModalHost(
+          BriefingModalHost::Dependencies{.ui = *deps.briefingUI,
+                                          .store = *deps.briefingStore,
+                                          .workflow = *deps.briefingWorkflow,
+                                          .scheduler = deps.scheduler,
+                                          .appearance = deps.appearance},
+          parent);
+    };
+  }
   auto* content = new ContentView(
       ContentView::Dependencies{
           .model = *model_,
@@ -135,7 +148,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
           .isPanelOpen = state.isExpanded(),
           .collapseButton = collapseAccessory,
           .makeWorkView =
-              [this, board, assistant](const ContentWorkViewRequest& request, QWidget* parent) {
+              [this, board, assistant, makeModalHost](const ContentWorkViewRequest& request,
+                                                      QWidget* parent) {
                 const platform::ScreenList* screens = deps_.screens;
                 PrompterModel* prompter = deps_.prompter;
                 auto* work = new WorkbenchView(
@@ -168,6 +182,7 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                         .hasNotchedScreen =
                             [screens] { return screens && hasNotchedScreen(*screens); },
                         .bankRoot = InterviewBank::folderUrl(deps_.standardDefaults),
+                        .makeModalHost = makeModalHost,
                     },
                     parent);
                 return ContentWorkView{

@@ -30,6 +30,8 @@ class AccountStore;
 class AssistProfileStore;
 class BriefingSessionController;
 class BriefingStore;
+class BriefingUI;
+class BriefingWorkflow;
 class ReplyAssistStore;
 class ContentView;
 class NotchAnswerWindowController;
@@ -75,6 +77,9 @@ class ShellViews {
     const platform::ScreenList* screens = nullptr;
     // The application's one quit path.
     std::function<void()> requestQuit = nullptr;
+    // The briefing pages the work view lays over its content; none without the store and both.
+    BriefingUI* briefingUI = nullptr;
+    BriefingWorkflow* briefingWorkflow = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

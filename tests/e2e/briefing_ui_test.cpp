@@ -8,12 +8,20 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "app/application.h"
+#include "app/reply_assist_stores.h"
+#include "briefing/briefing_record.h"
+#include "briefing/briefing_ui.h"
+#include "briefing/stored_json.h"
 #include "e2e/app_ui_fixture.h"
 #include "e2e/briefing_settings.h"
+#include "foundation/env.h"
 #include "model/text/ui_text_app.h"
 #include "model/text/ui_text_quit.h"
 #include "session/translation_session_store.h"
@@ -147,6 +155,71 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
   EXPECT_TRUE(segments[0].toObject().value("text").toString().contains(QLatin1String("name"),
                                                                        Qt::CaseInsensitive))
       << QJsonDocument(record).toJson().toStdString();
+}
+
+// An ACME record with two segments and minutes in the briefing folder; setting the page state to
+// its transcript shows the transcript page over the running work view, and a scrim tap closes it.
+TEST_F(BriefingUiTest, TheTranscriptPageShowsOverTheWorkViewAndAScrimTapClosesIt) {
+  const QString support = path(QStringLiteral("support"));
+  const env::ScopedOverride supportDir("ORVANE_SUPPORT_DIR", support);
+  BriefingRecord record;
+  record.id = QUuid::createUuid();
+  record.company = QStringLiteral("ACME");
+  record.position = QStringLiteral("Engineer");
+  record.companyUrl = QStringLiteral("https://acme.example");
+  const QDateTime began(QDate(2025, 3, 5), QTime(14, 7));
+  record.segments = {
+      BriefingSegment{QUuid::createUuid(), began, began.addSecs(1200),
+                      QStringLiteral("【对方】Welcome to the ACME company briefing. Today we "
+                                     "introduce our business and the selection process."),
+                      QStringLiteral("live")},
+      BriefingSegment{QUuid::createUuid(), began.addSecs(1500), began.addSecs(2400),
+                      QStringLiteral("【我】How is training done for new engineers?\n\n"
+                                     "【对方】Three months of training with a mentor."),
+                      QStringLiteral("live")}};
+  record.minutes = BriefingMinutes{};
+  record.minutes->summary = QStringLiteral("ACME builds tools; training takes three months.");
+  record.minutesTier = BriefingTier::standard;
+  record.minutesGeneratedAt = began.addSecs(3600);
+  const QString records = support + QStringLiteral("/Briefings/records");
+  ASSERT_TRUE(QDir().mkpath(records));
+  QFile file(records + u'/' + stored_json::uuidText(record.id) + QStringLiteral(".json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QJsonDocument(record.toJson()).toJson());
+  file.close();
+
+  writeSettings(returningUserSettings());
+  Application& application = launch();
+  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+  QWidget* host = waitForWidget(QStringLiteral("orvane.briefing.modalHost"));
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(application.replyStores().briefings().record(record.id).has_value())
+      << "the store did not load the record";
+
+  BriefingUI& ui = application.replyStores().briefingUI();
+  ui.setModal(BriefingUI::Modal::transcript(record.id));
+  QWidget* page = waitForWidget(QStringLiteral("orvane.briefing.transcriptPage"));
+  ASSERT_NE(page, nullptr);
+  auto* title = find<QLabel>(QStringLiteral("orvane.briefingPage.title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("ACME · Full transcript"));
+  auto* text = find<QTextEdit>(QStringLiteral("orvane.briefingPage.transcript"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->toPlainText(), record.fullTranscript());
+  settle(std::chrono::milliseconds(800));
+  grab(panel, QStringLiteral("briefing-transcript-page-in-app"));
+
+  // Under the card the work view cannot be reached; a tap on the scrim closes the page.
+  QWidget* scrim = find(QStringLiteral("orvane.briefing.scrim"));
+  ASSERT_NE(scrim, nullptr);
+  QTest::mouseClick(scrim, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(ui.modal(), std::nullopt);
+  EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.briefing.scrim")) == nullptr; },
+                        std::chrono::seconds(5)));
+  EXPECT_EQ(find(QStringLiteral("orvane.briefing.transcriptPage")), nullptr);
+  EXPECT_TRUE(application.replyStores().briefings().record(record.id).has_value());
 }
 
 }  // namespace

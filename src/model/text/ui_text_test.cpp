@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/text/traditional_chinese.h"
+#include "model/text/ui_text_briefing_pages.h"
 #include "support/qt_printing.h"
 #include "support/ui_language.h"
 
@@ -275,6 +276,22 @@ const std::vector<TextCase>& allTexts() {
       TEXT(prompterTranscriptTitle(), true),
       TEXT(prompterTranscriptEmpty(), true),
       TEXT(prompterTranslationPrefix(), true),
+      // The briefing pages.
+      TEXT(briefingPageClose(), true),
+      TEXT(briefingPageCancel(), true),
+      TEXT(transcriptPageTitle("ACME"), true),
+      TEXT(deepConfirmTitle(), true),
+      TEXT(deepConfirmExplanation(), true),
+      TEXT(deepConfirmMissingWebsite(), true),
+      TEXT(deepConfirmWhatIsSent(), true),
+      TEXT(deepConfirmButton(), true),
+      TEXT(renameRecordTitle(), true),
+      TEXT(renameRecordExplanation(), true),
+      TEXT(renameRecordPlaceholder(), true),
+      TEXT(renameRecordSave(), true),
+      TEXT(deleteRecordTitle(), true),
+      TEXT(deleteRecordWarning("ACME", "3月5日 14:07"), true),
+      TEXT(deleteRecordButton(), true),
   };
   return texts;
 }

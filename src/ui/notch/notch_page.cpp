@@ -45,7 +45,7 @@ NotchPage::NotchPage(QWidget& host, Options options, PageFactory makePage, Sched
     // The page's content lives only while the page is presented.
     if (!isPresented_ && presence_.value() == 0) {
       hide();
-      content_.reset();
+      discardContent();
     }
   });
   host_.installEventFilter(this);
@@ -57,6 +57,7 @@ void NotchPage::setPresented(bool presented) {
   if (presented == isPresented_) return;
   isPresented_ = presented;
   if (presented) {
+    discardContent();
     content_ = makePage_ ? makePage_() : nullptr;
     if (content_) {
       content_->setParent(this);
@@ -70,6 +71,16 @@ void NotchPage::setPresented(bool presented) {
   presence_.animateTo(presented ? 1.0 : 0.0, kPresenceMotion, appearance_.reducesMotion());
   if (onPresentedChanged) onPresentedChanged(presented);
 }
+
+void NotchPage::discardContent() {
+  // A button of the page may have closed it: delete the page once its click is over.
+  if (!content_) return;
+  QWidget* old = content_.release();
+  old->hide();
+  old->deleteLater();
+}
+
+bool NotchPage::showsCard() const { return content_ && !content_->isHidden(); }
 
 double NotchPage::cardHeightCap() const {
   return notchPageCardHeightCap(notchPageAvailableHeight(this), options_.maxHeight);
@@ -126,6 +137,7 @@ void NotchPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(rect(), ColorToken::fixed(0x000000, kScrimOpacity).resolve(std::nullopt));
+  if (!showsCard()) return;
   const auto scheme = colorSchemeOf(appearance_);
   QPainterPath card;
   card.addRoundedRect(QRectF(cardRect()), kCardRadius, kCardRadius);
@@ -139,7 +151,7 @@ void NotchPage::paintEvent(QPaintEvent*) {
 
 void NotchPage::mouseReleaseEvent(QMouseEvent* event) {
   // Only a tap on the scrim reaches here; the card's own widgets take theirs.
-  if (cardRect().contains(event->position().toPoint())) return;
+  if (showsCard() && cardRect().contains(event->position().toPoint())) return;
   if (options_.dismissOnScrimTap) setPresented(false);
 }
 

@@ -25,7 +25,8 @@ double notchPageAvailableHeight(const QWidget* widget);
 double notchPageCardHeightCap(double availableHeight, double maxHeight);
 
 // A modal page over the content of the expanded notch panel: a dimming scrim over the host and a
-// rounded card on it. The page's content is built only while the page is presented.
+// rounded card on it (only the scrim when the factory builds no page). The page's content is
+// built only while the page is presented.
 class NotchPage : public QWidget {
  public:
   static constexpr double kScrimOpacity = 0.62;
@@ -53,6 +54,8 @@ class NotchPage : public QWidget {
   double presence() const { return presence_.value(); }
   QRect cardRect() const;
   QWidget* pageContent() const { return content_.get(); }
+  // Without a page (or with a hidden one) only the scrim shows.
+  bool showsCard() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +66,7 @@ class NotchPage : public QWidget {
  private:
   void relayout();
   void applyPresence();
+  void discardContent();
 
   QWidget& host_;
   Options options_;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -243,6 +244,26 @@ TEST(NotchPageTest, ScrimTapClosesOnlyWhenAllowedAndThePageIsBuiltOnlyWhileShown
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   host.setProperty(kNotchPageAvailableHeightProperty, 150.0);
   EXPECT_EQ(closing.cardHeightCap(), 160);
+}
+
+TEST(NotchPageTest, WithoutAPageOnlyTheScrimShowsAndATapAnywhereClosesIt) {
+  ManualScheduler scheduler;
+  test::FakeDesktopAppearance appearance(true, true);
+  QWidget host;
+  host.resize(680, 600);
+  NotchPage empty(
+      host, {.maxWidth = 420, .maxHeight = 600, .dismissOnScrimTap = true},
+      [] { return std::unique_ptr<QWidget>(); }, scheduler, appearance);
+  empty.setPresented(true);
+  EXPECT_EQ(empty.pageContent(), nullptr);
+  EXPECT_FALSE(empty.showsCard());
+  QImage image(empty.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  empty.render(&image);
+  // The middle, where a card would be, is the scrim over the white below.
+  EXPECT_EQ(image.pixelColor(340, 300), image.pixelColor(4, 4));
+  tap(&empty, QPoint(340, 300));
+  EXPECT_FALSE(empty.isPresented());
 }
 
 TEST_F(NotchShellViewTest, APlainScreenShowsThePillWithTheNameAndGivesTheCollapseButtonAway) {

@@ -1,0 +1,247 @@
+#include "ui/briefing/briefing_modal_host.h"
+
+#include <QVBoxLayout>
+
+#include "platform/desktop/desktop_appearance.h"
+#include "ui/briefing/briefing_record_page.h"
+#include "ui/briefing/deep_confirm_page.h"
+#include "ui/briefing/delete_page.h"
+#include "ui/briefing/rename_page.h"
+#include "ui/briefing/transcript_page.h"
+#include "ui/notch/notch_page.h"
+
+namespace orvane {
+
+using Kind = BriefingUI::Modal::Kind;
+
+namespace {
+
+constexpr std::array<Kind, 7> kKinds{Kind::transcript,   Kind::confirmDeep, Kind::rename,
+                                     Kind::deleteRecord, Kind::draft,       Kind::mergeCard,
+                                     Kind::importer};
+
+std::size_t indexOf(Kind kind) { return static_cast<std::size_t>(kind); }
+
+// The kinds this build has a page for; the others show like a case whose subject is gone.
+bool hasPageKind(Kind kind) {
+  switch (kind) {
+    case Kind::transcript:
+    case Kind::confirmDeep:
+    case Kind::rename:
+    case Kind::deleteRecord:
+      return true;
+    case Kind::draft:
+    case Kind::mergeCard:
+    case Kind::importer:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+BriefingModalPageSpec BriefingModalPageSpec::of(Kind kind) {
+  switch (kind) {
+    case Kind::transcript:
+      return {760, 640, true};
+    case Kind::confirmDeep:
+      return {520, 420, false};
+    case Kind::rename:
+    case Kind::deleteRecord:
+      return {460, 260, true};
+    case Kind::draft:
+      return {860, 700, true};
+    case Kind::mergeCard:
+      return {760, 680, false};
+    case Kind::importer:
+      return {760, 640, false};
+  }
+  return {};
+}
+
+BriefingModalContent BriefingModalContent::lookUp(const BriefingUI::Modal& modal,
+                                                  const BriefingStore& store) {
+  BriefingModalContent content;
+  switch (modal.kind) {
+    case Kind::draft:
+      content.company = store.company(modal.companyKey);
+      content.hasPage = content.company.has_value();
+      break;
+    case Kind::importer:
+      content.hasPage = true;
+      break;
+    case Kind::mergeCard:
+      content.record = store.record(modal.recordId);
+      content.hasPage = content.record && content.record->minutes.has_value();
+      break;
+    default:
+      content.record = store.record(modal.recordId);
+      content.hasPage = content.record.has_value();
+      break;
+  }
+  return content;
+}
+
+// The card's content: the page of the open case, replaced when the case's subject changes. Its
+// size hint is the table's largest card, so the card keeps its size whatever the page.
+class BriefingModalHost::Slot : public QWidget {
+ public:
+  Slot(QSize largest, QWidget* parent = nullptr) : QWidget(parent), largest_(largest) {
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+  }
+
+  // The card takes the table's size, not the least its page needs.
+  QSize sizeHint() const override { return largest_; }
+  bool hasHeightForWidth() const override { return false; }
+  QWidget* page() const { return page_; }
+
+  void setPage(std::unique_ptr<QWidget> page) {
+    if (page_) {
+      // A button of the old page may be the one that asked for this.
+      page_->hide();
+      layout_->removeWidget(page_);
+      page_->deleteLater();
+    }
+    page_ = page.release();
+    if (page_) {
+      page_->setParent(this);
+      layout_->addWidget(page_);
+      page_->show();
+    }
+    // Without a page only the scrim shows.
+    setVisible(page_ != nullptr);
+    if (parentWidget()) parentWidget()->update();
+  }
+
+ private:
+  QSize largest_;
+  QVBoxLayout* layout_;
+  QPointer<QWidget> page_;
+};
+
+BriefingModalHost::BriefingModalHost(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent), deps_(dependencies) {
+  setObjectName(QStringLiteral("orvane.briefing.modalHost"));
+  for (const Kind kind : kKinds) {
+    const BriefingModalPageSpec spec = BriefingModalPageSpec::of(kind);
+    auto* page = new NotchPage(
+        *this,
+        NotchPage::Options{.maxWidth = spec.maxWidth,
+                           .maxHeight = spec.maxHeight,
+                           .dismissOnScrimTap = spec.dismissOnScrimTap},
+        [this, kind] { return makePage(kind); }, deps_.scheduler, deps_.appearance);
+    page->setObjectName(QStringLiteral("orvane.briefing.scrim"));
+    page->onPresentedChanged = [this, kind](bool presented) {
+      // A scrim tap: whatever case is open, none is.
+      const auto& modal = deps_.ui.modal();
+      if (!presented && modal && modal->kind == kind) deps_.ui.setModal(std::nullopt);
+    };
+    pages_[indexOf(kind)] = page;
+  }
+  connect(&deps_.ui, &BriefingUI::modalChanged, this, [this] { follow(); });
+  connect(&deps_.store, &BriefingStore::recordsChanged, this, [this] { refreshOpenPage(); });
+  follow();
+}
+
+BriefingModalHost::~BriefingModalHost() {
+  for (NotchPage* page : pages_) page->onPresentedChanged = nullptr;
+}
+
+NotchPage& BriefingModalHost::notchPage(Kind kind) const { return *pages_[indexOf(kind)]; }
+
+QWidget* BriefingModalHost::currentPage() const {
+  if (!shown_ || !slot_) return nullptr;
+  return slot_->page();
+}
+
+void BriefingModalHost::close() { deps_.ui.setModal(std::nullopt); }
+
+void BriefingModalHost::follow() {
+  const std::optional<BriefingUI::Modal> modal = deps_.ui.modal();
+  if (modal) {
+    const BriefingModalContent content = BriefingModalContent::lookUp(*modal, deps_.store);
+    if (BriefingModalContent::clearsModal(modal->kind,
+                                          content.hasPage && hasPageKind(modal->kind))) {
+      deps_.ui.setModal(std::nullopt);
+      return;
+    }
+  }
+  const std::optional<BriefingUI::Modal> previous = shown_;
+  shown_ = modal;
+  setAttribute(Qt::WA_TransparentForMouseEvents, !modal.has_value());
+  // Hide first, so that the page shown last owns the slot.
+  for (const Kind kind : kKinds) {
+    if (!modal || modal->kind != kind) pages_[indexOf(kind)]->setPresented(false);
+  }
+  if (!modal) return;
+  raise();
+  NotchPage& page = *pages_[indexOf(modal->kind)];
+  if (page.isPresented() && previous && previous->kind == modal->kind && *previous != *modal) {
+    // Another subject of the same case: its page replaces the one shown.
+    if (slot_) {
+      slot_->setPage(buildPage(*modal, BriefingModalContent::lookUp(*modal, deps_.store)));
+    }
+    return;
+  }
+  page.setPresented(true);
+}
+
+std::unique_ptr<QWidget> BriefingModalHost::makePage(Kind kind) {
+  slot_ = nullptr;
+  const auto& modal = deps_.ui.modal();
+  if (!modal || modal->kind != kind) return nullptr;
+  std::unique_ptr<QWidget> page =
+      buildPage(*modal, BriefingModalContent::lookUp(*modal, deps_.store));
+  // No page: only the scrim shows.
+  if (!page) return nullptr;
+  const BriefingModalPageSpec spec = BriefingModalPageSpec::of(kind);
+  auto slot = std::make_unique<Slot>(QSize(int(spec.maxWidth), int(spec.maxHeight)));
+  slot->setPage(std::move(page));
+  slot_ = slot.get();
+  return slot;
+}
+
+std::unique_ptr<QWidget> BriefingModalHost::buildPage(const BriefingUI::Modal& modal,
+                                                      const BriefingModalContent& content) {
+  if (!content.hasPage) return nullptr;
+  auto close = [this] { this->close(); };
+  switch (modal.kind) {
+    case Kind::transcript:
+      return std::make_unique<TranscriptPage>(*content.record, close, deps_.appearance);
+    case Kind::confirmDeep:
+      return std::make_unique<DeepConfirmPage>(*content.record, deps_.workflow, close,
+                                               deps_.appearance);
+    case Kind::rename:
+      return std::make_unique<RenamePage>(*content.record, deps_.store, close, deps_.appearance);
+    case Kind::deleteRecord:
+      return std::make_unique<DeletePage>(*content.record, deps_.store, close, deps_.appearance);
+    case Kind::draft:
+    case Kind::mergeCard:
+    case Kind::importer:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+void BriefingModalHost::refreshOpenPage() {
+  const std::optional<BriefingUI::Modal> modal = deps_.ui.modal();
+  if (!modal) return;
+  const BriefingModalContent content = BriefingModalContent::lookUp(*modal, deps_.store);
+  if (BriefingModalContent::clearsModal(modal->kind, content.hasPage && hasPageKind(modal->kind))) {
+    deps_.ui.setModal(std::nullopt);
+    return;
+  }
+  if (!slot_) return;
+  auto* recordPage = dynamic_cast<BriefingRecordPage*>(slot_->page());
+  if (content.hasPage && content.record && recordPage != nullptr &&
+      recordPage->record().id == content.record->id) {
+    if (recordPage->record() != *content.record) recordPage->setRecord(*content.record);
+    return;
+  }
+  if (!content.hasPage && slot_->page() == nullptr) return;
+  slot_->setPage(buildPage(*modal, content));
+}
+
+}  // namespace orvane
