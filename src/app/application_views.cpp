@@ -1,18 +1,24 @@
 #include "app/application_views.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "foundation/user_defaults.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
+#include "model/text/ui_text_capture.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
+#include "ui/design/design_color.h"
+#include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
@@ -23,7 +29,10 @@
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/prompter/prompter_sample.h"
+#include "ui/settings/data_folder_model.h"
+#include "ui/settings/data_folder_settings_view.h"
 #include "ui/settings/settings_window_view.h"
+#include "ui/settings/transcript_library_view.h"
 #include "ui/windows/main_caption_window_observer.h"
 #include "ui/windows/notch_answer_scroll_filter.h"
 #include "ui/windows/notch_answer_window_controller.h"
@@ -50,6 +59,40 @@ void releaseHostedViews(platform::DesktopPanel& panel) {
     child->setParent(nullptr);
     child->deleteLater();
   }
+}
+
+// The More section: the data folder block first, then the way into the transcript library.
+QWidget* moreSettingsPage(const SettingsWindowServices& services, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("settings.more"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget;
+  page->setAutoFillBackground(false);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 8, 0);
+  column->setSpacing(24);
+  TranslationSessionStore& session = *services.session;
+  const auto locked = [&session] { return session.isRunning() || session.isStarting(); };
+  auto* dataFolder = new DataFolderSettingsView(*services.dataFolder, services.appearance, locked(),
+                                                QDir::homePath(), page);
+  for (auto signal :
+       {&TranslationSessionStore::isRunningChanged, &TranslationSessionStore::isStartingChanged}) {
+    QObject::connect(&session, signal, dataFolder,
+                     [dataFolder, locked] { dataFolder->setLocked(locked()); });
+  }
+  column->addWidget(dataFolder);
+  auto* library = new WorkbenchCapsuleButton(UIText::manageSavedTranscripts(), false,
+                                             DesignColor::accent, services.appearance, page);
+  library->setObjectName(QStringLiteral("orvane.settings.library"));
+  QObject::connect(library, &QAbstractButton::clicked, library, [services, library] {
+    presentLibrarySheet(library->window(), *services.session, services.scheduler,
+                        services.appearance, *services.clipboard);
+  });
+  column->addWidget(library, 0, Qt::AlignLeft);
+  column->addStretch(1);
+  scroll->setWidget(page);
+  return scroll;
 }
 
 void host(platform::DesktopPanel& panel, std::unique_ptr<QWidget> view) {
@@ -150,7 +193,16 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                     .setCaptionVisible = [work](bool visible) { work->setCaptionVisible(visible); },
                 };
               },
-          .makeLibraryView = nullptr,
+          .makeLibraryView = [this](TranslationSessionStore& session, std::function<void()> dismiss,
+                                    QWidget* parent) -> QWidget* {
+            return new TranscriptLibraryView(
+                TranscriptLibraryView::Dependencies{.session = session,
+                                                    .scheduler = deps_.scheduler,
+                                                    .appearance = deps_.appearance,
+                                                    .clipboard = clipboard_,
+                                                    .dismiss = std::move(dismiss)},
+                parent);
+          },
       },
       shellView);
   content_ = content;
@@ -304,30 +356,62 @@ MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHook
 
 // --- the settings window ---
 
-SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
-                                                       AccountStore& accounts, Scheduler& scheduler,
-                                                       AssistProfileStore& profiles,
-                                                       platform::DesktopAppearance& appearance) {
-  return [&defaults, &accounts, &scheduler, &profiles,
-          &appearance](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
+SettingsWindowController::WindowFactory settingsWindow(SettingsWindowServices services) {
+  return [services](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
     SettingsWindowView::PageFactories pages;
-    pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
-      return new AssistProfileEditorView(profiles, appearance, parent);
+    pages[SettingsSection::persona] = [services](QWidget* parent) -> QWidget* {
+      return new AssistProfileEditorView(services.profiles, services.appearance, parent);
     };
-    pages[SettingsSection::account] = [&accounts, &scheduler](QWidget* parent) -> QWidget* {
+    pages[SettingsSection::account] = [services](QWidget* parent) -> QWidget* {
       auto* scroll = new QScrollArea(parent);
       scroll->setObjectName(QStringLiteral("settings.account"));
       scroll->setWidgetResizable(true);
       scroll->setFrameShape(QFrame::NoFrame);
-      AccountView::Services services{
-          .scheduler = &scheduler, .clipboard = nullptr, .openUrl = {}, .confirmNewAccount = {}};
-      scroll->setWidget(new AccountView(accounts, std::move(services)));
+      AccountView::Services accountServices{.scheduler = &services.scheduler,
+                                            .clipboard = nullptr,
+                                            .openUrl = {},
+                                            .confirmNewAccount = {}};
+      scroll->setWidget(new AccountView(services.accounts, std::move(accountServices)));
       return scroll;
     };
+    if (services.session != nullptr && services.dataFolder != nullptr &&
+        services.clipboard != nullptr) {
+      pages[SettingsSection::more] = [services](QWidget* parent) -> QWidget* {
+        return moreSettingsPage(services, parent);
+      };
+    }
     auto view = std::make_unique<SettingsWindowView>(*context.workbench, context.reviewOnboarding,
                                                      std::move(pages));
-    return std::make_unique<QtSettingsWindow>(defaults, std::move(view));
+    return std::make_unique<QtSettingsWindow>(services.defaults, std::move(view));
   };
+}
+
+QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
+                             Scheduler& scheduler, platform::DesktopAppearance& appearance,
+                             Clipboard& clipboard) {
+  auto* sheet = new QDialog(window);
+  sheet->setObjectName(QStringLiteral("orvane.library.sheet"));
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setWindowModality(Qt::WindowModal);
+  sheet->setWindowTitle(UIText::savedTranscripts());
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPointer<QDialog> owner(sheet);
+  auto* library =
+      new TranscriptLibraryView(TranscriptLibraryView::Dependencies{.session = session,
+                                                                    .scheduler = scheduler,
+                                                                    .appearance = appearance,
+                                                                    .clipboard = clipboard,
+                                                                    .dismiss =
+                                                                        [owner] {
+                                                                          if (owner) owner->close();
+                                                                        }},
+                                sheet);
+  layout->addWidget(library);
+  sheet->setMinimumSize(library->minimumSizeHint());
+  sheet->resize(library->sizeHint());
+  sheet->open();
+  return sheet;
 }
 
 // --- the notch answer content ---

@@ -24,6 +24,8 @@ class ScreenList;
 }  // namespace platform
 class AccountStore;
 class AssistProfileStore;
+class Clipboard;
+class DataFolderModel;
 class ContentView;
 class NotchAnswerWindowController;
 class NotchContentModel;
@@ -135,12 +137,28 @@ struct TrayPopoverHooks {
 // The tray popover's content: the status view of the session store.
 MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHooks hooks);
 
-// The settings window with its view; its account page shows `accounts`, its persona page edits
-// `profiles`. All must outlive the windows made.
-SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
-                                                       AccountStore& accounts, Scheduler& scheduler,
-                                                       AssistProfileStore& profiles,
-                                                       platform::DesktopAppearance& appearance);
+// What the settings window's pages work on. All must outlive the windows made.
+struct SettingsWindowServices {
+  UserDefaults& defaults;
+  AccountStore& accounts;
+  Scheduler& scheduler;
+  AssistProfileStore& profiles;
+  platform::DesktopAppearance& appearance;
+  // The More section's data folder block and its library button; none: no More page.
+  TranslationSessionStore* session = nullptr;
+  DataFolderModel* dataFolder = nullptr;
+  Clipboard* clipboard = nullptr;
+};
+
+// The settings window with its view; its account page shows the accounts, its persona page
+// edits the profiles, its More page shows the data folder and opens the transcript library.
+SettingsWindowController::WindowFactory settingsWindow(SettingsWindowServices services);
+
+// The transcript library as a window-modal sheet of `window`, at least 820 x 520; it closes
+// with its own Close button or Escape.
+QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
+                             Scheduler& scheduler, platform::DesktopAppearance& appearance,
+                             Clipboard& clipboard);
 
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
 // so that the notch window refits to it; its transcript takes its share of the panel's screen.

@@ -301,8 +301,11 @@ struct SettingsPages {
   std::unique_ptr<SettingsWindow> makeWindow() {
     SettingsViewContext context;
     context.workbench = &workbench;
-    return application_views::settingsWindow(*defaults, accounts, scheduler, profiles,
-                                             appearance)(context);
+    return application_views::settingsWindow({.defaults = *defaults,
+                                              .accounts = accounts,
+                                              .scheduler = scheduler,
+                                              .profiles = profiles,
+                                              .appearance = appearance})(context);
   }
 };
 

@@ -22,6 +22,10 @@ class RecordingWorkspace final : public platform::Workspace {
     openedFolders.append(path);
     return true;
   }
+  bool revealFile(const QString& path) override {
+    revealedFiles.append(path);
+    return true;
+  }
   bool openSettingsPane(SettingsPane pane) override {
     requestedPanes.push_back(pane);
     return false;
@@ -34,6 +38,7 @@ class RecordingWorkspace final : public platform::Workspace {
   }
 
   QStringList openedFolders;
+  QStringList revealedFiles;
   std::vector<SettingsPane> requestedPanes;
   std::vector<Launch> launches;
   std::optional<QString> launchFailure;

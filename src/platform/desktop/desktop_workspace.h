@@ -27,6 +27,8 @@ class DesktopWorkspace final : public Workspace {
   static QList<Command> settingsPaneCommands(SettingsPane pane);
 
   bool openFolder(const QString& path) override;
+  // Through the file manager's D-Bus interface (org.freedesktop.FileManager1), else the folder.
+  bool revealFile(const QString& path) override;
   bool openSettingsPane(SettingsPane pane) override;
   std::expected<qint64, QString> startDetached(const QString& program,
                                                const QStringList& arguments) override;

@@ -48,6 +48,15 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("magnifyingglass"),
       QStringLiteral("xmark.circle.fill"),
       QStringLiteral("pin.fill"),
+      QStringLiteral("pause.circle"),
+      QStringLiteral("magnifyingglass.circle"),
+      QStringLiteral("doc.text"),
+      QStringLiteral("doc.text.fill"),
+      QStringLiteral("doc.on.doc.fill"),
+      QStringLiteral("trash"),
+      QStringLiteral("folder"),
+      QStringLiteral("text.badge.checkmark"),
+      QStringLiteral("tray.full"),
   };
   return table;
 }

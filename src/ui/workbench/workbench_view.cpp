@@ -1,7 +1,10 @@
 #include "ui/workbench/workbench_view.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "model/text/ui_text_company.h"
 
 namespace orvane {
 
@@ -16,12 +19,20 @@ WorkbenchView::WorkbenchView(Options options, QWidget* parent)
   const int margin = isEmbedded_ ? 12 : 20;
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(8);
-  if (accessory_) {
+  if (accessory_ || actions_.showLibrary) {
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
+    if (actions_.showLibrary) {
+      auto* library = new QPushButton(UIText::allTranscripts(), this);
+      library->setObjectName(QStringLiteral("orvane.workbench.allTranscripts"));
+      connect(library, &QPushButton::clicked, this, [this] { actions_.showLibrary(); });
+      row->addWidget(library, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
     row->addStretch(1);
-    accessory_->setParent(this);
-    row->addWidget(accessory_, 0, Qt::AlignRight | Qt::AlignVCenter);
+    if (accessory_) {
+      accessory_->setParent(this);
+      row->addWidget(accessory_, 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
     column->addLayout(row);
   }
   if (options.makeCaptionBoard) board_ = options.makeCaptionBoard(viewport_, this);
