@@ -131,11 +131,12 @@ void TranslationSessionStore::deleteSelectedSavedTranscript() {
   if (isActiveAutosaveEntry(*entry)) endAutosave();
   QList<SavedTranscript> kept = savedTranscripts_;
   kept.removeIf([&](const SavedTranscript& candidate) { return candidate.id == entry->id; });
-  setSavedTranscripts(std::move(kept));
+  // The selection goes first, so that a view picking a new one on the shorter list keeps it.
   setSelectedSavedTranscriptId(std::nullopt);
   setSavedDraftReadFailure(std::nullopt);
   setSavedDraftSourceText(QString());
   setSavedDraftTranslationText(QString());
+  setSavedTranscripts(std::move(kept));
 }
 
 void TranslationSessionStore::deleteAllSavedTranscripts() {
@@ -150,11 +151,11 @@ void TranslationSessionStore::deleteAllSavedTranscripts() {
       return;
     }
   }
-  setSavedTranscripts({});
   setSelectedSavedTranscriptId(std::nullopt);
   setSavedDraftReadFailure(std::nullopt);
   setSavedDraftSourceText(QString());
   setSavedDraftTranslationText(QString());
+  setSavedTranscripts({});
   endAutosave();
 }
 

@@ -107,7 +107,8 @@ TEST_F(DataFolderModelTest, AMoveCopiesEveryItemAndTheRecordsThenStoresTheFolder
   EXPECT_FALSE(defaults->contains(kKey));
   EXPECT_FALSE(m.isCustom());
   EXPECT_EQ(m.layout(), from);
-  EXPECT_TRUE(m.message()->contains("3 files already at the new location")) << *m.message();
+  EXPECT_TRUE(m.message()->contains("3 files already at the new location"))
+      << m.message()->toStdString();
 }
 
 TEST_F(DataFolderModelTest, TheSameOrANestedFolderFailsWithItsOwnText) {
@@ -125,8 +126,8 @@ TEST_F(DataFolderModelTest, TheSameOrANestedFolderFailsWithItsOwnText) {
   for (const auto& c : cases) {
     m.moveData(c.folder);
     scheduler.runPending();
-    EXPECT_TRUE(m.failed()) << c.folder;
-    EXPECT_EQ(m.message(), c.text) << c.folder;
+    EXPECT_TRUE(m.failed()) << c.folder.toStdString();
+    EXPECT_EQ(m.message(), c.text) << c.folder.toStdString();
     EXPECT_FALSE(m.needsRestart());
     EXPECT_FALSE(defaults->contains(kKey));
   }

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListView>
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -200,15 +200,6 @@ TranscriptLibraryView::TranscriptLibraryView(Dependencies dependencies, QWidget*
   main_->addWidget(makeColumns());
   root->addWidget(main_, 1);
 
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this, [this] {
-    if (deps_.dismiss) deps_.dismiss();
-  });
-  auto* save = new QShortcut(QKeySequence::Save, this);
-  save->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(save, &QShortcut::activated, this, [this] { session_.saveSavedTranscriptEdits(); });
-
   lastCount_ = session_.savedTranscripts().size();
   connect(&session_, &TranslationSessionStore::savedTranscriptsChanged, this, [this] {
     listModel_->reload();
@@ -385,7 +376,7 @@ QWidget* TranscriptLibraryView::makeColumns() {
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setViewportMargins(8, 8, 8, 8);
+  list_->setContentsMargins(8, 8, 8, 8);
   list_->viewport()->setAutoFillBackground(false);
   list_->setAutoFillBackground(false);
   list_->setMouseTracking(true);
@@ -575,6 +566,19 @@ void TranscriptLibraryView::showEvent(QShowEvent* event) {
   applyLayouts();
 }
 
+void TranscriptLibraryView::keyPressEvent(QKeyEvent* event) {
+  // Keys the editors and buttons leave unused come here, whichever of them has the focus.
+  if (event->matches(QKeySequence::Save)) {
+    session_.saveSavedTranscriptEdits();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (deps_.dismiss) deps_.dismiss();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TranscriptLibraryView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyLayouts();
@@ -598,6 +602,7 @@ void TranscriptLibraryView::applyLayouts() {
   if (sideBySide != areEditorsSideBySide_) {
     areEditorsSideBySide_ = sideBySide;
     editors_->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (detail_->layout() != nullptr) detail_->layout()->activate();
   }
 }
 

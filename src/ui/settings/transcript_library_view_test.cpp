@@ -109,7 +109,8 @@ TEST_F(TranscriptLibraryViewTest, OpensOnTheNewestAndKeepsAListedSelection) {
   open(s);
   EXPECT_EQ(s.selectedSavedTranscriptId(), "one.txt") << "a listed selection stays";
   EXPECT_EQ(view->list().model()->rowCount(), 3);
-  EXPECT_TRUE(find("orvane.library.translationEditor").isHidden()) << "one part";
+  EXPECT_FALSE(find<QWidget>("orvane.library.translationEditor").isVisibleTo(view.get()))
+      << "one part";
   EXPECT_EQ(view->sourceEditor().toPlainText(), "One part only");
 }
 
@@ -175,7 +176,7 @@ TEST_F(TranscriptLibraryViewTest, TypingKeepsTheCaretAndCtrlSRewritesTheFiles) {
   s.selectSavedTranscript("pair.txt");
   open(s);
   DraftTextEditor& editor = view->sourceEditor();
-  EXPECT_FALSE(find("orvane.library.translationEditor").isHidden());
+  EXPECT_TRUE(find<QWidget>("orvane.library.translationEditor").isVisibleTo(view.get()));
   editor.setFocus();
   QTextCursor cursor = editor.textCursor();
   cursor.setPosition(4);
