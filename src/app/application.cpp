@@ -31,6 +31,7 @@
 #include "cloud/cloud_session_registry.h"
 #include "cloud/legacy_storage_migration.h"
 #include "cloud/ui_bench.h"
+#include "foundation/app_info.h"
 #include "foundation/app_paths.h"
 #include "foundation/background.h"
 #include "foundation/env.h"
@@ -43,7 +44,9 @@
 #include "model/text/ui_text_app.h"
 #include "platform/audio/pulse_audio_capture_service.h"
 #include "platform/desktop/alert.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/desktop/desktop_workspace.h"
+#include "platform/desktop/file_chooser.h"
 #include "platform/desktop/portal_desktop_appearance.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/qt_pointer_events.h"
@@ -71,6 +74,7 @@
 #include "translation/on_device_translation_service.h"
 #include "translation/translated_speech_output.h"
 #include "translation/translation_asset_downloader.h"
+#include "ui/settings/data_folder_model.h"
 #include "ui/windows/app_update_checker.h"
 #include "ui/windows/build_version.h"
 #include "ui/windows/launch_hooks.h"
@@ -143,6 +147,8 @@ struct Application::Services {
   platform::EspeakSpeechSynthesizer synthesizer;
   TranslatedSpeechOutput speechOutput;
   platform::DesktopWorkspace workspace;
+  platform::QtFileChooser fileChooser;
+  QtClipboard clipboard;
   platform::SystemLanguageModelService languageModel;
   CloudSessionRegistry registry;
   LiveCloudTranslation cloudTranslation;
@@ -200,6 +206,7 @@ Application::~Application() {
   shell_.reset();
   shellViews_.reset();
   settings_.reset();
+  dataFolder_.reset();
   answers_.reset();
   prompter_.reset();
   workbench_.reset();
@@ -380,6 +387,14 @@ void Application::runStartup(const QStringList& arguments) {
   connect(quit_.get(), &QuitCoordinator::willTerminate, this, &Application::willTerminate);
   session_->quitApplication = [this] { requestQuit(); };
 
+  dataFolder_ = std::make_unique<DataFolderModel>(DataFolderModel::Dependencies{
+      .defaults = *defaults_,
+      .chooser = s.fileChooser,
+      .workspace = s.workspace,
+      .pool = BackgroundPool::general(),
+      .relaunch = [this] { session_->relaunch(); },
+      .bundleIdentifier = app_info::bundleIdentifier(),
+  });
   settings_ = std::make_unique<SettingsWindowController>(SettingsWindowController::Dependencies{
       .workbench = *workbench_,
       .defaults = *defaults_,
@@ -390,7 +405,9 @@ void Application::runStartup(const QStringList& arguments) {
            .requestQuit = [this] { requestQuit(); },
            .version = build_version::installedVersion(
                build_version::executablePath(QCoreApplication::applicationFilePath()),
-               build_version::compiledVersion())}),
+               build_version::compiledVersion()),
+           .dataFolder = dataFolder_.get(),
+           .clipboard = &s.clipboard}),
       .setShellExpanded =
           [this](bool expanded) {
             if (shell_) shell_->setExpanded(expanded);

@@ -15,6 +15,7 @@ class ApplicationMenuBar;
 class AccountStore;
 class AppUpdateChecker;
 class AssistModelRouter;
+class DataFolderModel;
 class MenuBarPanelController;
 class NotchShellController;
 class PlaceholderWindowGuard;
@@ -82,6 +83,8 @@ class Application final : public QObject {
   std::unique_ptr<WorkbenchModel> workbench_;
   std::unique_ptr<PrompterModel> prompter_;
   std::unique_ptr<application_views::AnswerWindowSet> answers_;
+  // One for the run: every data folder page shows the same move.
+  std::unique_ptr<DataFolderModel> dataFolder_;
   std::unique_ptr<SettingsWindowController> settings_;
   std::unique_ptr<application_views::ShellViews> shellViews_;
   std::unique_ptr<NotchShellController> shell_;

@@ -1,5 +1,7 @@
 #include "app/application_views.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -15,12 +17,15 @@
 #include "model/answer_display_mode.h"
 #include "model/display_preferences.h"
 #include "model/text/settings_text.h"
+#include "model/text/ui_text_capture.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/workspace.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
 #include "ui/briefing/briefing_modal_host.h"
+#include "ui/design/design_color.h"
+#include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
@@ -32,7 +37,10 @@
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/prompter/prompter_sample.h"
 #include "ui/settings/settings_view.h"
+#include "ui/settings/data_folder_model.h"
+#include "ui/settings/data_folder_settings_view.h"
 #include "ui/settings/settings_window_view.h"
+#include "ui/settings/transcript_library_view.h"
 #include "ui/windows/main_caption_window_observer.h"
 #include "ui/windows/notch_answer_scroll_filter.h"
 #include "ui/windows/notch_answer_window_controller.h"
@@ -59,6 +67,36 @@ void releaseHostedViews(platform::DesktopPanel& panel) {
     child->setParent(nullptr);
     child->deleteLater();
   }
+}
+
+// The More section's data folder block, with the way into the transcript library under it.
+QWidget* dataFolderBlock(TranslationSessionStore& session, DataFolderModel& model,
+                         Clipboard& clipboard, Scheduler& scheduler,
+                         platform::DesktopAppearance& appearance, QWidget* parent) {
+  auto* block = new QWidget(parent);
+  block->setObjectName(QStringLiteral("settings.dataFolder"));
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  const auto locked = [&session] { return session.isRunning() || session.isStarting(); };
+  auto* dataFolder =
+      new DataFolderSettingsView(model, appearance, locked(), QDir::homePath(), block);
+  for (auto signal :
+       {&TranslationSessionStore::isRunningChanged, &TranslationSessionStore::isStartingChanged}) {
+    QObject::connect(&session, signal, dataFolder,
+                     [dataFolder, locked] { dataFolder->setLocked(locked()); });
+  }
+  column->addWidget(dataFolder);
+  auto* library = new WorkbenchCapsuleButton(UIText::manageSavedTranscripts(), false,
+                                             DesignColor::accent, appearance, block);
+  library->setObjectName(QStringLiteral("orvane.settings.library"));
+  QObject::connect(library, &QAbstractButton::clicked, library,
+                   [&session, &scheduler, &appearance, &clipboard, library] {
+                     presentLibrarySheet(library->window(), session, scheduler, appearance,
+                                         clipboard);
+                   });
+  column->addWidget(library, 0, Qt::AlignLeft);
+  return block;
 }
 
 void host(platform::DesktopPanel& panel, std::unique_ptr<QWidget> view) {
@@ -190,7 +228,16 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                     .setCaptionVisible = [work](bool visible) { work->setCaptionVisible(visible); },
                 };
               },
-          .makeLibraryView = nullptr,
+          .makeLibraryView = [this](TranslationSessionStore& session, std::function<void()> dismiss,
+                                    QWidget* parent) -> QWidget* {
+            return new TranscriptLibraryView(
+                TranscriptLibraryView::Dependencies{.session = session,
+                                                    .scheduler = deps_.scheduler,
+                                                    .appearance = deps_.appearance,
+                                                    .clipboard = clipboard_,
+                                                    .dismiss = std::move(dismiss)},
+                parent);
+          },
       },
       shellView);
   content_ = content;
@@ -382,8 +429,8 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
   return [&defaults, &accounts, &scheduler, &profiles, &appearance,
           services](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
     SettingsWindowView::PageFactories pages;
-    pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
-      return new AssistProfileEditorView(profiles, appearance, parent);
+    pages[SettingsSection::persona] = [services](QWidget* parent) -> QWidget* {
+      return new AssistProfileEditorView(services.profiles, services.appearance, parent);
     };
     // Links open through the workspace's checked handler where there is one.
     std::function<void(const QUrl&)> openUrl;
@@ -409,6 +456,15 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
     options.build = services.version.build;
     options.requestQuit = services.requestQuit;
     if (TranslationSessionStore* session = context.session) {
+      if (DataFolderModel* dataFolder = services.dataFolder) {
+        if (Clipboard* clipboard = services.clipboard) {
+          pages[SettingsSection::data] = [session, dataFolder, clipboard, &scheduler,
+                                          &appearance](QWidget* parent) -> QWidget* {
+            return dataFolderBlock(*session, *dataFolder, *clipboard, scheduler, appearance,
+                                   parent);
+          };
+        }
+      }
       WorkbenchModel* workbench = context.workbench;
       const std::function<void()> review = context.reviewOnboarding;
       options.settingsView = [session, workbench, review, pages, services, &appearance, &scheduler,
@@ -439,6 +495,34 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
                                                      std::move(pages), std::move(options));
     return std::make_unique<QtSettingsWindow>(defaults, std::move(view));
   };
+}
+
+QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
+                             Scheduler& scheduler, platform::DesktopAppearance& appearance,
+                             Clipboard& clipboard) {
+  auto* sheet = new QDialog(window);
+  sheet->setObjectName(QStringLiteral("orvane.library.sheet"));
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setWindowModality(Qt::WindowModal);
+  sheet->setWindowTitle(UIText::savedTranscripts());
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPointer<QDialog> owner(sheet);
+  auto* library =
+      new TranscriptLibraryView(TranscriptLibraryView::Dependencies{.session = session,
+                                                                    .scheduler = scheduler,
+                                                                    .appearance = appearance,
+                                                                    .clipboard = clipboard,
+                                                                    .dismiss =
+                                                                        [owner] {
+                                                                          if (owner) owner->close();
+                                                                        }},
+                                sheet);
+  layout->addWidget(library);
+  sheet->setMinimumSize(library->minimumSizeHint());
+  sheet->resize(library->sizeHint());
+  sheet->open();
+  return sheet;
 }
 
 // --- the notch answer content ---

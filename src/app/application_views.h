@@ -32,6 +32,8 @@ class BriefingSessionController;
 class BriefingStore;
 class BriefingUI;
 class BriefingWorkflow;
+class Clipboard;
+class DataFolderModel;
 class ReplyAssistStore;
 class ContentView;
 class NotchAnswerWindowController;
@@ -162,6 +164,10 @@ struct SettingsWindowServices {
   SystemPermissions* permissions = nullptr;
   std::function<void()> requestQuit = {};
   build_version::VersionInfo version = {};
+  // The More section's data folder block with its way into the transcript library; either
+  // absent: no such block.
+  DataFolderModel* dataFolder = nullptr;
+  Clipboard* clipboard = nullptr;
 };
 
 // The menu's keys as the settings' shortcut list prints them ("Ctrl+Return"), in menu order.
@@ -174,6 +180,12 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
                                                        AssistProfileStore& profiles,
                                                        platform::DesktopAppearance& appearance,
                                                        SettingsWindowServices services = {});
+
+// The transcript library as a window-modal sheet of `window`, at least 820 x 520; it closes
+// with its own Close button or Escape.
+QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
+                             Scheduler& scheduler, platform::DesktopAppearance& appearance,
+                             Clipboard& clipboard);
 
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
 // so that the notch window refits to it; its transcript takes its share of the panel's screen.

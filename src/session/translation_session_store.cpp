@@ -456,6 +456,11 @@ void TranslationSessionStore::setIsTranscriptCleanupRunning(bool value) {
   emit isTranscriptCleanupRunningChanged();
 }
 
+void TranslationSessionStore::setSavedDraftReadFailure(std::optional<QString> value) {
+  if (!assignChanged(savedDraftReadFailure_, std::move(value))) return;
+  emit savedDraftReadFailureChanged();
+}
+
 void TranslationSessionStore::setActiveAutosaveSourceText(QString value) {
   if (!assignChanged(activeAutosaveSourceText_, std::move(value))) return;
   emit activeAutosaveSourceTextChanged();

@@ -201,6 +201,8 @@ class TranslationSessionStore final : public QObject {
                  savedDraftTranslationTextChanged)
   Q_PROPERTY(bool isTranscriptCleanupRunning READ isTranscriptCleanupRunning NOTIFY
                  isTranscriptCleanupRunningChanged)
+  Q_PROPERTY(std::optional<QString> savedDraftReadFailure READ savedDraftReadFailure NOTIFY
+                 savedDraftReadFailureChanged)
   Q_PROPERTY(QString activeAutosaveSourceText READ activeAutosaveSourceText NOTIFY
                  activeAutosaveSourceTextChanged)
   Q_PROPERTY(QString activeAutosaveTranslatedText READ activeAutosaveTranslatedText NOTIFY
@@ -415,6 +417,9 @@ class TranslationSessionStore final : public QObject {
   const QString& savedDraftSourceText() const { return savedDraftSourceText_; }
   const QString& savedDraftTranslationText() const { return savedDraftTranslationText_; }
   bool isTranscriptCleanupRunning() const { return isTranscriptCleanupRunning_; }
+  // Why a file of the selected transcript could not be read in full: its drafts are then the
+  // listing's previews, which must never be saved over the whole file.
+  const std::optional<QString>& savedDraftReadFailure() const { return savedDraftReadFailure_; }
   const QString& activeAutosaveSourceText() const { return activeAutosaveSourceText_; }
   const QString& activeAutosaveTranslatedText() const { return activeAutosaveTranslatedText_; }
   const std::optional<QString>& activeAutosaveBaseFileName() const {
@@ -534,6 +539,7 @@ class TranslationSessionStore final : public QObject {
   void setSavedDraftSourceText(QString value);
   void setSavedDraftTranslationText(QString value);
   void setIsTranscriptCleanupRunning(bool value);
+  void setSavedDraftReadFailure(std::optional<QString> value);
   void setActiveAutosaveSourceText(QString value);
   void setActiveAutosaveTranslatedText(QString value);
   void setActiveAutosaveBaseFileName(std::optional<QString> value);
@@ -861,6 +867,8 @@ class TranslationSessionStore final : public QObject {
   void selectSavedTranscript(const QString& id);
   // The whole file as strict UTF-8, trimmed; none when it cannot be read.
   std::optional<QString> readTranscriptFile(const QString& fileName) const;
+  // The same, or why the file cannot be read.
+  std::expected<QString, QString> readWholeTranscriptFile(const QString& fileName) const;
   void saveSavedTranscriptEdits();
   void deleteSelectedSavedTranscript();
   void deleteAllSavedTranscripts();
@@ -952,6 +960,7 @@ class TranslationSessionStore final : public QObject {
   void savedDraftSourceTextChanged();
   void savedDraftTranslationTextChanged();
   void isTranscriptCleanupRunningChanged();
+  void savedDraftReadFailureChanged();
   void activeAutosaveSourceTextChanged();
   void activeAutosaveTranslatedTextChanged();
   void activeAutosaveBaseFileNameChanged();
@@ -1278,6 +1287,7 @@ class TranslationSessionStore final : public QObject {
   QString savedDraftSourceText_{};
   QString savedDraftTranslationText_{};
   bool isTranscriptCleanupRunning_{false};
+  std::optional<QString> savedDraftReadFailure_{};
   QString activeAutosaveSourceText_{};
   QString activeAutosaveTranslatedText_{};
   std::optional<QString> activeAutosaveBaseFileName_{};

@@ -54,17 +54,36 @@ void TranslationSessionStore::selectSavedTranscript(const QString& id) {
                                   [&](const SavedTranscript& entry) { return entry.id == id; });
   if (found == savedTranscripts_.cend()) return;
   const SavedTranscript entry = *found;
-  setSelectedSavedTranscriptId(id);
-  setSavedDraftSourceText(readTranscriptFile(entry.sourceFileName).value_or(entry.sourceText));
+  std::optional<QString> failure;
+  const auto source = readWholeTranscriptFile(entry.sourceFileName);
+  if (!source) failure = source.error();
   std::optional<QString> translation;
-  if (entry.translationFileName) translation = readTranscriptFile(*entry.translationFileName);
+  if (entry.translationFileName) {
+    const auto read = readWholeTranscriptFile(*entry.translationFileName);
+    if (read) {
+      translation = *read;
+    } else if (!failure) {
+      failure = read.error();
+    }
+  }
   if (!translation) translation = entry.translatedText;
+  // Set before the drafts, so that a view following them already knows they are previews.
+  setSavedDraftReadFailure(failure);
+  setSelectedSavedTranscriptId(id);
+  setSavedDraftSourceText(source.value_or(entry.sourceText));
   setSavedDraftTranslationText(translation.value_or(QString()));
 }
 
 std::optional<QString> TranslationSessionStore::readTranscriptFile(const QString& fileName) const {
-  const auto text = files::readText(joined(transcriptsDirectory(), fileName));
+  const auto text = readWholeTranscriptFile(fileName);
   if (!text) return std::nullopt;
+  return *text;
+}
+
+std::expected<QString, QString> TranslationSessionStore::readWholeTranscriptFile(
+    const QString& fileName) const {
+  const auto text = files::readText(joined(transcriptsDirectory(), fileName));
+  if (!text) return std::unexpected(text.error().message());
   return tf::trimmed(*text);
 }
 
@@ -78,6 +97,11 @@ bool TranslationSessionStore::isActiveAutosaveEntry(const SavedTranscript& entry
 void TranslationSessionStore::saveSavedTranscriptEdits() {
   const std::optional<SavedTranscript> entry = selectedSavedTranscript();
   if (!entry) return;
+  // The drafts hold only the beginning of a file that could not be read: keep the file whole.
+  if (savedDraftReadFailure_) {
+    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(*savedDraftReadFailure_));
+    return;
+  }
   const QString source = tf::trimmed(savedDraftSourceText_);
   if (source.isEmpty()) return;
   if (!writeTranscriptFile(source, entry->sourceFileName)) return;
@@ -107,10 +131,12 @@ void TranslationSessionStore::deleteSelectedSavedTranscript() {
   if (isActiveAutosaveEntry(*entry)) endAutosave();
   QList<SavedTranscript> kept = savedTranscripts_;
   kept.removeIf([&](const SavedTranscript& candidate) { return candidate.id == entry->id; });
-  setSavedTranscripts(std::move(kept));
+  // The selection goes first, so that a view picking a new one on the shorter list keeps it.
   setSelectedSavedTranscriptId(std::nullopt);
+  setSavedDraftReadFailure(std::nullopt);
   setSavedDraftSourceText(QString());
   setSavedDraftTranslationText(QString());
+  setSavedTranscripts(std::move(kept));
 }
 
 void TranslationSessionStore::deleteAllSavedTranscripts() {
@@ -125,10 +151,11 @@ void TranslationSessionStore::deleteAllSavedTranscripts() {
       return;
     }
   }
-  setSavedTranscripts({});
   setSelectedSavedTranscriptId(std::nullopt);
+  setSavedDraftReadFailure(std::nullopt);
   setSavedDraftSourceText(QString());
   setSavedDraftTranslationText(QString());
+  setSavedTranscripts({});
   endAutosave();
 }
 

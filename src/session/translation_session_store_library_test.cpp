@@ -152,6 +152,46 @@ TEST_F(TranslationSessionStoreLibraryTest, ThePreviewEndsAtByte4096AndTheSelecti
   EXPECT_EQ(s.selectedSavedTranscriptId(), "latin1.txt");
 }
 
+// A draft that is only the listing's preview never replaces the whole file: Save leaves the
+// file byte for byte and says why; a readable selection afterwards saves again.
+TEST_F(TranslationSessionStoreLibraryTest, APreviewDraftIsNeverSavedOverItsFile) {
+  const QByteArray broken = QByteArray(5000, 'b') + "\xff tail";
+  write("broken.txt", broken, 2);
+  write("fine.txt", "fine text", 1);
+  write("pair_original.txt", "pair source", 3);
+  write("pair_translation.txt", "pair \xfe translation", 3);
+  TranslationSessionStore& s = makeStore();
+
+  s.selectSavedTranscript("broken.txt");
+  ASSERT_TRUE(s.savedDraftReadFailure().has_value());
+  EXPECT_EQ(s.savedDraftSourceText().size(), 4096) << "the preview";
+  s.setSavedDraftSourceText("typed over the preview");
+  s.saveSavedTranscriptEdits();
+  QFile file(path("broken.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), broken);
+  EXPECT_TRUE(s.statusMessage().startsWith("Could not save transcript library: "))
+      << s.statusMessage().toStdString();
+
+  // A translation file that cannot be read locks the pair just as well.
+  s.selectSavedTranscript("pair.txt");
+  EXPECT_TRUE(s.savedDraftReadFailure().has_value());
+  s.saveSavedTranscriptEdits();
+  EXPECT_EQ(*files::readText(path("pair_original.txt")), "pair source");
+
+  // A file removed since the listing is read-only too.
+  s.selectSavedTranscript("fine.txt");
+  EXPECT_EQ(s.savedDraftReadFailure(), std::nullopt);
+  s.setSavedDraftSourceText("fine edited");
+  s.saveSavedTranscriptEdits();
+  EXPECT_EQ(*files::readText(path("fine.txt")), "fine edited");
+  ASSERT_TRUE(QFile::remove(path("fine.txt")));
+  s.selectSavedTranscript("fine.txt");
+  EXPECT_TRUE(s.savedDraftReadFailure().has_value());
+  s.saveSavedTranscriptEdits();
+  EXPECT_FALSE(exists("fine.txt")) << "nothing is written back";
+}
+
 TEST_F(TranslationSessionStoreLibraryTest, SavedEditsMoveTheTranscriptToTheTop) {
   write("old_original.txt", "old text", 1);
   write("old_translation.txt", "viejo", 1);

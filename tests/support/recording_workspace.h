@@ -23,6 +23,10 @@ class RecordingWorkspace final : public platform::Workspace {
     openedFolders.append(path);
     return true;
   }
+  bool revealFile(const QString& path) override {
+    revealedFiles.append(path);
+    return true;
+  }
   bool openSettingsPane(SettingsPane pane) override {
     requestedPanes.push_back(pane);
     return false;
@@ -45,6 +49,7 @@ class RecordingWorkspace final : public platform::Workspace {
   std::vector<QUrl> openedUrls;
   // Whether the sound settings page exists (speech recognition never has one).
   bool hasSoundSettings = true;
+  QStringList revealedFiles;
   std::vector<SettingsPane> requestedPanes;
   std::vector<Launch> launches;
   std::optional<QString> launchFailure;

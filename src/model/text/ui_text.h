@@ -10,6 +10,7 @@
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_data_folder.h"
 #include "model/text/ui_text_display.h"
+#include "model/text/ui_text_library.h"
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_reply.h"
 #include "model/text/ui_text_resume.h"

@@ -16,6 +16,26 @@ QString dataFolderCopyFailed(const QString& description);
 QString dataFolderSameLocation();
 QString dataFolderNested();
 
+// The data folder page of the settings.
+QString dataFolderTitle();
+QString dataFolderLockedNotice();
+QString dataFolderCustomLocation();
+QString dataFolderDefaultLocation();
+QString dataFolderCustomDetail();
+QString dataFolderDefaultDetail();
+QString dataFolderChangeLocation();
+QString dataFolderRestoreDefault();
+QString dataFolderRestartNow();
+QString dataFolderCopying();
+// The folder chooser's message line and confirm button.
+QString dataFolderChooseMessage();
+QString dataFolderChooseConfirm();
+// The three pieces of the success message, each converted on its own.
+QString dataFolderSwitched(qint64 copiedFiles);
+QString dataFolderKeptExisting(qint64 keptFiles);
+QString dataFolderTakesEffect();
+QString dataFolderNote();
+
 // What a recognition and translation model does.
 QString intelligenceModelDetail(IntelligenceModel model);
 

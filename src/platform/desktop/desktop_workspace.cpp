@@ -1,6 +1,9 @@
 #include "platform/desktop/desktop_workspace.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -35,6 +38,17 @@ bool isOpenableWebAddress(const QUrl& url) {
 
 bool DesktopWorkspace::openFolder(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool DesktopWorkspace::revealFile(const QString& path) {
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"),
+      QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+  if (reply.type() == QDBusMessage::ReplyMessage) return true;
+  return openFolder(QFileInfo(path).absolutePath());
 }
 
 bool DesktopWorkspace::openSettingsPane(SettingsPane pane) {

@@ -28,6 +28,8 @@ class DesktopWorkspace final : public Workspace {
   static QList<Command> settingsPaneCommands(SettingsPane pane);
 
   bool openFolder(const QString& path) override;
+  // Through the file manager's D-Bus interface (org.freedesktop.FileManager1), else the folder.
+  bool revealFile(const QString& path) override;
   bool openSettingsPane(SettingsPane pane) override;
   bool hasSettingsPane(SettingsPane pane) const override;
   bool openUrl(const QUrl& url) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +19,11 @@ class Workspace {
 
   // Shows `path` in the file manager; false when no handler took it.
   virtual bool openFolder(const QString& path) = 0;
+  // Shows the file manager with `path` (a file or a folder) selected where the desktop can;
+  // this default opens the folder that holds it.
+  virtual bool revealFile(const QString& path) {
+    return openFolder(QFileInfo(path).absolutePath());
+  }
   // False when the desktop has no such page; then nothing is opened.
   virtual bool openSettingsPane(SettingsPane pane) = 0;
   // Whether openSettingsPane(pane) has a page to open here.

@@ -67,6 +67,13 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("desktopcomputer"),
       QStringLiteral("checkmark.shield"),
       QStringLiteral("internaldrive"),
+      QStringLiteral("magnifyingglass.circle"),
+      QStringLiteral("doc.text"),
+      QStringLiteral("doc.text.fill"),
+      QStringLiteral("doc.on.doc.fill"),
+      QStringLiteral("trash"),
+      QStringLiteral("folder"),
+      QStringLiteral("text.badge.checkmark"),
   };
   return table;
 }

@@ -224,11 +224,12 @@ void ContentView::refreshLibrarySheet() {
   palette.setColor(QPalette::Window, DesignColor::canvas.resolve(colorSchemeOf(appearance_)));
   sheet->setPalette(palette);
   auto* layout = new QVBoxLayout(sheet);
-  auto* done = new QPushButton(UIText::closeLibrary(), sheet);
-  done->setObjectName(QStringLiteral("orvane.library.doneButton"));
-  layout->addWidget(done, 0, Qt::AlignRight);
-  if (QWidget* library = makeLibraryView_(session_, sheet)) layout->addWidget(library, 1);
-  connect(done, &QPushButton::clicked, &model_, [this] { model_.setLibraryPresented(false); });
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPointer<NotchContentModel> model(&model_);
+  auto dismiss = [model] {
+    if (model) model->setLibraryPresented(false);
+  };
+  if (QWidget* library = makeLibraryView_(session_, dismiss, sheet)) layout->addWidget(library, 1);
   sheet->setGeometry(rect());
   sheet->show();
   sheet->raise();

@@ -50,9 +50,10 @@ class ContentView : public QWidget {
   // The work view comes from a higher library, so the composition root supplies it.
   using WorkViewFactory =
       std::function<ContentWorkView(const ContentWorkViewRequest& request, QWidget* parent)>;
-  // The transcript library; none while the settings views do not provide one.
-  using LibraryViewFactory =
-      std::function<QWidget*(TranslationSessionStore& session, QWidget* parent)>;
+  // The transcript library, which closes the sheet through `dismiss`; none while the settings
+  // views do not provide one.
+  using LibraryViewFactory = std::function<QWidget*(
+      TranslationSessionStore& session, std::function<void()> dismiss, QWidget* parent)>;
 
   struct Dependencies {
     NotchContentModel& model;

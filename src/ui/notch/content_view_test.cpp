@@ -116,10 +116,13 @@ TEST_F(ContentViewTest, TheWorkViewGetsTheViewportTheAccessoryAndTheLibraryActio
 TEST_F(ContentViewTest, TheLibrarySheetHostsTheLibraryAndClosesWithItsButton) {
   TranslationSessionStore& s = makeReadyStore();
   TranslationSessionStore* handed = nullptr;
-  ContentView& content =
-      makeView(s, nullptr, [&](TranslationSessionStore& session, QWidget* parent) {
+  ContentView& content = makeView(
+      s, nullptr,
+      [&](TranslationSessionStore& session, std::function<void()> dismiss, QWidget* parent) {
         handed = &session;
-        return new QLabel(QStringLiteral("Library"), parent);
+        auto* close = new QPushButton(QStringLiteral("Close"), parent);
+        QObject::connect(close, &QPushButton::clicked, close, dismiss);
+        return close;
       });
   recorded.showLibrary();
   ASSERT_TRUE(content.librarySheet());

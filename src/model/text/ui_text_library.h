@@ -1,0 +1,32 @@
+#pragma once
+
+// Texts of the saved-transcript library: its header, rows and detail pane.
+
+#include <QString>
+
+#include "model/saved_transcript_content_mode.h"
+
+namespace orvane::UIText {
+
+QString libraryClose();
+QString librarySavedContent();
+// The picker's title of a saved-content mode.
+QString savedContentModeTitle(SavedTranscriptContentMode mode);
+QString libraryDeleteAll();
+QString libraryDeleteTranscript();
+QString libraryCancel();
+// The badge of a row whose transcript holds its translation.
+QString libraryTwoPartBadge();
+
+// The detail pane.
+QString libraryEditSaved();
+QString libraryFixTyposLabel();
+QString libraryCopy();
+QString libraryCopied();
+QString libraryOriginalHeading();
+QString libraryTranslationHeading();
+QString librarySaveEdits();
+// The help of the editor of a transcript whose file could not be read in full.
+QString libraryPreviewReadOnly();
+
+}  // namespace orvane::UIText

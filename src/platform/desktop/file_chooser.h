@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace orvane::platform {
+
+// The desktop's chooser of files and folders. Main thread; the chooser is modal to the window
+// of `parent` and answers once, later, on the main thread.
+class FileChooser {
+ public:
+  struct FolderRequest {
+    // The line above the folder list, saying what the folder is for.
+    QString message;
+    // The title of the confirm button.
+    QString confirmTitle;
+    bool allowsNewFolders = true;
+    // Where the chooser opens; empty: the user's home folder.
+    QString startFolder;
+  };
+  // The chosen folder's absolute path, or none when the user cancelled.
+  using FolderAnswer = std::function<void(std::optional<QString> folder)>;
+
+  virtual ~FileChooser() = default;
+
+  // Lets the user pick one existing folder (files are not offered).
+  virtual void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) = 0;
+};
+
+// The Qt file dialog in its own widgets (not a portal), so its look follows the application's
+// and every desktop offers the same controls.
+class QtFileChooser final : public FileChooser {
+ public:
+  static constexpr const char* kDialogObjectName = "orvane.fileChooser.dialog";
+
+  void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) override;
+};
+
+}  // namespace orvane::platform
