@@ -38,9 +38,12 @@ inline QList<QByteArrayView> slicesOf(QByteArrayView bytes) {
   return slices;
 }
 
-// A path in a folder of this process, rewritten with each input.
+// A path in a folder of this process, rewritten with each input; in memory where the system
+// offers it, so that a busy disk does not pass for a slow reader.
 inline QString fileWith(const QByteArray& bytes, const QString& name) {
-  static QTemporaryDir folder;
+  static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                  ? QStringLiteral("/dev/shm/orvane-fuzz-XXXXXX")
+                                  : QDir::tempPath() + QStringLiteral("/orvane-fuzz-XXXXXX"));
   const QString path = QDir(folder.path()).filePath(name);
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
