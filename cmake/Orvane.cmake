@@ -12,7 +12,10 @@ endif()
 set(ORVANE_WARNINGS
   -Wall -Wextra -Wpedantic -Werror=return-type
   -Wnon-virtual-dtor -Woverloaded-virtual -Wextra-semi -Wimplicit-fallthrough
-  ${null_dereference_warning} -Wduplicated-cond -Wlogical-op -Wshadow=local)
+  ${null_dereference_warning})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ORVANE_WARNINGS -Wduplicated-cond -Wlogical-op -Wshadow=local)
+endif()
 if(ORVANE_WARNINGS_AS_ERRORS)
   list(APPEND ORVANE_WARNINGS -Werror)
 endif()
