@@ -144,7 +144,17 @@ QAbstractButton* ApplicationUiTest::waitForQuickStart() {
   return waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.quickStart"));
 }
 
+void ApplicationUiTest::expandPanel() {
+  if (find(QStringLiteral("orvane.workbench")) != nullptr) return;
+  auto* pill = waitForWidget(QStringLiteral("orvane.shell.pill"));
+  if (pill == nullptr) return;
+  click(pill);
+  waitForWidget(QStringLiteral("orvane.workbench"));
+  settle();
+}
+
 QWidget* ApplicationUiTest::openCaptionsPage() {
+  expandPanel();
   auto* captions = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveCaptions"));
   if (captions == nullptr) return nullptr;
   click(captions);
