@@ -145,10 +145,12 @@ QAbstractButton* ApplicationUiTest::waitForQuickStart() {
 }
 
 void ApplicationUiTest::expandPanel() {
-  if (find(QStringLiteral("orvane.workbench")) != nullptr) return;
-  auto* pill = waitForWidget(QStringLiteral("orvane.shell.pill"));
-  if (pill == nullptr) return;
-  click(pill);
+  // Collapsing keeps the content alive; the pill shows only while collapsed.
+  if (!waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
+                 std::chrono::seconds(5))) {
+    return;
+  }
+  click(find(QStringLiteral("orvane.shell.pill")));
   waitForWidget(QStringLiteral("orvane.workbench"));
   settle();
 }
