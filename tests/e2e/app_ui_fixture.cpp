@@ -144,7 +144,19 @@ QAbstractButton* ApplicationUiTest::waitForQuickStart() {
   return waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.quickStart"));
 }
 
+void ApplicationUiTest::expandPanel() {
+  // Collapsing keeps the content alive; the pill shows only while collapsed.
+  if (!waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
+                 std::chrono::seconds(5))) {
+    return;
+  }
+  click(find(QStringLiteral("orvane.shell.pill")));
+  waitForWidget(QStringLiteral("orvane.workbench"));
+  settle();
+}
+
 QWidget* ApplicationUiTest::openCaptionsPage() {
+  expandPanel();
   auto* captions = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveCaptions"));
   if (captions == nullptr) return nullptr;
   click(captions);

@@ -85,6 +85,8 @@ class ApplicationUiTest : public TempDirTest {
 
   // The work window's Start on its prepare page, once the panel shows it.
   QAbstractButton* waitForQuickStart();
+  // A start on the live step collapses the panel for the answers; a click on its pill opens it.
+  void expandPanel();
   // Presses the live step's Captions and waits for the captions page; its caption feed.
   QWidget* openCaptionsPage();
   // Picks the entry titled `text` of the open menu of that object name.

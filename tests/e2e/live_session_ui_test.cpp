@@ -51,7 +51,11 @@ TEST_F(LiveSessionUiTest, CaptionsAreTranslatedAndTheAnswerShortcutShowsThePromp
   settle(std::chrono::milliseconds(1000));
   grab(panel->window(), QStringLiteral("app-panel-captioning"));
 
-  ASSERT_EQ(find(QStringLiteral("orvane.prompter")), nullptr);
+  // A start on the live step shows the answers in their form; the shortcut hides and shows them.
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.prompter")), nullptr);
+  press(panel, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.prompter")) == nullptr; },
+                        kWindowTimeout));
   press(panel, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
   QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
   ASSERT_NE(prompter, nullptr);

@@ -104,9 +104,12 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->viewport()->setAutoFillBackground(false);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->setStyleSheet(
+      QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#pageContent { "
+                     "background: transparent; }"));
   outer->addWidget(scroll);
   auto* content = new QWidget();
+  content->setObjectName(QStringLiteral("pageContent"));
   content->setAutoFillBackground(false);
   scroll->setWidget(content);
   auto* page = new QHBoxLayout(content);
@@ -138,6 +141,7 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
   column->addWidget(subtitle);
   column->addSpacing(36);
 
+  QList<QLabel*> rowLabels;
   const auto addRow = [&](const QString& label, QWidget* control, bool separatorAbove,
                           QWidget** separatorOut = nullptr) {
     if (separatorAbove) {
@@ -152,7 +156,8 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
     line->setSpacing(0);
     auto* name = new QLabel(label, row);
     name->setFont(FontToken{14, QFont::Normal}.font());
-    name->setFixedWidth(88);
+    name->setMinimumWidth(88);
+    rowLabels.append(name);
     setTextColor(*name, DesignColor::textSecondary, scheme);
     line->addWidget(name, 0, Qt::AlignVCenter);
     control->setParent(row);
@@ -255,6 +260,11 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
           [this](bool on) { defaults_.set(QString::fromLatin1(FullTranslationToggle::kKey), on); });
   fullTranslationRow_ = addRow(UIText::prepareFullTranslationLabel(), fullTranslation_, true,
                                &fullTranslationSeparator_);
+
+  // 88 wide, or as wide as the longest label of the language, so that no label is cut.
+  int labelWidth = 88;
+  for (QLabel* label : rowLabels) labelWidth = std::max(labelWidth, label->sizeHint().width() + 12);
+  for (QLabel* label : rowLabels) label->setFixedWidth(labelWidth);
 
   column->addSpacing(36);
   start_ = new QuickStartButton(appearance_, columnBox);

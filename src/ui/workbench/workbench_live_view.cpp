@@ -99,9 +99,12 @@ WorkbenchLiveView::WorkbenchLiveView(Options o, QWidget* parent)
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->setStyleSheet(
+      QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#pageContent { "
+                     "background: transparent; }"));
   outer->addWidget(scroll);
   auto* content = new QWidget();
+  content->setObjectName(QStringLiteral("pageContent"));
   content->setAttribute(Qt::WA_TranslucentBackground);
   content->setAutoFillBackground(false);
   scroll->setWidget(content);

@@ -374,7 +374,8 @@ void WorkbenchView::buildOverlays() {
 void WorkbenchView::scheduleFrames() {
   if (!o_.onFrames || framesPending_) return;
   framesPending_ = true;
-  framesTimer_ = o_.scheduler.after(Duration::zero(), [this] {
+  o_.scheduler.post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
     framesPending_ = false;
     collectFrames();
   });

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "foundation/scheduler.h"
@@ -154,7 +155,8 @@ class WorkbenchView : public QWidget {
   QPointer<QWidget> board_;
   QMap<QString, QRectF> frames_;
   bool framesPending_ = false;
-  TimerHandle framesTimer_;
+  // The frame collection posted for later runs only while the view lives.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace orvane

@@ -63,8 +63,8 @@ TEST_F(WorkbenchViewTest, TheLiveStepFollowsTheSessionAndEndsInReview) {
 
   s.setIsStarting(true);
   EXPECT_EQ(view->stepPage(), StepPage::live);
-  s.setIsStarting(false);
   s.setIsRunning(true);
+  s.setIsStarting(false);
   s.setIsPaused(true);
   EXPECT_EQ(view->stepPage(), StepPage::live) << "paused counts as active";
   s.setIsPaused(false);
@@ -171,7 +171,7 @@ TEST_F(WorkbenchViewTest, TheTopBarTabsShortcutsAndReturnToLive) {
   WorkbenchTopBar& bar = view->topBar();
   ASSERT_EQ(bar.tabs().size(), 3);
   EXPECT_TRUE(bar.tabs()[0]->isSelected()) << "idle live draws prepare selected";
-  EXPECT_EQ(bar.tabs()[0]->text(), QString::fromUtf8("准备"));
+  EXPECT_EQ(bar.tabs()[0]->text(), QStringLiteral("Prepare"));
 
   // Ctrl+1 on an idle live step goes to prepare.
   QShortcut* first = nullptr;
@@ -200,8 +200,8 @@ TEST_F(WorkbenchViewTest, TheTopBarTabsShortcutsAndReturnToLive) {
   bar.setBriefing(true);
   QStringList titles;
   for (WorkbenchTabButton* tab : bar.tabs()) titles << tab->text();
-  EXPECT_EQ(titles, (QStringList{QString::fromUtf8("会前"), QString::fromUtf8("会后"),
-                                 QString::fromUtf8("公司")}));
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Before"), QStringLiteral("After"),
+                                 QStringLiteral("Companies")}));
   EXPECT_FALSE(bar.dragArea().isDragEnabled()) << "embedded";
   EXPECT_EQ(bar.settingsButton().toolTip(), QStringLiteral("Settings (Ctrl+,)"));
 }
@@ -259,7 +259,7 @@ TEST_F(WorkbenchViewTest, TheLiveHintNamesTheStoredDisplayForm) {
   EXPECT_TRUE(live.hint()->text().contains(QStringLiteral("Subtitle bar")))
       << live.hint()->text().toStdString();
   standard->set(QString::fromLatin1(kAnswerDisplayModeKey), QStringLiteral("unknown"));
-  EXPECT_TRUE(live.hint()->text().contains(QStringLiteral("Window")))
+  EXPECT_TRUE(live.hint()->text().contains(QStringLiteral("Separate window")))
       << live.hint()->text().toStdString();
   s.setIsPaused(true);
   EXPECT_EQ(live.title().text(), QStringLiteral("Paused"));
