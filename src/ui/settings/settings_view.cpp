@@ -179,7 +179,7 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
   TranslationSessionStore& store = deps_.session;
   platform::DesktopAppearance& appearance = deps_.appearance;
   auto* section = new QWidget(parent);
-  section->setObjectName(name("sound"));
+  section->setObjectName(name("section.sound"));
   QVBoxLayout* groups = column(section, 24);
 
   auto* listen = new SettingsGroup(UIText::listenSourceTitleText(), appearance, section);
@@ -356,6 +356,7 @@ QWidget* SettingsView::disclosure(const QString& target, const QString& title,
   header->setChecked(expanded);
   header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   header->setAutoRaise(true);
+  header->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
   header->setFont(FontToken{14, QFont::DemiBold}.font());
   header->setCursor(Qt::PointingHandCursor);
   const ColorScheme scheme = colorSchemeOf(deps_.appearance);
@@ -391,7 +392,7 @@ QWidget* SettingsView::buildMore(QWidget* parent) {
   TranslationSessionStore& store = deps_.session;
   platform::DesktopAppearance& appearance = deps_.appearance;
   auto* section = new QWidget(parent);
-  section->setObjectName(name("more"));
+  section->setObjectName(name("section.more"));
   QVBoxLayout* blocks = column(section, 24);
 
   if (const auto factory = deps_.pages.find(SettingsSection::data);
