@@ -46,9 +46,11 @@ SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& detail,
     detail_->setFont(DesignFont::footnote.font());
     detail_->setWordWrap(true);
     detail_->setMaximumWidth(kDetailMaximumWidth);
+    // A cut detail keeps its first lines.
+    detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (detailLineLimit) {
       const QFontMetrics metrics(detail_->font());
-      detail_->setMaximumHeight(*detailLineLimit * metrics.lineSpacing() + 2);
+      detail_->setMaximumHeight(*detailLineLimit * metrics.lineSpacing());
     }
     column->addWidget(detail_);
   }

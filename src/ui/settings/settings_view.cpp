@@ -91,6 +91,21 @@ SettingsView::SettingsView(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), deps_(std::move(dependencies)) {
   setObjectName(name("view"));
   column(this, 0);
+  // The page paints its own canvas, so it reads the same wherever it is hosted.
+  setAutoFillBackground(true);
+  const auto paint = [this] {
+    const ColorScheme scheme = colorSchemeOf(deps_.appearance);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, DesignColor::canvas.resolve(scheme));
+    colours.setColor(QPalette::WindowText, DesignColor::textPrimary.resolve(scheme));
+    colours.setColor(QPalette::ButtonText, DesignColor::textPrimary.resolve(scheme));
+    colours.setColor(QPalette::Button, DesignColor::surface.resolve(scheme));
+    colours.setColor(QPalette::Base, DesignColor::surface.resolve(scheme));
+    colours.setColor(QPalette::Text, DesignColor::textPrimary.resolve(scheme));
+    setPalette(colours);
+  };
+  paint();
+  connect(&deps_.appearance, &platform::DesktopAppearance::changed, this, paint);
   connect(&deps_.workbench, &WorkbenchModel::settingsSectionChanged, this,
           [this] { showSection(deps_.workbench.settingsSection()); });
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
