@@ -62,7 +62,7 @@ TEST_F(SettingsWindowUiTest, EachSectionOfTheSettingsWindow) {
     EXPECT_TRUE(waitUntil([&] { return button->isChecked(); }, kWindowTimeout)) << row;
   }
 
-  ASSERT_TRUE(showSection("voice", QStringLiteral("orvane.settings.sound")));
+  ASSERT_TRUE(showSection("voice", QStringLiteral("orvane.settings.section.sound")));
   auto* notice = find(QStringLiteral("orvane.settings.stopCaptureNotice"));
   EXPECT_EQ(notice, nullptr) << "no notice while idle";
   settle();
@@ -88,7 +88,7 @@ TEST_F(SettingsWindowUiTest, EachSectionOfTheSettingsWindow) {
       waitUntil([&] { return !session.isRunning() && !session.isStarting(); }, kSessionTimeout));
   EXPECT_TRUE(waitUntil([&] { return lint->isEnabled(); }, kWindowTimeout));
 
-  ASSERT_TRUE(showSection("more", QStringLiteral("orvane.settings.more")));
+  ASSERT_TRUE(showSection("more", QStringLiteral("orvane.settings.section.more")));
   auto* troubleshooting = find<QAbstractButton>(QStringLiteral("orvane.settings.troubleshooting"));
   ASSERT_NE(troubleshooting, nullptr);
   click(troubleshooting);
@@ -110,7 +110,7 @@ TEST_F(SettingsWindowUiTest, TheMoreSectionInJapaneseAndThePersonaEditor) {
   launch();
   QWidget* window = openSettingsWindow();
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(showSection("more", QStringLiteral("orvane.settings.more")));
+  ASSERT_TRUE(showSection("more", QStringLiteral("orvane.settings.section.more")));
   auto* shortcuts = find<QAbstractButton>(QStringLiteral("orvane.settings.shortcuts"));
   ASSERT_NE(shortcuts, nullptr);
   auto* version = find<QLabel>(QStringLiteral("orvane.settings.aboutVersion"));

@@ -14,6 +14,15 @@ namespace orvane {
 
 namespace {
 
+// A detail wraps within its maximum width, whatever width the row offers.
+class DetailLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int heightForWidth(int width) const override {
+    return std::min(QLabel::heightForWidth(std::min(width, maximumWidth())), maximumHeight());
+  }
+};
+
 int itemHeight(QLayoutItem* item, int width) {
   if (item->hasHeightForWidth()) return item->heightForWidth(width);
   return item->sizeHint().height();
@@ -33,10 +42,12 @@ SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& detail,
   title_->setWordWrap(true);
   column->addWidget(title_);
   if (!detail.isEmpty()) {
-    detail_ = new QLabel(detail, this);
+    detail_ = new DetailLabel(detail, this);
     detail_->setFont(DesignFont::footnote.font());
     detail_->setWordWrap(true);
     detail_->setMaximumWidth(kDetailMaximumWidth);
+    // A cut detail keeps its first lines.
+    detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (detailLineLimit) {
       const QFontMetrics metrics(detail_->font());
       detail_->setMaximumHeight(*detailLineLimit * metrics.lineSpacing());

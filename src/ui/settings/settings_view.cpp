@@ -91,6 +91,21 @@ SettingsView::SettingsView(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), deps_(std::move(dependencies)) {
   setObjectName(name("view"));
   column(this, 0);
+  // The page paints its own canvas, so it reads the same wherever it is hosted.
+  setAutoFillBackground(true);
+  const auto paint = [this] {
+    const ColorScheme scheme = colorSchemeOf(deps_.appearance);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, DesignColor::canvas.resolve(scheme));
+    colours.setColor(QPalette::WindowText, DesignColor::textPrimary.resolve(scheme));
+    colours.setColor(QPalette::ButtonText, DesignColor::textPrimary.resolve(scheme));
+    colours.setColor(QPalette::Button, DesignColor::surface.resolve(scheme));
+    colours.setColor(QPalette::Base, DesignColor::surface.resolve(scheme));
+    colours.setColor(QPalette::Text, DesignColor::textPrimary.resolve(scheme));
+    setPalette(colours);
+  };
+  paint();
+  connect(&deps_.appearance, &platform::DesktopAppearance::changed, this, paint);
   connect(&deps_.workbench, &WorkbenchModel::settingsSectionChanged, this,
           [this] { showSection(deps_.workbench.settingsSection()); });
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -179,7 +194,7 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
   TranslationSessionStore& store = deps_.session;
   platform::DesktopAppearance& appearance = deps_.appearance;
   auto* section = new QWidget(parent);
-  section->setObjectName(name("sound"));
+  section->setObjectName(name("section.sound"));
   QVBoxLayout* groups = column(section, 24);
 
   auto* listen = new SettingsGroup(UIText::listenSourceTitleText(), appearance, section);
@@ -356,6 +371,7 @@ QWidget* SettingsView::disclosure(const QString& target, const QString& title,
   header->setChecked(expanded);
   header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   header->setAutoRaise(true);
+  header->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
   header->setFont(FontToken{14, QFont::DemiBold}.font());
   header->setCursor(Qt::PointingHandCursor);
   const ColorScheme scheme = colorSchemeOf(deps_.appearance);
@@ -391,7 +407,7 @@ QWidget* SettingsView::buildMore(QWidget* parent) {
   TranslationSessionStore& store = deps_.session;
   platform::DesktopAppearance& appearance = deps_.appearance;
   auto* section = new QWidget(parent);
-  section->setObjectName(name("more"));
+  section->setObjectName(name("section.more"));
   QVBoxLayout* blocks = column(section, 24);
 
   if (const auto factory = deps_.pages.find(SettingsSection::data);

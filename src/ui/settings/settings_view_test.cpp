@@ -5,9 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUuid>
@@ -18,10 +20,15 @@
 #include "support/event_pump.h"
 #include "support/fake_desktop_appearance.h"
 #include "support/scripted_system_permissions.h"
+#include "ui/design/design_color.h"
 #include "ui/design/settings_rows.h"
 #include "ui/design/toggle_switch.h"
 #include "ui/settings/settings_permission_rows.h"
 #include "ui/windows/workbench_model.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
 
 namespace orvane {
 namespace {
@@ -435,6 +442,36 @@ TEST_F(SettingsViewTest, TheAssetRowPicksItsControl) {
       {.state = ModelAvailabilityState::installed, .detail = {}, .needsRelaunch = false});
   EXPECT_EQ(row.actionButton(), nullptr);
   EXPECT_EQ(row.statusLabel().text(), QStringLiteral("Installed"));
+}
+
+// The grabs a reviewer looks at: the sound section locked, the more section opened, light and
+// dark.
+TEST_F(SettingsViewTest, Screenshots) {
+  for (const bool dark : {false, true}) {
+    appearance.setPrefersDark(dark);
+    const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    store->setIsRunning(true);
+    auto sound = makeView(SettingsSection::voice);
+    sound->resize(790, 1000);
+    QApplication::processEvents();
+    const QString folder = QString::fromUtf8(ORVANE_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto save = [&](QWidget& widget, const QString& name) {
+      QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(DesignColor::canvas.resolve(dark ? ColorScheme::dark : ColorScheme::light));
+      widget.render(&image);
+      EXPECT_TRUE(image.save(folder + "/" + name + "-" + scheme + ".png")) << name.toStdString();
+    };
+    save(*sound, QStringLiteral("settings-view-sound-locked"));
+    store->setIsRunning(false);
+    auto more = makeView(SettingsSection::more);
+    more->resize(790, 2200);
+    child<QAbstractButton>(*more, "troubleshooting")->click();
+    child<QAbstractButton>(*more, "shortcuts")->click();
+    settleAnswers();
+    QApplication::processEvents();
+    save(*more, QStringLiteral("settings-view-more"));
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
   sidebar_ = new QWidget(this);
   sidebar_->setObjectName(QStringLiteral("orvane.settings.sidebar"));
   sidebar_->setFixedWidth(kSidebarWidth);
-  sidebar_->setAutoFillBackground(true);
+  sidebar_->setAttribute(Qt::WA_StyledBackground);
   auto* side = new QVBoxLayout(sidebar_);
   side->setContentsMargins(10, 52, 10, 16);
   side->setSpacing(2);
@@ -200,14 +200,15 @@ void SettingsWindowView::applyColors() {
   side.setColor(QPalette::Window, DesignColor::surface.resolve(scheme));
   sidebar_->setPalette(side);
   sidebar_->setStyleSheet(
-      QStringLiteral("#orvane\\.settings\\.sidebar { border-right: 1px solid %1; }"
+      QStringLiteral("#orvane\\.settings\\.sidebar { background: %5; border-right: 1px solid %1; }"
                      "QPushButton[checkable=\"true\"] { text-align: left; padding: 0 12px; border: "
                      "none; border-radius: 10px; color: %2; font-size: 15px; font-weight: 500; "
                      "background: transparent; }"
                      "QPushButton[checkable=\"true\"]:checked { color: %3; background: %4; "
                      "font-weight: 600; }")
           .arg(DesignColor::border.resolve(scheme).name(), primary.name(), accent.name(),
-               DesignColor::accentTint.resolve(scheme).name()));
+               DesignColor::accentTint.resolve(scheme).name(),
+               DesignColor::surface.resolve(scheme).name()));
   for (const auto& [section, button] : rows_) {
     button->setIcon(rowIcon(section, primary, accent));
   }
