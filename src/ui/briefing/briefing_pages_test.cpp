@@ -216,7 +216,7 @@ TEST_F(BriefingPagesTest, TheDeleteWarningKeepsTheChineseDateInEveryLanguage) {
   test::UiLanguage language("zh-TW");
   const QString traditional = DeletePageModel::warning(record);
   EXPECT_EQ(traditional, convertToTraditionalChinese(simplified));
-  EXPECT_TRUE(traditional.startsWith(u8("「華為」11月25日 09:05"))) << traditional.toStdString();
+  EXPECT_TRUE(traditional.contains(u8("」11月25日 09:05 的轉錄"))) << traditional.toStdString();
   EXPECT_TRUE(traditional.contains(u8("這台電腦"))) << traditional.toStdString();
 }
 
