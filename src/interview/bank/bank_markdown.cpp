@@ -277,7 +277,7 @@ InterviewEntry makeEntry(const QString& question, const QString& section,
       if (entry.points.size() > 5) break;
       const QString cleaned = interview_text::trimmedFully(
           removingMarkedBrackets(interview_text::trimmedFully(sentence.text)));
-      if (text::graphemeCount(cleaned) < 2) continue;
+      if (interview_text::characterCount(cleaned) < 2) continue;
       const QString point =
           asLabel ? anchorSummary(cleaned) : interview_text::cutWithEllipsis(cleaned, 40);
       entry.points.append((sentence.flagged ? QStringLiteral("⚠ ") : QString()) + point);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "foundation/regex.h"
+#include "foundation/text.h"
 #include "support/qt_printing.h"
 
 #include "interview/bank/interview_entry.h"
+#include "interview/bank/interview_text.h"
 
 namespace orvane::interview_bank {
 namespace {
@@ -115,6 +120,78 @@ TEST(AnchorSummary, Table) {
   };
   for (const auto& [sentence, label] : cases) {
     EXPECT_EQ(anchorSummary(u8(sentence)), u8(label)) << sentence;
+  }
+}
+
+// The summary as the regular expression it is scanned by would make it.
+QString anchorSummaryByPattern(const QString& sentence) {
+  static const Regex pattern(
+      u8("「[^」]{1,24}」|約?[0-9][0-9,.]*[年月日名回件社万円時間か以上前後半歳%]*|"
+         "[\\p{Katakana}ー]{3,}|[\\p{Han}々]{2,}"));
+  static const QStringList stopWords =
+      list({"本日", "現在", "以上", "場合", "自分", "今後", "貴社", "御社", "当社", "弊社", "一緒",
+            "客様", "経験", "经验", "仕事", "理解"});
+  QStringList anchors;
+  for (const RegexMatch& match : pattern.findAll(sentence)) {
+    const QString anchor = match.captured();
+    if (stopWords.contains(anchor) || anchors.contains(anchor)) continue;
+    anchors.append(anchor);
+  }
+  if (anchors.size() >= 2) return anchors.mid(0, 6).join(QStringLiteral(" · "));
+  return interview_text::cutWithEllipsis(interview_text::trimmedFully(sentence), 34);
+}
+
+// Random sentences over the characters where the pattern's classes begin and end: scripts that
+// only share a reading mark, the iteration marks, digits and units, brackets, a lone surrogate,
+// a Han character outside the Basic Multilingual Plane and half-width katakana.
+TEST(AnchorSummary, ScanFindsWhatThePatternFinds) {
+  const QStringList pieces =
+      list({"「", "」", "約", "3",  "20", ",",  ".", "年", "時間", "%",  "前後",
+            "ア", "ー", "ｱ",  "ヵ", "・", "゛", "゙",  "々", "〆",   "〇", "漢",
+            "字", "𠀋", "の", "は", "、", "。", "A", " ",  "\n",   "한"});
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    QString sentence;
+    const int length = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 97 == 0) {
+        sentence += QChar(static_cast<char16_t>(0xD800));
+      } else {
+        sentence += pieces[static_cast<qsizetype>(random() % pieces.size())];
+      }
+    }
+    ASSERT_EQ(anchorSummary(sentence), anchorSummaryByPattern(sentence)) << sentence.toStdString();
+  }
+}
+
+// The table-driven character boundaries agree with the foundation's on text that joins code
+// points (marks, CR LF, emoji sequences, Hangul jamo, flags, a prepended sign) and on text
+// that does not.
+TEST(CharacterBoundaries, AgreeWithTheGraphemeClusters) {
+  const QStringList pieces =
+      list({"あ",     "ア",     "漢",     "ー", "。", "a",    "Z",      "1",     " ", "\r",
+            "\n",     "゙",       "\u0301", "e",  "👍",  "🏽", "\u200d", "🇯",     "🇵", "\u1100",
+            "\u1161", "\u0600", "한",     "ｶ",  "ﾞ",  "𠀋",   "、",     "\u3000"});
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    QString text;
+    const int length = static_cast<int>(random() % 24);
+    // Every third text only of the pieces that stand alone, which the table alone decides.
+    const qsizetype kinds = round % 3 == 0 ? 9 : pieces.size();
+    for (int i = 0; i < length; ++i) {
+      text += random() % 89 == 0 ? QString(QChar(static_cast<char16_t>(0xDC00)))
+                                 : pieces[static_cast<qsizetype>(random() % kinds)];
+    }
+    ASSERT_EQ(interview_text::characterBoundaries(text), text::graphemeBoundaries(text))
+        << text.toStdString();
+    ASSERT_EQ(interview_text::characterCount(text), text::graphemeCount(text))
+        << text.toStdString();
+  }
+  for (char32_t c :
+       {U'あ', U'漢', U'a', U'7', U'ー', U'〇', U'。', U' ', U'、', U'𠀋', U'\u0301'}) {
+    EXPECT_EQ(interview_text::isWordCharacter(c),
+              interview_text::isLetter(c) || interview_text::isNumeric(c))
+        << static_cast<int>(c);
   }
 }
 

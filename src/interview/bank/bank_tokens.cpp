@@ -1,5 +1,7 @@
 #include "interview/bank/bank_tokens.h"
 
+#include <span>
+
 #include "foundation/text.h"
 #include "interview/bank/interview_text.h"
 
@@ -15,33 +17,36 @@ char32_t codePointAt(QStringView s, qsizetype i) {
 }
 
 // The pairs of adjacent characters of a word, or the word itself when it is one character.
-void appendPairs(QStringView word, const BankTokenSink& add) {
-  // Counted on the word itself, as the word's own text would be.
-  const QList<qsizetype> bounds =
-      text::graphemeBoundaries(QString::fromRawData(word.data(), word.size()));
-  const qsizetype characters = bounds.size() - 1;
+// `bounds` are the word's character boundaries, relative to `text`.
+void appendPairs(QStringView text, std::span<const qsizetype> bounds, const BankTokenSink& add) {
+  const qsizetype characters = static_cast<qsizetype>(bounds.size()) - 1;
   if (characters < 2) {
-    if (characters == 1) add(word);
+    if (characters == 1) add(text.sliced(bounds[0], bounds[1] - bounds[0]));
     return;
   }
-  for (qsizetype i = 0; i + 2 < bounds.size(); ++i) {
-    add(word.sliced(bounds[i], bounds[i + 2] - bounds[i]));
+  for (std::size_t i = 0; i + 2 < bounds.size(); ++i) {
+    add(text.sliced(bounds[i], bounds[i + 2] - bounds[i]));
   }
 }
 
+void appendPairs(const QString& word, const BankTokenSink& add) {
+  const QList<qsizetype> bounds = interview_text::characterBoundaries(word);
+  appendPairs(word, std::span(bounds.constData(), static_cast<std::size_t>(bounds.size())), add);
+}
+
 // The non-empty pieces of `s` between characters that are neither letters nor digits, as
-// interview_text::splitWords cuts them.
+// interview_text::splitWords cuts them, each with its character boundaries (a slice of `bounds`,
+// the boundaries of `s`; a word's own boundaries are the same, as it begins and ends on one).
 template <class Word>
-void forEachWord(const QString& s, Word&& word) {
-  const QList<qsizetype> bounds = text::graphemeBoundaries(s);
-  qsizetype pieceStart = 0;
-  for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
-    const char32_t c = codePointAt(s, bounds[i]);
-    if (interview_text::isLetter(c) || interview_text::isNumeric(c)) continue;
-    if (bounds[i] > pieceStart) word(QStringView(s).sliced(pieceStart, bounds[i] - pieceStart));
-    pieceStart = bounds[i + 1];
+void forEachWord(const QString& s, const QList<qsizetype>& bounds, Word&& word) {
+  const std::span<const qsizetype> all(bounds.constData(), static_cast<std::size_t>(bounds.size()));
+  std::size_t pieceStart = 0;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    if (interview_text::isWordCharacter(codePointAt(s, all[i]))) continue;
+    if (i > pieceStart) word(all.subspan(pieceStart, i - pieceStart + 1));
+    pieceStart = i + 1;
   }
-  if (pieceStart < s.size()) word(QStringView(s).sliced(pieceStart));
+  if (pieceStart + 1 < all.size()) word(all.subspan(pieceStart));
 }
 
 QStringList collected(const std::function<void(const BankTokenSink&)>& produce) {
@@ -53,7 +58,7 @@ QStringList collected(const std::function<void(const BankTokenSink&)>& produce) 
 // The letters and digits of a word's romaji, folded.
 QString keptRomaji(const QString& romaji) {
   const QString folded = text::folded(romaji);
-  const QList<qsizetype> bounds = text::graphemeBoundaries(folded);
+  const QList<qsizetype> bounds = interview_text::characterBoundaries(folded);
   QString kept;
   kept.reserve(folded.size());
   for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
@@ -66,11 +71,10 @@ QString keptRomaji(const QString& romaji) {
 }
 
 // The reading pairs of one word.
-void appendReadingPairs(QStringView word, const platform::ReadingService& readings,
+void appendReadingPairs(const QString& word, const platform::ReadingService& readings,
                         const BankTokenSink& add) {
   QString reading;
-  for (const platform::ReadingWord& read :
-       readings.words(interview_text::normalized(word.toString()))) {
+  for (const platform::ReadingWord& read : readings.words(interview_text::normalized(word))) {
     if (read.romaji) reading += keptRomaji(*read.romaji);
   }
   if (reading.isEmpty()) return;
@@ -80,14 +84,27 @@ void appendReadingPairs(QStringView word, const platform::ReadingService& readin
 }  // namespace
 
 void forEachBigramToken(const QString& text, const BankTokenSink& add) {
-  const QString normalized = interview_text::normalized(text);
-  forEachWord(normalized, [&add](QStringView word) { appendPairs(word, add); });
+  forEachBigramTokenOfNormalized(interview_text::normalized(text), add);
+}
+
+void forEachBigramTokenOfNormalized(const QString& normalized, const BankTokenSink& add) {
+  const QList<qsizetype> bounds = interview_text::characterBoundaries(normalized);
+  forEachWord(normalized, bounds,
+              [&](std::span<const qsizetype> word) { appendPairs(normalized, word, add); });
 }
 
 void forEachReadingToken(const QString& text, const platform::ReadingService& readings,
                          const BankTokenSink& add) {
-  const QString normalized = interview_text::normalized(text);
-  forEachWord(normalized, [&](QStringView word) { appendReadingPairs(word, readings, add); });
+  forEachReadingTokenOfNormalized(interview_text::normalized(text), readings, add);
+}
+
+void forEachReadingTokenOfNormalized(const QString& normalized,
+                                     const platform::ReadingService& readings,
+                                     const BankTokenSink& add) {
+  const QList<qsizetype> bounds = interview_text::characterBoundaries(normalized);
+  forEachWord(normalized, bounds, [&](std::span<const qsizetype> word) {
+    appendReadingPairs(normalized.sliced(word.front(), word.back() - word.front()), readings, add);
+  });
 }
 
 QStringList bigramTokens(const QString& text) {

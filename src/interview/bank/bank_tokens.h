@@ -22,6 +22,8 @@ using BankTokenSink = std::function<void(QStringView)>;
 QStringList bigramTokens(const QString& text);
 // The same tokens handed over one by one, without a list.
 void forEachBigramToken(const QString& text, const BankTokenSink& add);
+// As above for a text already normalised (interview_text::normalized), which is not again.
+void forEachBigramTokenOfNormalized(const QString& normalized, const BankTokenSink& add);
 
 // A romanised reading with the character offsets where its words end (0 always included).
 struct RomajiReading {
@@ -41,5 +43,8 @@ QStringList readingTokens(const QString& text, const platform::ReadingService& r
 // The same tokens handed over one by one, without a list.
 void forEachReadingToken(const QString& text, const platform::ReadingService& readings,
                          const BankTokenSink& add);
+void forEachReadingTokenOfNormalized(const QString& normalized,
+                                     const platform::ReadingService& readings,
+                                     const BankTokenSink& add);
 
 }  // namespace orvane

@@ -65,10 +65,15 @@ class BM25Index {
                    double b) const;
 
  private:
+  // Tokens are a few units long: FNV-1a over the units costs less than qHash's set-up.
   struct ViewHash {
     using is_transparent = void;
-    size_t operator()(QStringView s) const { return qHash(s); }
-    size_t operator()(const QString& s) const { return qHash(QStringView(s)); }
+    size_t operator()(QStringView s) const {
+      quint64 hash = 0xcbf29ce484222325ULL;
+      for (const QChar unit : s) hash = (hash ^ unit.unicode()) * 0x100000001b3ULL;
+      return static_cast<size_t>(hash ^ (hash >> 32));
+    }
+    size_t operator()(const QString& s) const { return (*this)(QStringView(s)); }
   };
   struct ViewEqual {
     using is_transparent = void;

@@ -10,6 +10,7 @@
 #include "interview/bank/bank_markdown.h"
 #include "interview/bank/bank_text.h"
 #include "interview/bank/bank_tokens.h"
+#include "interview/bank/interview_text.h"
 #include "model/company_bank_file.h"
 #include "model/data_layout.h"
 #include "model/safe_file_name.h"
@@ -74,22 +75,41 @@ std::optional<QString> generalNotesFor(const QHash<QString, QString>& notes,
 
 InterviewBank::InterviewBank(QList<InterviewEntry> entries, QString companyNotes,
                              const platform::ReadingService& readings)
-    : entries_(std::move(entries)),
+    : InterviewBank(prepare(std::move(entries)), readings, std::move(companyNotes)) {}
+
+InterviewBank::Prepared InterviewBank::prepare(QList<InterviewEntry> entries) {
+  Prepared prepared{std::move(entries), {}};
+  prepared.normalizedQuestions.reserve(prepared.entries.size());
+  for (const InterviewEntry& entry : std::as_const(prepared.entries)) {
+    prepared.normalizedQuestions.append(interview_text::normalized(entry.question));
+  }
+  return prepared;
+}
+
+InterviewBank::InterviewBank(Prepared prepared, const platform::ReadingService& readings,
+                             QString companyNotes)
+    : entries_(std::move(prepared.entries)),
       companyNotes_(std::move(companyNotes)),
       questionIndex_(entries_.size(),
-                     [this](qsizetype i, const BM25Index::TokenSink& add) {
-                       forEachBigramToken(entries_[i].question, add);
+                     [&prepared](qsizetype i, const BM25Index::TokenSink& add) {
+                       forEachBigramTokenOfNormalized(prepared.normalizedQuestions[i], add);
                      }),
       answerIndex_(entries_.size(),
                    [this](qsizetype i, const BM25Index::TokenSink& add) {
+                     const QString& answer = entries_[i].answer;
+                     // No text has more characters than UTF-16 units.
                      forEachBigramToken(
-                         text::graphemePrefix(entries_[i].answer, kIndexedAnswerCharacters), add);
+                         answer.size() <= kIndexedAnswerCharacters
+                             ? answer
+                             : text::graphemePrefix(answer, kIndexedAnswerCharacters),
+                         add);
                    }),
       readingIndex_(entries_.size(),
-                    [this, &readings](qsizetype i, const BM25Index::TokenSink& add) {
-                      forEachReadingToken(entries_[i].question, readings, add);
+                    [&prepared, &readings](qsizetype i, const BM25Index::TokenSink& add) {
+                      forEachReadingTokenOfNormalized(prepared.normalizedQuestions[i], readings,
+                                                      add);
                     }),
-      intents_(indexIntents(entries_)),
+      intents_(indexIntents(prepared.normalizedQuestions)),
       readings_(&readings) {}
 
 const InterviewBank& InterviewBank::empty() {

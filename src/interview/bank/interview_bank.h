@@ -123,7 +123,14 @@ class InterviewBank {
     QList<quint32> rowsOfEntry;  // bit n: row n of intents()
     QList<QList<qsizetype>> entriesOfRow;
   };
-  static IntentIndex indexIntents(const QList<InterviewEntry>& entries);
+  // The entries with their questions normalised once for the three readers of them.
+  struct Prepared {
+    QList<InterviewEntry> entries;
+    QStringList normalizedQuestions;
+  };
+  static Prepared prepare(QList<InterviewEntry> entries);
+  InterviewBank(Prepared prepared, const platform::ReadingService& readings, QString companyNotes);
+  static IntentIndex indexIntents(const QStringList& normalizedQuestions);
   bool usesPostings(Lookup lookup) const;
 
   QList<InterviewEntry> entries_;

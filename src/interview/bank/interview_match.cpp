@@ -100,21 +100,46 @@ QList<InterviewIntent> makeIntents() {
   };
 }
 
+// One bit per UTF-16 unit value modulo 64: a text cannot hold a phrase that has a unit whose
+// bit the text lacks, which spares most searches of the intent phrases.
+quint64 unitMask(QStringView text) {
+  quint64 mask = 0;
+  for (const QChar unit : text) mask |= quint64{1} << (unit.unicode() % 64);
+  return mask;
+}
+
 // The table with its synonyms (and keys) normalised once, empty ones left out.
 struct NormalizedIntent {
   QString key;
   QString normalizedKey;
   QStringList normalizedSynonyms;
+  quint64 keyMask = 0;
+  QList<quint64> synonymMasks;  // per normalised synonym
+
+  // Whether the (normalised) text holds the key or a synonym; `textMask` is its unitMask.
+  bool isNamedIn(const QString& text, quint64 textMask) const {
+    const auto holds = [&](const QString& phrase, quint64 mask) {
+      return (mask & ~textMask) == 0 && text.contains(phrase);
+    };
+    if (!normalizedKey.isEmpty() && holds(normalizedKey, keyMask)) return true;
+    for (qsizetype k = 0; k < normalizedSynonyms.size(); ++k) {
+      if (holds(normalizedSynonyms[k], synonymMasks[k])) return true;
+    }
+    return false;
+  }
 };
 
 const QList<NormalizedIntent>& normalizedIntents() {
   static const QList<NormalizedIntent> table = [] {
     QList<NormalizedIntent> rows;
     for (const InterviewIntent& intent : InterviewBank::intents()) {
-      NormalizedIntent row{intent.key, interview_text::normalized(intent.key), {}};
+      NormalizedIntent row{intent.key, interview_text::normalized(intent.key), {}, 0, {}};
+      row.keyMask = unitMask(row.normalizedKey);
       for (const QString& synonym : intent.synonyms) {
         const QString normalized = interview_text::normalized(synonym);
-        if (!normalized.isEmpty()) row.normalizedSynonyms.append(normalized);
+        if (normalized.isEmpty()) continue;
+        row.normalizedSynonyms.append(normalized);
+        row.synonymMasks.append(unitMask(normalized));
       }
       rows.append(row);
     }
@@ -334,21 +359,20 @@ QSet<QString> InterviewBank::sharedIntents(const QString& entryQuestion,
   return shared;
 }
 
-InterviewBank::IntentIndex InterviewBank::indexIntents(const QList<InterviewEntry>& entries) {
+InterviewBank::IntentIndex InterviewBank::indexIntents(const QStringList& normalizedQuestions) {
   const QList<NormalizedIntent>& table = normalizedIntents();
   static_assert(sizeof(quint32) * 8 >= 29, "one bit per intent row");
   Q_ASSERT(table.size() <= 32);
   IntentIndex index;
-  index.rowsOfEntry.reserve(entries.size());
+  index.rowsOfEntry.reserve(normalizedQuestions.size());
   index.entriesOfRow.resize(table.size());
-  for (qsizetype i = 0; i < entries.size(); ++i) {
+  for (qsizetype i = 0; i < normalizedQuestions.size(); ++i) {
     // As sharedIntents() reads an entry question, once per bank instead of once per match.
-    const QString question = interview_text::normalized(entries[i].question);
+    const QString& question = normalizedQuestions[i];
+    const quint64 mask = unitMask(question);
     quint32 rows = 0;
     for (qsizetype row = 0; row < table.size(); ++row) {
-      if ((!table[row].normalizedKey.isEmpty() && question.contains(table[row].normalizedKey)) ||
-          std::ranges::any_of(table[row].normalizedSynonyms,
-                              [&](const QString& synonym) { return question.contains(synonym); })) {
+      if (table[row].isNamedIn(question, mask)) {
         rows |= 1u << row;
         index.entriesOfRow[row].append(i);
       }

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <vector>
+
 #include "foundation/text.h"
 
 namespace orvane::interview_text {
@@ -32,7 +34,76 @@ QString trimWhere(const QString& s, Predicate&& drop) {
   return begin == 0 && end == s.size() ? s : s.mid(begin, end - begin);
 }
 
+// Per code unit of the Basic Multilingual Plane: whether a code point of it forms a character
+// by itself (as text::graphemeBoundaries decides, before it asks a break iterator), and whether
+// it is a letter or a digit. Made once.
+struct UnitTable {
+  static constexpr quint8 kAlone = 1;
+  static constexpr quint8 kWord = 2;
+  std::vector<quint8> flags;
+
+  UnitTable() : flags(0x10000) {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      quint8 bits = 0;
+      switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+        case U_GCB_OTHER:
+        case U_GCB_CONTROL:
+        case U_GCB_CR:
+        case U_GCB_LF:
+          bits |= kAlone;
+          break;
+        default:
+          if (c < 0x0300) bits |= kAlone;
+          break;
+      }
+      if (isLetter(c) || isNumeric(c)) bits |= kWord;
+      flags[c] = bits;
+    }
+  }
+};
+
+const UnitTable& unitTable() {
+  static const UnitTable table;
+  return table;
+}
+
+// Calls `start` with each unit offset when every code unit is a character of its own, and says
+// whether that is so; surrogates and joining units leave it to ICU.
+template <class Start>
+bool forEachLoneUnit(const QString& s, Start&& start) {
+  const std::vector<quint8>& flags = unitTable().flags;
+  const char16_t* units = reinterpret_cast<const char16_t*>(s.constData());
+  const qsizetype size = s.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t unit = units[i];
+    if (QChar::isSurrogate(unit) || (flags[unit] & UnitTable::kAlone) == 0) return false;
+    if (unit == u'\r' && i + 1 < size && units[i + 1] == u'\n') return false;
+    start(i);
+  }
+  return true;
+}
+
 }  // namespace
+
+QList<qsizetype> characterBoundaries(const QString& s) {
+  QList<qsizetype> bounds;
+  bounds.reserve(s.size() + 1);
+  if (!forEachLoneUnit(s, [&bounds](qsizetype at) { bounds.append(at); })) {
+    return text::graphemeBoundaries(s);
+  }
+  bounds.append(s.size());
+  return bounds;
+}
+
+int characterCount(const QString& s) {
+  if (forEachLoneUnit(s, [](qsizetype) {})) return static_cast<int>(s.size());
+  return text::graphemeCount(s);
+}
+
+bool isWordCharacter(char32_t c) {
+  if (c < 0x10000) return (unitTable().flags[c] & UnitTable::kWord) != 0;
+  return isLetter(c) || isNumeric(c);
+}
 
 QString normalized(const QString& s) { return text::lowercased(text::nfkc(s)); }
 

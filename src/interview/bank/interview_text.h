@@ -28,6 +28,13 @@ bool isWhite(char32_t c);    // White_Space
 // The characters of `text` in order.
 QStringList characters(const QString& text);
 
+// As text::graphemeBoundaries and text::graphemeCount, with whether a code unit forms a
+// character by itself looked up in a table: the bank asks this of every character it reads.
+QList<qsizetype> characterBoundaries(const QString& text);
+int characterCount(const QString& text);
+// Whether the character beginning with `c` is a letter or a digit, by the same table.
+bool isWordCharacter(char32_t c);
+
 // Lines split at any line break (a CR LF pair is one).
 QStringList splitLines(const QString& text);
 
