@@ -48,6 +48,7 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("magnifyingglass"),
       QStringLiteral("xmark.circle.fill"),
       QStringLiteral("pin.fill"),
+      QStringLiteral("arrow.turn.down.right"),
   };
   return table;
 }
