@@ -98,8 +98,9 @@ TEST_F(PrompterAnswerUiTest, TheBankHotKeyShowsThePreparedAnswerAndItsChips) {
 }
 
 QByteArray delta(const QString& text) {
-  return "data: " + QJsonDocument(QJsonObject{{QStringLiteral("delta"), text}})
-                        .toJson(QJsonDocument::Compact) +
+  return "data: " +
+         QJsonDocument(QJsonObject{{QStringLiteral("delta"), text}})
+             .toJson(QJsonDocument::Compact) +
          "\n\n";
 }
 
