@@ -191,7 +191,7 @@ TEST_F(BriefingUiTest, TheTranscriptPageShowsOverTheWorkViewAndAScrimTapClosesIt
 
   writeSettings(returningUserSettings());
   Application& application = launch();
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   QWidget* panel = start->window();
   QWidget* host = waitForWidget(QStringLiteral("orvane.briefing.modalHost"));

@@ -105,22 +105,14 @@ TEST_F(LibraryUiTest, TheLibraryEditsSavesAndDeletesSavedTranscripts) {
 TEST_F(LibraryUiTest, TheDataFolderPageMovesTheDataToAChosenFolder) {
   writeSettings(returningUserSettings());
   launch();
-  auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+  auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   press(start, Qt::Key_Comma, Qt::ControlModifier);
   QWidget* settingsWindow = waitForWidget(QStringLiteral("orvane.settings"));
   ASSERT_NE(settingsWindow, nullptr);
-  auto* sections = find<QListWidget>(QStringLiteral("orvane.settings.sectionList"));
-  ASSERT_NE(sections, nullptr);
-  QListWidgetItem* moreRow = nullptr;
-  for (int i = 0; i < sections->count(); ++i) {
-    if (sections->item(i)->text() == UIText::settingsSectionTitle(SettingsSection::more)) {
-      moreRow = sections->item(i);
-    }
-  }
+  auto* moreRow = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.more"));
   ASSERT_NE(moreRow, nullptr);
-  QTest::mouseClick(sections->viewport(), Qt::LeftButton, {},
-                    sections->visualItemRect(moreRow).center());
+  click(moreRow);
   auto* change =
       waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.dataFolder.change"));
   ASSERT_NE(change, nullptr);

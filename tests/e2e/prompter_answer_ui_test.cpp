@@ -58,7 +58,7 @@ class PrompterAnswerUiTest : public ApplicationUiTest {
   }
 
   QWidget* showPrompter() {
-    auto* start = waitForWidget(QStringLiteral("orvane.stage.startButton"));
+    auto* start = waitForQuickStart();
     if (start == nullptr) return nullptr;
     press(start->window(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     return waitForWidget(QStringLiteral("orvane.prompter.answer"));

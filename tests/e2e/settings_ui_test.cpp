@@ -22,7 +22,7 @@ class SettingsWindowUiTest : public ApplicationUiTest {
  protected:
   // Ctrl+, from the panel's start button; the settings window.
   QWidget* openSettingsWindow() {
-    auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+    auto* start = waitForQuickStart();
     if (!start) return nullptr;
     press(start, Qt::Key_Comma, Qt::ControlModifier);
     QWidget* window = waitForWidget(QStringLiteral("orvane.settings"));
