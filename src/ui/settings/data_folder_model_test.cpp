@@ -152,6 +152,9 @@ TEST_F(DataFolderModelTest, AFailedCopyIsRolledBackAndLeavesTheSettingAlone) {
 }
 
 TEST_F(DataFolderModelTest, NoDataGivesTheSwitchedPieceWithoutTheKeptClause) {
+  EXPECT_EQ(DataFolderModel::successMessage(1, 1),
+            "Switched. Copied 1 file; 1 file already at the new location was left as it was. "
+            "Nothing at the old location was deleted. Takes effect after Orvane is reopened.");
   DataFolderModel& m = model();
   m.moveData(folder("empty"));
   scheduler.runPending();
