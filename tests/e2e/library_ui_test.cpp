@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/application.h"
@@ -35,7 +36,7 @@ QByteArray readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
+void writeTranscript(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -49,15 +50,16 @@ TEST_F(LibraryUiTest, TheLibraryEditsSavesAndDeletesSavedTranscripts) {
   writeSettings(returningUserSettings());
   const QString folder = dataHome() + QStringLiteral("/Orvane/Transcripts");
   const QDateTime day(QDate(2025, 3, 7), QTime(9, 0), Qt::UTC);
-  writeFile(folder + "/2025-03-06_10-00_standup.txt", "Standup notes from Thursday", day);
-  writeFile(folder + "/2025-03-07_09-00_interview_original.txt",
-            "Please tell us about yourself.\nI have worked on desktop software for six years.",
-            day.addSecs(3600));
-  writeFile(folder + "/2025-03-07_09-00_interview_translation.txt",
-            QString::fromUtf8(
-                "自己紹介をお願いします。\nデスクトップソフトの開発に六年携わってきました。")
-                .toUtf8(),
-            day.addSecs(3600));
+  writeTranscript(folder + "/2025-03-06_10-00_standup.txt", "Standup notes from Thursday", day);
+  writeTranscript(
+      folder + "/2025-03-07_09-00_interview_original.txt",
+      "Please tell us about yourself.\nI have worked on desktop software for six years.",
+      day.addSecs(3600));
+  writeTranscript(folder + "/2025-03-07_09-00_interview_translation.txt",
+                  QString::fromUtf8(
+                      "自己紹介をお願いします。\nデスクトップソフトの開発に六年携わってきました。")
+                      .toUtf8(),
+                  day.addSecs(3600));
   launch();
   auto* allTranscripts =
       waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.library"));

@@ -106,7 +106,8 @@ QString dataFolderChooseConfirm() {
 }
 
 QString dataFolderSwitched(qint64 copiedFiles) {
-  return pick({.en = "Switched. Copied %1 files",
+  return pick({.en = copiedFiles == 1 ? QStringLiteral("Switched. Copied %1 file")
+                                      : QStringLiteral("Switched. Copied %1 files"),
                .ko = "전환했습니다. 파일 %1개를 복사했습니다",
                .ja = "切り替えました。%1 個のファイルをコピーしました",
                .zh = "已切换。复制了 %1 个文件"})
@@ -114,10 +115,14 @@ QString dataFolderSwitched(qint64 copiedFiles) {
 }
 
 QString dataFolderKeptExisting(qint64 keptFiles) {
-  return pick({.en = "; %1 files already at the new location were left as they were",
-               .ko = ", 새 위치에 이미 있던 파일 %1개는 그대로 두었습니다",
-               .ja = "、新しい場所にすでにあった %1 個のファイルはそのままです",
-               .zh = "，%1 个新位置里已有的文件保持原样"})
+  return pick(
+             {.en = keptFiles == 1
+                        ? QStringLiteral("; %1 file already at the new location was left as it was")
+                        : QStringLiteral(
+                              "; %1 files already at the new location were left as they were"),
+              .ko = ", 새 위치에 이미 있던 파일 %1개는 그대로 두었습니다",
+              .ja = "、新しい場所にすでにあった %1 個のファイルはそのままです",
+              .zh = "，%1 个新位置里已有的文件保持原样"})
       .arg(keptFiles);
 }
 

@@ -10,7 +10,6 @@
 
 #include "foundation/background.h"
 #include "foundation/user_defaults.h"
-#include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_data_folder.h"
 #include "support/fake_file_chooser.h"
 #include "support/manual_scheduler_fixture.h"
@@ -152,6 +151,9 @@ TEST_F(DataFolderModelTest, AFailedCopyIsRolledBackAndLeavesTheSettingAlone) {
 }
 
 TEST_F(DataFolderModelTest, NoDataGivesTheSwitchedPieceWithoutTheKeptClause) {
+  EXPECT_EQ(DataFolderModel::successMessage(1, 1),
+            "Switched. Copied 1 file; 1 file already at the new location was left as it was. "
+            "Nothing at the old location was deleted. Takes effect after Orvane is reopened.");
   DataFolderModel& m = model();
   m.moveData(folder("empty"));
   scheduler.runPending();
@@ -171,11 +173,11 @@ TEST_F(DataFolderModelTest, TheSuccessTextIsThreePiecesConvertedOneByOne) {
   DataFolderModel& m = model();
   m.moveData(target);
   scheduler.runPending();
-  const QString expected =
-      convertToTraditionalChinese(QString::fromUtf8("已切换。复制了 12 个文件")) +
-      convertToTraditionalChinese(QString::fromUtf8("，3 个新位置里已有的文件保持原样")) +
-      convertToTraditionalChinese(
-          QString::fromUtf8("；旧位置的文件没有删除。重新打开 Orvane 后生效。"));
+  // Each piece as the table converts it with its placeholder, then filled in.
+  const QString expected = QString::fromUtf8(
+      "已切換。複製了 12 個檔案"
+      "，3 個新位置裡已有的檔案保持原樣"
+      "；舊位置的檔案沒有刪除。重新開啟 Orvane 後生效。");
   EXPECT_EQ(m.message(), expected);
   EXPECT_EQ(read(target + "/Transcripts/0.txt"), "kept");
   {

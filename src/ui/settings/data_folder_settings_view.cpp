@@ -168,8 +168,6 @@ DataFolderSettingsView::DataFolderSettingsView(DataFolderModel& model,
     details_ = new QToolButton(detailsBlock);
     details_->setObjectName(QStringLiteral("orvane.settings.dataLocations"));
     details_->setText(UIText::dataLocationTitleText());
-    details_->setCheckable(true);
-    details_->setChecked(false);
     details_->setArrowType(Qt::RightArrow);
     details_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     details_->setAutoRaise(true);
@@ -226,7 +224,8 @@ DataFolderSettingsView::DataFolderSettingsView(DataFolderModel& model,
   group->addRow(detailsBlock);
   outer->addStretch(1);
 
-  connect(details_, &QToolButton::toggled, this, [this](bool open) {
+  connect(details_, &QToolButton::clicked, this, [this] {
+    const bool open = detailsContent_->isHidden();
     details_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     detailsContent_->setVisible(open);
   });

@@ -312,7 +312,7 @@ QWidget* TranscriptLibraryView::makeHeader() {
   modePicker_->setMinimumWidth(210);
   modePicker_->setMaximumWidth(380);
   modeRow->addWidget(modePicker_);
-  toolbar_->addWidget(modeGroup);
+  toolbar_->addWidget(modeGroup, 0, Qt::AlignLeft);
   toolbar_->addStretch(1);
   auto* buttonGroup = new QWidget(header);
   auto* buttons = new QHBoxLayout(buttonGroup);
@@ -335,7 +335,7 @@ QWidget* TranscriptLibraryView::makeHeader() {
   });
   buttons->addWidget(openFolder_);
   buttons->addWidget(deleteAll_);
-  toolbar_->addWidget(buttonGroup);
+  toolbar_->addWidget(buttonGroup, 0, Qt::AlignLeft);
   column->addLayout(toolbar_);
   return header;
 }
@@ -355,7 +355,7 @@ QWidget* TranscriptLibraryView::makeEmptyState() {
   emptyHelp_ = makeLabel(UIText::saveTranscriptFilesHelp(), kSmallFont, empty_);
   emptyHelp_->setAlignment(Qt::AlignCenter);
   emptyHelp_->setWordWrap(true);
-  emptyHelp_->setMaximumWidth(460);
+  emptyHelp_->setFixedWidth(460);
   column->addWidget(emptyHelp_, 0, Qt::AlignHCenter);
   column->addStretch(1);
   return empty_;
