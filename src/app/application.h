@@ -56,6 +56,7 @@ class Application final : public QObject {
   TranslationSessionStore& session() const { return *session_; }
   NotchShellController& shell() const { return *shell_; }
   UserDefaults& defaults() const { return *defaults_; }
+  WorkbenchModel& workbench() const { return *workbench_; }
 
  private:
   struct Services;

@@ -1,5 +1,6 @@
 #include "app/application_views.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
+#include "ui/account/app_update_banner.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
@@ -37,6 +39,9 @@
 namespace orvane::application_views {
 
 namespace {
+
+// Web addresses go to the desktop's browser.
+void openUrlOnDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 // Takes the hosted view out of a panel: hidden now, deleted once the event that asked for it
 // (often a click inside it) is over.
@@ -117,6 +122,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
   CaptionBoardServices board{
       .scheduler = deps_.scheduler, .appearance = deps_.appearance, .clipboard = clipboard_};
   ReplyAssistant* assistant = deps_.assistant;
+  AppUpdateChecker* updates = deps_.updates ? deps_.updates() : nullptr;
+  platform::DesktopAppearance& appearance = deps_.appearance;
   auto* content = new ContentView(
       ContentView::Dependencies{
           .model = *model_,
@@ -127,7 +134,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
           .isPanelOpen = state.isExpanded(),
           .collapseButton = collapseAccessory,
           .makeWorkView =
-              [board, assistant](const ContentWorkViewRequest& request, QWidget* parent) {
+              [board, assistant, updates, &appearance](const ContentWorkViewRequest& request,
+                                                       QWidget* parent) {
                 auto* work = new WorkbenchView(
                     WorkbenchView::Options{
                         .session = request.session,
@@ -142,6 +150,16 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                 CaptionFeedViewportState& viewport,
                                                 QWidget* boardParent) -> QWidget* {
                           return new CaptionBoardView(session, viewport, board, boardParent);
+                        },
+                        .makeBanner = [updates, &appearance, &workbench = request.workbench](
+                                          QWidget* bannerParent) -> QWidget* {
+                          if (updates == nullptr) return nullptr;
+                          return new AppUpdateBanner(
+                              AppUpdateBanner::Dependencies{.checker = updates,
+                                                            .workbench = &workbench,
+                                                            .appearance = appearance,
+                                                            .openUrl = openUrlOnDesktop},
+                              bannerParent);
                         },
                     },
                     parent);
@@ -314,13 +332,21 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
     pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
       return new AssistProfileEditorView(profiles, appearance, parent);
     };
-    pages[SettingsSection::account] = [&accounts, &scheduler](QWidget* parent) -> QWidget* {
+    pages[SettingsSection::account] = [&accounts, &scheduler, &appearance,
+                                       developer =
+                                           context.developerOptions](QWidget* parent) -> QWidget* {
       auto* scroll = new QScrollArea(parent);
       scroll->setObjectName(QStringLiteral("settings.account"));
       scroll->setWidgetResizable(true);
       scroll->setFrameShape(QFrame::NoFrame);
-      AccountView::Services services{
-          .scheduler = &scheduler, .clipboard = nullptr, .openUrl = {}, .confirmNewAccount = {}};
+      AccountView::Services services{.scheduler = &scheduler,
+                                     .clipboard = nullptr,
+                                     .openUrl = openUrlOnDesktop,
+                                     .confirmNewAccount = {},
+                                     .confirm = {},
+                                     .appearance = &appearance,
+                                     .showAdvancedOptions = developer,
+                                     .endpoint = std::nullopt};
       scroll->setWidget(new AccountView(accounts, std::move(services)));
       return scroll;
     };

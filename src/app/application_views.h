@@ -23,6 +23,7 @@ class PointerEvents;
 class ScreenList;
 }  // namespace platform
 class AccountStore;
+class AppUpdateChecker;
 class AssistProfileStore;
 class ContentView;
 class NotchAnswerWindowController;
@@ -59,6 +60,8 @@ class ShellViews {
     bool interviewTraceEnabled = false;
     // The autostart of an interview puts the assistant into interview mode.
     std::function<void()> switchAssistantToInterview = nullptr;
+    // The update checker as the work view is made; null while benching.
+    std::function<AppUpdateChecker*()> updates = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

@@ -48,6 +48,11 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("magnifyingglass"),
       QStringLiteral("xmark.circle.fill"),
       QStringLiteral("pin.fill"),
+      QStringLiteral("key"),
+      QStringLiteral("wrench.and.screwdriver"),
+      QStringLiteral("exclamationmark.circle"),
+      QStringLiteral("exclamationmark.circle.fill"),
+      QStringLiteral("arrow.down.circle.fill"),
   };
   return table;
 }

@@ -24,6 +24,9 @@ WorkbenchView::WorkbenchView(Options options, QWidget* parent)
     row->addWidget(accessory_, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(row);
   }
+  if (options.makeBanner) {
+    if (QWidget* banner = options.makeBanner(this)) column->addWidget(banner);
+  }
   if (options.makeCaptionBoard) board_ = options.makeCaptionBoard(viewport_, this);
   if (board_) column->addWidget(board_, 1);
   if (options.fixedWidth) setFixedWidth(static_cast<int>(*options.fixedWidth));

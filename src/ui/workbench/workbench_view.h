@@ -43,6 +43,8 @@ class WorkbenchView : public QWidget {
     std::function<void(const QString& name, const QRectF& frame)> onFrames = nullptr;
     std::optional<double> liveElapsedOverride = std::nullopt;
     CaptionBoardFactory makeCaptionBoard = nullptr;
+    // The update banner row, absent on the live step.
+    std::function<QWidget*(QWidget* parent)> makeBanner = nullptr;
   };
 
   explicit WorkbenchView(Options options, QWidget* parent = nullptr);
