@@ -18,6 +18,7 @@
 #include "cloud/saved_session_files.h"
 #include "e2e/app_ui_fixture.h"
 #include "foundation/files.h"
+#include "foundation/user_defaults.h"
 #include "model/text/ui_text_account.h"
 #include "model/text/ui_text_settings.h"
 #include "model/workbench_navigation.h"
@@ -157,7 +158,8 @@ TEST_F(AccountUiTest, TheAccountFromSignInToDeletion) {
   press(signInCode, Qt::Key_Return);
   ASSERT_TRUE(waitForText(QStringLiteral("accountNumber"), number)) << "signed in again";
 
-  click(find(QStringLiteral("moreToggle")));
+  // The page kept its More section open across the sign-out.
+  if (find(QStringLiteral("moreContent")) == nullptr) click(find(QStringLiteral("moreToggle")));
   ASSERT_NE(waitForWidget(QStringLiteral("moreContent")), nullptr);
   click(waitForWidget(QStringLiteral("deleteAccount")));
   click(waitForWidget(QStringLiteral("deleteContinue")));

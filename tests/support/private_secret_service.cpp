@@ -22,6 +22,8 @@ QProcessEnvironment environmentFor(const QString& home, const QString& runtimeFo
   return environment;
 }
 
+QString lastAnswer;
+
 bool nameHasOwner(const QString& address, const QString& name) {
   QProcess ask;
   ask.start(
@@ -30,7 +32,9 @@ bool nameHasOwner(const QString& address, const QString& name) {
        QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
        QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:") + name});
   if (!ask.waitForFinished(5000)) return false;
-  return ask.readAllStandardOutput().contains("boolean true");
+  const QByteArray out = ask.readAllStandardOutput();
+  lastAnswer = QString::fromUtf8(out + ask.readAllStandardError());
+  return out.contains("boolean true");
 }
 
 void end(std::unique_ptr<QProcess>& process) {
@@ -99,11 +103,15 @@ std::expected<std::unique_ptr<PrivateSecretService>, QString> PrivateSecretServi
   }
   // The password of the new login keyring, on standard input and never on a command line.
   service->keyring_->write("orvane-test-keyring\n");
+  service->keyring_->waitForBytesWritten(5000);
   service->keyring_->closeWriteChannel();
   deadline = QDeadlineTimer(15000);
   while (!nameHasOwner(service->address_, QStringLiteral("org.freedesktop.secrets"))) {
     if (deadline.hasExpired() || service->keyring_->state() == QProcess::NotRunning) {
-      return std::unexpected(QStringLiteral("the keyring daemon did not take the Secret Service"));
+      return std::unexpected(
+          QStringLiteral("the keyring daemon did not take the Secret Service on %1: %2 / %3")
+              .arg(service->address_, lastAnswer,
+                   QString::fromUtf8(service->keyring_->readAllStandardOutput())));
     }
     QThread::msleep(100);
   }

@@ -29,7 +29,8 @@ QVBoxLayout* sheetFrame(QDialog* sheet, int width) {
   auto* stack = new QVBoxLayout(sheet);
   stack->setContentsMargins(24, 24, 24, 24);
   stack->setSpacing(16);
-  stack->setSizeConstraint(QLayout::SetFixedSize);
+  // The fixed width stays; the height grows with what the sheet shows.
+  stack->setSizeConstraint(QLayout::SetMinimumSize);
   return stack;
 }
 

@@ -63,6 +63,7 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboa
   mono.setWeight(QFont::DemiBold);
   number_->setFont(mono);
   number_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  setAccountStyle(number_, QStringLiteral("color: %1;").arg(cssColor(DesignColor::textPrimary)));
   numberRow->addWidget(number_);
   copy_ = plainButton({}, DesignColor::accent, 12);
   copy_->setObjectName(QStringLiteral("copyAccountNumber"));

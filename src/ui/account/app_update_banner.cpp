@@ -122,6 +122,7 @@ void AppUpdateBanner::render() {
                                            DesignColor::accent, appearance_);
     download_->setObjectName(QStringLiteral("appUpdateDownload"));
     rowLayout_->insertWidget(3, download_, 0, Qt::AlignVCenter);
+    download_->show();
     connect(download_, &QAbstractButton::clicked, this, [this] {
       if (checker_ && checker_->notice() && openUrl_) openUrl_(checker_->notice()->downloadUrl);
     });

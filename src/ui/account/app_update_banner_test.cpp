@@ -37,19 +37,26 @@ class AppUpdateBannerTest : public test::ManualSchedulerTest {
     scheduler.runPending();
   }
 
-  std::unique_ptr<AppUpdateBanner> makeBanner(const WorkbenchModel* workbench = nullptr) {
-    auto banner = std::make_unique<AppUpdateBanner>(AppUpdateBanner::Dependencies{
-        .checker = checker.get(),
-        .workbench = workbench,
-        .appearance = appearance,
-        .openUrl = [this](const QUrl& url) { opened.push_back(url); }});
+  // In a host, as the work view holds it.
+  AppUpdateBanner* makeBanner(const WorkbenchModel* workbench = nullptr) {
+    host = std::make_unique<QWidget>();
+    auto* banner = new AppUpdateBanner(
+        AppUpdateBanner::Dependencies{
+            .checker = checker.get(),
+            .workbench = workbench,
+            .appearance = appearance,
+            .openUrl = [this](const QUrl& url) { opened.push_back(url); }},
+        host.get());
     banner->resize(520, banner->sizeHint().height());
+    host->resize(520, 200);
+    host->show();
     return banner;
   }
 
   void grab(QWidget& widget, const char* name) {
     QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
-    widget.resize(widget.width(), widget.heightForWidth(widget.width()));
+    widget.resize(widget.width(),
+                  std::max(widget.heightForWidth(widget.width()), widget.sizeHint().height()));
     EXPECT_TRUE(
         widget.grab().save(QStringLiteral(ORVANE_SCREENSHOT_DIR "/") + QString::fromLatin1(name)));
   }
@@ -60,21 +67,22 @@ class AppUpdateBannerTest : public test::ManualSchedulerTest {
   AppLatestRelease release;
   std::unique_ptr<AppUpdateChecker> checker;
   std::vector<QUrl> opened;
+  std::unique_ptr<QWidget> host;
 };
 
 TEST_F(AppUpdateBannerTest, NothingWithoutANoticeOrAChecker) {
   announce("1.5", "1.0");
   // In a host, as the work view holds it.
-  QWidget host;
+  QWidget owner;
   auto* banner = new AppUpdateBanner(
       AppUpdateBanner::Dependencies{
           .checker = checker.get(), .workbench = nullptr, .appearance = appearance, .openUrl = {}},
-      &host);
+      &owner);
   auto* benching = new AppUpdateBanner(
       AppUpdateBanner::Dependencies{
           .checker = nullptr, .workbench = nullptr, .appearance = appearance, .openUrl = {}},
-      &host);
-  host.show();
+      &owner);
+  owner.show();
   EXPECT_FALSE(banner->isShown());
   EXPECT_FALSE(banner->isVisible()) << "no gap";
   EXPECT_FALSE(benching->isVisible());
@@ -82,8 +90,7 @@ TEST_F(AppUpdateBannerTest, NothingWithoutANoticeOrAChecker) {
 
 TEST_F(AppUpdateBannerTest, AnAvailableUpdateDismissedUntilANewerOne) {
   announce("2.0.0", "1.0");
-  auto banner = makeBanner();
-  banner->show();
+  AppUpdateBanner* banner = makeBanner();
   ASSERT_TRUE(banner->isVisible());
   EXPECT_EQ(banner->textLabel().text(), QStringLiteral("New version 2.0.0 is available"));
   const auto look = banner->look();
@@ -104,17 +111,15 @@ TEST_F(AppUpdateBannerTest, AnAvailableUpdateDismissedUntilANewerOne) {
   EXPECT_EQ(defaults->stringValue(QString::fromLatin1(AppUpdateChecker::kDismissedVersionKey)),
             QStringLiteral("2.0.0"));
 
-  banner.reset();
+  host.reset();
   announce("2.1.0", "1.0");
   banner = makeBanner();
-  banner->show();
   EXPECT_TRUE(banner->isVisible()) << "a newer version comes back";
 }
 
 TEST_F(AppUpdateBannerTest, ARequiredUpdateIsAmberAndDismissedForTheLaunch) {
   announce("2.0.0", "1.8");
-  auto banner = makeBanner();
-  banner->show();
+  AppUpdateBanner* banner = makeBanner();
   ASSERT_TRUE(banner->isVisible());
   const auto look = banner->look();
   ASSERT_TRUE(look);
@@ -140,8 +145,7 @@ TEST_F(AppUpdateBannerTest, AbsentOnTheLiveStep) {
   announce("2.0.0", "1.0");
   auto defaultsForModel = UserDefaults::inMemory();
   WorkbenchModel workbench(*defaultsForModel, scheduler);
-  auto banner = makeBanner(&workbench);
-  banner->show();
+  AppUpdateBanner* banner = makeBanner(&workbench);
   EXPECT_TRUE(banner->isVisible());
   workbench.setStep(WorkbenchStep::live);
   EXPECT_FALSE(banner->isVisible());

@@ -22,7 +22,8 @@ EmailBindSheet::EmailBindSheet(AccountStore& store, Scheduler& scheduler, QWidge
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(32, 32, 32, 32);
   stack->setSpacing(16);
-  stack->setSizeConstraint(QLayout::SetFixedSize);
+  // The fixed width stays; the height grows with what the sheet shows.
+  stack->setSizeConstraint(QLayout::SetMinimumSize);
 
   title_ = textLabel({}, DesignColor::textPrimary, 17, QFont::DemiBold);
   stack->addWidget(title_);
