@@ -329,6 +329,16 @@ void Application::runStartup(const QStringList& arguments) {
       .notifications = nullptr,
   });
   account_->installForegroundObserver();
+  // A running, starting or paused session refuses sign-out and deletion; the sheets follow it.
+  TranslationSessionStore* session = session_.get();
+  account_->sessionActive = [session] {
+    return session->isRunning() || session->isStarting() || session->isPaused();
+  };
+  for (auto signal :
+       {&TranslationSessionStore::isRunningChanged, &TranslationSessionStore::isStartingChanged,
+        &TranslationSessionStore::isPausedChanged}) {
+    connect(session, signal, account_.get(), &AccountStore::notifySessionActivityChanged);
+  }
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
       NotificationCenter::defaultCenter().post(AccountStore::kApplicationDidBecomeActive);
@@ -437,6 +447,7 @@ void Application::runStartup(const QStringList& arguments) {
           .requestQuit = [this] { requestQuit(); },
           .briefingUI = &replyStores_->briefingUI(),
           .briefingWorkflow = &replyStores_->briefingWorkflow(),
+          .updates = [this] { return updates_.get(); },
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

@@ -59,6 +59,7 @@ class Application final : public QObject {
   UserDefaults& defaults() const { return *defaults_; }
   // The reply assistant's stores with the one briefing store, workflow and page state.
   ReplyAssistStores& replyStores() const { return *replyStores_; }
+  WorkbenchModel& workbench() const { return *workbench_; }
 
  private:
   struct Services;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -26,6 +27,7 @@
 #include "ui/briefing/briefing_modal_host.h"
 #include "ui/design/design_color.h"
 #include "ui/design/workbench_capsule_button.h"
+#include "ui/account/app_update_banner.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
@@ -54,6 +56,12 @@
 namespace orvane::application_views {
 
 namespace {
+
+// Web addresses go to the desktop's browser.
+// Only web addresses: a release notice names its download page, never a local file.
+void openUrlOnDesktop(const QUrl& url) {
+  if (platform::isOpenableWebAddress(url)) QDesktopServices::openUrl(url);
+}
 
 // Takes the hosted view out of a panel: hidden now, deleted once the event that asked for it
 // (often a click inside it) is over.
@@ -176,6 +184,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
           parent);
     };
   }
+  AppUpdateChecker* updates = deps_.updates ? deps_.updates() : nullptr;
+  platform::DesktopAppearance& appearance = deps_.appearance;
   auto* content = new ContentView(
       ContentView::Dependencies{
           .model = *model_,
@@ -186,8 +196,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
           .isPanelOpen = state.isExpanded(),
           .collapseButton = collapseAccessory,
           .makeWorkView =
-              [this, board, assistant, makeModalHost](const ContentWorkViewRequest& request,
-                                                      QWidget* parent) {
+              [this, board, assistant, makeModalHost, updates, &appearance](
+                  const ContentWorkViewRequest& request, QWidget* parent) {
                 const platform::ScreenList* screens = deps_.screens;
                 PrompterModel* prompter = deps_.prompter;
                 auto* work = new WorkbenchView(
@@ -221,6 +231,16 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                             [screens] { return screens && hasNotchedScreen(*screens); },
                         .bankRoot = InterviewBank::folderUrl(deps_.standardDefaults),
                         .makeModalHost = makeModalHost,
+                        .makeBanner = [updates, &appearance, &workbench = request.workbench](
+                                          QWidget* bannerParent) -> QWidget* {
+                          if (updates == nullptr) return nullptr;
+                          return new AppUpdateBanner(
+                              AppUpdateBanner::Dependencies{.checker = updates,
+                                                            .workbench = &workbench,
+                                                            .appearance = appearance,
+                                                            .openUrl = openUrlOnDesktop},
+                              bannerParent);
+                        },
                     },
                     parent);
                 return ContentWorkView{
@@ -429,16 +449,17 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
   return [&defaults, &accounts, &scheduler, &profiles, &appearance,
           services](const SettingsViewContext& context) -> std::unique_ptr<SettingsWindow> {
     SettingsWindowView::PageFactories pages;
-    pages[SettingsSection::persona] = [services](QWidget* parent) -> QWidget* {
-      return new AssistProfileEditorView(services.profiles, services.appearance, parent);
+    pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
+      return new AssistProfileEditorView(profiles, appearance, parent);
     };
     // Links open through the workspace's checked handler where there is one.
     std::function<void(const QUrl&)> openUrl;
     if (platform::Workspace* workspace = services.workspace) {
       openUrl = [workspace](const QUrl& url) { workspace->openUrl(url); };
     }
-    pages[SettingsSection::account] = [&accounts, &scheduler,
-                                       openUrl](QWidget* parent) -> QWidget* {
+    pages[SettingsSection::account] = [&accounts, &scheduler, &appearance, openUrl,
+                                       developer =
+                                           context.developerOptions](QWidget* parent) -> QWidget* {
       auto* page = new QWidget(parent);
       page->setObjectName(QStringLiteral("settings.account"));
       auto* column = new QVBoxLayout(page);
@@ -446,7 +467,11 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
       AccountView::Services accountServices{.scheduler = &scheduler,
                                             .clipboard = nullptr,
                                             .openUrl = openUrl,
-                                            .confirmNewAccount = {}};
+                                            .confirmNewAccount = {},
+                                            .confirm = {},
+                                            .appearance = &appearance,
+                                            .showAdvancedOptions = developer,
+                                            .endpoint = std::nullopt};
       column->addWidget(new AccountView(accounts, std::move(accountServices)));
       return page;
     };

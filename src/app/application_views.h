@@ -27,6 +27,7 @@ class Workspace;
 }  // namespace platform
 class SystemPermissions;
 class AccountStore;
+class AppUpdateChecker;
 class AssistProfileStore;
 class BriefingSessionController;
 class BriefingStore;
@@ -82,6 +83,8 @@ class ShellViews {
     // The briefing pages the work view lays over its content; none without the store and both.
     BriefingUI* briefingUI = nullptr;
     BriefingWorkflow* briefingWorkflow = nullptr;
+    // The update checker as the work view is made; null while benching.
+    std::function<AppUpdateChecker*()> updates = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

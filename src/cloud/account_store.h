@@ -101,6 +101,8 @@ class AccountStore : public QObject {
 
   // Whether an interview or briefing has its cloud session open; settable for the views.
   std::function<bool()> sessionActive;
+  // Whoever sets sessionActive calls this when its answer may have changed.
+  void notifySessionActivityChanged() { emit sessionActivityChanged(); }
 
   // --- Refreshes ------------------------------------------------------------------------
 
@@ -172,6 +174,7 @@ class AccountStore : public QObject {
   void isSignedOutChanged();
   void emailLoginAvailableChanged();
   void revisionChanged();
+  void sessionActivityChanged();
 
  private:
   std::expected<CloudClient, CloudError> makeClient() const;

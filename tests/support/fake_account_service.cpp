@@ -20,6 +20,9 @@ struct FakeAccountService::State {
   bool holdStarts = false;
   bool refuseDeletion = false;
   bool rejectLogOut = false;
+  bool failLogOut = false;
+  bool withholdCodes = false;
+  bool failRotation = false;
   int nextNumber = 1;
   int nextToken = 1;
   int nextCode = 0;
@@ -106,7 +109,7 @@ FakeAccountService::FakeAccountService(FakeCloudServer& server)
           }
           const QString number = state.deviceAccounts[hash];
           if (!state.firstDeviceAccount) state.firstDeviceAccount = number;
-          return signedIn(state, number, created);
+          return signedIn(state, number, created && !state.withholdCodes);
         });
   route("GET", "/v1/account/me",
         [](State& state, const RecordedRequest& request, const QJsonObject&) {
@@ -161,6 +164,7 @@ FakeAccountService::FakeAccountService(FakeCloudServer& server)
         [](State& state, const RecordedRequest& request, const QJsonObject&) {
           const auto number = state.numberOf(request);
           if (!number) return failure(401, "invalid_token");
+          if (state.failRotation) return failure(500, "internal");
           auto& record = state.accounts.at(*number);
           record.recoveryCode = QStringLiteral("VRX-ROTATED-%1").arg(state.nextToken++);
           return reply(200,
@@ -203,6 +207,7 @@ FakeAccountService::FakeAccountService(FakeCloudServer& server)
         });
   route("POST", "/v1/account/logout",
         [](State& state, const RecordedRequest& request, const QJsonObject&) {
+          if (state.failLogOut) return failure(500, "internal");
           if (state.rejectLogOut || !state.numberOf(request)) return failure(401, "invalid_token");
           return reply(200, QJsonObject{{"ok", true}});
         });
@@ -234,6 +239,21 @@ void FakeAccountService::holdEmailStarts(bool hold) {
 void FakeAccountService::refuseDeletion(bool refuse) {
   std::lock_guard lock(state_->mutex);
   state_->refuseDeletion = refuse;
+}
+
+void FakeAccountService::withholdRecoveryCodes(bool withhold) {
+  std::lock_guard lock(state_->mutex);
+  state_->withholdCodes = withhold;
+}
+
+void FakeAccountService::failRotation(bool fail) {
+  std::lock_guard lock(state_->mutex);
+  state_->failRotation = fail;
+}
+
+void FakeAccountService::failLogOut(bool fail) {
+  std::lock_guard lock(state_->mutex);
+  state_->failLogOut = fail;
 }
 
 void FakeAccountService::rejectLogOut(bool reject) {

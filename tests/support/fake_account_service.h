@@ -40,6 +40,12 @@ class FakeAccountService {
   void refuseDeletion(bool refuse);
   // The log-out answers 401.
   void rejectLogOut(bool reject);
+  // The log-out answers 500.
+  void failLogOut(bool fail);
+  // New device sessions come without their recovery code.
+  void withholdRecoveryCodes(bool withhold);
+  // Code rotations answer 500.
+  void failRotation(bool fail);
 
   // An account known to the service, bound to `email` when given.
   AccountRecord addAccount(const QString& number, const QString& recoveryCode,

@@ -85,4 +85,64 @@ QString legalLinks() {
   return commercialTransactions() + dot + terms() + dot + privacy();
 }
 
+QString more() { return pick({.en = "More", .ko = "더 보기", .ja = "その他", .zh = "更多"}); }
+
+QString recoveryCode() {
+  return pick({.en = "Recovery code", .ko = "복구 코드", .ja = "復元コード", .zh = "恢复码"});
+}
+
+QString show() { return pick({.en = "Show", .ko = "보기", .ja = "表示", .zh = "显示"}); }
+
+QString hide() { return pick({.en = "Hide", .ko = "숨기기", .ja = "隠す", .zh = "隐藏"}); }
+
+QString renew() { return pick({.en = "Renew", .ko = "재발급", .ja = "再発行", .zh = "换新"}); }
+
+QString createCode() {
+  return pick({.en = "Create code", .ko = "코드 만들기", .ja = "コードを作成", .zh = "生成恢复码"});
+}
+
+QString restore() { return pick({.en = "Restore", .ko = "복원", .ja = "復元", .zh = "找回"}); }
+
+QString signOut() {
+  return pick({.en = "Sign out", .ko = "로그아웃", .ja = "ログアウト", .zh = "退出登录"});
+}
+
+QString deleteAccount() {
+  return pick(
+      {.en = "Delete account", .ko = "계정 삭제", .ja = "アカウントを削除", .zh = "删除账号"});
+}
+
+QString continueLabel() {
+  return pick({.en = "Continue", .ko = "계속", .ja = "続ける", .zh = "继续"});
+}
+
+QString deleteConfirmationWord() {
+  return pick({.en = "DELETE", .ko = "삭제", .ja = "削除", .zh = "删除"});
+}
+
+QString updateRequired(const QString& version) {
+  return pick({.en = "This version is out of date. Update to " + version +
+                     ", or some features may stop working",
+               .ko = "이 버전은 오래되었습니다. " + version +
+                     "(으)로 업데이트하지 않으면 일부 기능이 작동하지 않을 수 있습니다",
+               .ja = "このバージョンは古くなっています。" + version +
+                     " に更新してください。一部の機能が使えなくなる場合があります",
+               .zh = "这个版本太旧了，请更新到 " + version + "，否则部分功能可能用不了"});
+}
+
+QString updateAvailable(const QString& version) {
+  return pick({.en = "New version " + version + " is available",
+               .ko = "새 버전 " + version + "이 있습니다",
+               .ja = "新しいバージョン " + version + " があります",
+               .zh = "有新版本 " + version});
+}
+
+QString download() {
+  return pick({.en = "Download", .ko = "다운로드", .ja = "ダウンロード", .zh = "下载"});
+}
+
+QString dismissUpdate() {
+  return pick({.en = "Dismiss", .ko = "닫기", .ja = "閉じる", .zh = "关闭提示"});
+}
+
 }  // namespace orvane::UIText::account

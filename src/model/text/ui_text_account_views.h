@@ -30,4 +30,24 @@ QString legalLinks();
 // The resend button once its countdown has run out.
 QString resend();
 
+// The More section and the sign-out and delete-account sheets.
+QString more();
+QString recoveryCode();
+QString show();
+QString hide();
+QString renew();
+QString createCode();
+QString restore();
+QString signOut();
+QString deleteAccount();
+QString continueLabel();
+// The word the delete-account sheet asks to be typed.
+QString deleteConfirmationWord();
+
+// The update banner, with the release's version inserted.
+QString updateRequired(const QString& version);
+QString updateAvailable(const QString& version);
+QString download();
+QString dismissUpdate();
+
 }  // namespace orvane::UIText::account

@@ -1,9 +1,13 @@
 #include "ui/account/account_card_style.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include "ui/design/design_icons.h"
 
 namespace orvane {
 
@@ -28,8 +32,9 @@ void AccountCard::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()), AccountCardStyle::kCornerRadius,
                        AccountCardStyle::kCornerRadius);
-  painter.fillPath(shape, DesignColor::surface.resolve(std::nullopt));
-  QPen pen(style_.outlineColor().resolve(std::nullopt), width);
+  const ColorScheme scheme = accountSchemeOf(this);
+  painter.fillPath(shape, DesignColor::surface.resolve(scheme));
+  QPen pen(style_.outlineColor().resolve(scheme), width);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   painter.setPen(pen);
@@ -50,28 +55,154 @@ void MiddleElidedLabel::paintEvent(QPaintEvent*) {
                    fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
 }
 
-QString cssColor(const ColorToken& token) {
-  return token.resolve(std::nullopt).name(QColor::HexArgb);
+namespace {
+
+constexpr const char* kCssProperty = "orvaneAccountCss";
+constexpr const char* kSchemeProperty = "orvaneAccountScheme";
+constexpr const char* kSymbolProperty = "orvaneAccountSymbol";
+
+// A token travels in a style sheet as "@dark/light/opacity@".
+const QRegularExpression& tokenPattern() {
+  static const QRegularExpression pattern(
+      QStringLiteral("@([0-9A-F]{6})/([0-9A-F]{6})/([0-9.]+)@"));
+  return pattern;
 }
 
-QPushButton* capsuleButton(const QString& text, bool prominent, QWidget* parent) {
+struct SymbolSpec {
+  QString name;
+  ColorToken tint;
+  int side = 0;
+};
+
+QImage renderSymbol(const SymbolSpec& spec, ColorScheme scheme) {
+  const qreal ratio = 2;  // sharp on a scaled screen too
+  QImage image = DesignIcons::render(spec.name, QSize(spec.side, spec.side) * ratio,
+                                     spec.tint.resolve(scheme));
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+void resolveSymbol(QWidget* widget, ColorScheme scheme) {
+  const QVariant value = widget->property(kSymbolProperty);
+  if (!value.isValid()) return;
+  const QStringList parts = value.toString().split(QLatin1Char('|'));
+  if (parts.size() != 5) return;
+  const SymbolSpec spec{
+      parts[0],
+      {parts[1].toUInt(nullptr, 16), parts[2].toUInt(nullptr, 16), parts[3].toDouble()},
+      parts[4].toInt()};
+  const QPixmap pixmap = QPixmap::fromImage(renderSymbol(spec, scheme));
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setPixmap(pixmap);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setIcon(QIcon(pixmap));
+  }
+}
+
+void keepSymbol(QWidget* widget, const QString& name, const ColorToken& tint, int side) {
+  widget->setProperty(kSymbolProperty, QStringLiteral("%1|%2|%3|%4|%5")
+                                           .arg(name)
+                                           .arg(tint.dark, 6, 16, QChar('0'))
+                                           .arg(tint.light, 6, 16, QChar('0'))
+                                           .arg(tint.opacity)
+                                           .arg(side));
+  resolveSymbol(widget, accountSchemeOf(widget));
+}
+
+void resolveStyle(QWidget* widget, ColorScheme scheme) {
+  const QVariant css = widget->property(kCssProperty);
+  if (!css.isValid()) return;
+  const QString resolved = resolveAccountCss(css.toString(), scheme);
+  if (widget->styleSheet() != resolved) widget->setStyleSheet(resolved);
+}
+
+}  // namespace
+
+QString cssColor(const ColorToken& token) {
+  return QStringLiteral("@%1/%2/%3@")
+      .arg(token.dark, 6, 16, QChar('0'))
+      .arg(token.light, 6, 16, QChar('0'))
+      .arg(token.opacity)
+      .toUpper();
+}
+
+QString resolveAccountCss(const QString& css, ColorScheme scheme) {
+  QString out;
+  qsizetype last = 0;
+  auto matches = tokenPattern().globalMatch(css);
+  while (matches.hasNext()) {
+    const QRegularExpressionMatch match = matches.next();
+    out += css.mid(last, match.capturedStart() - last);
+    const ColorToken token{match.captured(1).toUInt(nullptr, 16),
+                           match.captured(2).toUInt(nullptr, 16), match.captured(3).toDouble()};
+    out += token.resolve(scheme).name(QColor::HexArgb);
+    last = match.capturedEnd();
+  }
+  out += css.mid(last);
+  return out;
+}
+
+ColorScheme accountSchemeOf(const QWidget* widget) {
+  for (const QWidget* at = widget; at != nullptr; at = at->parentWidget()) {
+    const QVariant scheme = at->property(kSchemeProperty);
+    if (scheme.isValid()) return static_cast<ColorScheme>(scheme.toInt());
+  }
+  return ColorScheme::light;
+}
+
+void setAccountStyle(QWidget* widget, const QString& css) {
+  widget->setProperty(kCssProperty, css);
+  resolveStyle(widget, accountSchemeOf(widget));
+}
+
+void applyAccountScheme(QWidget* root, ColorScheme scheme) {
+  root->setProperty(kSchemeProperty, static_cast<int>(scheme));
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* widget : widgets) {
+    const ColorScheme own = accountSchemeOf(widget);
+    resolveStyle(widget, own);
+    resolveSymbol(widget, own);
+    widget->update();
+  }
+}
+
+QLabel* symbolLabel(const QString& name, const ColorToken& tint, int side, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  setSymbol(label, name, tint, side);
+  label->setFixedSize(side, side);
+  return label;
+}
+
+void setSymbol(QLabel* label, const QString& name, const ColorToken& tint, int side) {
+  keepSymbol(label, name, tint, side);
+}
+
+void setSymbolIcon(QAbstractButton* button, const QString& name, const ColorToken& tint, int side) {
+  keepSymbol(button, name, tint, side);
+  button->setIconSize(QSize(side, side));
+}
+
+QPushButton* capsuleButton(const QString& text, bool prominent, const ColorToken& tint,
+                           QWidget* parent) {
   auto* button = new QPushButton(text, parent);
-  const QString accent = cssColor(DesignColor::accent);
-  const QString faded = cssColor(DesignColor::accent.withOpacity(0.4));
+  const QString color = cssColor(tint);
+  const QString faded = cssColor(tint.withOpacity(0.4));
   button->setCursor(Qt::PointingHandCursor);
-  button->setMinimumHeight(30);
+  button->setMinimumHeight(32);
   if (prominent) {
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: "
-                       "15px; padding: 5px 16px; font-weight: 600; } QPushButton:disabled { "
-                       "background: %3; }")
-            .arg(accent, cssColor(DesignColor::onAccent), faded));
+    setAccountStyle(button,
+                    QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %1; "
+                                   "border-radius: 16px; padding: 6px 16px; font-weight: 500; } "
+                                   "QPushButton:disabled { background: %3; border-color: %3; }")
+                        .arg(color, cssColor(DesignColor::onAccent), faded));
   } else {
-    button->setStyleSheet(
+    setAccountStyle(
+        button,
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
-                       "border-radius: 15px; padding: 5px 16px; font-weight: 600; } "
+                       "border-radius: 16px; padding: 6px 16px; font-weight: 500; } "
                        "QPushButton:disabled { color: %2; border-color: %2; }")
-            .arg(accent, faded));
+            .arg(color, faded));
   }
   return button;
 }
@@ -81,12 +212,12 @@ QPushButton* plainButton(const QString& text, const ColorToken& color, int point
   auto* button = new QPushButton(text, parent);
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; "
-                                       "color: %1; font-size: %2pt; padding: 2px 4px; } "
-                                       "QPushButton:disabled { color: %3; }")
-                            .arg(cssColor(color))
-                            .arg(pointSize)
-                            .arg(cssColor(color.withOpacity(0.4))));
+  setAccountStyle(button, QStringLiteral("QPushButton { border: none; background: transparent; "
+                                         "color: %1; font-size: %2pt; padding: 2px 4px; } "
+                                         "QPushButton:disabled { color: %3; }")
+                              .arg(cssColor(color))
+                              .arg(pointSize)
+                              .arg(cssColor(color.withOpacity(0.4))));
   return button;
 }
 
@@ -98,7 +229,7 @@ QLabel* textLabel(const QString& text, const ColorToken& color, int pointSize, Q
   font.setWeight(weight);
   label->setFont(font);
   label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+  setAccountStyle(label, QStringLiteral("color: %1;").arg(cssColor(color)));
   return label;
 }
 

@@ -7,6 +7,7 @@
 
 #include "ui/design/design_color.h"
 
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace orvane {
@@ -54,10 +55,29 @@ class MiddleElidedLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// The colour of `token` in this view's appearance, for a style sheet.
+// The account views resolve their colours in the scheme of the nearest widget that
+// applyAccountScheme() marked (light when none is): style sheets and symbols are kept with their
+// tokens and resolved again whenever the scheme changes.
+
+// A stand-in for `token` in a style sheet given to setAccountStyle().
 QString cssColor(const ColorToken& token);
-// A capsule button: filled with the accent when prominent, outlined in it otherwise.
-QPushButton* capsuleButton(const QString& text, bool prominent, QWidget* parent = nullptr);
+// `css` with every colour stand-in resolved in `scheme`.
+QString resolveAccountCss(const QString& css, ColorScheme scheme);
+// Gives `widget` the style sheet `css`, resolved now and again on every scheme change.
+void setAccountStyle(QWidget* widget, const QString& css);
+// The scheme `widget` paints in.
+ColorScheme accountSchemeOf(const QWidget* widget);
+// Marks `root` as painting in `scheme` and resolves every style and symbol below it again.
+void applyAccountScheme(QWidget* root, ColorScheme scheme);
+// A symbol of the icon table in `tint`, `side` points square; resolved again like the styles.
+QLabel* symbolLabel(const QString& name, const ColorToken& tint, int side,
+                    QWidget* parent = nullptr);
+void setSymbol(QLabel* label, const QString& name, const ColorToken& tint, int side);
+void setSymbolIcon(QAbstractButton* button, const QString& name, const ColorToken& tint, int side);
+
+// A capsule button: filled with its tint when prominent, outlined in it otherwise.
+QPushButton* capsuleButton(const QString& text, bool prominent,
+                           const ColorToken& tint = DesignColor::accent, QWidget* parent = nullptr);
 // A flat text button in `color`.
 QPushButton* plainButton(const QString& text, const ColorToken& color, int pointSize,
                          QWidget* parent = nullptr);

@@ -38,14 +38,6 @@ bool askToRemove(QWidget* parent) {
   return box.clickedButton() == remove;
 }
 
-QLabel* symbol(const QString& name, const ColorToken& tint, int side) {
-  auto* label = new QLabel;
-  label->setPixmap(
-      QPixmap::fromImage(DesignIcons::render(name, QSize(side, side), tint.resolve(std::nullopt))));
-  label->setFixedSize(side, side);
-  return label;
-}
-
 }  // namespace
 
 AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboard,
@@ -71,23 +63,23 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboa
   mono.setWeight(QFont::DemiBold);
   number_->setFont(mono);
   number_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  setAccountStyle(number_, QStringLiteral("color: %1;").arg(cssColor(DesignColor::textPrimary)));
   numberRow->addWidget(number_);
   copy_ = plainButton({}, DesignColor::accent, 12);
   copy_->setObjectName(QStringLiteral("copyAccountNumber"));
-  copy_->setIcon(QIcon(QPixmap::fromImage(DesignIcons::render(
-      QStringLiteral("doc.on.doc"), QSize(32, 32), DesignColor::accent.resolve(std::nullopt)))));
+  setSymbolIcon(copy_, QStringLiteral("doc.on.doc"), DesignColor::accent, 16);
   copy_->setToolTip(UIText::account::copy());
   copy_->setAccessibleName(UIText::account::copy());
   numberRow->addWidget(copy_);
   content().addWidget(numberRow_);
   divider_ = new QFrame;
   divider_->setFixedHeight(1);
-  divider_->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(DesignColor::divider)));
+  setAccountStyle(divider_, QStringLiteral("background: %1;").arg(cssColor(DesignColor::divider)));
   content().addWidget(divider_);
 
   auto* emailRow = new QHBoxLayout;
   emailRow->setSpacing(8);
-  emailRow->addWidget(symbol(QStringLiteral("envelope"), DesignColor::accent, 18));
+  emailRow->addWidget(symbolLabel(QStringLiteral("envelope"), DesignColor::accent, 18));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(
@@ -97,7 +89,7 @@ AccountIdentityCard::AccountIdentityCard(AccountStore& store, Clipboard& clipboa
   QFont small = email_->font();
   small.setPointSize(12);
   email_->setFont(small);
-  email_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(DesignColor::textSecondary)));
+  setAccountStyle(email_, QStringLiteral("color: %1;").arg(cssColor(DesignColor::textSecondary)));
   email_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   texts->addWidget(email_);
   notSet_ = textLabel(UIText::signInEmailNotSet(), DesignColor::textSecondary, 12);

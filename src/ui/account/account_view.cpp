@@ -9,11 +9,14 @@
 #include <QVBoxLayout>
 
 #include "cloud/account_store.h"
+#include "cloud/cloud_endpoint.h"
 #include "cloud/product_site_url.h"
 #include "model/text/ui_text_account.h"
 #include "model/text/ui_text_account_views.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/desktop/desktop_appearance.h"
 #include "ui/account/account_card_style.h"
+#include "ui/account/account_exit_sheets.h"
 #include "ui/account/account_identity_card.h"
 #include "ui/account/email_bind_sheet.h"
 #include "ui/account/signed_out_account_view.h"
@@ -53,6 +56,9 @@ bool askForNewAccount(QWidget* parent) {
 AccountView::AccountView(AccountStore& store, Services services, bool autoRefresh, QWidget* parent)
     : QWidget(parent), store_(store), services_(std::move(services)), autoRefresh_(autoRefresh) {
   setObjectName(QStringLiteral("accountPage"));
+  setAttribute(Qt::WA_StyledBackground);
+  setAccountStyle(
+      this, QStringLiteral("#accountPage { background: %1; }").arg(cssColor(DesignColor::canvas)));
   if (!services_.confirmNewAccount) services_.confirmNewAccount = askForNewAccount;
   if (!services_.openUrl)
     services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -98,17 +104,14 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
 
   credentials_ = new QFrame;
   credentials_->setObjectName(QStringLiteral("credentialsCard"));
-  credentials_->setStyleSheet(QStringLiteral("#credentialsCard { background: %1; border-radius: "
-                                             "14px; }")
-                                  .arg(cssColor(DesignColor::warningTint)));
+  setAccountStyle(credentials_, QStringLiteral("#credentialsCard { background: %1; border-radius: "
+                                               "14px; }")
+                                    .arg(cssColor(DesignColor::warningTint)));
   auto* credentials = new QVBoxLayout(credentials_);
   credentials->setContentsMargins(16, 16, 16, 16);
   credentials->setSpacing(8);
   auto* titleRow = new QHBoxLayout;
-  auto* key = new QLabel;
-  key->setPixmap(QPixmap::fromImage(DesignIcons::render(
-      QStringLiteral("key.slash"), QSize(16, 16), DesignColor::textPrimary.resolve(std::nullopt))));
-  titleRow->addWidget(key);
+  titleRow->addWidget(symbolLabel(QStringLiteral("key.slash"), DesignColor::textPrimary, 16));
   titleRow->addWidget(
       textLabel(UIText::cannotReadAccount(), DesignColor::textPrimary, 13, QFont::DemiBold), 1);
   credentials->addLayout(titleRow);
@@ -126,14 +129,20 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
 
   more_ = new AccountCard(AccountCardStyle{.highlight = false, .padding = 0});
   more_->setObjectName(QStringLiteral("moreCard"));
-  more_->hide();
+  moreSection_ = new AccountMoreSection(
+      store_, AccountMoreSection::Options{
+                  .clipboard = services_.clipboard,
+                  .confirm = services_.confirm,
+                  .showAdvancedOptions = services_.showAdvancedOptions,
+                  .endpoint = services_.endpoint.value_or(CloudEndpoint::configuredBaseUrlString()),
+              });
+  more_->content().setSpacing(0);
+  more_->content().addWidget(moreSection_);
   stack->addWidget(more_);
 
   legal_ = plainButton(UIText::account::legalLinks(), DesignColor::textTertiary, 11);
   legal_->setObjectName(QStringLiteral("legalLinks"));
-  legal_->setIcon(QIcon(
-      QPixmap::fromImage(DesignIcons::render(QStringLiteral("arrow.up.right"), QSize(18, 18),
-                                             DesignColor::textTertiary.resolve(std::nullopt)))));
+  setSymbolIcon(legal_, QStringLiteral("arrow.up.right"), DesignColor::textTertiary, 9);
   legal_->setLayoutDirection(Qt::RightToLeft);  // the arrow after the text
   legal_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   stack->addWidget(legal_, 0, Qt::AlignLeft | Qt::AlignAbsolute);
@@ -149,17 +158,47 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
     connect(&store_, signal, this, &AccountView::render);
   }
   connect(&store_.gate(), &AccountActionGate::pendingChanged, this, &AccountView::render);
+  connect(moreSection_, &AccountMoreSection::signOutRequested, this,
+          &AccountView::showSignOutSheet);
+  connect(moreSection_, &AccountMoreSection::deleteRequested, this, &AccountView::showDeleteSheet);
+  if (services_.appearance) {
+    connect(services_.appearance, &platform::DesktopAppearance::changed, this,
+            &AccountView::applyScheme);
+  }
   render();
+  applyScheme();
+}
+
+void AccountView::applyScheme() {
+  applyAccountScheme(
+      this, services_.appearance ? colorSchemeOf(*services_.appearance) : ColorScheme::light);
+}
+
+template <class Sheet>
+void AccountView::present(QPointer<Sheet>& slot, Sheet* sheet) {
+  slot = sheet;
+  connect(sheet, &QDialog::finished, this, [this, &slot] {
+    if (slot) slot->deleteLater();
+    slot = nullptr;
+  });
+  applyScheme();
+  sheet->setWindowModality(Qt::WindowModal);
+  sheet->open();
+}
+
+void AccountView::showSignOutSheet() {
+  if (signOutSheet_ || store_.isSignedOut()) return;
+  present(signOutSheet_, new SignOutSheet(store_, *services_.clipboard, this));
+}
+
+void AccountView::showDeleteSheet() {
+  if (deleteSheet_ || store_.isSignedOut()) return;
+  present(deleteSheet_, new DeleteAccountSheet(store_, this));
 }
 
 AccountView::~AccountView() = default;
 
 QWidget& AccountView::connectionCard() const { return *connection_; }
-
-void AccountView::setMoreSection(QWidget* section) {
-  more_->content().addWidget(section);
-  more_->show();
-}
 
 void AccountView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -168,16 +207,11 @@ void AccountView::showEvent(QShowEvent* event) {
 
 void AccountView::showBindSheet() {
   if (bindSheet_) return;
-  bindSheet_ = new EmailBindSheet(store_, *services_.scheduler, this);
-  connect(bindSheet_, &QDialog::finished, this, [this] {
-    if (bindSheet_) bindSheet_->deleteLater();
-    bindSheet_ = nullptr;
-  });
-  bindSheet_->setWindowModality(Qt::WindowModal);
-  bindSheet_->open();
+  present(bindSheet_, new EmailBindSheet(store_, *services_.scheduler, this));
 }
 
 void AccountView::recoverOrNew() {
+  moreSection_->setExpanded(true);
   emit moreExpansionRequested();
   if (!services_.confirmNewAccount(this)) return;
   AccountStore* store = &store_;
@@ -190,10 +224,14 @@ void AccountView::render() {
   const AccountPageState state = AccountPageState::of(store_);
   if (state.signedOut) {
     signedIn_->hide();
+    // The sheets belong to the signed-in content and go with it.
     if (bindSheet_) bindSheet_->close();
+    if (signOutSheet_) signOutSheet_->close();
+    if (deleteSheet_) deleteSheet_->close();
     if (!signedOut_) {
       signedOut_ = new SignedOutAccountView(store_, *services_.scheduler);
       layout_->addWidget(signedOut_);
+      applyScheme();
     }
     signedOut_->show();
     return;
@@ -207,9 +245,10 @@ void AccountView::render() {
     status_->setObjectName(state.status->isError ? QStringLiteral("accountError")
                                                  : QStringLiteral("accountMessage"));
     status_->setText(state.status->text);
-    status_->setStyleSheet(QStringLiteral("color: %1;")
-                               .arg(cssColor(state.status->isError ? DesignColor::danger
-                                                                   : DesignColor::textSecondary)));
+    setAccountStyle(status_,
+                    QStringLiteral("color: %1;")
+                        .arg(cssColor(state.status->isError ? DesignColor::danger
+                                                            : DesignColor::textSecondary)));
   }
   identity_->setVisible(state.identityCard);
   using Connection = AccountPageState::Connection;
@@ -218,9 +257,9 @@ void AccountView::render() {
   spinner_->setVisible(!failed);
   connectionText_->setText(failed ? UIText::account::notConnected()
                                   : UIText::account::connecting());
-  connectionText_->setStyleSheet(
-      QStringLiteral("color: %1;")
-          .arg(cssColor(failed ? DesignColor::textSecondary : DesignColor::textTertiary)));
+  setAccountStyle(connectionText_, QStringLiteral("color: %1;")
+                                       .arg(cssColor(failed ? DesignColor::textSecondary
+                                                            : DesignColor::textTertiary)));
   reconnect_->setVisible(failed);
   reconnect_->setEnabled(state.reconnectEnabled);
   credentials_->setVisible(state.credentialsCard);

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "foundation/scheduler.h"
+#include "ui/account/account_exit_sheets.h"
+#include "ui/account/account_more_section.h"
 #include "ui/account/email_bind_sheet.h"
 #include "ui/account/signed_out_account_view.h"
 #include "ui/account/signed_out_flow.h"
@@ -17,6 +19,10 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace orvane {
+
+namespace platform {
+class DesktopAppearance;
+}
 
 class AccountCard;
 class AccountIdentityCard;
@@ -53,15 +59,20 @@ class AccountView final : public QWidget {
     std::function<void(const QUrl&)> openUrl;
     // Answers the new-account question of the unreadable credentials; true creates one.
     std::function<bool(QWidget* parent)> confirmNewAccount;
+    // Answers the renew and restore questions of the More section; empty: a question box.
+    AccountConfirm confirm;
+    // Whose scheme the page paints in; null: light.
+    platform::DesktopAppearance* appearance = nullptr;
+    // The More section shows the cloud base address in use.
+    bool showAdvancedOptions = false;
+    // That address; absent: the configured one, read once.
+    std::optional<QString> endpoint;
   };
 
   // `store` and the services must outlive the view.
   AccountView(AccountStore& store, Services services, bool autoRefresh = true,
               QWidget* parent = nullptr);
   ~AccountView() override;
-
-  // The More section goes into its card; until then the card is not shown.
-  void setMoreSection(QWidget* section);
 
   SignedOutAccountView* signedOutPage() const { return signedOut_; }
   AccountIdentityCard* identityCard() const { return identity_; }
@@ -75,8 +86,14 @@ class AccountView final : public QWidget {
   QPushButton& retryButton() const { return *retry_; }
   QPushButton& recoverOrNewButton() const { return *recoverOrNew_; }
   QPushButton& legalLinksButton() const { return *legal_; }
+  AccountMoreSection& moreSection() const { return *moreSection_; }
+  SignOutSheet* signOutSheet() const { return signOutSheet_; }
+  DeleteAccountSheet* deleteSheet() const { return deleteSheet_; }
   // The binding sheet, as the identity card's Add/Change opens it.
   void showBindSheet();
+  // The sheets the More section's rows raise.
+  void showSignOutSheet();
+  void showDeleteSheet();
 
  signals:
   // The More section should open (the credentials card's "Restore / new account").
@@ -88,6 +105,10 @@ class AccountView final : public QWidget {
  private:
   void render();
   void recoverOrNew();
+  void applyScheme();
+  // Opens `sheet` window-modal and forgets it once it closes.
+  template <class Sheet>
+  void present(QPointer<Sheet>& slot, Sheet* sheet);
 
   AccountStore& store_;
   Services services_;
@@ -105,8 +126,11 @@ class AccountView final : public QWidget {
   QPushButton* retry_;
   QPushButton* recoverOrNew_;
   AccountCard* more_;
+  AccountMoreSection* moreSection_;
   QPushButton* legal_;
   QPointer<EmailBindSheet> bindSheet_;
+  QPointer<SignOutSheet> signOutSheet_;
+  QPointer<DeleteAccountSheet> deleteSheet_;
   std::unique_ptr<Clipboard> ownClipboard_;
 };
 

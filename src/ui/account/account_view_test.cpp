@@ -56,10 +56,12 @@ class AccountViewTest : public test::AccountStoreTest {
         AccountView::Services{.scheduler = &scheduler,
                               .clipboard = &clipboard,
                               .openUrl = [this](const QUrl& url) { opened.push_back(url); },
-                              .confirmNewAccount = [this](QWidget*) { return answerNewAccount; }},
+                              .confirmNewAccount = [this](QWidget*) { return answerNewAccount; },
+                              .confirm = {},
+                              .appearance = nullptr,
+                              .showAdvancedOptions = false,
+                              .endpoint = std::nullopt},
         autoRefresh);
-    view->setStyleSheet(QStringLiteral("#accountPage { background: #F4F8FB; }"));
-    view->setAttribute(Qt::WA_StyledBackground);
     view->resize(560, 480);
     return view;
   }

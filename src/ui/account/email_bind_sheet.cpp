@@ -17,11 +17,13 @@ EmailBindSheet::EmailBindSheet(AccountStore& store, Scheduler& scheduler, QWidge
     : QDialog(parent), flow_(store, scheduler, [this] { reject(); }) {
   setObjectName(QStringLiteral("emailBindSheet"));
   setFixedWidth(kWidth);
-  setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(cssColor(DesignColor::canvas)));
+  setAccountStyle(this,
+                  QStringLiteral("QDialog { background: %1; }").arg(cssColor(DesignColor::canvas)));
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(32, 32, 32, 32);
   stack->setSpacing(16);
-  stack->setSizeConstraint(QLayout::SetFixedSize);
+  // The fixed width stays; the height grows with what the sheet shows.
+  stack->setSizeConstraint(QLayout::SetMinimumSize);
 
   title_ = textLabel({}, DesignColor::textPrimary, 17, QFont::DemiBold);
   stack->addWidget(title_);

@@ -2,6 +2,7 @@
 
 #include "model/text/ui_text_account.h"
 #include "model/text/ui_text_account_views.h"
+#include "ui/account/account_card_style.h"
 #include "ui/design/design_font.h"
 
 namespace orvane {
@@ -59,9 +60,9 @@ void ResendButton::refresh() {
   const qint64 left = remaining();
   setText(ResendCountdown::label(left));
   setEnabled(ResendCountdown::isEnabled(left, hostDisabled_));
-  setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
-                               "padding: 2px 4px; }")
-                    .arg(ResendCountdown::color(left).resolve(std::nullopt).name()));
+  setAccountStyle(this, QStringLiteral("QPushButton { border: none; background: transparent; "
+                                       "color: %1; padding: 2px 4px; }")
+                            .arg(cssColor(ResendCountdown::color(left))));
   tick_.cancel();
   if (left > 0) {
     tick_ = scheduler_.after(ResendCountdown::untilNextTick(sentAt_, scheduler_.now()),

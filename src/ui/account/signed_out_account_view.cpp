@@ -82,8 +82,7 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   auto* chooseLayout = panel(choose);
   emailChoice_ = capsuleButton(UIText::signInWithEmail(), true);
   emailChoice_->setObjectName(QStringLiteral("showEmailSignIn"));
-  emailChoice_->setIcon(QIcon(QPixmap::fromImage(DesignIcons::render(
-      QStringLiteral("envelope"), QSize(32, 32), DesignColor::onAccent.resolve(std::nullopt)))));
+  setSymbolIcon(emailChoice_, QStringLiteral("envelope"), DesignColor::onAccent, 16);
   chooseLayout->addWidget(emailChoice_);
   unavailable_ = note(UIText::emailSignInUnavailable());
   unavailable_->setObjectName(QStringLiteral("emailUnavailable"));
@@ -96,8 +95,9 @@ SignedOutAccountView::SignedOutAccountView(AccountStore& store, Scheduler& sched
   chooseLayout->addWidget(newAccount_);
   // Long labels in every language fit the panel's width.
   for (QPushButton* button : {emailChoice_, recoveryChoice_, newAccount_}) {
-    button->setStyleSheet(button->styleSheet() +
-                          QStringLiteral(" QPushButton { padding: 5px 8px; font-size: 12px; }"));
+    setAccountStyle(button,
+                    button->property("orvaneAccountCss").toString() +
+                        QStringLiteral(" QPushButton { padding: 5px 8px; font-size: 12px; }"));
   }
   modesLayout->addWidget(choose);
   panels_.push_back(choose);
@@ -195,9 +195,9 @@ void SignedOutAccountView::render() {
     status_->setObjectName(status->isError ? QStringLiteral("signedOutError")
                                            : QStringLiteral("signedOutMessage"));
     status_->setText(status->text);
-    status_->setStyleSheet(
-        QStringLiteral("color: %1;")
-            .arg(cssColor(status->isError ? DesignColor::danger : DesignColor::textSecondary)));
+    setAccountStyle(status_, QStringLiteral("color: %1;")
+                                 .arg(cssColor(status->isError ? DesignColor::danger
+                                                               : DesignColor::textSecondary)));
   }
   for (qsizetype i = 0; i < panels_.size(); ++i) {
     panels_[i]->setVisible(i == static_cast<qsizetype>(flow_.mode()));

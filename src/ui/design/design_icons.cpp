@@ -75,6 +75,11 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("folder"),
       QStringLiteral("text.badge.checkmark"),
       QStringLiteral("arrow.turn.down.right"),
+      QStringLiteral("key"),
+      QStringLiteral("wrench.and.screwdriver"),
+      QStringLiteral("exclamationmark.circle"),
+      QStringLiteral("exclamationmark.circle.fill"),
+      QStringLiteral("arrow.down.circle.fill"),
   };
   return table;
 }

@@ -1,0 +1,276 @@
+// The account page and the update banner in the real application, with this computer's secrets
+// in a keyring daemon on a private session bus and the account side of the cloud faked.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "app/application.h"
+#include "cloud/cloud_client.h"
+#include "cloud/cloud_endpoint.h"
+#include "cloud/saved_session_files.h"
+#include "e2e/app_ui_fixture.h"
+#include "foundation/files.h"
+#include "foundation/user_defaults.h"
+#include "model/text/ui_text_account.h"
+#include "model/text/ui_text_settings.h"
+#include "model/workbench_navigation.h"
+#include "support/fake_account_service.h"
+#include "support/private_secret_service.h"
+#include "ui/windows/workbench_model.h"
+
+namespace orvane::test {
+namespace {
+
+class AccountUiTest : public ApplicationUiTest {
+ protected:
+  void SetUp() override {
+    ApplicationUiTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    startSecretService(true);
+  }
+
+  void TearDown() override {
+    ApplicationUiTest::TearDown();
+    secrets_.reset();
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+
+  void startSecretService(bool withKeyring) {
+    secrets_.reset();
+    auto secrets = PrivateSecretService::start(path(QStringLiteral("bus")), home(),
+                                               path(QStringLiteral("run")), withKeyring);
+    if (!secrets) GTEST_SKIP() << secrets.error().toStdString();
+    secrets_ = std::move(*secrets);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
+  }
+
+  // This computer signed out of the fake service, as a sign-out leaves the home.
+  void writeSignedOutMarker() {
+    const auto endpoint = CloudEndpoint::make(cloud().baseUrl());
+    ASSERT_TRUE(endpoint.has_value());
+    const SavedSessionFiles files(CloudClient::standardDirectory(), endpoint->baseUrlString());
+    ASSERT_TRUE(files.writeSignedOutMarker().has_value());
+  }
+
+  // Settings… (Ctrl+,) → Account: the account page.
+  QWidget* openAccountPage() {
+    auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+    if (start == nullptr) return nullptr;
+    press(start, Qt::Key_Comma, Qt::ControlModifier);
+    QWidget* settings = waitForWidget(QStringLiteral("orvane.settings"));
+    auto* sections = find<QListWidget>(QStringLiteral("orvane.settings.sectionList"));
+    if (settings == nullptr || sections == nullptr) return nullptr;
+    for (int i = 0; i < sections->count(); ++i) {
+      QListWidgetItem* item = sections->item(i);
+      if (item->text() == UIText::settingsSectionTitle(SettingsSection::account)) {
+        QTest::mouseClick(sections->viewport(), Qt::LeftButton, {},
+                          sections->visualItemRect(item).center());
+      }
+    }
+    return waitForWidget(QStringLiteral("settings.account"));
+  }
+
+  static void typeInto(QLineEdit* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    click(field);
+    QTest::keyClicks(field, text);
+  }
+
+  bool waitForText(const QString& objectName, const QString& text) {
+    return waitUntil(
+        [&] {
+          auto* label = find<QLabel>(objectName);
+          return label != nullptr && label->text() == text;
+        },
+        kWindowTimeout);
+  }
+
+  std::unique_ptr<PrivateSecretService> secrets_;
+};
+
+// The device account of this computer, an e-mail bound to it, the More section, a sign-out
+// with the code kept, an e-mail sign-in with the mailed code, and the deletion.
+TEST_F(AccountUiTest, TheAccountFromSignInToDeletion) {
+  FakeAccountService service(cloud());
+  writeSettings(returningUserSettings());
+  launch();
+  QWidget* page = openAccountPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return service.deviceAccount().has_value(); }, kWindowTimeout));
+  const QString number = service.deviceAccount()->number;
+  ASSERT_TRUE(waitForText(QStringLiteral("accountNumber"), number))
+      << "the device account, its secret in the keyring";
+  EXPECT_EQ(find(QStringLiteral("credentialsCard")), nullptr);
+  grab(page->window(), QStringLiteral("account-signed-in"));
+
+  const QString email = QStringLiteral("me@example.com");
+  click(find(QStringLiteral("bindEmail")));
+  ASSERT_NE(waitForWidget(QStringLiteral("emailBindSheet")), nullptr);
+  typeInto(find<QLineEdit>(QStringLiteral("bindEmailField")), email);
+  click(find(QStringLiteral("bindSendCode")));
+  auto* code = waitForWidget<QLineEdit>(QStringLiteral("bindCodeField"));
+  ASSERT_NE(code, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return service.issuedCode(email).has_value(); }, kWindowTimeout));
+  typeInto(code, *service.issuedCode(email));
+  grab(code->window(), QStringLiteral("account-bind-email-sheet"));
+  click(find(QStringLiteral("bindConfirm")));
+  ASSERT_TRUE(waitForText(QStringLiteral("boundEmail"), email));
+  EXPECT_EQ(find(QStringLiteral("emailBindSheet")), nullptr);
+  grab(page->window(), QStringLiteral("account-bind-email"));
+
+  click(find(QStringLiteral("moreToggle")));
+  ASSERT_NE(waitForWidget(QStringLiteral("moreContent")), nullptr);
+  grab(page->window(), QStringLiteral("account-more"));
+
+  click(find(QStringLiteral("signOut")));
+  auto* saved = waitForWidget<QCheckBox>(QStringLiteral("savedRecoveryCode"));
+  ASSERT_NE(saved, nullptr);
+  auto* confirm = find<QAbstractButton>(QStringLiteral("confirmSignOut"));
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_FALSE(confirm->isEnabled());
+  click(saved);
+  EXPECT_TRUE(confirm->isEnabled());
+  grab(confirm->window(), QStringLiteral("account-sign-out-sheet"));
+  click(confirm);
+  ASSERT_NE(waitForWidget(QStringLiteral("signedOutPage")), nullptr);
+  EXPECT_EQ(find(QStringLiteral("signOutSheet")), nullptr);
+  ASSERT_TRUE(waitForText(QStringLiteral("signedOutMessage"), UIText::signedOutConfirmation()));
+  EXPECT_EQ(cloud().requests("/v1/account/logout").size(), 1u);
+  grab(page->window(), QStringLiteral("account-after-sign-out"));
+
+  // Back in with the bound address and the mailed code.
+  click(find(QStringLiteral("showEmailSignIn")));
+  typeInto(waitForWidget<QLineEdit>(QStringLiteral("signInEmailField")), email);
+  const QString bindingCode = *service.issuedCode(email);
+  click(find(QStringLiteral("signInSendCode")));
+  auto* signInCode = waitForWidget<QLineEdit>(QStringLiteral("signInCodeField"));
+  ASSERT_NE(signInCode, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return service.issuedCode(email) != bindingCode; }, kWindowTimeout));
+  typeInto(signInCode, *service.issuedCode(email));
+  press(signInCode, Qt::Key_Return);
+  ASSERT_TRUE(waitForText(QStringLiteral("accountNumber"), number)) << "signed in again";
+
+  // The page kept its More section open across the sign-out.
+  if (find(QStringLiteral("moreContent")) == nullptr) click(find(QStringLiteral("moreToggle")));
+  ASSERT_NE(waitForWidget(QStringLiteral("moreContent")), nullptr);
+  click(waitForWidget(QStringLiteral("deleteAccount")));
+  click(waitForWidget(QStringLiteral("deleteContinue")));
+  auto* word = waitForWidget<QLineEdit>(QStringLiteral("deleteConfirmField"));
+  typeInto(word, QStringLiteral("DELETE"));
+  grab(word->window(), QStringLiteral("account-delete-sheet"));
+  click(find(QStringLiteral("deleteForever")));
+  ASSERT_TRUE(waitForText(QStringLiteral("signedOutMessage"), UIText::accountDeleted()));
+  EXPECT_FALSE(service.account(number).has_value()) << "gone from the service";
+  grab(page->window(), QStringLiteral("account-deleted"));
+}
+
+// A home holding the signed-out marker opens on the signed-out page; the mailed code signs in.
+TEST_F(AccountUiTest, ASignedOutHomeSignsInByEmail) {
+  FakeAccountService service(cloud());
+  const QString email = QStringLiteral("known@example.com");
+  service.addAccount(QStringLiteral("4444-5555"), QStringLiteral("VRX-4444-5555-6666"), email);
+  writeSettings(returningUserSettings());
+  writeSignedOutMarker();
+  launch();
+  QWidget* page = openAccountPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(waitForWidget(QStringLiteral("signedOutPage")), nullptr);
+  settle();
+  grab(page->window(), QStringLiteral("account-signed-out"));
+  EXPECT_TRUE(cloud().requests("/v1/device/session").empty()) << "no device account made";
+
+  click(find(QStringLiteral("showEmailSignIn")));
+  typeInto(waitForWidget<QLineEdit>(QStringLiteral("signInEmailField")), email);
+  click(find(QStringLiteral("signInSendCode")));
+  auto* code = waitForWidget<QLineEdit>(QStringLiteral("signInCodeField"));
+  ASSERT_NE(code, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return service.issuedCode(email).has_value(); }, kWindowTimeout));
+  typeInto(code, *service.issuedCode(email));
+  click(find(QStringLiteral("signInWithEmailCode")));
+  ASSERT_TRUE(waitForText(QStringLiteral("accountNumber"), QStringLiteral("4444-5555")));
+  ASSERT_TRUE(waitForText(QStringLiteral("boundEmail"), email));
+}
+
+TEST_F(AccountUiTest, TheSignedOutPageInJapanese) {
+  FakeAccountService service(cloud());
+  writeSettings(returningUserSettings());
+  writeSignedOutMarker();
+  ::setenv("LANGUAGE", "ja_JP:ja", 1);
+  launch();
+  QWidget* page = openAccountPage();
+  ::setenv("LANGUAGE", "en_US:en", 1);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(waitForWidget(QStringLiteral("signedOutPage")), nullptr);
+  settle();
+  grab(page->window(), QStringLiteral("account-signed-out-ja"));
+}
+
+// No Secret Service on the bus: the credentials card, with the retry and the way out.
+TEST_F(AccountUiTest, AnUnreachableKeyringShowsTheCredentialsCard) {
+  startSecretService(false);
+  FakeAccountService service(cloud());
+  writeSettings(returningUserSettings());
+  launch();
+  QWidget* page = openAccountPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(waitForWidget(QStringLiteral("credentialsCard")), nullptr);
+  EXPECT_NE(find(QStringLiteral("credentials-retry")), nullptr);
+  settle();
+  grab(page->window(), QStringLiteral("account-credentials-card"));
+}
+
+// "/v1/app/latest" announcing a newer release: the banner over the work view, gone once
+// dismissed; on the live step there is none.
+TEST_F(AccountUiTest, TheUpdateBannerAnnouncesANewerRelease) {
+  cloud().script("GET", "/v1/app/latest",
+                 {ScriptedReply::json(200, R"({"latest":"99.0.0","min":"0.1",)"
+                                           R"("url":"https://example.com/orvane.deb"})")});
+  writeSettings(returningUserSettings());
+  launch();
+  QWidget* banner = waitForWidget(QStringLiteral("appUpdateBanner"));
+  ASSERT_NE(banner, nullptr);
+  auto* text = find<QLabel>(QStringLiteral("appUpdateText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), QStringLiteral("New version 99.0.0 is available"));
+  settle();
+  grab(banner->window(), QStringLiteral("update-banner-available"));
+
+  app().workbench().setStep(WorkbenchStep::live);
+  settle();
+  EXPECT_EQ(find(QStringLiteral("appUpdateBanner")), nullptr) << "none on the live step";
+  app().workbench().setStep(WorkbenchStep::prepare);
+  ASSERT_NE(waitForWidget(QStringLiteral("appUpdateBanner")), nullptr);
+
+  click(find(QStringLiteral("appUpdateDismiss")));
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("appUpdateBanner")) == nullptr; },
+                        kWindowTimeout));
+  EXPECT_EQ(app().defaults().stringValue(QStringLiteral("orvane.update.dismissedVersion")),
+            QStringLiteral("99.0.0"));
+}
+
+TEST_F(AccountUiTest, ARequiredUpdateIsAmber) {
+  cloud().script("GET", "/v1/app/latest",
+                 {ScriptedReply::json(200, R"({"latest":"99.0.0","min":"98.0",)"
+                                           R"("url":"https://example.com/orvane.deb"})")});
+  writeSettings(returningUserSettings());
+  launch();
+  QWidget* banner = waitForWidget(QStringLiteral("appUpdateBanner"));
+  ASSERT_NE(banner, nullptr);
+  settle();
+  grab(banner->window(), QStringLiteral("update-banner-required"));
+  click(find(QStringLiteral("appUpdateDismiss")));
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("appUpdateBanner")) == nullptr; },
+                        kWindowTimeout));
+  EXPECT_FALSE(app().defaults().stringValue(QStringLiteral("orvane.update.dismissedVersion")));
+}
+
+}  // namespace
+}  // namespace orvane::test
