@@ -62,19 +62,13 @@ class AccountUiTest : public ApplicationUiTest {
 
   // Settings… (Ctrl+,) → Account: the account page.
   QWidget* openAccountPage() {
-    auto* start = waitForWidget<QAbstractButton>(QStringLiteral("orvane.stage.startButton"));
+    auto* start = waitForQuickStart();
     if (start == nullptr) return nullptr;
     press(start, Qt::Key_Comma, Qt::ControlModifier);
-    QWidget* settings = waitForWidget(QStringLiteral("orvane.settings"));
-    auto* sections = find<QListWidget>(QStringLiteral("orvane.settings.sectionList"));
-    if (settings == nullptr || sections == nullptr) return nullptr;
-    for (int i = 0; i < sections->count(); ++i) {
-      QListWidgetItem* item = sections->item(i);
-      if (item->text() == UIText::settingsSectionTitle(SettingsSection::account)) {
-        QTest::mouseClick(sections->viewport(), Qt::LeftButton, {},
-                          sections->visualItemRect(item).center());
-      }
-    }
+    if (waitForWidget(QStringLiteral("orvane.settings")) == nullptr) return nullptr;
+    auto* row = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.account"));
+    if (row == nullptr) return nullptr;
+    click(row);
     return waitForWidget(QStringLiteral("settings.account"));
   }
 

@@ -74,7 +74,6 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("trash"),
       QStringLiteral("folder"),
       QStringLiteral("text.badge.checkmark"),
-      QStringLiteral("arrow.turn.down.right"),
       QStringLiteral("key"),
       QStringLiteral("wrench.and.screwdriver"),
       QStringLiteral("exclamationmark.circle"),
