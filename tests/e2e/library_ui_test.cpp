@@ -61,10 +61,17 @@ TEST_F(LibraryUiTest, TheLibraryEditsSavesAndDeletesSavedTranscripts) {
                       .toUtf8(),
                   day.addSecs(3600));
   launch();
-  auto* allTranscripts =
-      waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.library"));
-  ASSERT_NE(allTranscripts, nullptr);
-  click(allTranscripts);
+  // Settings (Ctrl+,) → More → Manage Saved Transcripts.
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  press(start, Qt::Key_Comma, Qt::ControlModifier);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.settings")), nullptr);
+  auto* moreRow = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.more"));
+  ASSERT_NE(moreRow, nullptr);
+  click(moreRow);
+  auto* manage = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.library"));
+  ASSERT_NE(manage, nullptr);
+  click(manage);
   QWidget* library = waitForWidget(QStringLiteral("orvane.library.view"));
   ASSERT_NE(library, nullptr);
   auto* source = waitForWidget<QPlainTextEdit>(QStringLiteral("orvane.library.sourceEditor"));

@@ -87,6 +87,8 @@ void NotchContentModel::appear() {
   handleFailureMessageChanged();
   if (!interviewTraceEnabled_) return;
   if (switchAssistantToInterview_) switchAssistantToInterview_();
+  // The trace follows each caption to the screen, so the captions page shows from the start.
+  workbench_.setCaptionsPresented(true);
   session_.startSession();
   autostartAttempt(0);
 }
