@@ -81,12 +81,15 @@ qsizetype anchorAt(QStringView s, qsizetype at) {
   }
   const qsizetype digit = s[at] == u'約' ? at + 1 : at;
   if (digit < size && isAsciiDigit(s[digit].unicode())) {
-    static const QStringView units = u"年月日名回件社万円時間か以上前後半歳%";
+    // Japanese units, not a Chinese text; ten thousand (U+4E07) is a code point so that no
+    // Traditional form is asked for it.
+    static const QStringView units = u"年月日名回件社円時間か以上前後半歳%";
+    const auto isUnit = [](QChar c) { return c.unicode() == 0x4E07 || units.contains(c); };
     qsizetype end = digit + 1;
     while (end < size && (isAsciiDigit(s[end].unicode()) || s[end] == u',' || s[end] == u'.')) {
       ++end;
     }
-    while (end < size && units.contains(s[end])) ++end;
+    while (end < size && isUnit(s[end])) ++end;
     return end - at;
   }
   if (const qsizetype katakana = runAt(
