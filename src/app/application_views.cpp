@@ -1,8 +1,8 @@
 #include "app/application_views.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -24,10 +24,10 @@
 #include "platform/desktop/xcb_global_hot_keys.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
+#include "ui/account/app_update_banner.h"
 #include "ui/briefing/briefing_modal_host.h"
 #include "ui/design/design_color.h"
 #include "ui/design/workbench_capsule_button.h"
-#include "ui/account/app_update_banner.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
@@ -38,9 +38,9 @@
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/prompter/prompter_sample.h"
-#include "ui/settings/settings_view.h"
 #include "ui/settings/data_folder_model.h"
 #include "ui/settings/data_folder_settings_view.h"
+#include "ui/settings/settings_view.h"
 #include "ui/settings/settings_window_view.h"
 #include "ui/settings/transcript_library_view.h"
 #include "ui/windows/main_caption_window_observer.h"
