@@ -92,6 +92,17 @@ struct CaptionRoad {
   LatencyMark shown;
 };
 
+// A translation applied to a presented caption, whether or not a caption board shows it (the
+// prompter shows it while the panel is folded).
+bool hasAppliedTranslation(const QList<LatencyMark>& marks) {
+  bool presented = false;
+  for (const LatencyMark& mark : marks) {
+    if (mark.stage == QLatin1String("caption.present")) presented = true;
+    if (presented && mark.stage == QLatin1String("translation.apply")) return true;
+  }
+  return false;
+}
+
 // The last translation that reached the board, traced back: the apply just before it, the line's
 // presentation just before that apply and the speech just before that presentation.
 std::optional<CaptionRoad> lastCaptionRoad(const QList<LatencyMark>& marks) {
@@ -333,9 +344,9 @@ class PrompterEndToEnd : public ApplicationEndToEnd {
         seen = marks;
         quiet.restart();
       }
-      if (lastCaptionRoad(latencyMarks(out)) && quiet.elapsed() > 3000) break;
+      if (hasAppliedTranslation(latencyMarks(out)) && quiet.elapsed() > 3000) break;
     }
-    ASSERT_TRUE(lastCaptionRoad(latencyMarks(out)).has_value())
+    ASSERT_TRUE(hasAppliedTranslation(latencyMarks(out)))
         << "no translated caption: " << err.right(4000).toStdString();
     grab(shot);
 
