@@ -68,16 +68,16 @@ const QRegularExpression& tokenPattern() {
   return pattern;
 }
 
-struct SymbolSpec {
+struct SymbolLook {
   QString name;
   ColorToken tint;
   int side = 0;
 };
 
-QImage renderSymbol(const SymbolSpec& spec, ColorScheme scheme) {
+QImage renderSymbol(const SymbolLook& look, ColorScheme scheme) {
   const qreal ratio = 2;  // sharp on a scaled screen too
-  QImage image = DesignIcons::render(spec.name, QSize(spec.side, spec.side) * ratio,
-                                     spec.tint.resolve(scheme));
+  QImage image = DesignIcons::render(look.name, QSize(look.side, look.side) * ratio,
+                                     look.tint.resolve(scheme));
   image.setDevicePixelRatio(ratio);
   return image;
 }
@@ -87,11 +87,11 @@ void resolveSymbol(QWidget* widget, ColorScheme scheme) {
   if (!value.isValid()) return;
   const QStringList parts = value.toString().split(QLatin1Char('|'));
   if (parts.size() != 5) return;
-  const SymbolSpec spec{
+  const SymbolLook look{
       parts[0],
       {parts[1].toUInt(nullptr, 16), parts[2].toUInt(nullptr, 16), parts[3].toDouble()},
       parts[4].toInt()};
-  const QPixmap pixmap = QPixmap::fromImage(renderSymbol(spec, scheme));
+  const QPixmap pixmap = QPixmap::fromImage(renderSymbol(look, scheme));
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setPixmap(pixmap);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

@@ -40,7 +40,7 @@ bool hasPageKind(Kind kind) {
 
 }  // namespace
 
-BriefingModalPageSpec BriefingModalPageSpec::of(Kind kind) {
+BriefingModalPageLayout BriefingModalPageLayout::of(Kind kind) {
   switch (kind) {
     case Kind::transcript:
       return {760, 640, true};
@@ -125,12 +125,12 @@ BriefingModalHost::BriefingModalHost(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), deps_(dependencies) {
   setObjectName(QStringLiteral("orvane.briefing.modalHost"));
   for (const Kind kind : kKinds) {
-    const BriefingModalPageSpec spec = BriefingModalPageSpec::of(kind);
+    const BriefingModalPageLayout layout = BriefingModalPageLayout::of(kind);
     auto* page = new NotchPage(
         *this,
-        NotchPage::Options{.maxWidth = spec.maxWidth,
-                           .maxHeight = spec.maxHeight,
-                           .dismissOnScrimTap = spec.dismissOnScrimTap},
+        NotchPage::Options{.maxWidth = layout.maxWidth,
+                           .maxHeight = layout.maxHeight,
+                           .dismissOnScrimTap = layout.dismissOnScrimTap},
         [this, kind] { return makePage(kind); }, deps_.scheduler, deps_.appearance);
     page->setObjectName(QStringLiteral("orvane.briefing.scrim"));
     page->onPresentedChanged = [this, kind](bool presented) {
@@ -196,8 +196,8 @@ std::unique_ptr<QWidget> BriefingModalHost::makePage(Kind kind) {
       buildPage(*modal, BriefingModalContent::lookUp(*modal, deps_.store));
   // No page: only the scrim shows.
   if (!page) return nullptr;
-  const BriefingModalPageSpec spec = BriefingModalPageSpec::of(kind);
-  auto slot = std::make_unique<Slot>(QSize(int(spec.maxWidth), int(spec.maxHeight)));
+  const BriefingModalPageLayout layout = BriefingModalPageLayout::of(kind);
+  auto slot = std::make_unique<Slot>(QSize(int(layout.maxWidth), int(layout.maxHeight)));
   slot->setPage(std::move(page));
   slot_ = slot.get();
   return slot;

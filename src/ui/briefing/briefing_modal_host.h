@@ -20,13 +20,13 @@ class NotchPage;
 class Scheduler;
 
 // The page table of the host: each case's largest card and whether a scrim tap closes it.
-struct BriefingModalPageSpec {
+struct BriefingModalPageLayout {
   double maxWidth = 0;
   double maxHeight = 0;
   bool dismissOnScrimTap = true;
 
-  static BriefingModalPageSpec of(BriefingUI::Modal::Kind kind);
-  bool operator==(const BriefingModalPageSpec&) const = default;
+  static BriefingModalPageLayout of(BriefingUI::Modal::Kind kind);
+  bool operator==(const BriefingModalPageLayout&) const = default;
 };
 
 // What the host shows for the open case, looked up in the store now.
@@ -40,7 +40,7 @@ struct BriefingModalContent {
   // A case whose scrim does not close it must not leave an empty scrim over the window: the host
   // clears the case instead.
   static bool clearsModal(BriefingUI::Modal::Kind kind, bool hasPage) {
-    return !hasPage && !BriefingModalPageSpec::of(kind).dismissOnScrimTap;
+    return !hasPage && !BriefingModalPageLayout::of(kind).dismissOnScrimTap;
   }
   static BriefingModalContent lookUp(const BriefingUI::Modal& modal, const BriefingStore& store);
 };

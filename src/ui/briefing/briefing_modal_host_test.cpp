@@ -71,17 +71,17 @@ class BriefingModalHostTest : public test::BriefingPageTest {
   BriefingModalHost* host_ = nullptr;
 };
 
-TEST(BriefingModalPageSpecTest, TheTableOfCases) {
+TEST(BriefingModalPageLayoutTest, TheTableOfCases) {
   struct Case {
     Kind kind;
-    BriefingModalPageSpec spec;
+    BriefingModalPageLayout layout;
   };
   for (const Case& c :
        {Case{Kind::transcript, {760, 640, true}}, Case{Kind::confirmDeep, {520, 420, false}},
         Case{Kind::rename, {460, 260, true}}, Case{Kind::deleteRecord, {460, 260, true}},
         Case{Kind::draft, {860, 700, true}}, Case{Kind::mergeCard, {760, 680, false}},
         Case{Kind::importer, {760, 640, false}}}) {
-    EXPECT_EQ(BriefingModalPageSpec::of(c.kind), c.spec) << int(c.kind);
+    EXPECT_EQ(BriefingModalPageLayout::of(c.kind), c.layout) << int(c.kind);
   }
 }
 
@@ -103,8 +103,9 @@ TEST_F(BriefingModalHostTest, EachCaseShowsItsPageAtItsLargestSize) {
     EXPECT_EQ(presented(), std::vector<Kind>{c.modal.kind});
     ASSERT_NE(host_->currentPage(), nullptr);
     EXPECT_EQ(host_->currentPage()->objectName(), QString::fromLatin1(c.pageName));
-    const BriefingModalPageSpec spec = BriefingModalPageSpec::of(c.modal.kind);
-    EXPECT_EQ(page(c.modal.kind).cardRect().size(), QSize(int(spec.maxWidth), int(spec.maxHeight)));
+    const BriefingModalPageLayout layout = BriefingModalPageLayout::of(c.modal.kind);
+    EXPECT_EQ(page(c.modal.kind).cardRect().size(),
+              QSize(int(layout.maxWidth), int(layout.maxHeight)));
     EXPECT_TRUE(page(c.modal.kind).showsCard());
   }
   ui_.setModal(std::nullopt);

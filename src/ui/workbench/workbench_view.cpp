@@ -307,7 +307,7 @@ void WorkbenchView::refreshRows() {
 }
 
 void WorkbenchView::buildOverlays() {
-  struct Spec {
+  struct OverlaySlot {
     double maxWidth;
     double maxHeight;
     bool scrimDismisses;
@@ -319,7 +319,7 @@ void WorkbenchView::buildOverlays() {
     void (WorkbenchModel::*changed)();
   };
   WorkbenchModel& w = o_.workbench;
-  const QList<Spec> specs{
+  const QList<OverlaySlot> overlaySlots{
       {560, 580, false, "orvane.workbench.onboardingPage", o_.makeOnboardingPage,
        [&w] { return w.isOnboardingPresented(); }, [&w](bool on) { w.setOnboardingPresented(on); },
        [&w] {
@@ -342,11 +342,11 @@ void WorkbenchView::buildOverlays() {
        [&w] { return w.isCaptionsPresented(); }, [&w](bool on) { w.setCaptionsPresented(on); },
        [&w] { w.setCaptionsPresented(false); }, &WorkbenchModel::isCaptionsPresentedChanged},
   };
-  for (int index = 0; index < specs.size(); ++index) {
-    const Spec& spec = specs[index];
+  for (int index = 0; index < overlaySlots.size(); ++index) {
+    const OverlaySlot& overlay = overlaySlots[index];
     const bool isCaptions = index == 3;
-    const QString name = QString::fromLatin1(spec.name);
-    auto build = [this, factory = spec.make, close = spec.close, name,
+    const QString name = QString::fromLatin1(overlay.name);
+    auto build = [this, factory = overlay.make, close = overlay.close, name,
                   isCaptions]() -> std::unique_ptr<QWidget> {
       QWidget* made = factory ? factory(close, nullptr) : nullptr;
       if (!made && isCaptions && o_.makeCaptionBoard) {
@@ -357,15 +357,15 @@ void WorkbenchView::buildOverlays() {
       return std::unique_ptr<QWidget>(made);
     };
     auto* page = new NotchPage(*this,
-                               NotchPage::Options{.maxWidth = spec.maxWidth,
-                                                  .maxHeight = spec.maxHeight,
-                                                  .dismissOnScrimTap = spec.scrimDismisses},
+                               NotchPage::Options{.maxWidth = overlay.maxWidth,
+                                                  .maxHeight = overlay.maxHeight,
+                                                  .dismissOnScrimTap = overlay.scrimDismisses},
                                std::move(build), o_.scheduler, o_.appearance);
     page->setObjectName(name);
     // A scrim tap only clears the flag; the close action runs only from the page itself.
-    page->onPresentedChanged = [setFlag = spec.setFlag](bool presented) { setFlag(presented); };
-    connect(&w, spec.changed, page, [page, flag = spec.flag] { page->setPresented(flag()); });
-    page->setPresented(spec.flag());
+    page->onPresentedChanged = [setFlag = overlay.setFlag](bool presented) { setFlag(presented); };
+    connect(&w, overlay.changed, page, [page, flag = overlay.flag] { page->setPresented(flag()); });
+    page->setPresented(overlay.flag());
     page->raise();
     overlays_.append(page);
   }
