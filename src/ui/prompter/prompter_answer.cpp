@@ -245,6 +245,7 @@ void PrompterAnswer::refresh() {
   if (onlyRewrite) {
     block_->setContent(*live_->rewrite);
     if (rewriteButton_ != nullptr) rewriteButton_->setCopyText(live_->rewrite->answer);
+    if (changed_) changed_();
     return;
   }
   buildLive();
@@ -465,6 +466,9 @@ void PrompterAnswer::finish() {
     if (QWidget* widget = column_->itemAt(i)->widget()) widget->show();
   }
   column_->activate();
+  // Laying out at once consumed the layout request a parent measures on.
+  updateGeometry();
+  if (changed_) changed_();
 }
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "interview/bank/interview_entry.h"
@@ -88,6 +89,8 @@ class PrompterAnswer : public QWidget {
 
   // Reads the store again; the store's change signals call it.
   void refresh();
+  // Runs after each change of what shows, once it is laid out.
+  void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
   // What shows now; none for the sample and the briefing note.
   const std::optional<PrompterLiveAnswerContent>& liveContent() const { return live_; }
@@ -124,6 +127,7 @@ class PrompterAnswer : public QWidget {
   bool built_ = false;
   bool copied_ = false;
   std::optional<InterviewEntry> hitEntry_;
+  std::function<void()> changed_;
 };
 
 }  // namespace orvane

@@ -133,20 +133,25 @@ void PrompterContentView::buildAnswerModule() {
   const bool notch = mode_ == AnswerDisplayMode::notch;
   answerModule_ = new PrompterAnswer(source_, layout_.answerFontSize, notch, environment_,
                                      scheduler_, reduceMotion);
+  // The notch window reads the viewport as the height the answer area is given and the rest of
+  // the panel as chrome: a hugged viewport would count the free space as chrome, and the panel
+  // would never shrink back to a shorter answer. Its content still sits at the top.
   PrompterFitScroll::Options options{.mode = mode_,
                                      .followsTail = true,
-                                     .hugsContent = true,
+                                     .hugsContent = !notch,
                                      .extraNeeded = notch ? captionShortfall_ : 0,
                                      .fadesBottom = false};
   fitScroll_ = new PrompterFitScroll(options, answerModule_, environment_.fitSink,
                                      environment_.model, scheduler_, reduceMotion, body_);
   fitScroll_->setObjectName(QStringLiteral("orvane.prompter.answerScroll"));
+  // Reported in the same turn as the change, so the notch refits to the answer it shows.
+  answerModule_->setChanged([this] { fitScroll_->remeasure(); });
   fitScroll_->setRoundKey(answerModule_->roundKey());
   if (source_.live && source_.live->store) {
     connect(source_.live->store, &ReplyAssistStore::interviewHeardChanged, fitScroll_,
             [this] { fitScroll_->setRoundKey(answerModule_->roundKey()); });
   }
-  column_->addWidget(fitScroll_);
+  column_->addWidget(fitScroll_, notch ? 1 : 0);
 }
 
 void PrompterContentView::refresh() {
@@ -178,7 +183,9 @@ void PrompterContentView::rebuildAnswer() {
     answer_->show();
   }
   // With the transcript taking the height there is, nothing else needs to stretch.
-  if (!transcript_ || transcript_->options().maxHeight || transcript_->options().cap) {
+  const bool answerFills = mode_ == AnswerDisplayMode::notch && fitScroll_ != nullptr;
+  if (!answerFills &&
+      (!transcript_ || transcript_->options().maxHeight || transcript_->options().cap)) {
     column_->addStretch(1);
   }
   // Laid out now: the heights reported next must see the new answer in place.

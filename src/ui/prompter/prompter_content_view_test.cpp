@@ -50,13 +50,17 @@ TEST_F(PrompterContentFitTest, TheNotchAnswerScrollReportsItsHeightsWithTheTrans
   view->show();
   PrompterFitScroll* scroll = view->fitScroll();
   ASSERT_NE(scroll, nullptr);
-  EXPECT_TRUE(scroll->options().hugsContent);
+  // The answer area takes the height the page leaves: the notch window counts the rest of the
+  // page as chrome, so a hugged viewport would keep it from ever shrinking.
+  EXPECT_FALSE(scroll->options().hugsContent);
   ASSERT_FALSE(reports.empty());
   ASSERT_TRUE(reports.back().has_value());
   const PrompterFitReport shortFit = *reports.back();
   EXPECT_EQ(shortFit.natural, scroll->natural() + view->captionShortfall());
   EXPECT_GT(shortFit.natural, 0);
   EXPECT_EQ(shortFit.viewport, scroll->height());
+  EXPECT_GT(shortFit.viewport, scroll->natural()) << "a short answer leaves room below it";
+  EXPECT_EQ(scroll->content()->y(), 0) << "the short answer sits at the top";
 
   // More than the page holds: the natural height goes past the visible one.
   answer(longAnswer(12));

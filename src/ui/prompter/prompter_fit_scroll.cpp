@@ -85,6 +85,8 @@ PrompterFitScroll::PrompterFitScroll(Options options, QWidget* content, Prompter
   fade_->setEnabled(false);
   area_->setGraphicsEffect(fade_);
   content_->installEventFilter(this);
+  // A content that lays itself out at once tells the viewport instead.
+  area_->viewport()->installEventFilter(this);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (!programScroll_) userScrolled();
@@ -147,6 +149,8 @@ QSize PrompterFitScroll::minimumSizeHint() const { return QSize(0, 0); }
 bool PrompterFitScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == content_ &&
       (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+    measure();
+  } else if (watched == area_->viewport() && event->type() == QEvent::LayoutRequest) {
     measure();
   }
   return QWidget::eventFilter(watched, event);
