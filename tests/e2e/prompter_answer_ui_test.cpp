@@ -1,6 +1,7 @@
 // The prompter's answer module in the real application: the bank's hot keys page through the
-// company's prepared answers on screen, and the regenerate key has the cloud rewrite the shown
-// one.
+// prepared answers on screen, the regenerate key has the cloud rewrite the shown one (this
+// computer's device secret in a keyring on a private session bus), and the notch answer window
+// grows with the answer.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "support/private_secret_service.h"
 
 namespace orvane::test {
 namespace {
@@ -21,6 +23,21 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 
 class PrompterAnswerUiTest : public ApplicationUiTest {
  protected:
+  void TearDown() override {
+    ApplicationUiTest::TearDown();
+    secrets_.reset();
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+
+  // The cloud signs this computer in with a device secret kept in the desktop keyring.
+  void startSecretService() {
+    auto secrets = PrivateSecretService::start(path(QStringLiteral("bus")), home(),
+                                               path(QStringLiteral("run")));
+    if (!secrets) GTEST_SKIP() << secrets.error().toStdString();
+    secrets_ = std::move(*secrets);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
+  }
+
   static constexpr const char* kBank =
       "# A社 题库\n\n## 面试常见问题 + 参考回答\n\n"
       "**Q1. 志望動機を教えてください**\n"
@@ -68,6 +85,36 @@ class PrompterAnswerUiTest : public ApplicationUiTest {
     auto* label = find<QLabel>(name);
     return label != nullptr ? label->text() : QString();
   }
+
+  // Pages with the bank's next-answer hot key, past the sample master bank the data folder gets,
+  // until the company's first prepared answer shows.
+  bool pageToCompanyAnswer() {
+    return waitUntil(
+        [&] {
+          if (labelText(QStringLiteral("orvane.prompter.bankAnswer")).contains(u8("地域のお店"))) {
+            return true;
+          }
+          sendKeys(QStringLiteral("ctrl+alt+bracketright"));
+          settle(std::chrono::milliseconds(300));
+          return false;
+        },
+        std::chrono::milliseconds(90000));
+  }
+
+  // The height of a window as the X server has it.
+  static int windowHeight(const QWidget* window) {
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-id"), QString::number(window->winId())});
+    if (!tool.waitForFinished(10000)) return -1;
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+      const QString trimmed = line.trimmed();
+      if (trimmed.startsWith(QStringLiteral("Height:"))) return trimmed.mid(7).trimmed().toInt();
+    }
+    return -1;
+  }
+
+  std::unique_ptr<PrivateSecretService> secrets_;
 };
 
 TEST_F(PrompterAnswerUiTest, TheBankHotKeyShowsThePreparedAnswerAndItsChips) {
@@ -79,16 +126,9 @@ TEST_F(PrompterAnswerUiTest, TheBankHotKeyShowsThePreparedAnswerAndItsChips) {
                 kWindowTimeout))
       << "before any question the module waits";
 
-  // The bank loads on its pool; page until its first entry is on screen.
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        if (labelText(QStringLiteral("orvane.prompter.bankAnswer")).isEmpty()) {
-          sendKeys(QStringLiteral("ctrl+alt+bracketright"));
-          settle(std::chrono::milliseconds(300));
-        }
-        return labelText(QStringLiteral("orvane.prompter.bankAnswer")).contains(u8("地域のお店"));
-      },
-      kWindowTimeout));
+  // The bank loads on its pool; page until the company's first entry is on screen.
+  ASSERT_TRUE(pageToCompanyAnswer())
+      << "shown: " << labelText(QStringLiteral("orvane.prompter.bankAnswer")).toStdString();
   const QString bank = labelText(QStringLiteral("orvane.prompter.bankAnswer"));
   EXPECT_FALSE(bank.contains(u8("十億円"))) << "a to-confirm sentence is never said";
   EXPECT_NE(find(QStringLiteral("orvane.prompter.answerChips")), nullptr);
@@ -107,20 +147,15 @@ QByteArray delta(const QString& text) {
 // Ctrl+Alt+Return asks the cloud to rewrite the prepared answer for the question on screen; the
 // streamed rewrite takes its place.
 TEST_F(PrompterAnswerUiTest, TheRegenerateHotKeyShowsTheCloudRewrite) {
+  startSecretService();
+  if (IsSkipped()) return;
   cloud().script("POST", "/v1/device/session",
                  {ScriptedReply::json(200, R"({"token":"device-1","account":{}})")});
   launchWithBank(QStringLiteral("window"));
   QWidget* answer = showPrompter();
   ASSERT_NE(answer, nullptr);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        if (labelText(QStringLiteral("orvane.prompter.bankAnswer")).isEmpty()) {
-          sendKeys(QStringLiteral("ctrl+alt+bracketright"));
-          settle(std::chrono::milliseconds(300));
-        }
-        return find(QStringLiteral("orvane.prompter.regenerateButton")) != nullptr;
-      },
-      kWindowTimeout))
+  ASSERT_TRUE(pageToCompanyAnswer());
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.prompter.regenerateButton")), nullptr)
       << "a prepared answer with nothing rewritten yet can be regenerated";
 
   const QString rewritten = u8("御社の物流で、地域のお店を支える仕事がしたいと考えました。");
@@ -144,6 +179,25 @@ TEST_F(PrompterAnswerUiTest, TheRegenerateHotKeyShowsTheCloudRewrite) {
       << "the rewrite takes the prepared text's place";
   settle(std::chrono::milliseconds(800));
   grab(answer->window(), QStringLiteral("e2e-prompter-rewrite"));
+}
+
+// In the notch form the answer window fits the answer: a prepared answer with its chips and
+// cautions makes it taller than the waiting line did.
+TEST_F(PrompterAnswerUiTest, TheNotchAnswerWindowGrowsWithTheAnswer) {
+  launchWithBank(QStringLiteral("notch"));
+  QWidget* answer = showPrompter();
+  ASSERT_NE(answer, nullptr);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.prompter.answerWaiting")), nullptr);
+  settle(std::chrono::milliseconds(800));
+  const int waiting = windowHeight(answer->window());
+  ASSERT_GT(waiting, 0);
+
+  ASSERT_TRUE(pageToCompanyAnswer());
+  EXPECT_TRUE(waitUntil([&] { return windowHeight(answer->window()) > waiting + 20; },
+                        kWindowTimeout))
+      << "from " << waiting << " to " << windowHeight(answer->window());
+  settle(std::chrono::milliseconds(800));
+  grab(answer->window(), QStringLiteral("e2e-prompter-notch-answer"));
 }
 
 }  // namespace
