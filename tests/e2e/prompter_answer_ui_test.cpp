@@ -193,8 +193,8 @@ TEST_F(PrompterAnswerUiTest, TheNotchAnswerWindowGrowsWithTheAnswer) {
   ASSERT_GT(waiting, 0);
 
   ASSERT_TRUE(pageToCompanyAnswer());
-  EXPECT_TRUE(waitUntil([&] { return windowHeight(answer->window()) > waiting + 20; },
-                        kWindowTimeout))
+  EXPECT_TRUE(
+      waitUntil([&] { return windowHeight(answer->window()) > waiting + 20; }, kWindowTimeout))
       << "from " << waiting << " to " << windowHeight(answer->window());
   settle(std::chrono::milliseconds(800));
   grab(answer->window(), QStringLiteral("e2e-prompter-notch-answer"));
