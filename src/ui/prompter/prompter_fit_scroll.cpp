@@ -1,8 +1,6 @@
 #include "ui/prompter/prompter_fit_scroll.h"
 
 #include <QEvent>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
@@ -16,49 +14,13 @@ PrompterFitFades prompterFitFades(bool followsTail, bool fadesBottom, double nat
                                   double viewport) {
   const bool overflows = natural > viewport + 1;
   PrompterFitFades fades;
-  if (followsTail && overflows) fades.top = PrompterFitFades::kHeight;
-  if (fadesBottom && !followsTail && overflows) fades.bottom = PrompterFitFades::kHeight;
+  if (followsTail && overflows) fades.top = kPrompterFadeHeight;
+  if (fadesBottom && !followsTail && overflows) fades.bottom = kPrompterFadeHeight;
   return fades;
 }
 
 bool prompterScrolledAwayFromTail(double visibleBottom, double contentHeight) {
   return visibleBottom < contentHeight - PrompterFitScroll::kTailSlack;
-}
-
-void PrompterEdgeFadeEffect::setFades(const PrompterFitFades& fades) {
-  if (fades == fades_) return;
-  fades_ = fades;
-  setEnabled(fades_.top > 0 || fades_.bottom > 0);
-  update();
-}
-
-void PrompterEdgeFadeEffect::draw(QPainter* painter) {
-  QPoint offset;
-  const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-  if (pixmap.isNull()) return;
-  QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const double ratio = image.devicePixelRatio();
-  const double width = image.width() / ratio;
-  const double height = image.height() / ratio;
-  {
-    QPainter mask(&image);
-    mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    const QColor clear = NotchColor::fadeClear.resolve(ColorScheme::dark);
-    const QColor solid = NotchColor::fadeBlack.resolve(ColorScheme::dark);
-    if (fades_.top > 0) {
-      QLinearGradient top(0, 0, 0, fades_.top);
-      top.setColorAt(0, clear);
-      top.setColorAt(1, solid);
-      mask.fillRect(QRectF(0, 0, width, fades_.top), top);
-    }
-    if (fades_.bottom > 0) {
-      QLinearGradient bottom(0, height - fades_.bottom, 0, height);
-      bottom.setColorAt(0, solid);
-      bottom.setColorAt(1, clear);
-      mask.fillRect(QRectF(0, height - fades_.bottom, width, fades_.bottom), bottom);
-    }
-  }
-  painter->drawImage(offset, image);
 }
 
 PrompterFitScroll::PrompterFitScroll(Options options, QWidget* content, PrompterFitSink fitSink,
@@ -72,7 +34,9 @@ PrompterFitScroll::PrompterFitScroll(Options options, QWidget* content, Prompter
       scheduler_(scheduler),
       reduceMotion_(reduceMotion),
       area_(new QScrollArea(this)),
-      fade_(new PrompterEdgeFadeEffect(this)),
+      fade_(new EdgeFadeEffect(this)),
+      scrolls_(new UserScrollWatch(
+          *area_->verticalScrollBar(), [this] { userScrolled(); }, this)),
       scrollBack_(scheduler, 0, [this] { setScrollValue(int(std::lround(scrollBack_.value()))); }) {
   area_->setFrameShape(QFrame::NoFrame);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -82,15 +46,11 @@ PrompterFitScroll::PrompterFitScroll(Options options, QWidget* content, Prompter
   area_->viewport()->setAutoFillBackground(false);
   area_->setWidget(content_);
   content_->setAutoFillBackground(false);
-  fade_->setEnabled(false);
   area_->setGraphicsEffect(fade_);
   content_->installEventFilter(this);
   // A content that lays itself out at once tells the viewport instead.
   area_->viewport()->installEventFilter(this);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    if (!programScroll_) userScrolled();
-  });
   measure();
 }
 
@@ -198,14 +158,10 @@ void PrompterFitScroll::report() {
 }
 
 void PrompterFitScroll::setScrollValue(int value) {
-  QScrollBar* bar = area_->verticalScrollBar();
-  programScroll_ = true;
   // The bar learns the content's new height only after this turn; the tail is known now.
   const int end = std::max(
       0, std::max(content_->height(), int(std::ceil(natural_))) - area_->viewport()->height());
-  if (bar->maximum() < end) bar->setRange(0, end);
-  bar->setValue(value);
-  programScroll_ = false;
+  scrolls_->setValue(value, end);
 }
 
 void PrompterFitScroll::scrollToTail() {

@@ -6,7 +6,6 @@
 // forms), fades cut-off edges, and in the notch form reports its heights so the notch window can
 // fit them. Main thread only.
 
-#include <QGraphicsEffect>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -16,6 +15,7 @@
 #include "model/answer_display_mode.h"
 #include "model/display_frames.h"
 #include "ui/design/design_motion.h"
+#include "ui/design/scroll_edges.h"
 #include "ui/prompter/prompter_environment.h"
 
 class QScrollArea;
@@ -27,32 +27,13 @@ class PrompterModel;
 
 // The fade heights at the top and bottom edge: 22 points where overflowing content is cut off,
 // at the top while following the tail, at the bottom (when asked) while reading from the top.
-struct PrompterFitFades {
-  static constexpr double kHeight = 22;
-  double top = 0;
-  double bottom = 0;
-
-  bool operator==(const PrompterFitFades&) const = default;
-};
+using PrompterFitFades = EdgeFades;
+inline constexpr double kPrompterFadeHeight = 22;
 PrompterFitFades prompterFitFades(bool followsTail, bool fadesBottom, double natural,
                                   double viewport);
 
 // Whether a user scroll leaves the tail: the visible bottom more than 4 points above the end.
 bool prompterScrolledAwayFromTail(double visibleBottom, double contentHeight);
-
-// Fades a widget's edges to transparent over the given heights.
-class PrompterEdgeFadeEffect : public QGraphicsEffect {
- public:
-  explicit PrompterEdgeFadeEffect(QObject* parent = nullptr) : QGraphicsEffect(parent) {}
-  void setFades(const PrompterFitFades& fades);
-  const PrompterFitFades& fades() const { return fades_; }
-
- protected:
-  void draw(QPainter* painter) override;
-
- private:
-  PrompterFitFades fades_;
-};
 
 class PrompterFitScroll : public QWidget {
  public:
@@ -115,14 +96,14 @@ class PrompterFitScroll : public QWidget {
   bool reduceMotion_;
   QUuid owner_ = QUuid::createUuid();
   QScrollArea* area_;
-  PrompterEdgeFadeEffect* fade_;
+  EdgeFadeEffect* fade_;
+  UserScrollWatch* scrolls_;
   double natural_ = 0;
   double viewport_ = 0;
   std::optional<QString> roundKey_;
   std::optional<TimePoint> userScrolledAt_;
   TimerHandle resume_;
   MotionValue scrollBack_;
-  bool programScroll_ = false;
   bool measuring_ = false;
 };
 
