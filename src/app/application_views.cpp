@@ -554,20 +554,21 @@ QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
 
 NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model,
                                                    const platform::DesktopAppearance& appearance) {
-  return [&scheduler, &model, &appearance](QWidget* parent,
-                                           const PrompterSource& source) -> QWidget* {
-    const AnswerDisplayMode mode = AnswerDisplayMode::notch;
-    PrompterEnvironment environment;
-    environment.sampleAnswer = PrompterSample::answer(model.defaults());
-    // The notch transcript takes its share of the screen the panel is on.
-    if (const QScreen* screen = parent ? parent->screen() : nullptr) {
-      environment.visibleHeight = screen->availableGeometry().height();
-    }
-    auto* content = new PrompterContentView(mode, model.layout(mode), source,
-                                            std::move(environment), scheduler, &appearance, parent);
-    content->setFitSink(prompterModelFitSink(model));
-    return content;
-  };
+  return
+      [&scheduler, &model, &appearance](QWidget* parent, const PrompterSource& source) -> QWidget* {
+        const AnswerDisplayMode mode = AnswerDisplayMode::notch;
+        PrompterEnvironment environment;
+        environment.sampleAnswer = PrompterSample::answer(model.defaults());
+        // The notch transcript takes its share of the screen the panel is on.
+        if (const QScreen* screen = parent ? parent->screen() : nullptr) {
+          environment.visibleHeight = screen->availableGeometry().height();
+        }
+        // The answer's fit scroll reports to the model under an owner of its own.
+        environment.model = &model;
+        environment.defaults = &model.defaults();
+        return new PrompterContentView(mode, model.layout(mode), source, std::move(environment),
+                                       scheduler, &appearance, parent);
+      };
 }
 
 }  // namespace orvane::application_views

@@ -23,6 +23,7 @@
 #include "ui/account/account_view.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/prompter/prompter_content_view.h"
+#include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/notch_answer_state.h"
 #include "ui/windows/notch_answer_window_controller.h"
 #include "ui/windows/prompter_model.h"
@@ -144,8 +145,14 @@ class NotchAnswerFitTest : public test::TranslationSessionStoreTest {
     EXPECT_TRUE(report.has_value());
     return report.value_or(PrompterFitReport{});
   }
-  // The stretch of the answer area that does not scroll: the content's top and bottom padding.
+  // The stretch of the answer area that does not scroll: the content's top and bottom padding,
+  // and the transcript above the answer with the gap under it.
   static constexpr double kChrome = 6 + 14;
+  double chrome() const {
+    const auto* content = panel->host.findChild<PrompterContentView*>();
+    const PrompterTranscript* transcript = content ? content->transcript() : nullptr;
+    return kChrome + (transcript ? transcript->height() + 12 : 0);
+  }
   static constexpr double kCap = 958 * 0.6;
 
   NotificationCenter center;
@@ -168,14 +175,14 @@ TEST_F(NotchAnswerFitTest, ALongerAnswerGrowsThePanelUpToItsCap) {
   // whole answer shows.
   const double shortHeight = answerHeight();
   EXPECT_GE(shortHeight, 96);
-  EXPECT_NEAR(shortHeight, std::max(fit().natural + kChrome, 96.0), 3);
+  EXPECT_NEAR(shortHeight, std::max(fit().natural + chrome(), 96.0), 3);
   EXPECT_LE(fit().natural, fit().viewport);
 
   answer(answerOf(3));
   const double grown = answerHeight();
   EXPECT_GT(grown, shortHeight);
   EXPECT_LT(grown, kCap);
-  EXPECT_NEAR(grown, fit().natural + kChrome, 3) << "the page is as high as the answer needs";
+  EXPECT_NEAR(grown, fit().natural + chrome(), 3) << "the page is as high as the answer needs";
   EXPECT_NEAR(fit().viewport, fit().natural, 3);
 
   // Far more than 60 % of the screen holds: as wide as allowed and capped in height.
@@ -239,7 +246,7 @@ TEST_F(NotchAnswerFitTest, GrabsTheFittedPage) {
       "三割短縮しました。現場の声を聞きながら改善を重ねることを大切にしてきました。");
   controller->show(&assistant);
   settle();
-  EXPECT_NEAR(answerHeight(), fit().natural + kChrome, 3);
+  EXPECT_NEAR(answerHeight(), fit().natural + chrome(), 3);
   panel->host.setAutoFillBackground(true);
   QPalette palette = panel->host.palette();
   palette.setColor(QPalette::Window, QColor(0x5B, 0x6F, 0x86));

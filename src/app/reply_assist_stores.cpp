@@ -48,10 +48,23 @@ class ControllerBriefingCapture final : public BriefingCapture {
   QStringList targetTraits(const QString& company) const override {
     return store_.targetTraits(company);
   }
+  QString company() const override { return controller_.company(); }
+  int notedPointsCount() const override { return controller_.notedPointsCount(); }
+  void setChangeHandler(std::function<void()> handler) override {
+    for (QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
+    connections_.clear();
+    if (!handler) return;
+    for (auto signal :
+         {&BriefingSessionController::isEnabledChanged, &BriefingSessionController::companyChanged,
+          &BriefingSessionController::liveStateChanged}) {
+      connections_.append(QObject::connect(&controller_, signal, &controller_, handler));
+    }
+  }
 
  private:
   BriefingSessionController& controller_;
   const BriefingStore& store_;
+  QList<QMetaObject::Connection> connections_;
 };
 
 // The briefing store as company removal sees it.

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "model/caption_line.h"
 
@@ -34,6 +35,14 @@ class BriefingCapture {
   }
   virtual QString companyBackground(const QString& company, int characterLimit) const = 0;
   virtual QStringList targetTraits(const QString& company) const = 0;
+
+  // The briefing's company name as typed, whether it names one, and the key points noted so far.
+  virtual QString company() const = 0;
+  bool hasCompany() const { return !company().trimmed().isEmpty(); }
+  virtual int notedPointsCount() const = 0;
+  // Runs whenever briefing mode, the company or the noted points change; one handler, an empty
+  // one detaches it.
+  virtual void setChangeHandler(std::function<void()> handler) = 0;
 };
 
 class DisabledBriefingCapture : public BriefingCapture {
@@ -46,6 +55,9 @@ class DisabledBriefingCapture : public BriefingCapture {
   void ingest(const QList<CaptionLine>&, bool) override {}
   QString companyBackground(const QString&, int) const override { return {}; }
   QStringList targetTraits(const QString&) const override { return {}; }
+  QString company() const override { return {}; }
+  int notedPointsCount() const override { return 0; }
+  void setChangeHandler(std::function<void()>) override {}
 };
 
 }  // namespace orvane

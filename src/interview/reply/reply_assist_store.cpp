@@ -37,6 +37,10 @@ ReplyAssistStore::ReplyAssistStore(Dependencies dependencies, QObject* parent)
       loadPool_(dependencies.loadPool != nullptr ? *dependencies.loadPool
                                                  : BackgroundPool::general()) {
   installDefaultCalls(dependencies);
+  // The capture may outlive the store: the handler checks that the store is still there.
+  briefing_->setChangeHandler([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) emit briefingChanged();
+  });
   if (const auto stored = defaults_.doubleValue(key(kQuestionHoldKey))) {
     questionHold_ = *stored;
   }

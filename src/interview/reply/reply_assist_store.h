@@ -128,6 +128,8 @@ class ReplyAssistStore : public QObject {
   const std::optional<MeetingProject>& currentProject() const { return currentProject_; }
   void setCurrentProject(const std::optional<MeetingProject>& project);
   const std::optional<QString>& interviewCompany() const { return interviewCompany_; }
+  // The briefing assistant as this store sees it; briefingChanged() follows its changes.
+  const BriefingCapture& briefing() const { return *briefing_; }
   void setInterviewCompany(const std::optional<QString>& company);
   bool isEarlyAnswerEnabled() const;
 
@@ -325,6 +327,7 @@ class ReplyAssistStore : public QObject {
   void questionHoldChanged();
   void currentProjectChanged();
   void interviewCompanyChanged();
+  void briefingChanged();
   void isPanelVisibleChanged();
   void projectsChanged();
   void meetingProjectChanged();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "model/text/app_language.h"
+
 namespace orvane::UIText {
 
 QString prompterEndSession();
@@ -17,5 +19,33 @@ QString prompterSettings();
 QString prompterTranscriptTitle();
 QString prompterTranscriptEmpty();
 QString prompterTranslationPrefix();
+
+}  // namespace orvane::UIText
+
+namespace orvane::UIText {
+
+// Texts of the prompter's answer module.
+QString prompterAnswerTitle();
+QString prompterNoBankMatchDirections();
+QString prompterReplyOptions();
+QString prompterNoBankMatch();
+QString prompterGenerateDirections();
+QString prompterGenerateAnswer();
+QString prompterThinking();
+QString prompterWaitingForQuestion();
+// `modeTitle` is the current assistant mode's name.
+QString prompterWrongModeHint(const QString& modeTitle, const QString& interviewModeTitle);
+QString prompterPreparedAnswer();
+QString prompterPreparedAnswerRewriting();
+QString prompterUnconfirmed(const QString& cautions);
+QString prompterCautionSeparator();
+QString prompterNextQuestion(const QString& question);
+QString prompterSwitchToQueued();
+QString prompterClickToCopy();
+QString prompterCopied();
+QString prompterBriefingTitle();
+// The briefing note: `company` (trimmed, may be empty) and the number of points noted so far.
+QString prompterBriefingNote(const QString& company, int notedPoints);
+QString prompterBriefingNote(AppLanguage language, const QString& company, int notedPoints);
 
 }  // namespace orvane::UIText

@@ -74,6 +74,7 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("trash"),
       QStringLiteral("folder"),
       QStringLiteral("text.badge.checkmark"),
+      QStringLiteral("arrow.turn.down.right"),
       QStringLiteral("key"),
       QStringLiteral("wrench.and.screwdriver"),
       QStringLiteral("exclamationmark.circle"),

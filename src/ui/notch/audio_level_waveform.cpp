@@ -1,10 +1,11 @@
 #include "ui/notch/audio_level_waveform.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/design/scroll_edges.h"
 
 namespace orvane::waveform {
 namespace {
@@ -94,20 +95,8 @@ void AudioLevelWaveform::paintEvent(QPaintEvent*) {
 }
 
 void applyTranscriptScrollFadeMask(QPainter& painter, const QRectF& rect, bool showsBottomFade) {
-  painter.save();
-  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
   const double fade = std::min(kTranscriptFadeHeight, rect.height() / 2);
-  QLinearGradient top(rect.topLeft(), QPointF(rect.left(), rect.top() + fade));
-  top.setColorAt(0, Qt::transparent);
-  top.setColorAt(1, Qt::black);
-  painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), fade), top);
-  if (showsBottomFade) {
-    QLinearGradient bottom(QPointF(rect.left(), rect.bottom() - fade), rect.bottomLeft());
-    bottom.setColorAt(0, Qt::black);
-    bottom.setColorAt(1, Qt::transparent);
-    painter.fillRect(QRectF(rect.left(), rect.bottom() - fade, rect.width(), fade), bottom);
-  }
-  painter.restore();
+  applyEdgeFadeMask(painter, rect, EdgeFades{fade, showsBottomFade ? fade : 0});
 }
 
 }  // namespace orvane

@@ -15,12 +15,10 @@ CaptionFeedScrollAdapter::CaptionFeedScrollAdapter(QScrollArea& area, Scheduler&
           [this] { setPhase(CaptionFeedScrollPhase::interacting); });
   connect(bar, &QScrollBar::sliderReleased, this,
           [this] { setPhase(CaptionFeedScrollPhase::idle); });
-  connect(bar, &QScrollBar::valueChanged, this, [this] {
-    if (!programScroll_) {
-      userPositioned_ = true;
-    }
-    reportMetrics();
-  });
+  // Connected first: a user's move is known before its metrics are reported.
+  scrolls_ = new UserScrollWatch(
+      *bar, [this] { userPositioned_ = true; }, this);
+  connect(bar, &QScrollBar::valueChanged, this, [this] { reportMetrics(); });
   connect(bar, &QScrollBar::rangeChanged, this, [this] { reportMetrics(); });
 }
 
@@ -45,10 +43,8 @@ void CaptionFeedScrollAdapter::scrollToBottom(Animation) {
 }
 
 void CaptionFeedScrollAdapter::scrollToOffset(double offsetY) {
-  programScroll_ = true;
   userPositioned_ = false;
-  area_.verticalScrollBar()->setValue(static_cast<int>(std::lround(offsetY)));
-  programScroll_ = false;
+  scrolls_->setValue(static_cast<int>(std::lround(offsetY)));
 }
 
 bool CaptionFeedScrollAdapter::eventFilter(QObject* watched, QEvent* event) {

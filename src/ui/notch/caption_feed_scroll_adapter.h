@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/scheduler.h"
+#include "ui/design/scroll_edges.h"
 #include "ui/notch/caption_feed_viewport.h"
 
 class QScrollArea;
@@ -40,7 +41,7 @@ class CaptionFeedScrollAdapter : public QObject, public CaptionFeedScrollPort {
   CaptionFeedViewport* viewport_ = nullptr;
   CaptionFeedScrollPhase phase_ = CaptionFeedScrollPhase::idle;
   bool userPositioned_ = false;
-  bool programScroll_ = false;
+  UserScrollWatch* scrolls_ = nullptr;
   TimerHandle wheelIdle_;
   std::function<void()> reported_;
 };

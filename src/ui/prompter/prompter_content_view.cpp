@@ -3,15 +3,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QScrollArea>
-#include <QUuid>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "interview/reply/reply_assist_store.h"
+#include "platform/desktop/desktop_appearance.h"
 #include "session/translation_session_store.h"
-#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
+#include "ui/prompter/prompter_answer.h"
+#include "ui/prompter/prompter_fit_scroll.h"
 #include "ui/prompter/prompter_sample.h"
 #include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/prompter_model.h"
@@ -79,21 +80,6 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
       scheduler_(scheduler),
       appearance_(appearance),
       body_(this) {
-  if (mode_ == AnswerDisplayMode::notch) {
-    // The page scrolls its own content; a bar would only take width from the answer.
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DarkScrollBar::apply(*scroll_);
-    scroll_->setWidgetResizable(true);
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-    body_ = new QWidget(scroll_);
-    scroll_->setWidget(body_);
-    // The scroll area fills what it holds; the panel's own black must show through.
-    body_->setAutoFillBackground(false);
-  }
   column_ = new QVBoxLayout(body_);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(12);
@@ -103,12 +89,11 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
     }
   }
   buildTranscript();
+  buildAnswerModule();
   refresh();
 }
 
-PrompterContentView::~PrompterContentView() {
-  if (mode_ == AnswerDisplayMode::notch && environment_.fitSink) environment_.fitSink(std::nullopt);
-}
+PrompterContentView::~PrompterContentView() = default;
 
 void PrompterContentView::buildTranscript() {
   if (!layout_.isEnabled(PrompterModule::transcript)) return;
@@ -125,7 +110,10 @@ void PrompterContentView::buildTranscript() {
       visible = screen->availableGeometry().height();
     }
     options.maxHeight = layout_.transcriptHeight(visible, kNotchTranscriptReserve);
-    options.onShortfall = [this](double shortfall) { captionShortfall_ = shortfall; };
+    options.onShortfall = [this](double shortfall) {
+      captionShortfall_ = shortfall;
+      if (fitScroll_ != nullptr) fitScroll_->setExtraNeeded(shortfall);
+    };
   } else {
     options.fontSize = layout_.answerFontSize;
   }
@@ -136,8 +124,34 @@ void PrompterContentView::buildTranscript() {
   connect(transcript_, &PrompterTranscript::rowsShown, this, [this] {
     column_->activate();
     reportNeed();
-    reportFit();
   });
+}
+
+void PrompterContentView::buildAnswerModule() {
+  if (mode_ == AnswerDisplayMode::captionBar || !layout_.isEnabled(PrompterModule::answer)) return;
+  const bool reduceMotion = appearance_ != nullptr && appearance_->reducesMotion();
+  const bool notch = mode_ == AnswerDisplayMode::notch;
+  answerModule_ = new PrompterAnswer(source_, layout_.answerFontSize, notch, environment_,
+                                     scheduler_, reduceMotion);
+  // The notch window reads the viewport as the height the answer area is given and the rest of
+  // the panel as chrome: a hugged viewport would count the free space as chrome, and the panel
+  // would never shrink back to a shorter answer. Its content still sits at the top.
+  PrompterFitScroll::Options options{.mode = mode_,
+                                     .followsTail = true,
+                                     .hugsContent = !notch,
+                                     .extraNeeded = notch ? captionShortfall_ : 0,
+                                     .fadesBottom = false};
+  fitScroll_ = new PrompterFitScroll(options, answerModule_, environment_.fitSink,
+                                     environment_.model, scheduler_, reduceMotion, body_);
+  fitScroll_->setObjectName(QStringLiteral("orvane.prompter.answerScroll"));
+  // Reported in the same turn as the change, so the notch refits to the answer it shows.
+  answerModule_->setChanged([this] { fitScroll_->remeasure(); });
+  fitScroll_->setRoundKey(answerModule_->roundKey());
+  if (source_.live && source_.live->store) {
+    connect(source_.live->store, &ReplyAssistStore::interviewHeardChanged, fitScroll_,
+            [this] { fitScroll_->setRoundKey(answerModule_->roundKey()); });
+  }
+  column_->addWidget(fitScroll_, notch ? 1 : 0);
 }
 
 void PrompterContentView::refresh() {
@@ -149,17 +163,18 @@ void PrompterContentView::refresh() {
   rebuildAnswer();
   updateCap();
   reportNeed();
-  reportFit();
 }
 
 void PrompterContentView::rebuildAnswer() {
   answer_ = nullptr;
-  while (column_->count() > (transcript_ ? 1 : 0)) {
+  const int kept = (transcript_ ? 1 : 0) + (fitScroll_ ? 1 : 0);
+  while (column_->count() > kept) {
     QLayoutItem* item = column_->takeAt(column_->count() - 1);
     delete item->widget();
     delete item;
   }
-  if (content_.answer && layout_.isEnabled(PrompterModule::answer)) {
+  if (mode_ == AnswerDisplayMode::captionBar && content_.answer &&
+      layout_.isEnabled(PrompterModule::answer)) {
     const FontToken answerFont{layout_.answerFontSize, QFont::Medium};
     answer_ = wrappedLabel(*content_.answer, answerFont, NotchColor::answerPrimary, body_);
     column_->addWidget(answer_);
@@ -168,7 +183,9 @@ void PrompterContentView::rebuildAnswer() {
     answer_->show();
   }
   // With the transcript taking the height there is, nothing else needs to stretch.
-  if (!transcript_ || transcript_->options().maxHeight || transcript_->options().cap) {
+  const bool answerFills = mode_ == AnswerDisplayMode::notch && fitScroll_ != nullptr;
+  if (!answerFills &&
+      (!transcript_ || transcript_->options().maxHeight || transcript_->options().cap)) {
     column_->addStretch(1);
   }
   // Laid out now: the heights reported next must see the new answer in place.
@@ -179,8 +196,9 @@ void PrompterContentView::updateCap() {
   if (!transcript_) return;
   const std::optional<double> available =
       testAttribute(Qt::WA_Resized) ? std::optional<double>(height()) : std::nullopt;
+  const bool hasAnswer = content_.answer && layout_.isEnabled(PrompterModule::answer);
   const std::optional<double> cap =
-      prompterTranscriptCap(mode_, answer_ != nullptr, available, layout_.answerFontSize);
+      prompterTranscriptCap(mode_, hasAnswer, available, layout_.answerFontSize);
   if (cap == transcript_->options().cap) return;
   transcript_->setCap(cap);
   column_->setStretchFactor(transcript_, transcript_->options().maxHeight || cap ? 0 : 1);
@@ -197,44 +215,10 @@ void PrompterContentView::reportNeed() {
   environment_.barNeedSink(std::ceil(neededHeight(width())));
 }
 
-std::optional<PrompterFitReport> PrompterContentView::measuredFit() const {
-  // A default size is no measurement: wait until the host gives the view its size.
-  if (!scroll_ || !testAttribute(Qt::WA_Resized) || width() <= 0 || height() <= 0) {
-    return std::nullopt;
-  }
-  return PrompterFitReport{std::ceil(neededHeight(width())), double(height())};
-}
-
-void PrompterContentView::setFitSink(FitSink sink) {
-  environment_.fitSink = std::move(sink);
-  reportFit();
-}
-
-void PrompterContentView::reportFit() {
-  if (!environment_.fitSink) return;
-  // The model drops repeats within a point, so every resize may report.
-  if (const auto fit = measuredFit()) environment_.fitSink(*fit);
-}
-
 void PrompterContentView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (scroll_) scroll_->setGeometry(rect());
   updateCap();
   reportNeed();
-  reportFit();
-}
-
-PrompterContentView::FitSink prompterModelFitSink(PrompterModel& model) {
-  return [model = QPointer<PrompterModel>(&model),
-          owner = QUuid::createUuid()](std::optional<PrompterFitReport> fit) {
-    if (!model) return;
-    const AnswerDisplayMode mode = AnswerDisplayMode::notch;
-    if (fit) {
-      model->reportFit(owner, mode, fit->natural, fit->viewport);
-    } else {
-      model->removeFitOwner(owner, mode);
-    }
-  };
 }
 
 }  // namespace orvane

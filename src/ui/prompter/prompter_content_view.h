@@ -22,14 +22,16 @@ namespace orvane {
 namespace platform {
 class DesktopAppearance;
 }
+class PrompterAnswer;
+class PrompterFitScroll;
 class PrompterModel;
 class PrompterTranscript;
 
-// The prompter's content: the transcript module with the newest caption rows, and the answer on
-// screen; for the sample source the sample rows and answer. In the caption bar it reports
-// the height it needs, rounded up, whenever that changes. In the notch form the content scrolls
-// and its natural and visible heights go to the fit sink, so the notch window can refit to it;
-// the view withdraws its report when it goes.
+// The prompter's content: the transcript module with the newest caption rows, and the answer
+// module in a fit scroll; for the sample source the sample rows and answer. In the caption bar it
+// reports the height it needs, rounded up, whenever that changes (its answer is still a plain
+// label). In the notch form the answer's fit scroll reports its heights, with what the
+// transcript lacks, to the fit sink or the model, so the notch window can refit to them.
 class PrompterContentView final : public QWidget {
   Q_OBJECT
 
@@ -43,7 +45,8 @@ class PrompterContentView final : public QWidget {
   static constexpr double kFallbackVisibleHeight = 900;
 
   // `scheduler` and `appearance` (none: full motion) must outlive the view. The environment's
-  // bar-need sink receives the caption bar's needed height; its fit sink the notch form's fits.
+  // bar-need sink receives the caption bar's needed height; its fit sink (else its model) the
+  // notch form's fits.
   PrompterContentView(AnswerDisplayMode mode, const PrompterLayout& layout, PrompterSource source,
                       PrompterEnvironment environment, Scheduler& scheduler,
                       const platform::DesktopAppearance* appearance, QWidget* parent = nullptr);
@@ -60,12 +63,10 @@ class PrompterContentView final : public QWidget {
   // The height the content needs at `width` points.
   double neededHeight(int width) const;
   void refresh();
-  // Notch form only: reports at once and whenever the heights change.
-  void setFitSink(FitSink sink);
-  // The notch form's heights now: the content's natural height, rounded up, and the visible
-  // height of its scroll area; none before the view has a size.
-  std::optional<PrompterFitReport> measuredFit() const;
-  QScrollArea* scrollArea() const { return scroll_; }
+  // The answer module and the fit scroll around it, in the notch and window forms; none in the
+  // caption bar or when the layout turns the answer off.
+  PrompterAnswer* answerModule() const { return answerModule_; }
+  PrompterFitScroll* fitScroll() const { return fitScroll_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -75,7 +76,7 @@ class PrompterContentView final : public QWidget {
   void rebuildAnswer();
   void updateCap();
   void reportNeed();
-  void reportFit();
+  void buildAnswerModule();
 
   AnswerDisplayMode mode_;
   PrompterLayout layout_;
@@ -85,11 +86,12 @@ class PrompterContentView final : public QWidget {
   const platform::DesktopAppearance* appearance_;
   PrompterContent content_;
   bool hasContent_ = false;
-  QScrollArea* scroll_ = nullptr;  // the notch form's
   QWidget* body_;
   QVBoxLayout* column_;
   PrompterTranscript* transcript_ = nullptr;
-  QLabel* answer_ = nullptr;
+  QLabel* answer_ = nullptr;  // the caption bar's
+  PrompterAnswer* answerModule_ = nullptr;
+  PrompterFitScroll* fitScroll_ = nullptr;
   double captionShortfall_ = 0;
 };
 
@@ -100,8 +102,5 @@ double notchTranscriptFontSize(double answerFontSize);
 std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnswer,
                                             std::optional<double> availableHeight,
                                             double answerFontSize);
-
-// A fit sink that reports to the model's notch form under an owner of its own.
-PrompterContentView::FitSink prompterModelFitSink(PrompterModel& model);
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include "foundation/notification_center.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_fit_scroll.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/scripted_reply_assistant_test_fixture.h"
 
@@ -27,11 +28,11 @@ class PrompterContentFitTest : public test::TranslationSessionStoreTest {
  protected:
   std::unique_ptr<PrompterContentView> makeView(AnswerDisplayMode mode) {
     auto& session = store ? *store : makeStore();
-    auto view = std::make_unique<PrompterContentView>(
-        mode, PrompterLayout::defaults(mode), PrompterSource::makeLive(&session, &assistant),
-        scheduler, nullptr);
-    view->setFitSink([this](std::optional<PrompterFitReport> fit) { reports.push_back(fit); });
-    return view;
+    PrompterEnvironment environment;
+    environment.fitSink = [this](std::optional<PrompterFitReport> fit) { reports.push_back(fit); };
+    return std::make_unique<PrompterContentView>(mode, PrompterLayout::defaults(mode),
+                                                 PrompterSource::makeLive(&session, &assistant),
+                                                 std::move(environment), scheduler, nullptr);
   }
   void answer(const QString& text) {
     assistant.shown = text;
@@ -42,29 +43,30 @@ class PrompterContentFitTest : public test::TranslationSessionStoreTest {
   std::vector<std::optional<PrompterFitReport>> reports;
 };
 
-TEST_F(PrompterContentFitTest, TheNotchFormReportsItsNaturalAndVisibleHeights) {
+TEST_F(PrompterContentFitTest, TheNotchAnswerScrollReportsItsHeightsWithTheTranscriptShortfall) {
   assistant.shown = QStringLiteral("Thank you, I am glad to be here.");
   auto view = makeView(AnswerDisplayMode::notch);
-  EXPECT_TRUE(reports.empty()) << "no size from a host yet";
   view->resize(560, 300);
   view->show();
+  PrompterFitScroll* scroll = view->fitScroll();
+  ASSERT_NE(scroll, nullptr);
+  // The answer area takes the height the page leaves: the notch window counts the rest of the
+  // page as chrome, so a hugged viewport would keep it from ever shrinking.
+  EXPECT_FALSE(scroll->options().hugsContent);
   ASSERT_FALSE(reports.empty());
   ASSERT_TRUE(reports.back().has_value());
   const PrompterFitReport shortFit = *reports.back();
-  EXPECT_EQ(shortFit.natural, std::ceil(view->neededHeight(560)));
+  EXPECT_EQ(shortFit.natural, scroll->natural() + view->captionShortfall());
   EXPECT_GT(shortFit.natural, 0);
-  EXPECT_LT(shortFit.natural, 300);
-  EXPECT_EQ(shortFit.viewport, 300);
-  EXPECT_EQ(view->scrollArea()->geometry(), QRect(0, 0, 560, 300));
+  EXPECT_EQ(shortFit.viewport, scroll->height());
+  EXPECT_GT(shortFit.viewport, scroll->natural()) << "a short answer leaves room below it";
+  EXPECT_EQ(scroll->content()->y(), 0) << "the short answer sits at the top";
 
-  // More than the page holds: the natural height goes past the visible one, which stays.
+  // More than the page holds: the natural height goes past the visible one.
   answer(longAnswer(12));
+  QCoreApplication::sendPostedEvents();
   ASSERT_TRUE(reports.back().has_value());
-  EXPECT_GT(reports.back()->natural, 300);
-  EXPECT_EQ(reports.back()->viewport, 300);
-
-  view->resize(560, 420);
-  EXPECT_EQ(reports.back()->viewport, 420);
+  EXPECT_GT(reports.back()->natural, reports.back()->viewport);
 
   view.reset();
   ASSERT_FALSE(reports.empty());
@@ -77,7 +79,7 @@ TEST_F(PrompterContentFitTest, TheOtherFormsNeverReportFits) {
     view->resize(560, 300);
     view->show();
     answer(longAnswer(3));
-    EXPECT_EQ(view->scrollArea(), nullptr);
+    EXPECT_EQ(view->fitScroll() != nullptr, mode == AnswerDisplayMode::window);
     view.reset();
     EXPECT_TRUE(reports.empty()) << toRaw(mode).toStdString();
   }
@@ -97,22 +99,6 @@ TEST_F(PrompterContentFitTest, TheCaptionBarNeedCountsLinesAddedWhileShown) {
   answer(longAnswer(4));
   EXPECT_GT(needs.back(), before + 40);
   EXPECT_EQ(needs.back(), std::ceil(view.neededHeight(560)));
-}
-
-TEST_F(PrompterContentFitTest, TheModelSinkReportsUnderOneOwnerAndWithdraws) {
-  NotificationCenter center;
-  PrompterModel model{*standard, center};
-  const auto sink = prompterModelFitSink(model);
-  const auto other = prompterModelFitSink(model);
-  sink(PrompterFitReport{200, 300});
-  other(PrompterFitReport{120, 300});
-  sink(PrompterFitReport{180, 280});
-  EXPECT_EQ(model.fitReport(AnswerDisplayMode::notch), (PrompterFitReport{120, 300}));
-  other(std::nullopt);
-  EXPECT_EQ(model.fitReport(AnswerDisplayMode::notch), (PrompterFitReport{180, 280}));
-  sink(std::nullopt);
-  EXPECT_FALSE(model.fitReport(AnswerDisplayMode::notch).has_value());
-  EXPECT_FALSE(model.fitReport(AnswerDisplayMode::window).has_value());
 }
 
 struct PauseCase {

@@ -10,6 +10,10 @@
 
 namespace orvane {
 
+class Clipboard;
+class PrompterModel;
+class UserDefaults;
+
 // Receives fit reports; none withdraws the last one.
 using PrompterFitSink = std::function<void(std::optional<PrompterFitReport>)>;
 
@@ -31,6 +35,12 @@ struct PrompterEnvironment {
   PrompterFitSink fitSink = {};
   // The caption bar's needed height goes here when set.
   std::function<void(double)> barNeedSink = {};
+  // Without a fit sink the notch form's fit reports go to this model; none: nowhere.
+  PrompterModel* model = nullptr;
+  // Where the gist and full-translation switches are read; none: their defaults.
+  const UserDefaults* defaults = nullptr;
+  // Where copy buttons put their text; none: the desktop clipboard.
+  Clipboard* clipboard = nullptr;
 };
 
 }  // namespace orvane

@@ -62,7 +62,10 @@ void PrompterPanelRoot::rebuild() {
 
   drag_ = new FloatingCaptionDragSurface(context_.dragHost, this);
   PrompterEnvironment environment;
-  if (context_.model) environment.sampleAnswer = PrompterSample::answer(context_.model->defaults());
+  if (context_.model) {
+    environment.sampleAnswer = PrompterSample::answer(context_.model->defaults());
+    environment.defaults = &context_.model->defaults();
+  }
   if (context_.reportBarNeed) {
     environment.barNeedSink = [report = context_.reportBarNeed, paddings](double height) {
       report(captionBarNeed(height, paddings));

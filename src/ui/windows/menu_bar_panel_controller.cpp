@@ -161,13 +161,23 @@ QIcon MenuBarPanelController::iconFor(TrayState state) {
   const QStringList files = {QStringLiteral(":/MenuBarIcon.png"),
                              QStringLiteral(":/MenuBarIcon@2x.png"),
                              QStringLiteral(":/MenuBarIcon@3x.png")};
+  // Trays have no template images: the symbol is drawn in a tone readable on dark and light bars.
+  const QColor neutral = DesignColor::textSecondary.resolve(ColorScheme::dark);
   QList<QImage> images;
   for (const QString& file : files) {
     QImage image;
-    if (QFile::exists(file) && image.load(file)) images.append(image);
+    if (!QFile::exists(file) || !image.load(file)) continue;
+    // The reader takes "@2x" in a name for a pixel ratio; here a pixel is a pixel, so the dot
+    // lands on the image at every size.
+    image.setDevicePixelRatio(1);
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The mark is a black template shape: only its outline is kept, in the tray's tone.
+    QPainter tint(&image);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(image.rect(), neutral);
+    tint.end();
+    images.append(image);
   }
-  // Trays have no template images: the symbol is drawn in a tone readable on dark and light bars.
-  const QColor neutral = DesignColor::textSecondary.resolve(ColorScheme::dark);
   if (images.isEmpty()) {
     for (const int scale : {1, 2, 3}) {
       images.append(DesignIcons::render(QStringLiteral("captions.bubble"),

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_status_item.h"
 #include "support/ui_language.h"
+#include "ui/design/design_color.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -81,6 +83,32 @@ TEST(TrayStateTest, TheIconCarriesTheDotOnlyWhileASessionRunsOrPauses) {
   painter.end();
   QDir().mkpath(QString::fromUtf8(ORVANE_SCREENSHOT_DIR));
   EXPECT_TRUE(sheet.save(QString::fromUtf8(ORVANE_SCREENSHOT_DIR) + "/tray-icon-states.png"));
+}
+
+// The built-in mark is a black template shape at 1, 2 and 3 times; the tray shows its outline in
+// the neutral tone at every size, never black on a dark bar.
+TEST(TrayStateTest, TheIconIsTheBuiltInMarkInTheTraysTone) {
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/MenuBarIcon@3x.png")));
+  const QColor neutral = DesignColor::textSecondary.resolve(ColorScheme::dark);
+  for (const int scale : {1, 2, 3}) {
+    const int size = MenuBarPanelController::kIconSize * scale;
+    const QImage image = MenuBarPanelController::iconFor(TrayState::idle)
+                             .pixmap(QSize(size, size))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.width(), size);
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.alpha() < 250) continue;
+        ++opaque;
+        EXPECT_NEAR(pixel.red(), neutral.red(), 2) << scale << "x at " << x << "," << y;
+        EXPECT_NEAR(pixel.blue(), neutral.blue(), 2) << scale << "x at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(opaque, size * size / 8) << scale << "x: the mark is drawn";
+  }
 }
 
 TEST(StatusItemDefaultsRepairTest, RemovesWhatWouldHideOrMisplaceTheItem) {
