@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
@@ -45,6 +48,41 @@ class WorkWindowUiTest : public ApplicationUiTest {
     bank_.emplace("ORVANE_INTERVIEW_DIR", folder);
   }
 
+  // The prepare page in another interface language, every value shown whole.
+  void preparePageIn(const char* language, const QString& startTitle, const QString& name) {
+    UiLanguage interface { language };
+    writeSettings(returningUserSettings());
+    launch();
+    auto* start = waitForQuickStart();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->text(), startTitle);
+    settle();
+    for (const char* picker : {"companyPicker", "personaPicker", "answerTemplatePicker"}) {
+      auto* menu =
+          find<MenuValueButton>(QStringLiteral("orvane.workbench.") + QLatin1String(picker));
+      ASSERT_NE(menu, nullptr) << picker;
+      EXPECT_EQ(menu->label().drawnValue(), menu->label().text()) << picker;
+    }
+    grab(start->window(), name);
+    // The rest of the page, turned to with the mouse wheel.
+    auto* page = find(QStringLiteral("orvane.workbench.preparePage"));
+    ASSERT_NE(page, nullptr);
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* viewport = scroll->viewport();
+    const QPointF at = QPointF(viewport->rect().center());
+    for (int turn = 0; turn < 10; ++turn) {
+      QWheelEvent wheel(at, QPointF(viewport->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &wheel);
+    }
+    settle();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+    EXPECT_TRUE(start->visibleRegion().boundingRect().size() == start->size())
+        << "Start shows whole at the end of the page";
+    grab(start->window(), name + QStringLiteral("-end"));
+  }
+
   QWidget* workWindow() {
     QWidget* work = waitForWidget(QStringLiteral("orvane.workbench"));
     return work ? work->window() : nullptr;
@@ -73,13 +111,22 @@ TEST_F(WorkWindowUiTest, APreparedInterviewRunsLiveEndsInReviewAndTheBarReachesT
   ASSERT_TRUE(waitUntil([&] { return company->label().text() == u8("A社"); }, kWindowTimeout));
 
   click(start);
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+  // The start folds the panel away for the answers; opened again, it shows the live step.
+  expandPanel();
   auto* end =
       waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveEnd"), kSessionTimeout);
   ASSERT_NE(end, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
-      << session.statusMessage().toStdString();
+  ASSERT_NE(find(QStringLiteral("orvane.workbench.livePage")), nullptr);
+  EXPECT_GE(panel->height(), 400) << "the panel, not its pill";
   settle(std::chrono::milliseconds(1500));
   grab(panel, QStringLiteral("work-live"));
+  // Folded away again, as the answers want it, while speech comes in.
+  auto* collapse = find<QAbstractButton>(QStringLiteral("orvane.shell.collapseButton"));
+  ASSERT_NE(collapse, nullptr);
+  click(collapse);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.shell.pill")), nullptr);
 
   // Speech shows under Captions.
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
@@ -121,25 +168,19 @@ TEST_F(WorkWindowUiTest, APreparedInterviewRunsLiveEndsInReviewAndTheBarReachesT
 }
 
 TEST_F(WorkWindowUiTest, ThePreparePageInJapanese) {
-  UiLanguage japanese{"ja"};
-  writeSettings(returningUserSettings());
-  launch();
-  auto* start = waitForQuickStart();
-  ASSERT_NE(start, nullptr);
-  EXPECT_EQ(start->text(), u8("面接を開始"));
-  settle();
-  grab(start->window(), QStringLiteral("work-prepare-ja"));
+  preparePageIn("ja", u8("面接を開始"), QStringLiteral("work-prepare-ja"));
 }
 
 TEST_F(WorkWindowUiTest, ThePreparePageInTraditionalChinese) {
-  UiLanguage chinese{"zh-TW"};
-  writeSettings(returningUserSettings());
-  launch();
-  auto* start = waitForQuickStart();
-  ASSERT_NE(start, nullptr);
-  EXPECT_EQ(start->text(), u8("開始面試"));
-  settle();
-  grab(start->window(), QStringLiteral("work-prepare-zh-Hant"));
+  preparePageIn("zh-TW", u8("開始面試"), QStringLiteral("work-prepare-zh-Hant"));
+}
+
+TEST_F(WorkWindowUiTest, ThePreparePageInKorean) {
+  preparePageIn("ko", u8("면접 시작"), QStringLiteral("work-prepare-ko"));
+}
+
+TEST_F(WorkWindowUiTest, ThePreparePageInSimplifiedChinese) {
+  preparePageIn("zh-Hans", u8("开始面试"), QStringLiteral("work-prepare-zh-Hans"));
 }
 
 // The root as a window of its own: its own background, the tabs centred, a bar that drags.

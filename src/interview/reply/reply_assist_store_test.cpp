@@ -112,6 +112,25 @@ TEST_F(ReplyAssistSettingsTest, StoredCompanyLoadsItsBankAndSameCompanyDoesNothi
   }
 }
 
+// The start of an interview for another company shows its persona: the bound one, else the
+// default, even when the prepare page showed the selected one before.
+TEST_F(ReplyAssistSettingsTest, ANewInterviewCompanySelectsItsBoundOrTheDefaultPersona) {
+  const QList<AssistProfile> builtIn = profiles.library().profiles;
+  ASSERT_GE(builtIn.size(), 3);
+  profiles.select(builtIn[0].id);
+  profiles.setDefaultProfile(builtIn[1].id);
+  profiles.bindCompany(u8("C社"), builtIn[2].id);
+  ReplyAssistStore& s = open();
+  profiles.select(builtIn[0].id);
+  s.setInterviewCompany(u8("B社"));
+  EXPECT_EQ(profiles.library().selectedID, builtIn[1].id) << "unbound: the default";
+  s.setInterviewCompany(u8("C社"));
+  EXPECT_EQ(profiles.library().selectedID, builtIn[2].id) << "the bound one";
+  profiles.select(builtIn[0].id);
+  s.setInterviewCompany(u8("C社"));
+  EXPECT_EQ(profiles.library().selectedID, builtIn[0].id) << "an unchanged company leaves it";
+}
+
 TEST_F(ReplyAssistSettingsTest, CurrentProjectIsStoredByName) {
   ReplyAssistStore& s = open();
   s.setCurrentProject(MeetingProject{.name = u8("P"), .kind = MeetingKind::seminar});

@@ -15,6 +15,12 @@ namespace {
 
 int ceiled(double value) { return static_cast<int>(std::ceil(value)); }
 
+// Measured apart from the value: shaped together, a value ending in CJK text lends its font to
+// the spaces, so the joined width is not the sum the painter lays out.
+double gapWidth(const QFontMetricsF& metrics) {
+  return metrics.horizontalAdvance(QStringLiteral("  "));
+}
+
 }  // namespace
 
 MenuValueLabel::MenuValueLabel(const QString& text, double size,
@@ -38,14 +44,19 @@ void MenuValueLabel::setText(const QString& text) {
 
 QSize MenuValueLabel::sizeHint() const {
   const QFontMetricsF metrics(font());
-  return {ceiled(metrics.horizontalAdvance(shownText(text_)) + chevronSize(size_)),
+  return {ceiled(metrics.horizontalAdvance(text_) + gapWidth(metrics) + chevronSize(size_)),
           ceiled(metrics.height())};
 }
 
 QSize MenuValueLabel::minimumSizeHint() const {
   const QFontMetricsF metrics(font());
-  return {ceiled(metrics.horizontalAdvance(shownText(QString())) + chevronSize(size_)),
-          ceiled(metrics.height())};
+  return {ceiled(gapWidth(metrics) + chevronSize(size_)), ceiled(metrics.height())};
+}
+
+QString MenuValueLabel::drawnValue() const {
+  const QFontMetricsF metrics(font());
+  const double room = std::max(0.0, width() - chevronSize(size_) - gapWidth(metrics));
+  return metrics.elidedText(text_, Qt::ElideRight, room);
 }
 
 void MenuValueLabel::paintEvent(QPaintEvent*) {
@@ -54,9 +65,9 @@ void MenuValueLabel::paintEvent(QPaintEvent*) {
   const ColorScheme scheme = colorSchemeOf(appearance_);
   const QFontMetricsF metrics(font());
   const double chevron = chevronSize(size_);
-  const double gap = metrics.horizontalAdvance(QStringLiteral("  "));
+  const double gap = gapWidth(metrics);
   const double room = std::max(0.0, width() - chevron - gap);
-  const QString value = metrics.elidedText(text_, Qt::ElideRight, room);
+  const QString value = drawnValue();
   painter.setFont(font());
   painter.setPen(DesignColor::textPrimary.resolve(scheme));
   const QRectF textRect(0, 0, room, height());

@@ -29,6 +29,8 @@ class MenuValueLabel : public QWidget {
   static double chevronSize(double size) { return size - 5; }
   // The value, two spaces and the chevron's place.
   static QString shownText(const QString& text) { return text + QStringLiteral("  "); }
+  // The value as drawn at the current width: cut with an ellipsis only when short of room.
+  QString drawnValue() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

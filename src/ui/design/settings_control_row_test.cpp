@@ -7,6 +7,8 @@
 #include <QLineEdit>
 
 #include "support/fake_desktop_appearance.h"
+#include "ui/design/brand_mark.h"
+#include "ui/design/design_color.h"
 #include "ui/design/settings_group.h"
 #include "ui/design/toggle_switch.h"
 #include "ui/design/workbench_capsule_button.h"
@@ -87,6 +89,37 @@ TEST(SettingsControlRowTest, AGroupTitlesItsRowsWithTheMonoCaption) {
   EXPECT_EQ(group.titleLabel().text(), QStringLiteral("IDENTITY"));
   EXPECT_TRUE(group.titleLabel().font().fixedPitch() ||
               QFontInfo(group.titleLabel().font()).fixedPitch());
+  EXPECT_EQ(group.brandTitle(), nullptr);
+
+  SettingsGroup branded(QStringLiteral("About"), true, appearance);
+  ASSERT_NE(branded.brandTitle(), nullptr);
+  EXPECT_EQ(branded.brandTitle()->label(), &branded.titleLabel()) << "the mark, then the caption";
+  EXPECT_EQ(branded.titleLabel().text(), QStringLiteral("ABOUT"));
+}
+
+// The group's rule over its rows and each row's rule under itself: four for three rows, one
+// pixel each, nothing between them in the rule colour.
+TEST(SettingsControlRowTest, AGroupOfThreeRowsDrawsFourRules) {
+  test::FakeDesktopAppearance appearance;
+  SettingsGroup group(QStringLiteral("Identity"), appearance);
+  for (const char* title : {"Name", "Role", "Team"}) {
+    group.addRow(new SettingsControlRow(QString::fromLatin1(title), QString(),
+                                        QStringLiteral("tag"), std::nullopt, new QLineEdit,
+                                        appearance));
+  }
+  group.resize(600, group.sizeHint().height());
+  group.show();
+  QApplication::processEvents();
+  const QImage image = group.grab().toImage();
+  const QColor rule = DesignColor::fieldBorder.resolve(colorSchemeOf(appearance));
+  QList<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    if (image.pixelColor(2, y) == rule) rows << y;
+  }
+  ASSERT_EQ(rows.size(), 4);
+  const int top = group.content().mapTo(&group, QPoint(0, 0)).y();
+  EXPECT_EQ(rows.first(), top) << "over the first row";
+  EXPECT_EQ(rows.last(), top + group.content().height() - 1) << "under the last row";
 }
 
 TEST(WorkbenchCapsuleButtonTest, OpacityAndColours) {

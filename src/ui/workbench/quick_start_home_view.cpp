@@ -21,6 +21,7 @@
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_workbench.h"
 #include "session/translation_session_store.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/menu_value_label.h"
@@ -108,15 +109,21 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
       QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#pageContent { "
                      "background: transparent; }"));
   outer->addWidget(scroll);
+  // The desktop style's light bar would stand out on the dark panel.
+  if (colorSchemeOf(appearance_) == ColorScheme::dark) DarkScrollBar::apply(*scroll);
   auto* content = new QWidget();
   content->setObjectName(QStringLiteral("pageContent"));
   content->setAutoFillBackground(false);
   scroll->setWidget(content);
   auto* page = new QHBoxLayout(content);
   page->setContentsMargins(48, 44, 48, 28);
+  // Up to 560 wide at the leading edge. Not sized by an alignment: that would give it the height
+  // of its one-line hint, and a subtitle wrapping onto a second line would push Start out of it.
   auto* columnBox = new QWidget(content);
   columnBox->setMaximumWidth(560);
-  page->addWidget(columnBox, 1, Qt::AlignTop | Qt::AlignLeft);
+  columnBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  page->addWidget(columnBox, 1);
+  page->addStretch(0);
   auto* column = new QVBoxLayout(columnBox);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

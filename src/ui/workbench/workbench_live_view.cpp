@@ -13,6 +13,7 @@
 #include "model/text/ui_text_display.h"
 #include "model/text/ui_text_workbench.h"
 #include "session/translation_session_store.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/workbench_capsule_button.h"
@@ -103,6 +104,8 @@ WorkbenchLiveView::WorkbenchLiveView(Options o, QWidget* parent)
       QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#pageContent { "
                      "background: transparent; }"));
   outer->addWidget(scroll);
+  // The desktop style's light bar would stand out on the dark panel.
+  if (colorSchemeOf(appearance_) == ColorScheme::dark) DarkScrollBar::apply(*scroll);
   auto* content = new QWidget();
   content->setObjectName(QStringLiteral("pageContent"));
   content->setAttribute(Qt::WA_TranslucentBackground);

@@ -102,8 +102,18 @@ WorkbenchView::WorkbenchView(Options options, QWidget* parent)
                           this);
   column->addWidget(topBar_);
   if (o_.makeBanner) {
-    banner_ = o_.makeBanner(this);
-    if (banner_) column->addWidget(banner_);
+    // The banner shows and hides itself by its notice; the root only takes its row away on the
+    // live step, through a holder, so that neither overrides the other.
+    auto* holder = new QWidget(this);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* made = o_.makeBanner(holder)) {
+      holderLayout->addWidget(made);
+      banner_ = holder;
+      column->addWidget(banner_);
+    } else {
+      delete holder;
+    }
   }
   pageHost_ = new QWidget(this);
   pageHost_->setObjectName(QStringLiteral("orvane.workbench.content"));

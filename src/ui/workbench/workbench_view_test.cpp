@@ -39,6 +39,7 @@ class WorkbenchViewTest : public test::TranslationSessionStoreTest {
           boardViewport = &bound;
           return new QLabel(QStringLiteral("board"), parent);
         },
+        .makeBanner = makeBanner,
     });
     view->resize(900, 640);
     view->show();
@@ -53,6 +54,7 @@ class WorkbenchViewTest : public test::TranslationSessionStoreTest {
   QPushButton* accessory = new QPushButton(QStringLiteral("Collapse"));
   CaptionFeedViewportState* boardViewport = nullptr;
   QList<QMap<QString, QRectF>> reports;
+  std::function<QWidget*(QWidget* parent)> makeBanner = nullptr;
 };
 
 TEST_F(WorkbenchViewTest, TheLiveStepFollowsTheSessionAndEndsInReview) {
@@ -71,6 +73,32 @@ TEST_F(WorkbenchViewTest, TheLiveStepFollowsTheSessionAndEndsInReview) {
   s.setIsRunning(false);
   EXPECT_EQ(workbench.step(), WorkbenchStep::review);
   EXPECT_EQ(view->stepPage(), StepPage::review);
+}
+
+// The banner decides by its notice whether it shows; the root only takes its row away on the
+// live step and never shows a banner that hid itself.
+TEST_F(WorkbenchViewTest, TheBannerShowsByItsOwnRuleAndNeverOnTheLiveStep) {
+  TranslationSessionStore& s = makeStore();
+  QLabel* banner = nullptr;
+  makeBanner = [&banner](QWidget* parent) {
+    banner = new QLabel(QStringLiteral("A newer version"), parent);
+    banner->hide();
+    return banner;
+  };
+  auto view = make(s);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->isVisible()) << "no notice, no banner";
+  workbench.setStep(WorkbenchStep::review);
+  EXPECT_FALSE(banner->isVisible()) << "a step change does not show it";
+
+  banner->show();
+  EXPECT_TRUE(banner->isVisible());
+  s.setIsRunning(true);
+  workbench.setStep(WorkbenchStep::live);
+  EXPECT_FALSE(banner->isVisible()) << "none on the live step";
+  workbench.setStep(WorkbenchStep::companies);
+  EXPECT_TRUE(banner->isVisible());
+  s.setIsRunning(false);
 }
 
 TEST_F(WorkbenchViewTest, AFailedStartStaysLiveAndAnEndElsewhereChangesNothing) {
