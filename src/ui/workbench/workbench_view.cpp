@@ -16,6 +16,7 @@
 #include "ui/windows/quit_widgets.h"
 #include "ui/windows/reply_assistant.h"
 #include "ui/windows/workbench_model.h"
+#include "ui/workbench/interview_captions_page.h"
 #include "ui/workbench/workbench_empty_page.h"
 #include "ui/workbench/workbench_top_bar.h"
 
@@ -350,8 +351,15 @@ void WorkbenchView::buildOverlays() {
                   isCaptions]() -> std::unique_ptr<QWidget> {
       QWidget* made = factory ? factory(close, nullptr) : nullptr;
       if (!made && isCaptions && o_.makeCaptionBoard) {
-        made = o_.makeCaptionBoard(o_.captionViewport, nullptr);
-        board_ = made;
+        QWidget* board = o_.makeCaptionBoard(o_.captionViewport, nullptr);
+        board_ = board;
+        made =
+            new InterviewCaptionsSheet(InterviewCaptionsPage::Options{.session = o_.session,
+                                                                      .scheduler = o_.scheduler,
+                                                                      .appearance = o_.appearance,
+                                                                      .board = board,
+                                                                      .hasPane = o_.hasPrivacyPane},
+                                       close);
       }
       if (!made) made = emptyOverlay(name, close, o_.appearance);
       return std::unique_ptr<QWidget>(made);
