@@ -14,6 +14,7 @@
 #include "e2e/app_ui_fixture.h"
 #include "foundation/env.h"
 #include "session/translation_session_store.h"
+#include "ui/windows/workbench_model.h"
 #include "ui/workbench/console_bar_view.h"
 
 namespace orvane::test {
@@ -94,6 +95,26 @@ TEST_F(CaptionsReviewUiTest, TheCaptionsPageRunsPausesAndClosesAndTheEndShowsThe
   EXPECT_EQ(newest->text(), u8("2024-05-02 09:00  B社"));
   settle();
   grab(toggle->window(), QStringLiteral("review-history"));
+}
+
+TEST_F(CaptionsReviewUiTest, ThePreparePagesEditOpensThePersonaPage) {
+  writeSettings(returningUserSettings());
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  auto* edit = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.personaEdit"));
+  ASSERT_NE(edit, nullptr);
+  click(edit);
+  QWidget* sheet = waitForWidget(QStringLiteral("orvane.personaSheet"));
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(find(QStringLiteral("orvane.personaSheet.persona")), nullptr);
+  settle();
+  grab(sheet->window(), QStringLiteral("persona-page"));
+  auto* done = find<QAbstractButton>(QStringLiteral("orvane.sheetHeader.done"));
+  ASSERT_NE(done, nullptr);
+  click(done);
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.personaSheet")) == nullptr; },
+                        kWindowTimeout));
+  EXPECT_TRUE(application.workbench().isPersonaConfirmed()) << "Done confirms the persona";
 }
 
 }  // namespace
