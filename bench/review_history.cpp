@@ -98,4 +98,6 @@ BENCHMARK(mainThreadWhileScanning)
     ->Args({100, 50})
     ->Args({1000, 50})
     ->UseManualTime()
+    // The main thread's share is small next to the scan: a fixed count keeps the run short.
+    ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);
