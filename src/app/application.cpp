@@ -448,6 +448,7 @@ void Application::runStartup(const QStringList& arguments) {
           .briefingUI = &replyStores_->briefingUI(),
           .briefingWorkflow = &replyStores_->briefingWorkflow(),
           .updates = [this] { return updates_.get(); },
+          .workspace = &s.workspace,
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

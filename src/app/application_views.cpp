@@ -8,14 +8,17 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/menu_commands.h"
 #include "cloud/product_site_url.h"
 #include "foundation/user_defaults.h"
 #include "interview/bank/interview_bank.h"
+#include "interview/persona/meeting_project.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
+#include "model/data_layout.h"
 #include "model/display_preferences.h"
 #include "model/text/settings_text.h"
 #include "model/text/ui_text_capture.h"
@@ -51,6 +54,7 @@
 #include "ui/windows/prompter_window_controller.h"
 #include "ui/windows/qt_settings_window.h"
 #include "ui/windows/workbench_model.h"
+#include "ui/workbench/review_view.h"
 #include "ui/workbench/workbench_view.h"
 
 namespace orvane::application_views {
@@ -149,6 +153,42 @@ NotchShellController::ViewFactory ShellViews::factory() {
   };
 }
 
+namespace {
+
+// Whether the desktop has the settings page a permission status points to.
+std::function<bool(PrivacySettingsPane)> privacyPaneProbe(platform::Workspace* workspace) {
+  if (workspace == nullptr) return nullptr;
+  return [workspace](PrivacySettingsPane pane) {
+    return workspace->hasSettingsPane(pane == PrivacySettingsPane::microphone
+                                          ? platform::Workspace::SettingsPane::microphone
+                                          : platform::Workspace::SettingsPane::captureAccess);
+  };
+}
+
+// The review step: the debrief and the reports saved under the meetings folder.
+QWidget* makeReviewPage(const ShellViews::Dependencies& deps, WorkbenchModel& workbench,
+                        std::function<void()> showLibrary, QWidget* parent) {
+  platform::Workspace* workspace = deps.workspace;
+  return new ReviewView(
+      ReviewView::Options{
+          .assist = deps.assistStore,
+          .workbench = workbench,
+          .appearance = deps.appearance,
+          .showLibrary = std::move(showLibrary),
+          .historyRoot = meetingsDirectoryPath(DataLayout::current(deps.standardDefaults)),
+          .files = {
+              .open =
+                  [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+              .reveal =
+                  [workspace](const QString& path) {
+                    if (workspace) workspace->revealFile(path);
+                  }},
+      },
+      parent);
+}
+
+}  // namespace
+
 std::function<void(const std::function<QString()>& message)> interviewTraceSink() {
   return [](const std::function<QString()>& message) { interviewTrace(message); };
 }
@@ -241,6 +281,12 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                             .openUrl = openUrlOnDesktop},
                               bannerParent);
                         },
+                        .makeReviewView =
+                            [this, showLibrary = request.showLibrary,
+                             &workbench = request.workbench](QWidget* reviewParent) {
+                              return makeReviewPage(deps_, workbench, showLibrary, reviewParent);
+                            },
+                        .hasPrivacyPane = privacyPaneProbe(deps_.workspace),
                     },
                     parent);
                 return ContentWorkView{

@@ -85,6 +85,8 @@ class ShellViews {
     BriefingWorkflow* briefingWorkflow = nullptr;
     // The update checker as the work view is made; null while benching.
     std::function<AppUpdateChecker*()> updates = nullptr;
+    // Opens and reveals reports and tells which settings pages the desktop has; may be null.
+    platform::Workspace* workspace = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

@@ -21,6 +21,18 @@ void Chip::setText(const QString& text) {
   update();
 }
 
+void Chip::setSymbolName(const QString& name) {
+  if (name == symbolName_) return;
+  symbolName_ = name;
+  updateGeometry();
+  update();
+}
+
+void Chip::setTint(const ColorToken& tint) {
+  tint_ = tint;
+  update();
+}
+
 QSize Chip::sizeHint() const {
   const QFontMetricsF metrics(DesignFont::chip.font());
   return chipSize({metrics.horizontalAdvance(text_), metrics.height()}, !symbolName_.isEmpty())

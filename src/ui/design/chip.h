@@ -19,6 +19,10 @@ class Chip : public QWidget {
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
+  const QString& symbolName() const { return symbolName_; }
+  void setSymbolName(const QString& name);
+  const ColorToken& tint() const { return tint_; }
+  void setTint(const ColorToken& tint);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 

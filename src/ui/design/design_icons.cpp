@@ -80,6 +80,20 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("exclamationmark.circle"),
       QStringLiteral("exclamationmark.circle.fill"),
       QStringLiteral("arrow.down.circle.fill"),
+      QStringLiteral("lock.fill"),
+      QStringLiteral("hourglass.circle.fill"),
+      QStringLiteral("waveform.circle.fill"),
+      QStringLiteral("circle.dotted"),
+      QStringLiteral("arrow.triangle.swap"),
+      QStringLiteral("cpu"),
+      QStringLiteral("speaker.slash.fill"),
+      QStringLiteral("mic.circle.fill"),
+      QStringLiteral("pause.circle.fill"),
+      QStringLiteral("arrow.left.arrow.right"),
+      QStringLiteral("arrow.right"),
+      QStringLiteral("ellipsis"),
+      QStringLiteral("speaker.fill"),
+      QStringLiteral("text.alignleft"),
   };
   return table;
 }

@@ -19,7 +19,8 @@ bool captionFeedShowsJumpButton(bool isFollowingLatest, bool hasDisplayedLines) 
 
 bool statusMentionsPermission(const QString& statusMessage) {
   const QString folded = QLocale().toLower(statusMessage);
-  for (const char* word : {"permission", "권한", "権限", "权限"}) {
+  // "權限" is how the permission statuses read in Traditional Chinese.
+  for (const char* word : {"permission", "권한", "権限", "权限", "權限"}) {
     if (folded.contains(QString::fromUtf8(word))) {
       return true;
     }

@@ -26,7 +26,7 @@ TEST(CaptionBoardModelTest, WhichPartsShow) {
 
 TEST(CaptionBoardModelTest, PermissionWordsInEveryLanguage) {
   for (const char* status : {"Screen capture PERMISSION denied", "마이크 권한이 필요합니다",
-                             "マイクの権限がありません", "需要麦克风权限"}) {
+                             "マイクの権限がありません", "需要麦克风权限", "需要權限"}) {
     EXPECT_TRUE(statusMentionsPermission(QString::fromUtf8(status))) << status;
   }
   EXPECT_FALSE(statusMentionsPermission(QStringLiteral("Listening")));

@@ -16,6 +16,8 @@
 #include "ui/windows/quit_widgets.h"
 #include "ui/windows/reply_assistant.h"
 #include "ui/windows/workbench_model.h"
+#include "ui/workbench/interview_captions_page.h"
+#include "ui/workbench/work_window_sheets.h"
 #include "ui/workbench/workbench_empty_page.h"
 #include "ui/workbench/workbench_top_bar.h"
 
@@ -356,12 +358,25 @@ void WorkbenchView::buildOverlays() {
     const OverlaySlot& overlay = overlaySlots[index];
     const bool isCaptions = index == 3;
     const QString name = QString::fromLatin1(overlay.name);
-    auto build = [this, factory = overlay.make, close = overlay.close, name,
+    auto build = [this, factory = overlay.make, close = overlay.close, name, index,
                   isCaptions]() -> std::unique_ptr<QWidget> {
       QWidget* made = factory ? factory(close, nullptr) : nullptr;
+      if (!made && index == 1) {
+        made = new BankEditorSheet(o_.assistStore, o_.workbench, o_.appearance, nullptr, close);
+      }
+      if (!made && index == 2 && o_.profiles) {
+        made = new PersonaEditorSheet(*o_.profiles, o_.appearance, close);
+      }
       if (!made && isCaptions && o_.makeCaptionBoard) {
-        made = o_.makeCaptionBoard(o_.captionViewport, nullptr);
-        board_ = made;
+        QWidget* board = o_.makeCaptionBoard(o_.captionViewport, nullptr);
+        board_ = board;
+        made =
+            new InterviewCaptionsSheet(InterviewCaptionsPage::Options{.session = o_.session,
+                                                                      .scheduler = o_.scheduler,
+                                                                      .appearance = o_.appearance,
+                                                                      .board = board,
+                                                                      .hasPane = o_.hasPrivacyPane},
+                                       close);
       }
       if (!made) made = emptyOverlay(name, close, o_.appearance);
       return std::unique_ptr<QWidget>(made);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "foundation/scheduler.h"
+#include "model/start_failure_recovery.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/workbench_window_actions.h"
 #include "ui/notch/caption_feed_viewport.h"
@@ -99,6 +100,8 @@ class WorkbenchView : public QWidget {
     OverlayPageFactory makePersonaEditorPage = nullptr;
     // Replaces the bare caption board of the captions page.
     OverlayPageFactory makeCaptionsPage = nullptr;
+    // Whether the desktop has the settings page of a permission; none: it has every page.
+    std::function<bool(PrivacySettingsPane pane)> hasPrivacyPane = nullptr;
   };
 
   explicit WorkbenchView(Options options, QWidget* parent = nullptr);
@@ -107,7 +110,7 @@ class WorkbenchView : public QWidget {
   bool isCaptionVisible() const { return isCaptionVisible_; }
   void setCaptionVisible(bool visible);
   bool isEmbedded() const { return o_.isEmbedded; }
-  // The board of the open captions page; null while the page is closed.
+  // The caption board of the open captions page; null while the page is closed.
   QWidget* captionBoard() const { return board_; }
   QWidget* trailingAccessory() const { return o_.trailingAccessory; }
   CaptionFeedViewportState& captionViewport() { return o_.captionViewport; }
