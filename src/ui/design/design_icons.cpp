@@ -79,6 +79,13 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("exclamationmark.circle"),
       QStringLiteral("exclamationmark.circle.fill"),
       QStringLiteral("arrow.down.circle.fill"),
+      QStringLiteral("ear"),
+      QStringLiteral("eye"),
+      QStringLiteral("character.book.closed.ja"),
+      QStringLiteral("text.quote"),
+      QStringLiteral("plus.circle"),
+      QStringLiteral("bolt"),
+      QStringLiteral("text.alignleft"),
   };
   return table;
 }
