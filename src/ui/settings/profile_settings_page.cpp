@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -55,10 +56,14 @@ void ProfileSettingsModel::commitOneLine() {
   profiles_.updateProfile(changed);
 }
 
-void ProfileSettingsModel::storeResumeText(const QString& text, const QString& fileName) {
-  AssistProfile changed = profile();
+void storeResumeBackground(AssistProfileStore& profiles, const QString& text) {
+  AssistProfile changed = profiles.library().selectedProfile();
   changed.background = text;
-  profiles_.updateProfile(changed);
+  profiles.updateProfile(changed);
+}
+
+void ProfileSettingsModel::storeResumeText(const QString& text, const QString& fileName) {
+  storeResumeBackground(profiles_, text);
   message_ = UIText::resumeFileReadText(fileName, text::graphemeCount(text));
 }
 
@@ -136,9 +141,15 @@ ProfileSettingsPage::ProfileSettingsPage(Dependencies deps, QWidget* parent)
   resumeColumn->setSpacing(6);
   resume_ = new ResumeImportButton(
       UIText::uploadResumeTitleText(), false,
-      [this](const QString& text, const QString& fileName) {
-        model_.storeResumeText(text, fileName);
-        refresh();
+      // A read that ends after the page has gone still lands in the persona selected then.
+      [self = QPointer<ProfileSettingsPage>(this), profiles = &deps.profiles](
+          const QString& text, const QString& fileName) {
+        if (!self) {
+          storeResumeBackground(*profiles, text);
+          return;
+        }
+        self->model_.storeResumeText(text, fileName);
+        self->refresh();
       },
       deps.chooser, std::move(deps.extract), appearance, resumeBox);
   resumeColumn->addWidget(resume_, 0, Qt::AlignRight);

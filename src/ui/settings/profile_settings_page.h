@@ -26,6 +26,9 @@ namespace platform {
 class FileChooser;
 }
 
+// Sets the selected persona's background to a résumé's text, through the store.
+void storeResumeBackground(AssistProfileStore& profiles, const QString& text);
+
 // The profile page's decisions over the persona store: the persona in use, the one-line
 // introduction being typed (loaded from the persona on appearance and on a new selection,
 // committed on Return and when the page leaves), the résumé text and its message, and the

@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QTest>
 
+#include "foundation/async_reply.h"
 #include "foundation/scheduler.h"
 #include "foundation/user_defaults.h"
 #include "interview/persona/assist_profile_store.h"
@@ -33,6 +34,11 @@ namespace orvane {
 namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
+
+QCoro::Task<ResumeImportButton::Extraction> awaitReply(
+    AsyncReply<ResumeImportButton::Extraction> reply) {
+  co_return co_await reply.wait();
+}
 
 QCoro::Task<ResumeImportButton::Extraction> ready(ResumeImportButton::Extraction value) {
   co_return value;
@@ -220,6 +226,21 @@ TEST_F(ProfileSettingsPageTest, NewProfileAndSwitchingDropAnUncommittedIntroduct
   typeIntro(u8("離れる前に"));
   page->hide();
   EXPECT_EQ(store->library().profile(first.id)->identity, u8("離れる前に"));
+}
+
+TEST_F(ProfileSettingsPageTest, AReadEndingAfterThePageHasGoneStillReachesThePersona) {
+  AsyncReply<ResumeImportButton::Extraction> reply;
+  page = std::make_unique<ProfileSettingsPage>(
+      ProfileSettingsPage::Dependencies{.profiles = *store,
+                                        .defaults = *defaults,
+                                        .chooser = chooser,
+                                        .extract = [reply](QString) { return awaitReply(reply); },
+                                        .appearance = appearance,
+                                        .openDetails = {}});
+  importFile(QStringLiteral("/slow/cv.pdf"));
+  page.reset();
+  reply.resolve(u8("遅い履歴書"));
+  EXPECT_EQ(store->library().selectedProfile().background, u8("遅い履歴書"));
 }
 
 TEST(JapaneseLevelPickerTest, SixLevelsNOneFirstAndTheJapaneseLabel) {
