@@ -53,6 +53,7 @@
 #include "platform/desktop/qt_screen_list.h"
 #include "platform/desktop/qt_status_item.h"
 #include "platform/desktop/screen_change_notifier.h"
+#include "platform/documents/linux_document_reader.h"
 #include "platform/intelligence/system_language_model_service.h"
 #include "platform/keychain/secret_service_credential_store.h"
 #include "platform/net/curl_http_transport.h"
@@ -417,7 +418,11 @@ void Application::runStartup(const QStringList& arguments) {
                build_version::executablePath(QCoreApplication::applicationFilePath()),
                build_version::compiledVersion()),
            .dataFolder = dataFolder_.get(),
-           .clipboard = &s.clipboard}),
+           .clipboard = &s.clipboard,
+           .fileChooser = &s.fileChooser,
+           .documents = std::make_shared<platform::LinuxDocumentReader>(),
+           .screens = s.screens.get(),
+           .showAnswerDisplay = [this] { answers_->showAnswerDisplay(assistant_.get()); }}),
       .setShellExpanded =
           [this](bool expanded) {
             if (shell_) shell_->setExpanded(expanded);

@@ -16,6 +16,7 @@
 #include "foundation/user_defaults.h"
 #include "interview/bank/interview_bank.h"
 #include "interview/persona/meeting_project.h"
+#include "interview/records/resume_text_extractor.h"
 #include "interview/reply/interview_trace.h"
 #include "model/answer_display_mode.h"
 #include "model/data_layout.h"
@@ -43,6 +44,8 @@
 #include "ui/prompter/prompter_sample.h"
 #include "ui/settings/data_folder_model.h"
 #include "ui/settings/data_folder_settings_view.h"
+#include "ui/settings/display_placement_page.h"
+#include "ui/settings/settings_sections.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/settings_window_view.h"
 #include "ui/settings/transcript_library_view.h"
@@ -518,7 +521,8 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
                                             .appearance = &appearance,
                                             .showAdvancedOptions = developer,
                                             .endpoint = std::nullopt};
-      column->addWidget(new AccountView(accounts, std::move(accountServices)));
+      column->addWidget(
+          accountSection(new AccountView(accounts, std::move(accountServices)), appearance, page));
       return page;
     };
     SettingsWindowView::Options options;
@@ -537,6 +541,38 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
         }
       }
       WorkbenchModel* workbench = context.workbench;
+      if (services.fileChooser && services.documents) {
+        ReplyAssistStore* assist = context.assist ? context.assist->store() : nullptr;
+        pages[SettingsSection::profile] = [&profiles, &defaults, &appearance, services, workbench,
+                                           assist](QWidget* parent) -> QWidget* {
+          std::shared_ptr<platform::DocumentReader> documents = services.documents;
+          return new ProfileSection(
+              ProfileSettingsPage::Dependencies{
+                  .profiles = profiles,
+                  .defaults = defaults,
+                  .chooser = *services.fileChooser,
+                  .extract =
+                      [documents](QString path) {
+                        return ResumeTextExtractor::extractText(std::move(path), documents);
+                      },
+                  .appearance = appearance,
+                  .openDetails =
+                      [workbench] { workbench->setSettingsSection(SettingsSection::persona); }},
+              assist, parent);
+        };
+      }
+      if (services.screens && services.showAnswerDisplay) {
+        pages[SettingsSection::notch] = [&defaults, &appearance,
+                                         services](QWidget* parent) -> QWidget* {
+          return new DisplayPlacementPage(
+              DisplayPlacementModel::Dependencies{
+                  .defaults = defaults,
+                  .screens = *services.screens,
+                  .showAnswerDisplay = services.showAnswerDisplay,
+                  .notifications = NotificationCenter::defaultCenter()},
+              appearance, nullptr, parent);
+        };
+      }
       const std::function<void()> review = context.reviewOnboarding;
       options.settingsView = [session, workbench, review, pages, services, &appearance, &scheduler,
                               &defaults](QWidget* parent) -> QWidget* {

@@ -20,6 +20,8 @@ namespace orvane {
 
 namespace platform {
 class DesktopAppearance;
+class DocumentReader;
+class FileChooser;
 class GlobalHotKeys;
 class PointerEvents;
 class ScreenList;
@@ -173,6 +175,14 @@ struct SettingsWindowServices {
   // absent: no such block.
   DataFolderModel* dataFolder = nullptr;
   Clipboard* clipboard = nullptr;
+  // The profile page's résumé file and its reading; either absent: the button is left out
+  // with the page (the link to the persona editor stays).
+  platform::FileChooser* fileChooser = nullptr;
+  std::shared_ptr<platform::DocumentReader> documents = nullptr;
+  // The display page: the screens say which form is suggested and which is stored;
+  // `showAnswerDisplay` moves the answers to the stored form. Either absent: no page.
+  const platform::ScreenList* screens = nullptr;
+  std::function<void()> showAnswerDisplay = {};
 };
 
 // The menu's keys as the settings' shortcut list prints them ("Ctrl+Return"), in menu order.

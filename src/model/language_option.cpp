@@ -81,6 +81,27 @@ QList<LanguageOption> LanguageOption::autoDetectionCandidates(const LanguageOpti
   return candidates;
 }
 
+QString LanguageOption::sampleSentence(const QString& id) {
+  struct Sample {
+    const char16_t* id;
+    const char* sentence;
+  };
+  static constexpr Sample samples[] = {
+      {u"en-US", "Could you briefly introduce yourself?"},
+      {u"ko-KR", "간단히 자기소개를 부탁드립니다."},
+      {u"ja-JP", "簡単に自己紹介をお願いします。"},
+      {u"zh-CN", "请你做一个简单的自我介绍。"},
+      {u"zh-TW", "請你做一個簡單的自我介紹。"},
+      {u"es-ES", "¿Podría presentarse brevemente?"},
+      {u"fr-FR", "Pouvez-vous vous présenter brièvement ?"},
+      {u"de-DE", "Könnten Sie sich bitte kurz vorstellen?"},
+  };
+  for (const Sample& sample : samples) {
+    if (id == QStringView(sample.id)) return QString::fromUtf8(sample.sentence);
+  }
+  return QString::fromUtf8(samples[0].sentence);
+}
+
 QString LanguageOption::displayName(const QString& id, const QString& fallback) {
   struct Name {
     const char16_t* id;

@@ -39,6 +39,10 @@ struct LanguageOption {
 
   // The name to show for `id` in the interface language; `fallback` for an id not offered.
   static QString displayName(const QString& id, const QString& fallback);
+
+  // "Could you briefly introduce yourself?" written in the language of `id`, the same sentence
+  // in every interface language; an id not offered gives the English one.
+  static QString sampleSentence(const QString& id);
 };
 
 size_t qHash(const LanguageOption& option, size_t seed = 0) noexcept;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "support/ui_language.h"
 
 namespace orvane {
@@ -147,6 +149,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"zh-CN", "pt-BR", u"Fallback"},  // not offered: the fallback
                       NameCase{"zh-TW", "pt-PT", u"Fallback"},
                       NameCase{"zh-CN", "ja-jp", u"Fallback"}));  // ids are exact
+
+// The sample card's sentences: one per offered language, the same in every interface language;
+// anything else, even a near miss, reads in English.
+TEST(SampleSentenceTest, OneSentencePerOfferedLanguageAndEnglishOtherwise) {
+  const test::UiLanguage korean("ko-KR");
+  EXPECT_EQ(LanguageOption::sampleSentence(QStringLiteral("en-US")),
+            QStringLiteral("Could you briefly introduce yourself?"));
+  EXPECT_EQ(LanguageOption::sampleSentence(QStringLiteral("ja-JP")),
+            QStringLiteral("簡単に自己紹介をお願いします。"));
+  EXPECT_EQ(LanguageOption::sampleSentence(QStringLiteral("zh-TW")),
+            QStringLiteral("請你做一個簡單的自我介紹。"));
+  EXPECT_EQ(LanguageOption::sampleSentence(QStringLiteral("fr-FR")),
+            QStringLiteral("Pouvez-vous vous présenter brièvement ?"));
+  QSet<QString> distinct;
+  for (const LanguageOption& option : LanguageOption::all()) {
+    distinct.insert(LanguageOption::sampleSentence(option.id));
+  }
+  EXPECT_EQ(distinct.size(), LanguageOption::all().size());
+  for (const char* unknown : {"pt-PT", "ja-jp", "", "ja"}) {
+    EXPECT_EQ(LanguageOption::sampleSentence(QString::fromLatin1(unknown)),
+              QStringLiteral("Could you briefly introduce yourself?"))
+        << unknown;
+  }
+}
 
 }  // namespace
 }  // namespace orvane

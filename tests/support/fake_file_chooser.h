@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <expected>
 #include <optional>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace orvane::test {
 
-// Answers each folder request at once with `nextFolder` (none: a cancel) and records it.
+// Answers each folder request at once with `nextFolder` (none: a cancel), and each file request
+// with `nextFile` (a path, none: a cancel, or an error: a failing chooser); records both.
 class FakeFileChooser final : public platform::FileChooser {
  public:
   void chooseFolder(const FolderRequest& request, QWidget* /*parent*/,
@@ -17,8 +19,15 @@ class FakeFileChooser final : public platform::FileChooser {
     answer(nextFolder);
   }
 
+  void chooseFile(const FileRequest& request, QWidget* /*parent*/, FileAnswer answer) override {
+    fileRequests.push_back(request);
+    answer(nextFile);
+  }
+
   std::optional<QString> nextFolder;
   std::vector<FolderRequest> requests;
+  std::expected<std::optional<QString>, QString> nextFile = std::optional<QString>();
+  std::vector<FileRequest> fileRequests;
 };
 
 }  // namespace orvane::test

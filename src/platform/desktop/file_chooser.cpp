@@ -49,4 +49,28 @@ void QtFileChooser::chooseFolder(const FolderRequest& request, QWidget* parent,
   dialog->open();
 }
 
+void QtFileChooser::chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName(QString::fromLatin1(kDialogObjectName));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setDirectory(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
+  if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
+  auto shared = std::make_shared<FileAnswer>(std::move(answer));
+  QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, shared](int result) {
+    if (!*shared) return;
+    FileAnswer reply = std::exchange(*shared, nullptr);
+    const QStringList chosen = dialog->selectedFiles();
+    if (result == QDialog::Accepted && !chosen.isEmpty()) {
+      reply(std::optional<QString>(QDir::cleanPath(chosen.first())));
+    } else {
+      reply(std::optional<QString>());
+    }
+  });
+  dialog->open();
+}
+
 }  // namespace orvane::platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <expected>
 #include <functional>
 #include <optional>
 
@@ -24,10 +26,22 @@ class FileChooser {
   // The chosen folder's absolute path, or none when the user cancelled.
   using FolderAnswer = std::function<void(std::optional<QString> folder)>;
 
+  struct FileRequest {
+    // Name filters as "Name (*.a *.b)" or bare patterns, the first shown first; a chooser that
+    // cannot offer one leaves it out.
+    QStringList nameFilters;
+    // Where the chooser opens; empty: the user's home folder.
+    QString startFolder;
+  };
+  // The chosen file's absolute path, none when the user cancelled, or why the chooser failed.
+  using FileAnswer = std::function<void(std::expected<std::optional<QString>, QString> file)>;
+
   virtual ~FileChooser() = default;
 
   // Lets the user pick one existing folder (files are not offered).
   virtual void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) = 0;
+  // Lets the user pick one existing file.
+  virtual void chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) = 0;
 };
 
 // The Qt file dialog in its own widgets (not a portal), so its look follows the application's
@@ -37,6 +51,7 @@ class QtFileChooser final : public FileChooser {
   static constexpr const char* kDialogObjectName = "orvane.fileChooser.dialog";
 
   void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) override;
+  void chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) override;
 };
 
 }  // namespace orvane::platform

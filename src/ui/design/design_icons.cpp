@@ -93,6 +93,12 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("arrow.right"),
       QStringLiteral("ellipsis"),
       QStringLiteral("speaker.fill"),
+      QStringLiteral("ear"),
+      QStringLiteral("eye"),
+      QStringLiteral("character.book.closed.ja"),
+      QStringLiteral("text.quote"),
+      QStringLiteral("plus.circle"),
+      QStringLiteral("bolt"),
       QStringLiteral("text.alignleft"),
   };
   return table;

@@ -32,6 +32,7 @@
 #include "ui/design/settings_rows.h"
 #include "ui/design/toggle_switch.h"
 #include "ui/settings/settings_permission_rows.h"
+#include "ui/settings/settings_sections.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane {
@@ -175,6 +176,8 @@ QWidget* SettingsView::buildPage(SettingsSection section, QWidget* parent) {
   if (const auto factory = deps_.pages.find(section);
       factory != deps_.pages.end() && factory->second) {
     if (QWidget* page = factory->second(holder)) rows->addWidget(page);
+  } else if (section == SettingsSection::language) {
+    rows->addWidget(new LanguageSection(deps_.session, deps_.appearance, holder));
   } else if (section == SettingsSection::profile) {
     // Until the profile page is handed in, its link to the persona editor stays reachable.
     auto* link = new QPushButton(UIText::detailedProfileEditingLinkText(), holder);
