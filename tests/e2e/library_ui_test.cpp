@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -36,18 +37,23 @@ QByteArray readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file with its modification time. The write is flushed before the time is set: a write
+// still buffered would land on close and stamp the file with the present time, so that every
+// fixture file would carry nearly the same time and their order would be left to chance.
 void writeTranscript(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  ASSERT_TRUE(file.flush());
   ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+  file.close();
+  ASSERT_EQ(QFileInfo(path).lastModified(), modified) << path.toStdString();
 }
 
-// "All transcripts" on the work view opens the library over the panel on the newest, two-part
+// Settings → More → Manage Saved Transcripts opens the library as a sheet on the newest, two-part
 // transcript; typing and Ctrl+S rewrite its file; Delete All, confirmed, leaves the empty state.
-// Disabled: opened from Settings the sheet does not show the two-part transcript's second editor.
-TEST_F(LibraryUiTest, DISABLED_TheLibraryEditsSavesAndDeletesSavedTranscripts) {
+TEST_F(LibraryUiTest, TheLibraryEditsSavesAndDeletesSavedTranscripts) {
   writeSettings(returningUserSettings());
   const QString folder = dataHome() + QStringLiteral("/Orvane/Transcripts");
   const QDateTime day(QDate(2025, 3, 7), QTime(9, 0), Qt::UTC);
