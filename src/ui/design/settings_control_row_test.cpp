@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "support/fake_desktop_appearance.h"
+#include "ui/design/brand_mark.h"
 #include "ui/design/settings_group.h"
 #include "ui/design/toggle_switch.h"
 #include "ui/design/workbench_capsule_button.h"
@@ -87,6 +88,22 @@ TEST(SettingsControlRowTest, AGroupTitlesItsRowsWithTheMonoCaption) {
   EXPECT_EQ(group.titleLabel().text(), QStringLiteral("IDENTITY"));
   EXPECT_TRUE(group.titleLabel().font().fixedPitch() ||
               QFontInfo(group.titleLabel().font()).fixedPitch());
+  EXPECT_EQ(group.brandTitle(), nullptr);
+}
+
+TEST(SettingsControlRowTest, ABrandGroupPutsTheMarkBeforeItsTitle) {
+  test::FakeDesktopAppearance appearance;
+  ASSERT_TRUE(BrandIconCache::shared().icon().has_value()) << "the built-in icon";
+  SettingsGroup group(QStringLiteral("About Orvane"), true, appearance);
+  BrandTitle* brand = group.brandTitle();
+  ASSERT_NE(brand, nullptr);
+  EXPECT_EQ(brand->label(), &group.titleLabel());
+  EXPECT_EQ(brand->mark()->sizeHint(), QSize(16, 16));
+  group.resize(400, group.sizeHint().height());
+  group.show();
+  QApplication::processEvents();
+  EXPECT_LT(brand->mark()->geometry().right(), group.titleLabel().geometry().left())
+      << "the mark comes first";
 }
 
 TEST(WorkbenchCapsuleButtonTest, OpacityAndColours) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/design/brand_mark.h"
 #include "ui/design/design_color.h"
 #include "ui/design/workbench_capsule_button.h"
 
@@ -34,12 +35,21 @@ class GroupContent : public QWidget {
 
 SettingsGroup::SettingsGroup(const QString& title, platform::DesktopAppearance& appearance,
                              QWidget* parent)
+    : SettingsGroup(title, false, appearance, parent) {}
+
+SettingsGroup::SettingsGroup(const QString& title, bool showsBrand,
+                             platform::DesktopAppearance& appearance, QWidget* parent)
     : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   title_ = new WorkbenchMonoLabel(title, appearance, this);
-  column->addWidget(title_);
+  if (showsBrand) {
+    brand_ = new BrandTitle(kBrandIconSize, title_, BrandIconCache::shared(), this);
+    column->addWidget(brand_);
+  } else {
+    column->addWidget(title_);
+  }
   content_ = new GroupContent(appearance, this);
   rows_ = new QVBoxLayout(content_);
   rows_->setContentsMargins(0, 1, 0, 0);

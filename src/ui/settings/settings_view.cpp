@@ -1,6 +1,5 @@
 #include "ui/settings/settings_view.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,6 +27,7 @@
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
+#include "ui/design/segmented_control.h"
 #include "ui/design/settings_group.h"
 #include "ui/design/settings_rows.h"
 #include "ui/design/toggle_switch.h"
@@ -39,6 +39,9 @@ namespace orvane {
 namespace {
 
 constexpr const char* kScrollTargetProperty = "orvaneScrollTarget";
+// The pickers' widths; they grow when a language's titles need more.
+constexpr int kAudioInputPickerWidth = 190;
+constexpr int kOutputModePickerWidth = 170;
 
 QString name(const char* control) {
   return QStringLiteral("orvane.settings.") + QString::fromLatin1(control);
@@ -203,24 +206,17 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
   stopNotice->setObjectName(name("stopCaptureNotice"));
   listen->addRow(stopNotice);
 
-  auto* picker = new QWidget;
+  auto* picker = new SegmentedControl(appearance);
   picker->setObjectName(name("audioInputSourcePicker"));
   picker->setAccessibleName(SettingsText::audioInputTitle());
-  auto* segments = new QHBoxLayout(picker);
-  segments->setContentsMargins(0, 0, 0, 0);
-  segments->setSpacing(0);
-  auto* inputs = new QButtonGroup(picker);
-  inputs->setExclusive(true);
+  picker->setMinimumWidth(kAudioInputPickerWidth);
   const std::pair<AudioInputSource, QString> options[] = {
       {AudioInputSource::systemAudio, SettingsText::computerAudioOption()},
       {AudioInputSource::microphone, SettingsText::microphoneOption()}};
   for (const auto& [source, text] : options) {
-    auto* option = new QPushButton(text, picker);
-    option->setCheckable(true);
+    QAbstractButton* option = picker->addSegment(static_cast<int>(source), text);
     option->setObjectName(name(source == AudioInputSource::microphone ? "audioInput.microphone"
                                                                       : "audioInput.systemAudio"));
-    inputs->addButton(option, static_cast<int>(source));
-    segments->addWidget(option);
   }
   auto audioInput = lockedBinding<AudioInputSource>(
       store, [&store] { return store.audioInputSource(); },
@@ -296,19 +292,14 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
   fixing->addRow(lint);
   groups->addWidget(fixing);
 
-  const auto update = [stopNotice, inputs, picker, devices, deviceRow, briefings, interviews, echo,
-                       lint, ownNotice, &store] {
+  const auto update = [stopNotice, picker, devices, deviceRow, briefings, interviews, echo, lint,
+                       ownNotice, &store] {
     const SoundSectionState state =
         soundSectionState(orvane::isCaptureLocked(store), store.audioInputSource());
     stopNotice->setVisible(state.showsStopNotice);
-    if (QAbstractButton* chosen = inputs->button(static_cast<int>(store.audioInputSource()))) {
-      const QSignalBlocker blocker(inputs);
-      chosen->setChecked(true);
-    }
-    picker->setAttribute(Qt::WA_TransparentForMouseEvents, state.inputPickerGreyed);
-    for (QAbstractButton* option : inputs->buttons()) {
-      option->setEnabled(!state.inputPickerGreyed);
-    }
+    picker->setChosenId(static_cast<int>(store.audioInputSource()));
+    // Greyed and deaf to clicks while locked, yet showing the stored choice.
+    picker->setEnabled(!state.inputPickerGreyed);
     {
       const QSignalBlocker blocker(devices);
       devices->clear();
@@ -333,7 +324,7 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
     ownNotice->setVisible(state.showsComputerAudioOnlyNotice);
     lint->toggle().setEnabled(state.lintEnabled);
   };
-  connect(inputs, &QButtonGroup::idClicked, section, [audioInput, update](int id) {
+  connect(picker, &SegmentedControl::segmentClicked, section, [audioInput, update](int id) {
     audioInput.set(static_cast<AudioInputSource>(id));
     update();
   });
@@ -467,7 +458,7 @@ QWidget* SettingsView::buildMore(QWidget* parent) {
 
 QWidget* SettingsView::buildAbout(QWidget* parent) {
   platform::DesktopAppearance& appearance = deps_.appearance;
-  auto* about = new SettingsGroup(SettingsText::aboutGroupTitle(), appearance, parent);
+  auto* about = new SettingsGroup(SettingsText::aboutGroupTitle(), true, appearance, parent);
   about->setProperty(kScrollTargetProperty, QStringLiteral("about"));
   auto* version = new SettingsValueRow(
       QStringLiteral("Orvane"), SettingsText::versionTitle(), QStringLiteral("number"),
@@ -545,30 +536,25 @@ QWidget* SettingsView::buildTroubleshooting(QWidget* parent) {
       outputRows->addWidget(row);
       return;
     }
-    auto* picker = new QWidget;
+    auto* picker = new SegmentedControl(appearance);
     picker->setObjectName(name("outputModePicker"));
     picker->setAccessibleName(SettingsText::outputModeTitle());
+    picker->setMinimumWidth(kOutputModePickerWidth);
     picker->setEnabled(shape.pickerEnabled);
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    auto* modes = new QButtonGroup(picker);
-    const LiveOutputMode current = liveOutputMode(store.selectedModel());
     for (LiveOutputMode mode : allLiveOutputModes()) {
-      auto* option =
-          new QPushButton(mode == LiveOutputMode::translation ? SettingsText::translateOption()
-                                                              : SettingsText::transcribeOption(),
-                          picker);
+      QAbstractButton* option =
+          picker->addSegment(static_cast<int>(mode), mode == LiveOutputMode::translation
+                                                         ? SettingsText::translateOption()
+                                                         : SettingsText::transcribeOption());
       option->setObjectName(name(mode == LiveOutputMode::translation ? "outputMode.translation"
                                                                      : "outputMode.transcription"));
-      option->setCheckable(true);
-      option->setChecked(mode == current);
-      modes->addButton(option, static_cast<int>(mode));
-      segments->addWidget(option);
     }
+    picker->setChosenId(static_cast<int>(liveOutputMode(store.selectedModel())));
     TranslationSessionStore* session = &store;
-    QObject::connect(modes, &QButtonGroup::idClicked, picker, [session](int id) {
+    QObject::connect(picker, &SegmentedControl::segmentClicked, picker, [session, picker](int id) {
       outputModeBinding(*session).set(static_cast<LiveOutputMode>(id));
+      // A dropped write shows the stored mode again; a kept one rebuilds the row.
+      picker->setChosenId(static_cast<int>(liveOutputMode(session->selectedModel())));
     });
     outputRows->addWidget(new SettingsControlRow(
         SettingsText::outputModeTitle(), SettingsText::outputModeHelp(),
