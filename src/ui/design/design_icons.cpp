@@ -79,6 +79,7 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("exclamationmark.circle"),
       QStringLiteral("exclamationmark.circle.fill"),
       QStringLiteral("arrow.down.circle.fill"),
+      QStringLiteral("lock.shield"),
   };
   return table;
 }
