@@ -531,6 +531,11 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
     options.build = services.version.build;
     options.requestQuit = services.requestQuit;
     if (TranslationSessionStore* session = context.session) {
+      if (Clipboard* clipboard = services.clipboard) {
+        options.showLibrary = [session, clipboard, &scheduler, &appearance](QWidget* window) {
+          presentLibrarySheet(window, *session, scheduler, appearance, *clipboard);
+        };
+      }
       if (DataFolderModel* dataFolder = services.dataFolder) {
         if (Clipboard* clipboard = services.clipboard) {
           pages[SettingsSection::data] = [session, dataFolder, clipboard, &scheduler,

@@ -345,3 +345,20 @@ TEST(SettingsWindowViewsTest, ThePersonaSectionShowsTheEditorOverTheOneStore) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The settings page lists the keys the menu binds, in the menu's order, and no other.
+TEST(MenuShortcutEntriesTest, TheSettingsListShowsTheMenusKeys) {
+  const QList<ShortcutEntry> entries = application_views::menuShortcutEntries();
+  QStringList keys;
+  for (const ShortcutEntry& entry : entries) {
+    EXPECT_FALSE(entry.title.isEmpty()) << entry.keys.toStdString();
+    keys << entry.keys;
+  }
+  EXPECT_EQ(keys, (QStringList{"Ctrl+Return", "Ctrl+Shift+Space", "Ctrl+Shift+A", "Ctrl+,"}));
+}
+
+}  // namespace
+}  // namespace orvane

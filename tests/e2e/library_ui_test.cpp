@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -36,20 +37,23 @@ QByteArray readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file with its modification time. The write is flushed before the time is set: a write
+// still buffered would land on close and stamp the file with the present time, so that every
+// fixture file would carry nearly the same time and their order would be left to chance.
 void writeTranscript(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  ASSERT_TRUE(file.flush());
   ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+  file.close();
+  ASSERT_EQ(QFileInfo(path).lastModified(), modified) << path.toStdString();
 }
 
-// "All transcripts" on the work view opens the library over the panel on the newest, two-part
-// transcript; typing and Ctrl+S rewrite its file; Delete All, confirmed, leaves the empty state.
-// Disabled: opened from Settings the sheet does not show the two-part transcript's second editor.
-TEST_F(LibraryUiTest, DISABLED_TheLibraryEditsSavesAndDeletesSavedTranscripts) {
-  writeSettings(returningUserSettings());
-  const QString folder = dataHome() + QStringLiteral("/Orvane/Transcripts");
+// A one-part transcript and, an hour newer, a two-part one; the transcripts folder.
+QString writeFixtureTranscripts(const QString& dataHome) {
+  const QString folder = dataHome + QStringLiteral("/Orvane/Transcripts");
   const QDateTime day(QDate(2025, 3, 7), QTime(9, 0), Qt::UTC);
   writeTranscript(folder + "/2025-03-06_10-00_standup.txt", "Standup notes from Thursday", day);
   writeTranscript(
@@ -61,6 +65,14 @@ TEST_F(LibraryUiTest, DISABLED_TheLibraryEditsSavesAndDeletesSavedTranscripts) {
                       "自己紹介をお願いします。\nデスクトップソフトの開発に六年携わってきました。")
                       .toUtf8(),
                   day.addSecs(3600));
+  return folder;
+}
+
+// Settings → More → Manage Saved Transcripts opens the library as a sheet on the newest, two-part
+// transcript; typing and Ctrl+S rewrite its file; Delete All, confirmed, leaves the empty state.
+TEST_F(LibraryUiTest, TheLibraryEditsSavesAndDeletesSavedTranscripts) {
+  writeSettings(returningUserSettings());
+  const QString folder = writeFixtureTranscripts(dataHome());
   launch();
   // Settings (Ctrl+,) → More → Manage Saved Transcripts.
   auto* start = waitForQuickStart();
@@ -107,6 +119,37 @@ TEST_F(LibraryUiTest, DISABLED_TheLibraryEditsSavesAndDeletesSavedTranscripts) {
   auto* close = find<QAbstractButton>(QStringLiteral("orvane.library.close"));
   ASSERT_NE(close, nullptr);
   click(close);
+  EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.library.view")) == nullptr; },
+                        kWindowTimeout));
+}
+
+// The library button at the foot of the settings sidebar presents the library as a window-modal
+// sheet of at least 820 x 520 over the settings window; Escape closes it.
+TEST_F(LibraryUiTest, TheSettingsSidebarOpensTheLibrarySheet) {
+  writeSettings(returningUserSettings());
+  writeFixtureTranscripts(dataHome());
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  press(start, Qt::Key_Comma, Qt::ControlModifier);
+  QWidget* settings = waitForWidget(QStringLiteral("orvane.settings"));
+  ASSERT_NE(settings, nullptr);
+  auto* button = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.libraryButton"));
+  ASSERT_NE(button, nullptr);
+  settle();
+  EXPECT_FALSE(grab(settings->window(), QStringLiteral("settings-window-foot")).isEmpty());
+  click(button);
+  QWidget* sheet = waitForWidget(QStringLiteral("orvane.library.sheet"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(sheet->parentWidget()->window(), settings->window());
+  EXPECT_GE(sheet->width(), 820);
+  EXPECT_GE(sheet->height(), 520);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.library.translationEditor")), nullptr)
+      << "opens on the newest, two-part transcript";
+  settle();
+  EXPECT_FALSE(grab(settings->window(), QStringLiteral("settings-library-sheet")).isEmpty());
+  press(sheet, Qt::Key_Escape);
   EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.library.view")) == nullptr; },
                         kWindowTimeout));
 }

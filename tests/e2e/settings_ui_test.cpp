@@ -28,6 +28,19 @@ class SettingsWindowUiTest : public ApplicationUiTest {
     QWidget* window = waitForWidget(QStringLiteral("orvane.settings"));
     return window ? window->window() : nullptr;
   }
+  // The work window's gear, then its "Settings…"; the settings window.
+  QWidget* openSettingsFromGear() {
+    if (!waitForQuickStart()) return nullptr;
+    auto* gear = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.settingsMenu"));
+    if (!gear) return nullptr;
+    click(gear);
+    if (!chooseMenuEntry(QStringLiteral("orvane.workbench.settingsMenu.menu"),
+                         QString::fromUtf8("Settings…"))) {
+      return nullptr;
+    }
+    QWidget* window = waitForWidget(QStringLiteral("orvane.settings"));
+    return window ? window->window() : nullptr;
+  }
   // Clicks a sidebar row and waits for the section's content.
   bool showSection(const char* row, const QString& content) {
     auto* button = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.") +
@@ -47,12 +60,13 @@ class SettingsWindowUiTest : public ApplicationUiTest {
   }
 };
 
-// Every sidebar row shows its section; the sound section locks while a session starts from the
-// keyboard and unlocks after the stop; the troubleshooting rows read the private sound server.
+// The gear's "Settings…" opens the window; every sidebar row shows its section; the sound section
+// locks while a session starts from the keyboard and unlocks after the stop; the troubleshooting
+// rows read the private sound server.
 TEST_F(SettingsWindowUiTest, EachSectionOfTheSettingsWindow) {
   writeSettings(returningUserSettings());
   Application& application = launch();
-  QWidget* window = openSettingsWindow();
+  QWidget* window = openSettingsFromGear();
   ASSERT_NE(window, nullptr);
   for (const char* row : {"language", "profile", "notch", "account"}) {
     auto* button = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.") +

@@ -37,13 +37,6 @@ QString dataFolderTitle() {
       {.en = "Data Folder", .ko = "데이터 폴더", .ja = "データフォルダ", .zh = "数据文件夹"});
 }
 
-QString dataFolderLockedNotice() {
-  return pick({.en = "Stop capture before changing this setting.",
-               .ko = "이 설정을 바꾸려면 먼저 캡처를 멈추세요.",
-               .ja = "この設定を変更する前にキャプチャを停止してください。",
-               .zh = "请先停止捕获，再更改此设置。"});
-}
-
 QString dataFolderCustomLocation() {
   return pick({.en = "Custom location",
                .ko = "사용자 지정 위치",

@@ -18,7 +18,6 @@ QString dataFolderNested();
 
 // The data folder page of the settings.
 QString dataFolderTitle();
-QString dataFolderLockedNotice();
 QString dataFolderCustomLocation();
 QString dataFolderDefaultLocation();
 QString dataFolderCustomDetail();

@@ -100,6 +100,7 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("plus.circle"),
       QStringLiteral("bolt"),
       QStringLiteral("text.alignleft"),
+      QStringLiteral("lock.shield"),
   };
   return table;
 }

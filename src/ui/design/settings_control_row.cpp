@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
@@ -14,13 +16,46 @@ namespace orvane {
 
 namespace {
 
-// A detail wraps within its maximum width, whatever width the row offers.
+// A detail wraps within its maximum width, whatever width the row offers, and shows at most
+// its line limit, the last shown line ending in "…" when text is left. Lines are measured as
+// laid out, so glyphs from a fallback font (Chinese, Japanese, Korean) are never cut.
 class DetailLabel : public QLabel {
  public:
-  using QLabel::QLabel;
+  DetailLabel(const QString& text, std::optional<int> lineLimit, QWidget* parent)
+      : QLabel(text, parent), lineLimit_(lineLimit) {}
+
   int heightForWidth(int width) const override {
-    return std::min(QLabel::heightForWidth(std::min(width, maximumWidth())), maximumHeight());
+    return detailLinesHeight(text(), font(), std::min(width, maximumWidth()), lineLimit_);
   }
+  QSize sizeHint() const override {
+    const QSize natural = QLabel::sizeHint();
+    return {natural.width(), heightForWidth(natural.width())};
+  }
+  QSize minimumSizeHint() const override {
+    return {QLabel::minimumSizeHint().width(), heightForWidth(maximumWidth())};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    const QStringList lines = detailLines(text(), font(), width(), lineLimit_);
+    double y = 0;
+    for (const QString& line : lines) {
+      QTextLayout shown(line, font());
+      shown.beginLayout();
+      QTextLine row = shown.createLine();
+      row.setLineWidth(width());
+      row.setPosition(QPointF(0, y));
+      shown.endLayout();
+      shown.draw(&painter, QPointF(0, 0));
+      y += row.height();
+    }
+  }
+
+ private:
+  std::optional<int> lineLimit_;
 };
 
 int itemHeight(QLayoutItem* item, int width) {
@@ -29,6 +64,51 @@ int itemHeight(QLayoutItem* item, int width) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LaidOutLines {
+  QStringList texts;
+  double height = 0;
+};
+
+LaidOutLines layOutDetail(const QString& text, const QFont& font, int width,
+                          std::optional<int> lineLimit) {
+  LaidOutLines out;
+  if (text.isEmpty() || width <= 0) return out;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    const bool last = lineLimit && out.texts.size() + 1 == *lineLimit;
+    if (last && line.textStart() + line.textLength() < text.size()) {
+      // Text is left: the last shown line takes the rest, cut with "…".
+      const QString rest = text.mid(line.textStart()).simplified();
+      out.texts.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+    } else {
+      out.texts.append(text.mid(line.textStart(), line.textLength()));
+    }
+    out.height += line.height();
+    if (last) break;
+  }
+  layout.endLayout();
+  return out;
+}
+
+}  // namespace
+
+QStringList detailLines(const QString& text, const QFont& font, int width,
+                        std::optional<int> lineLimit) {
+  return layOutDetail(text, font, width, lineLimit).texts;
+}
+
+int detailLinesHeight(const QString& text, const QFont& font, int width,
+                      std::optional<int> lineLimit) {
+  return int(std::ceil(layOutDetail(text, font, width, lineLimit).height));
+}
 
 SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& detail,
                                    const QString& systemImage, std::optional<int> detailLineLimit,
@@ -42,16 +122,12 @@ SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& detail,
   title_->setWordWrap(true);
   column->addWidget(title_);
   if (!detail.isEmpty()) {
-    detail_ = new DetailLabel(detail, this);
+    detail_ = new DetailLabel(detail, detailLineLimit, this);
     detail_->setFont(DesignFont::footnote.font());
     detail_->setWordWrap(true);
     detail_->setMaximumWidth(kDetailMaximumWidth);
     // A cut detail keeps its first lines.
     detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (detailLineLimit) {
-      const QFontMetrics metrics(detail_->font());
-      detail_->setMaximumHeight(*detailLineLimit * metrics.lineSpacing());
-    }
     column->addWidget(detail_);
   }
   applyColors();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QLayout>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -11,6 +13,13 @@ class QLabel;
 namespace orvane {
 
 class ToggleSwitch;
+
+// A row detail as it is laid out in `width`: its lines, at most `lineLimit`, the last one ending
+// in "…" when text is left, and their height.
+QStringList detailLines(const QString& text, const QFont& font, int width,
+                        std::optional<int> lineLimit);
+int detailLinesHeight(const QString& text, const QFont& font, int width,
+                      std::optional<int> lineLimit);
 
 // A settings row's title (14 pt medium) with its detail under it (12 pt, secondary, at most 380
 // wide and cut after `detailLineLimit` lines). The symbol name is kept for the caller; no row

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextLayout>
 
 #include "support/fake_desktop_appearance.h"
 #include "ui/design/brand_mark.h"
 #include "ui/design/design_color.h"
+#include "ui/design/design_font.h"
 #include "ui/design/settings_group.h"
 #include "ui/design/toggle_switch.h"
 #include "ui/design/workbench_capsule_button.h"
@@ -65,12 +67,42 @@ TEST(SettingsControlRowTest, AnEmptyDetailMakesNoSecondLineAndALimitCutsIt) {
                            appearance);
   ASSERT_NE(limited.detailLabel(), nullptr);
   const int line = limited.detailLabel()->fontMetrics().lineSpacing();
-  EXPECT_LE(limited.detailLabel()->maximumHeight(), 3 * line);
+  EXPECT_LE(limited.detailLabel()->heightForWidth(380), 3 * line + 1);
+  EXPECT_EQ(limited.detailLabel()->heightForWidth(2000), limited.detailLabel()->heightForWidth(380))
+      << "never wider than 380";
   EXPECT_EQ(limited.detailLabel()->maximumWidth(), SettingsRowLabel::kDetailMaximumWidth);
 
   SettingsRowLabel unlimited(QStringLiteral("Title"), longDetail, QStringLiteral("tag"),
                              std::nullopt, appearance);
   EXPECT_GT(unlimited.detailLabel()->heightForWidth(380), 3 * line);
+}
+
+// Glyphs of a fallback font make taller lines: the third line of a Japanese detail is shown
+// whole, and the text left over ends it with "…".
+TEST(SettingsControlRowTest, ALimitedDetailShowsItsLastLineWhole) {
+  const QFont font = DesignFont::footnote.font();
+  const QString japanese =
+      QString::fromUtf8(
+          "オン：停止すると、すべてのテキストが日付付きのテキストファイルとして保存されます。")
+          .repeated(4);
+  const QStringList lines = detailLines(japanese, font, 370, 3);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+  QTextLayout layout(japanese, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  double threeLines = 0;
+  for (int i = 0; i < 3; ++i) {
+    QTextLine row = layout.createLine();
+    row.setLineWidth(370);
+    threeLines += row.height();
+  }
+  layout.endLayout();
+  EXPECT_GE(detailLinesHeight(japanese, font, 370, 3), int(threeLines));
+  EXPECT_EQ(detailLines(QStringLiteral("Short."), font, 370, 3), QStringList{"Short."});
+  EXPECT_GT(detailLines(japanese, font, 370, std::nullopt).size(), 3);
 }
 
 TEST(SettingsControlRowTest, AToggleRowCarriesItsSwitch) {
@@ -120,6 +152,21 @@ TEST(SettingsControlRowTest, AGroupOfThreeRowsDrawsFourRules) {
   const int top = group.content().mapTo(&group, QPoint(0, 0)).y();
   EXPECT_EQ(rows.first(), top) << "over the first row";
   EXPECT_EQ(rows.last(), top + group.content().height() - 1) << "under the last row";
+}
+
+TEST(SettingsControlRowTest, ABrandGroupPutsTheMarkBeforeItsTitle) {
+  test::FakeDesktopAppearance appearance;
+  ASSERT_TRUE(BrandIconCache::shared().icon().has_value()) << "the built-in icon";
+  SettingsGroup group(QStringLiteral("About Orvane"), true, appearance);
+  BrandTitle* brand = group.brandTitle();
+  ASSERT_NE(brand, nullptr);
+  EXPECT_EQ(brand->label(), &group.titleLabel());
+  EXPECT_EQ(brand->mark()->sizeHint(), QSize(16, 16));
+  group.resize(400, group.sizeHint().height());
+  group.show();
+  QApplication::processEvents();
+  EXPECT_LT(brand->mark()->geometry().right(), group.titleLabel().geometry().left())
+      << "the mark comes first";
 }
 
 TEST(WorkbenchCapsuleButtonTest, OpacityAndColours) {

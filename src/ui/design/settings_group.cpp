@@ -45,7 +45,7 @@ SettingsGroup::SettingsGroup(const QString& title, bool showsBrand,
   column->setSpacing(8);
   title_ = new WorkbenchMonoLabel(title, appearance, this);
   if (showsBrand) {
-    brand_ = new BrandTitle(16, title_, BrandIconCache::shared(), this);
+    brand_ = new BrandTitle(kBrandIconSize, title_, BrandIconCache::shared(), this);
     column->addWidget(brand_);
   } else {
     column->addWidget(title_);

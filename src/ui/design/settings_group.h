@@ -11,13 +11,15 @@ namespace orvane {
 class BrandTitle;
 class WorkbenchMonoLabel;
 
-// A titled card of settings rows: the title as a mono caption (after the brand mark when
-// `showsBrand`), then the rows stacked under a 1-pt rule in the divider colour (each control row
-// draws the rule under itself).
+// A titled card of settings rows: the title as a mono caption (after the brand mark at 16 when
+// the group shows the brand), then the rows stacked under a 1-pt rule in the divider colour
+// (each control row draws the rule under itself).
 class SettingsGroup : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr double kBrandIconSize = 16;
+
   SettingsGroup(const QString& title, platform::DesktopAppearance& appearance,
                 QWidget* parent = nullptr);
   SettingsGroup(const QString& title, bool showsBrand, platform::DesktopAppearance& appearance,
@@ -25,7 +27,7 @@ class SettingsGroup : public QWidget {
 
   void addRow(QWidget* row);
   WorkbenchMonoLabel& titleLabel() const { return *title_; }
-  // The header's brand title; null without the brand.
+  // The mark and title row; none without the brand.
   BrandTitle* brandTitle() const { return brand_; }
   QWidget& content() const { return *content_; }
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "model/text/settings_text.h"
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_data_folder.h"
 #include "model/text/ui_text_settings.h"
@@ -16,6 +17,7 @@
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
 #include "ui/design/settings_group.h"
+#include "ui/design/settings_rows.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/data_folder_model.h"
 
@@ -72,22 +74,10 @@ DataFolderSettingsView::DataFolderSettingsView(DataFolderModel& model,
   auto* group = new SettingsGroup(UIText::dataFolderTitle(), appearance_, this);
   outer->addWidget(group);
 
-  // 1. The lock notice.
-  notice_ = new QWidget(group);
+  // 1. The lock notice, as the sound section gives it.
+  notice_ = new SettingsNoticeRow(SettingsText::stopCaptureFirst(), QStringLiteral("pause.circle"),
+                                  appearance_, group);
   notice_->setObjectName(QStringLiteral("orvane.settings.dataFolder.lockNotice"));
-  {
-    auto* row = new QHBoxLayout(notice_);
-    row->setContentsMargins(0, 10, 0, 4);
-    row->setSpacing(8);
-    auto* icon = new QLabel(notice_);
-    icon->setObjectName(QStringLiteral("orvane.settings.dataFolder.lockIcon"));
-    icon->setFixedSize(16, 16);
-    row->addWidget(icon);
-    auto* text = makeLabel(UIText::dataFolderLockedNotice(), kSmallFont.font(), notice_);
-    text->setObjectName(QStringLiteral("orvane.settings.dataFolder.lockText"));
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
-  }
   group->addRow(notice_);
 
   // 2. The current location.
@@ -300,19 +290,6 @@ void DataFolderSettingsView::applyColors() {
   paint(path_, DesignColor::textPrimary, scheme);
   paint(message_, model_.failed() ? DesignColor::danger : DesignColor::textSecondary, scheme);
   paint(note_, DesignColor::textTertiary, scheme);
-  if (auto* text =
-          notice_->findChild<QLabel*>(QStringLiteral("orvane.settings.dataFolder.lockText"))) {
-    paint(text, DesignColor::textSecondary, scheme);
-  }
-  if (auto* icon =
-          notice_->findChild<QLabel*>(QStringLiteral("orvane.settings.dataFolder.lockIcon"))) {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(
-        DesignIcons::render(QStringLiteral("pause.circle"), QSize(16, 16) * ratio,
-                            DesignColor::textSecondary.resolve(scheme)));
-    pixmap.setDevicePixelRatio(ratio);
-    icon->setPixmap(pixmap);
-  }
   {
     QPalette palette = details_->palette();
     palette.setColor(QPalette::ButtonText, DesignColor::textPrimary.resolve(scheme));

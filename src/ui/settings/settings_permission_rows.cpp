@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QPushButton>
 
 #include "model/text/settings_text.h"
 #include "model/text/ui_text_content.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
+#include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/settings_view_model.h"
 
 namespace orvane {
@@ -25,7 +25,7 @@ QWidget* controlBox(QWidget*& out) {
   return out;
 }
 
-QWidget* permissionControl() {
+QWidget* permissionControl(platform::DesktopAppearance& appearance) {
   QWidget* box = nullptr;
   controlBox(box);
   auto* symbol = new QLabel(box);
@@ -34,7 +34,8 @@ QWidget* permissionControl() {
   auto* state = new QLabel(box);
   state->setObjectName(QStringLiteral("state"));
   state->setFont(FontToken{13, QFont::DemiBold}.font());
-  auto* open = new QPushButton(UIText::openSoundSettings(), box);
+  auto* open = new WorkbenchCapsuleButton(UIText::openSoundSettings(), false, DesignColor::accent,
+                                          appearance, box);
   open->setObjectName(QStringLiteral("openSettings"));
   auto* row = static_cast<QHBoxLayout*>(box->layout());
   row->addWidget(symbol);
@@ -43,7 +44,7 @@ QWidget* permissionControl() {
   return box;
 }
 
-QWidget* assetControl() {
+QWidget* assetControl(platform::DesktopAppearance& appearance) {
   QWidget* box = nullptr;
   controlBox(box);
   auto* progress = new QProgressBar(box);
@@ -54,7 +55,7 @@ QWidget* assetControl() {
   auto* status = new QLabel(box);
   status->setObjectName(QStringLiteral("status"));
   status->setFont(FontToken{13, QFont::DemiBold}.font());
-  auto* button = new QPushButton(box);
+  auto* button = new WorkbenchCapsuleButton(QString(), false, DesignColor::accent, appearance, box);
   button->setObjectName(QStringLiteral("action"));
   box->layout()->addWidget(progress);
   box->layout()->addWidget(status);
@@ -75,12 +76,13 @@ SettingsPermissionRow::SettingsPermissionRow(const QString& title, const QString
                                              std::function<void()> openSettings,
                                              platform::DesktopAppearance& appearance,
                                              QWidget* parent)
-    : SettingsControlRow(title, detail, systemImage, 3, permissionControl(), appearance, parent),
+    : SettingsControlRow(title, detail, systemImage, 3, permissionControl(appearance), appearance,
+                         parent),
       appearance_(appearance) {
   state_ = trailing().findChild<QLabel*>(QStringLiteral("state"));
-  open_ = trailing().findChild<QPushButton*>(QStringLiteral("openSettings"));
+  open_ = trailing().findChild<QAbstractButton*>(QStringLiteral("openSettings"));
   open_->setAccessibleName(title + QStringLiteral(", ") + open_->text());
-  connect(open_, &QPushButton::clicked, this, [openSettings = std::move(openSettings)] {
+  connect(open_, &QAbstractButton::clicked, this, [openSettings = std::move(openSettings)] {
     if (openSettings) openSettings();
   });
   setStatus(SettingsPermissionState::unknown, false);
@@ -115,16 +117,16 @@ SettingsAssetAvailabilityRow::SettingsAssetAvailabilityRow(const QString& title,
                                                            std::function<void()> download,
                                                            platform::DesktopAppearance& appearance,
                                                            QWidget* parent)
-    : SettingsControlRow(title, QStringLiteral(" "), QStringLiteral("clock"), 3, assetControl(),
-                         appearance, parent),
+    : SettingsControlRow(title, QStringLiteral(" "), QStringLiteral("clock"), 3,
+                         assetControl(appearance), appearance, parent),
       relaunch_(std::move(relaunch)),
       download_(std::move(download)),
       appearance_(appearance) {
   status_ = trailing().findChild<QLabel*>(QStringLiteral("status"));
   progress_ = trailing().findChild<QProgressBar*>(QStringLiteral("progress"));
-  button_ = trailing().findChild<QPushButton*>(QStringLiteral("action"));
+  button_ = trailing().findChild<QAbstractButton*>(QStringLiteral("action"));
   button_->setObjectName(QStringLiteral("orvane.settings.assetAction"));
-  connect(button_, &QPushButton::clicked, this, [this] {
+  connect(button_, &QAbstractButton::clicked, this, [this] {
     if (assetRowControl(availability_, relaunch_ != nullptr) == AssetRowControl::reopen) {
       relaunch_();
     } else if (download_) {
@@ -182,7 +184,7 @@ void SettingsAssetAvailabilityRow::setAvailability(const ModelAvailability& avai
   setToolTip(availability.detail);
 }
 
-QPushButton* SettingsAssetAvailabilityRow::actionButton() const {
+QAbstractButton* SettingsAssetAvailabilityRow::actionButton() const {
   return button_->isVisibleTo(const_cast<SettingsAssetAvailabilityRow*>(this)) ? button_ : nullptr;
 }
 

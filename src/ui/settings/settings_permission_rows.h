@@ -8,7 +8,7 @@
 #include "ui/design/settings_permission_state.h"
 
 class QLabel;
-class QPushButton;
+class QAbstractButton;
 class QProgressBar;
 
 namespace orvane {
@@ -27,13 +27,13 @@ class SettingsPermissionRow : public SettingsControlRow {
   void setStatus(SettingsPermissionState status, bool offersButton);
   SettingsPermissionState status() const { return status_; }
   QLabel& stateLabel() const { return *state_; }
-  QPushButton& openButton() const { return *open_; }
+  QAbstractButton& openButton() const { return *open_; }
 
  private:
   void applyColors();
 
   QLabel* state_;
-  QPushButton* open_;
+  QAbstractButton* open_;
   SettingsPermissionState status_ = SettingsPermissionState::unknown;
   platform::DesktopAppearance& appearance_;
 };
@@ -51,7 +51,7 @@ class SettingsAssetAvailabilityRow : public SettingsControlRow {
   void setAvailability(const ModelAvailability& availability);
   QLabel& statusLabel() const { return *status_; }
   // Null unless shown.
-  QPushButton* actionButton() const;
+  QAbstractButton* actionButton() const;
   bool showsProgress() const;
 
  private:
@@ -59,7 +59,7 @@ class SettingsAssetAvailabilityRow : public SettingsControlRow {
   std::function<void()> download_;
   QLabel* status_;
   QProgressBar* progress_;
-  QPushButton* button_;
+  QAbstractButton* button_;
   ModelAvailability availability_;
   platform::DesktopAppearance& appearance_;
 };

@@ -1,6 +1,5 @@
 #include "ui/settings/settings_view.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,9 +27,11 @@
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
+#include "ui/design/segmented_control.h"
 #include "ui/design/settings_group.h"
 #include "ui/design/settings_rows.h"
 #include "ui/design/toggle_switch.h"
+#include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/settings_permission_rows.h"
 #include "ui/settings/settings_sections.h"
 #include "ui/windows/workbench_model.h"
@@ -40,6 +41,9 @@ namespace orvane {
 namespace {
 
 constexpr const char* kScrollTargetProperty = "orvaneScrollTarget";
+// The pickers' widths; they grow when a language's titles need more.
+constexpr int kAudioInputPickerWidth = 190;
+constexpr int kOutputModePickerWidth = 170;
 
 QString name(const char* control) {
   return QStringLiteral("orvane.settings.") + QString::fromLatin1(control);
@@ -67,6 +71,58 @@ QLabel* tokenLabel(const QString& text, ColorToken color, const FontToken& font,
   QObject::connect(&appearance, &platform::DesktopAppearance::changed, label, apply);
   return label;
 }
+
+constexpr FontToken kNoticeFont{12, QFont::Normal};
+
+void paintOnAppearance(QLabel* label, ColorToken color, platform::DesktopAppearance& appearance) {
+  const auto apply = [label, color, &appearance] {
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, color.resolve(colorSchemeOf(appearance)));
+    label->setPalette(colours);
+  };
+  apply();
+  QObject::connect(&appearance, &platform::DesktopAppearance::changed, label, apply);
+}
+
+// A symbol of the icon table, tinted, that follows the appearance.
+QLabel* symbolLabel(const QString& symbol, int size, ColorToken color,
+                    platform::DesktopAppearance& appearance, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setFixedSize(size, size);
+  const auto apply = [label, symbol, size, color, &appearance] {
+    const qreal ratio = label->devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(DesignIcons::render(
+        symbol, QSize(size, size) * ratio, color.resolve(colorSchemeOf(appearance))));
+    pixmap.setDevicePixelRatio(ratio);
+    label->setPixmap(pixmap);
+  };
+  apply();
+  QObject::connect(&appearance, &platform::DesktopAppearance::changed, label, apply);
+  return label;
+}
+
+// One line that ends in "…" when too long, with the whole text as its help.
+class ElidedLabel final : public QLabel {
+ public:
+  ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+    setToolTip(text);
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setText(text);
+  }
+
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
+    if (shown != text()) setText(shown);
+  }
+
+ private:
+  QString full_;
+};
 
 // A switch that writes through `binding`; a dropped write shows the stored value again.
 void bindToggle(SettingsToggleRow* row, const char* objectName, LockedBinding<bool> binding) {
@@ -206,24 +262,17 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
   stopNotice->setObjectName(name("stopCaptureNotice"));
   listen->addRow(stopNotice);
 
-  auto* picker = new QWidget;
+  auto* picker = new SegmentedControl(appearance);
   picker->setObjectName(name("audioInputSourcePicker"));
   picker->setAccessibleName(SettingsText::audioInputTitle());
-  auto* segments = new QHBoxLayout(picker);
-  segments->setContentsMargins(0, 0, 0, 0);
-  segments->setSpacing(0);
-  auto* inputs = new QButtonGroup(picker);
-  inputs->setExclusive(true);
+  picker->setMinimumWidth(kAudioInputPickerWidth);
   const std::pair<AudioInputSource, QString> options[] = {
       {AudioInputSource::systemAudio, SettingsText::computerAudioOption()},
       {AudioInputSource::microphone, SettingsText::microphoneOption()}};
   for (const auto& [source, text] : options) {
-    auto* option = new QPushButton(text, picker);
-    option->setCheckable(true);
+    QAbstractButton* option = picker->addSegment(static_cast<int>(source), text);
     option->setObjectName(name(source == AudioInputSource::microphone ? "audioInput.microphone"
                                                                       : "audioInput.systemAudio"));
-    inputs->addButton(option, static_cast<int>(source));
-    segments->addWidget(option);
   }
   auto audioInput = lockedBinding<AudioInputSource>(
       store, [&store] { return store.audioInputSource(); },
@@ -299,19 +348,14 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
   fixing->addRow(lint);
   groups->addWidget(fixing);
 
-  const auto update = [stopNotice, inputs, picker, devices, deviceRow, briefings, interviews, echo,
-                       lint, ownNotice, &store] {
+  const auto update = [stopNotice, picker, devices, deviceRow, briefings, interviews, echo, lint,
+                       ownNotice, &store] {
     const SoundSectionState state =
         soundSectionState(orvane::isCaptureLocked(store), store.audioInputSource());
     stopNotice->setVisible(state.showsStopNotice);
-    if (QAbstractButton* chosen = inputs->button(static_cast<int>(store.audioInputSource()))) {
-      const QSignalBlocker blocker(inputs);
-      chosen->setChecked(true);
-    }
-    picker->setAttribute(Qt::WA_TransparentForMouseEvents, state.inputPickerGreyed);
-    for (QAbstractButton* option : inputs->buttons()) {
-      option->setEnabled(!state.inputPickerGreyed);
-    }
+    picker->setChosenId(static_cast<int>(store.audioInputSource()));
+    // Greyed and deaf to clicks while locked, yet showing the stored choice.
+    picker->setEnabled(!state.inputPickerGreyed);
     {
       const QSignalBlocker blocker(devices);
       devices->clear();
@@ -336,7 +380,7 @@ QWidget* SettingsView::buildSound(QWidget* parent) {
     ownNotice->setVisible(state.showsComputerAudioOnlyNotice);
     lint->toggle().setEnabled(state.lintEnabled);
   };
-  connect(inputs, &QButtonGroup::idClicked, section, [audioInput, update](int id) {
+  connect(picker, &SegmentedControl::segmentClicked, section, [audioInput, update](int id) {
     audioInput.set(static_cast<AudioInputSource>(id));
     update();
   });
@@ -470,16 +514,17 @@ QWidget* SettingsView::buildMore(QWidget* parent) {
 
 QWidget* SettingsView::buildAbout(QWidget* parent) {
   platform::DesktopAppearance& appearance = deps_.appearance;
-  auto* about = new SettingsGroup(SettingsText::aboutGroupTitle(), appearance, parent);
+  auto* about = new SettingsGroup(SettingsText::aboutGroupTitle(), true, appearance, parent);
   about->setProperty(kScrollTargetProperty, QStringLiteral("about"));
   auto* version = new SettingsValueRow(
       QStringLiteral("Orvane"), SettingsText::versionTitle(), QStringLiteral("number"),
       UIText::versionSummary(deps_.shortVersion, deps_.build), appearance);
   version->valueLabel().setObjectName(name("aboutVersion"));
   about->addRow(version);
-  auto* replay = new QPushButton(UIText::replayGuideText());
+  auto* replay =
+      new WorkbenchCapsuleButton(UIText::replayGuideText(), false, DesignColor::accent, appearance);
   replay->setObjectName(name("replayGuideButton"));
-  connect(replay, &QPushButton::clicked, this, [this] {
+  connect(replay, &QAbstractButton::clicked, this, [this] {
     if (deps_.reviewOnboarding) deps_.reviewOnboarding();
   });
   about->addRow(new SettingsControlRow(UIText::replayGuideText(), UIText::replayGuideHintText(),
@@ -489,30 +534,48 @@ QWidget* SettingsView::buildAbout(QWidget* parent) {
   auto* notices = new QWidget;
   QVBoxLayout* lines = column(notices, 6);
   lines->setContentsMargins(0, 12, 0, 12);
-  const auto notice = [&](const QString& text, const char* objectName) {
-    QLabel* line = tokenLabel(text, DesignColor::textSecondary, FontToken{12, QFont::Normal},
-                              appearance, notices);
-    line->setObjectName(name(objectName));
-    line->setToolTip(text);
-    line->setWordWrap(true);
+  const auto notice = [&](const QString& text, const QString& symbol, const char* objectName) {
+    auto* line = new QWidget(notices);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    QLabel* icon = symbolLabel(symbol, 13, DesignColor::textSecondary, appearance, line);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    auto* label = new ElidedLabel(text, line);
+    label->setFont(kNoticeFont.font());
+    paintOnAppearance(label, DesignColor::textSecondary, appearance);
+    label->setObjectName(name(objectName));
+    row->addWidget(label, 1);
     lines->addWidget(line);
-    return line;
+    return label;
   };
-  notice(UIText::privacyNoteText(), "privacyNotice");
-  QLabel* system = notice(deps_.systemSummary, "systemNotice");
+  notice(UIText::privacyNoteText(), QStringLiteral("lock.shield"), "privacyNotice");
+  QLabel* system = notice(deps_.systemSummary, QStringLiteral("desktopcomputer"), "systemNotice");
   if (!deps_.limitationNotices.isEmpty()) {
     system->setToolTip(deps_.systemSummary + QStringLiteral("\n\n") +
                        deps_.limitationNotices.join(QLatin1Char('\n')));
   }
-  notice(UIText::aiAnswersNoteText(), "aiAnswersNotice");
+  notice(UIText::aiAnswersNoteText(), QStringLiteral("checkmark.shield"), "aiAnswersNotice");
   auto* legal = new QPushButton(UIText::legalLinksText(), notices);
   legal->setObjectName(name("legalLinks"));
   legal->setFlat(true);
   legal->setCursor(Qt::PointingHandCursor);
   legal->setFont(FontToken{13, QFont::Normal}.font());
-  legal->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 0 0 0; color: %1; "
-                                      "text-align: left; }")
-                           .arg(DesignColor::accent.resolve(colorSchemeOf(appearance)).name()));
+  legal->setIconSize(QSize(14, 14));
+  const auto paintLegal = [legal, &appearance] {
+    const QColor accent = DesignColor::accent.resolve(colorSchemeOf(appearance));
+    legal->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 2px 0 0 0; color: %1; "
+                       "text-align: left; }")
+            .arg(accent.name()));
+    const qreal ratio = legal->devicePixelRatioF();
+    QPixmap icon = QPixmap::fromImage(DesignIcons::render(QStringLiteral("arrow.up.right.square"),
+                                                          QSize(14, 14) * ratio, accent));
+    icon.setDevicePixelRatio(ratio);
+    legal->setIcon(QIcon(icon));
+  };
+  paintLegal();
+  connect(&appearance, &platform::DesktopAppearance::changed, legal, paintLegal);
   connect(legal, &QPushButton::clicked, this, [this] {
     if (deps_.workspace && deps_.siteUrl.isValid()) deps_.workspace->openUrl(deps_.siteUrl);
   });
@@ -548,30 +611,25 @@ QWidget* SettingsView::buildTroubleshooting(QWidget* parent) {
       outputRows->addWidget(row);
       return;
     }
-    auto* picker = new QWidget;
+    auto* picker = new SegmentedControl(appearance);
     picker->setObjectName(name("outputModePicker"));
     picker->setAccessibleName(SettingsText::outputModeTitle());
+    picker->setMinimumWidth(kOutputModePickerWidth);
     picker->setEnabled(shape.pickerEnabled);
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    auto* modes = new QButtonGroup(picker);
-    const LiveOutputMode current = liveOutputMode(store.selectedModel());
     for (LiveOutputMode mode : allLiveOutputModes()) {
-      auto* option =
-          new QPushButton(mode == LiveOutputMode::translation ? SettingsText::translateOption()
-                                                              : SettingsText::transcribeOption(),
-                          picker);
+      QAbstractButton* option =
+          picker->addSegment(static_cast<int>(mode), mode == LiveOutputMode::translation
+                                                         ? SettingsText::translateOption()
+                                                         : SettingsText::transcribeOption());
       option->setObjectName(name(mode == LiveOutputMode::translation ? "outputMode.translation"
                                                                      : "outputMode.transcription"));
-      option->setCheckable(true);
-      option->setChecked(mode == current);
-      modes->addButton(option, static_cast<int>(mode));
-      segments->addWidget(option);
     }
+    picker->setChosenId(static_cast<int>(liveOutputMode(store.selectedModel())));
     TranslationSessionStore* session = &store;
-    QObject::connect(modes, &QButtonGroup::idClicked, picker, [session](int id) {
+    QObject::connect(picker, &SegmentedControl::segmentClicked, picker, [session, picker](int id) {
       outputModeBinding(*session).set(static_cast<LiveOutputMode>(id));
+      // A dropped write shows the stored mode again; a kept one rebuilds the row.
+      picker->setChosenId(static_cast<int>(liveOutputMode(session->selectedModel())));
     });
     outputRows->addWidget(new SettingsControlRow(
         SettingsText::outputModeTitle(), SettingsText::outputModeHelp(),
@@ -623,12 +681,17 @@ QWidget* SettingsView::buildTroubleshooting(QWidget* parent) {
       tokenLabel(SettingsText::permissionStatusFootnote(), DesignColor::textSecondary,
                  DesignFont::footnote, appearance, footer);
   footnote->setWordWrap(true);
+  footerRow->setSpacing(6);
+  footerRow->addWidget(symbolLabel(QStringLiteral("info.circle"), 13, DesignColor::textSecondary,
+                                   appearance, footer),
+                       0, Qt::AlignVCenter);
   footerRow->addWidget(footnote, 1);
   footerRow->addSpacing(16);
-  auto* refresh = new QPushButton(SettingsText::refreshStatus(), footer);
+  auto* refresh = new WorkbenchCapsuleButton(SettingsText::refreshStatus(), false,
+                                             DesignColor::accent, appearance, footer);
   refresh->setObjectName(name("refreshPermissions"));
   refresh->setToolTip(SettingsText::permissionStatusFootnote());
-  connect(refresh, &QPushButton::clicked, this, [this] { refreshPermissions(); });
+  connect(refresh, &QAbstractButton::clicked, this, [this] { refreshPermissions(); });
   footerRow->addWidget(refresh);
   for (QWidget* row :
        {static_cast<QWidget*>(captureRow_.data()), static_cast<QWidget*>(systemAudioRow_.data()),
@@ -660,10 +723,18 @@ QWidget* SettingsView::buildTroubleshooting(QWidget* parent) {
   connect(&store, &TranslationSessionStore::modelAssetDownloadRequestChanged, assets, updateAssets);
   updateAssets();
   assetRows->addWidget(assets);
+  auto* packLine = new QWidget(assetsBlock);
+  auto* packRow = new QHBoxLayout(packLine);
+  packRow->setContentsMargins(0, 0, 0, 0);
+  packRow->setSpacing(6);
+  packRow->addWidget(symbolLabel(QStringLiteral("internaldrive"), 13, DesignColor::textSecondary,
+                                 appearance, packLine),
+                     0, Qt::AlignTop);
   QLabel* packNote = tokenLabel(SettingsText::languagePackFootnote(), DesignColor::textSecondary,
-                                DesignFont::footnote, appearance, assetsBlock);
+                                DesignFont::footnote, appearance, packLine);
   packNote->setWordWrap(true);
-  assetRows->addWidget(packNote);
+  packRow->addWidget(packNote, 1);
+  assetRows->addWidget(packLine);
   groups->addWidget(assetsBlock);
   return content;
 }

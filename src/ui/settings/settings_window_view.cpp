@@ -12,6 +12,7 @@
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
+#include "ui/design/workbench_window_actions.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/settings_view_model.h"
 #include "ui/windows/quit_widgets.h"
@@ -78,6 +79,18 @@ SettingsWindowView::SettingsWindowView(WorkbenchModel& workbench,
     side->addWidget(button);
   }
   side->addStretch(1);
+  if (options_.showLibrary && options_.appearance) {
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(6, 8, 6, 0);
+    actions->setSpacing(4);
+    actions->addStretch(1);
+    auto* library = new WorkbenchLibraryButton(
+        WorkbenchWindowActions{.showLibrary = [this] { options_.showLibrary(window()); }},
+        *options_.appearance, sidebar_);
+    library->setObjectName(QStringLiteral("orvane.settings.libraryButton"));
+    actions->addWidget(library);
+    side->addLayout(actions);
+  }
   if (options_.requestQuit) {
     auto* quit = new QuitOrvaneButton(sidebar_);
     quit->setObjectName(QStringLiteral("orvane.settings.quitButton"));

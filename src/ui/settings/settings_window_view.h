@@ -34,12 +34,15 @@ struct SettingsWindowOptions {
   std::optional<QString> build = std::nullopt;
   // The quit button's action; none: no quit button.
   std::function<void()> requestQuit = {};
+  // Presents the saved-transcript library over the window it is handed; none (or no appearance):
+  // no library button.
+  std::function<void(QWidget* window)> showLibrary = {};
 };
 
-// The content of the settings window: a sidebar of the six sections with the quit button and the
-// version at its foot, and a detail column with the page header (title and subtitle of the
-// current section) over the page. The shown section follows the work window's model both ways;
-// a retired section is folded into the one that took it over. The `layout` and `persona`
+// The content of the settings window: a sidebar of the six sections with the library button, the
+// quit button and the version at its foot, and a detail column with the page header (title and
+// subtitle of the current section) over the page. The shown section follows the work window's model
+// both ways; a retired section is folded into the one that took it over. The `layout` and `persona`
 // sections show the pages the composition root hands for them in place of the settings view;
 // every other section shows the one settings view, which lives while no such page shows.
 class SettingsWindowView final : public QWidget {

@@ -10,8 +10,10 @@
 #include <QPushButton>
 
 #include "foundation/user_defaults.h"
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_settings.h"
 #include "model/text/ui_text_shell.h"
+#include "support/fake_desktop_appearance.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/ui_language.h"
 #include "ui/settings/settings_view.h"
@@ -128,6 +130,30 @@ TEST_F(SettingsWindowViewTest, TheFootShowsTheVersionAndQuits) {
   ASSERT_NE(quit, nullptr);
   quit->click();
   EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SettingsWindowViewTest, TheLibraryButtonPresentsTheLibraryOverItsWindow) {
+  test::FakeDesktopAppearance appearance;
+  {
+    SettingsWindowView::Options options;
+    options.appearance = &appearance;
+    SettingsWindowView view(workbench, {}, {}, std::move(options));
+    EXPECT_EQ(view.findChild<QAbstractButton*>(QStringLiteral("orvane.settings.libraryButton")),
+              nullptr)
+        << "nothing to present";
+  }
+  QList<QWidget*> windows;
+  SettingsWindowView::Options options;
+  options.appearance = &appearance;
+  options.showLibrary = [&windows](QWidget* window) { windows.append(window); };
+  QWidget host;
+  auto* view = new SettingsWindowView(workbench, {}, {}, std::move(options), &host);
+  auto* library =
+      view->findChild<QAbstractButton*>(QStringLiteral("orvane.settings.libraryButton"));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->toolTip(), UIText::manageSavedTranscripts());
+  library->click();
+  EXPECT_EQ(windows, QList<QWidget*>{&host});
 }
 
 TEST_F(SettingsWindowViewTest, Screenshots) {

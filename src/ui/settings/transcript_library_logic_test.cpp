@@ -58,6 +58,22 @@ TEST(TranscriptLibraryLogicTest, RowSymbolsAndBadges) {
   EXPECT_EQ(TranscriptLibraryRow{longTitle}.sizeHint(244).height(), twoLines);
 }
 
+// The date is what tells the rows apart: a badge too wide to share its line moves it down.
+TEST(TranscriptLibraryLogicTest, TheRowKeepsItsDateWhole) {
+  const test::UiLanguage english("en-US");
+  const SavedTranscript pair = transcript("pair", "t", "pair_translation.txt");
+  const TranscriptLibraryRow row{pair, true};
+  const QString date = row.dateText();
+  ASSERT_FALSE(date.isEmpty());
+  EXPECT_EQ(row.detailLines(2000), QStringList{"Original + Translation  " + date});
+  const QStringList narrow = row.detailLines(150);
+  ASSERT_EQ(narrow.size(), 2);
+  EXPECT_EQ(narrow[1], date);
+  EXPECT_GT(row.sizeHint(150 + 36).height(), row.sizeHint(2000).height());
+  const SavedTranscript one = transcript("one");
+  EXPECT_EQ(TranscriptLibraryRow{one}.detailLines(150), QStringList{date});
+}
+
 TEST(TranscriptLibraryLogicTest, CopyTextHeadsOnlyATwoPartTranscriptWithATranslation) {
   const test::UiLanguage japanese("ja-JP");
   const auto pair = transcript("pair", "t", "pair_translation.txt");

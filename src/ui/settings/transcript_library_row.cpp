@@ -61,11 +61,24 @@ QString TranscriptLibraryRow::symbolName() const {
   return transcript_library::rowSymbolName(transcript, isSelected);
 }
 
+QStringList TranscriptLibraryRow::detailLines(int width) const {
+  const QFontMetrics metrics(kDetailFont.font());
+  const QString date = dateText();
+  const QString badge = badgeText();
+  if (badge.isEmpty()) return {metrics.elidedText(date, Qt::ElideRight, width)};
+  const QString joined = badge + QStringLiteral("  ") + date;
+  if (metrics.horizontalAdvance(joined) <= width) return {joined};
+  return {metrics.elidedText(badge, Qt::ElideRight, width),
+          metrics.elidedText(date, Qt::ElideRight, width)};
+}
+
 QSize TranscriptLibraryRow::sizeHint(int width) const {
   const QFont title = kTitleFont.font();
-  const int lines = int(titleLines(transcript.title, title, textWidth(width)).size());
+  const int text = textWidth(width);
+  const int lines = int(titleLines(transcript.title, title, text).size());
+  const int details = int(detailLines(text).size());
   const int height = 2 * kVerticalPadding + lines * QFontMetrics(title).lineSpacing() + kLineGap +
-                     QFontMetrics(kDetailFont.font()).lineSpacing();
+                     details * QFontMetrics(kDetailFont.font()).lineSpacing();
   return {width, std::max(transcript_library::kRowMinimumHeight, height)};
 }
 
@@ -83,7 +96,8 @@ void TranscriptLibraryRow::paint(QPainter& painter, const QRect& rect, ColorSche
   const QStringList lines = titleLines(transcript.title, titleFont, width);
   const int titleHeight = int(lines.size()) * QFontMetrics(titleFont).lineSpacing();
   const int detailHeight = QFontMetrics(detailFont).lineSpacing();
-  const int contentHeight = titleHeight + kLineGap + detailHeight;
+  const QStringList details = detailLines(width);
+  const int contentHeight = titleHeight + kLineGap + int(details.size()) * detailHeight;
   const int top = rect.top() + std::max(kVerticalPadding, (rect.height() - contentHeight) / 2);
   const int left = rect.left() + kSidePadding;
 
@@ -104,12 +118,11 @@ void TranscriptLibraryRow::paint(QPainter& painter, const QRect& rect, ColorSche
   y += kLineGap;
   painter.setFont(detailFont);
   painter.setPen(DesignColor::textSecondary.resolve(scheme));
-  QString detail = dateText();
-  if (const QString badge = badgeText(); !badge.isEmpty()) {
-    detail = badge + QStringLiteral("  ") + detail;
+  for (const QString& line : details) {
+    painter.drawText(QRect(textLeft, y, width, detailHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     line);
+    y += detailHeight;
   }
-  painter.drawText(QRect(textLeft, y, width, detailHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(detailFont).elidedText(detail, Qt::ElideRight, width));
   painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 #include "model/saved_transcript.h"
 #include "ui/design/design_color.h"
@@ -26,6 +27,9 @@ struct TranscriptLibraryRow {
   // The date only, in the user's locale.
   QString dateText() const;
   QString symbolName() const;
+  // The badge and the date on one line when both fit in `width`; else the badge over the date,
+  // so the date is never cut.
+  QStringList detailLines(int width) const;
   // At least 56 high; a long title takes two lines.
   QSize sizeHint(int width) const;
   void paint(QPainter& painter, const QRect& rect, ColorScheme scheme) const;

@@ -1,7 +1,6 @@
 #include "ui/settings/transcript_library_view.h"
 
 #include <QAbstractListModel>
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -25,6 +24,7 @@
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
+#include "ui/design/segmented_control.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/transcript_library_logic.h"
 #include "ui/settings/transcript_library_row.h"
@@ -287,28 +287,22 @@ QWidget* TranscriptLibraryView::makeHeader() {
   modeTitle_ = makeLabel(QString(), kModeTitleFont, modeGroup);
   modeTitle_->setObjectName(QStringLiteral("orvane.library.modeTitle"));
   modeRow->addWidget(modeTitle_);
-  modePicker_ = new QWidget(modeGroup);
+  auto* picker = new SegmentedControl(deps_.appearance, DesignColor::accent, modeGroup);
+  modePicker_ = picker;
   modePicker_->setObjectName(QStringLiteral("orvane.library.modePicker"));
   modePicker_->setAccessibleName(UIText::librarySavedContent());
-  auto* segments = new QHBoxLayout(modePicker_);
-  segments->setContentsMargins(0, 0, 0, 0);
-  segments->setSpacing(0);
-  auto* group = new QButtonGroup(modePicker_);
-  group->setExclusive(true);
   for (const auto& [mode, name] :
        {std::pair{SavedTranscriptContentMode::original, "original"},
         std::pair{SavedTranscriptContentMode::originalAndTranslation, "originalAndTranslation"},
         std::pair{SavedTranscriptContentMode::translation, "translation"}}) {
-    auto* segment = new QPushButton(UIText::savedContentModeTitle(mode), modePicker_);
+    QAbstractButton* segment =
+        picker->addSegment(static_cast<int>(mode), UIText::savedContentModeTitle(mode));
     segment->setObjectName(QStringLiteral("orvane.library.mode.") + QLatin1String(name));
-    segment->setCheckable(true);
-    segment->setFont(kSmallFont.font());
-    group->addButton(segment);
-    segments->addWidget(segment);
-    modeButtons_.append(segment);
-    connect(segment, &QPushButton::clicked, this,
-            [this, mode] { session_.setSavedTranscriptContentMode(mode); });
   }
+  connect(picker, &SegmentedControl::segmentClicked, this, [this](int id) {
+    session_.setSavedTranscriptContentMode(static_cast<SavedTranscriptContentMode>(id));
+    renderMode();
+  });
   modePicker_->setMinimumWidth(210);
   modePicker_->setMaximumWidth(380);
   modeRow->addWidget(modePicker_);
@@ -620,11 +614,8 @@ void TranscriptLibraryView::renderMode() {
   modeTitle_->setVisible(transcribeOnly);
   modeTitle_->setText(
       UIText::savedContentModeTitle(session_.effectiveSavedTranscriptContentMode()));
-  const SavedTranscriptContentMode mode = session_.savedTranscriptContentMode();
-  const SavedTranscriptContentMode modes[] = {SavedTranscriptContentMode::original,
-                                              SavedTranscriptContentMode::originalAndTranslation,
-                                              SavedTranscriptContentMode::translation};
-  for (int i = 0; i < modeButtons_.size(); ++i) modeButtons_[i]->setChecked(modes[i] == mode);
+  static_cast<SegmentedControl*>(modePicker_)
+      ->setChosenId(static_cast<int>(session_.savedTranscriptContentMode()));
 }
 
 void TranscriptLibraryView::renderDetail() {
@@ -687,16 +678,6 @@ void TranscriptLibraryView::applyColors() {
     palette.setColor(QPalette::Text, DesignColor::textPrimary.resolve(scheme));
     editor->setPalette(palette);
   }
-  const QString accent = DesignColor::accent.resolve(scheme).name();
-  const QString onAccent = DesignColor::onAccent.resolve(scheme).name();
-  const QString border = DesignColor::border.resolve(scheme).name();
-  const QString text = DesignColor::textPrimary.resolve(scheme).name();
-  const QString surface = DesignColor::surface.resolve(scheme).name();
-  modePicker_->setStyleSheet(
-      QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; "
-                     "padding: 4px 10px; }"
-                     "QPushButton:checked { color: %4; background: %5; border-color: %5; }")
-          .arg(text, surface, border, onAccent, accent));
   {
     QPalette palette = list_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);

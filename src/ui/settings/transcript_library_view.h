@@ -102,7 +102,6 @@ class TranscriptLibraryView : public QWidget {
   QLabel* modeCaption_ = nullptr;
   QLabel* modeTitle_ = nullptr;
   QWidget* modePicker_ = nullptr;
-  QList<QAbstractButton*> modeButtons_;
   WorkbenchCapsuleButton* close_ = nullptr;
   WorkbenchCapsuleButton* openFolder_ = nullptr;
   WorkbenchCapsuleButton* deleteAll_ = nullptr;
