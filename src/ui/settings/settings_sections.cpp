@@ -97,7 +97,7 @@ ProfileSection::ProfileSection(ProfileSettingsPage::Dependencies page, ReplyAssi
 
 QWidget* accountSection(QWidget* accountView, platform::DesktopAppearance& appearance,
                         QWidget* parent) {
-  auto* group = new SettingsGroup(UIText::cloudAccountGroupTitleText(), appearance, parent);
+  auto* group = new SettingsGroup(UIText::cloudAccountGroupTitleText(), true, appearance, parent);
   group->setObjectName(QStringLiteral("orvane.settings.cloudAccountGroup"));
   auto* holder = new QWidget;
   auto* padding = new QVBoxLayout(holder);

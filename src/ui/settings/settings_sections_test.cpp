@@ -90,6 +90,7 @@ TEST(AccountSectionTest, TheGroupTitleIsTheCloudAccountInEveryLanguage) {
     auto* group = qobject_cast<SettingsGroup*>(accountSection(new QLabel, appearance, &parent));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->titleLabel().text(), QString::fromUtf8(title)) << language;
+    EXPECT_NE(group->brandTitle(), nullptr) << "the brand mark before the title";
   }
 }
 
