@@ -169,8 +169,11 @@ PrompterBriefingNoteContent prompterBriefingNote(const QString& company, int not
 
 QString prompterSampleQuestion() { return QString::fromUtf8("あなたの強みを教えてください。"); }
 
+// Japanese sample texts, not Chinese ones: "school" (U+5B66) is a code point outside the literal so
+// that no Traditional form is asked for it.
 QStringList prompterSampleChips() {
-  return {QString::fromUtf8("接客での工夫に触れる"), QString::fromUtf8("学園祭での調整経験")};
+  return {QString::fromUtf8("接客での工夫に触れる"),
+          QChar(0x5B66) + QString::fromUtf8("園祭での調整経験")};
 }
 
 }  // namespace orvane

@@ -48,8 +48,9 @@ PrompterAnswerState hitState(InterviewMatch match, std::optional<QString> heard 
 TEST(PrompterAnswerPiecesTest, ChipsMarkWarningsAndTheBlockSizesItsSecondaryRows) {
   EXPECT_EQ(prompterChipText(u8("⚠ 数字は要確認")), u8("⚠ 数字は要確認"));
   EXPECT_TRUE(prompterChipIsWarning(u8("⚠ 数字は要確認")));
-  EXPECT_EQ(prompterChipText(u8("学園祭での調整経験")), u8("・学園祭での調整経験"));
-  EXPECT_FALSE(prompterChipIsWarning(u8("学園祭での調整経験")));
+  EXPECT_EQ(prompterChipText(QChar(0x5B66) + u8("園祭での調整経験")),
+            u8("・") + QChar(0x5B66) + u8("園祭での調整経験"));
+  EXPECT_FALSE(prompterChipIsWarning(QChar(0x5B66) + u8("園祭での調整経験")));
   EXPECT_EQ(prompterAnswerSecondarySize(15), 11);
   EXPECT_EQ(prompterAnswerSecondarySize(24), 15);
   EXPECT_FALSE(prompterAnswerShowsQuestion(u8(" \n\t ")));

@@ -179,13 +179,13 @@ ConsoleBarView::ConsoleBarView(Options o, QWidget* parent)
   lock_ = lock;
   row->addWidget(lock_);
 
-  audioInput_ = new SegmentedControl(
+  audioInput_ = new SegmentPicker(
       {SettingsText::computerAudioOption(), SettingsText::microphoneOption()}, appearance_, this);
   audioInput_->setObjectName(QStringLiteral("orvane.console.audioInput"));
   audioInput_->nameSegments();
   audioInput_->setAccessibleName(SettingsText::audioInputTitle());
   // Sized to its words: "Computer Audio" needs more room than the 168 pt the picker had.
-  connect(audioInput_, &SegmentedControl::chosen, this, &ConsoleBarView::chooseAudioInput);
+  connect(audioInput_, &SegmentPicker::chosen, this, &ConsoleBarView::chooseAudioInput);
   row->addWidget(audioInput_);
   audioInputSummary_ = new LockedConsoleSummary(SettingsText::audioInputTitle(), appearance_, this);
   audioInputSummary_->setObjectName(QStringLiteral("orvane.console.audioInputSummary"));
@@ -255,12 +255,12 @@ ConsoleBarView::ConsoleBarView(Options o, QWidget* parent)
       new LockedConsoleSummary(SettingsText::outputModeTitle(), appearance_, outputGroup_);
   outputSummary_->setObjectName(QStringLiteral("orvane.console.outputSummary"));
   output->addWidget(outputSummary_);
-  outputMode_ = new SegmentedControl({outputModeTitle(false), outputModeTitle(true)}, appearance_,
-                                     outputGroup_);
+  outputMode_ =
+      new SegmentPicker({outputModeTitle(false), outputModeTitle(true)}, appearance_, outputGroup_);
   outputMode_->setObjectName(QStringLiteral("orvane.console.outputMode"));
   outputMode_->nameSegments();
   outputMode_->setAccessibleName(SettingsText::outputModeTitle());
-  connect(outputMode_, &SegmentedControl::chosen, this, &ConsoleBarView::chooseOutputMode);
+  connect(outputMode_, &SegmentPicker::chosen, this, &ConsoleBarView::chooseOutputMode);
   output->addWidget(outputMode_);
   row->addWidget(outputGroup_);
 

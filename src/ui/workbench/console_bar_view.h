@@ -20,7 +20,7 @@ namespace orvane {
 class ChipButton;
 class ConsoleDivider;
 class LockedConsoleSummary;
-class SegmentedControl;
+class SegmentPicker;
 class SymbolButton;
 class SymbolLabel;
 class TranslationSessionStore;
@@ -113,7 +113,7 @@ class ConsoleBarView : public QWidget {
   StartStopButton* startStop_ = nullptr;
   IconButton* pause_ = nullptr;
   QWidget* lock_ = nullptr;
-  SegmentedControl* audioInput_ = nullptr;
+  SegmentPicker* audioInput_ = nullptr;
   LockedConsoleSummary* audioInputSummary_ = nullptr;
   SymbolButton* device_ = nullptr;
   LockedConsoleSummary* deviceSummary_ = nullptr;
@@ -126,7 +126,7 @@ class ConsoleBarView : public QWidget {
   QWidget* outputGroup_ = nullptr;
   ChipButton* original_ = nullptr;
   LockedConsoleSummary* outputSummary_ = nullptr;
-  SegmentedControl* outputMode_ = nullptr;
+  SegmentPicker* outputMode_ = nullptr;
   QWidget* voiceGroup_ = nullptr;
   IconButton* voice_ = nullptr;
   SymbolButton* volume_ = nullptr;

@@ -152,7 +152,7 @@ TEST_F(ConsoleBarViewTest, WritesDuringAStartChangeNothing) {
   slider->setValue(2);
   EXPECT_DOUBLE_EQ(s.translatedVoiceVolume(), 0.5);
   EXPECT_EQ(slider->value(), 10) << "the slider shows the kept volume again";
-  emit child<SegmentedControl>(*bar, "orvane.console.audioInput")->chosen(0);
+  emit child<SegmentPicker>(*bar, "orvane.console.audioInput")->chosen(0);
   EXPECT_EQ(s.audioInputSource(), AudioInputSource::microphone);
 
   s.setIsStarting(false);

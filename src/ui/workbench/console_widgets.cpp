@@ -259,8 +259,8 @@ void SymbolButton::paintEvent(QPaintEvent*) {
   }
 }
 
-SegmentedControl::SegmentedControl(const QStringList& titles,
-                                   platform::DesktopAppearance& appearance, QWidget* parent)
+SegmentPicker::SegmentPicker(const QStringList& titles, platform::DesktopAppearance& appearance,
+                             QWidget* parent)
     : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(2, 2, 2, 2);
@@ -279,12 +279,12 @@ SegmentedControl::SegmentedControl(const QStringList& titles,
   connect(&appearance, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));
 }
 
-void SegmentedControl::setCurrentIndex(int index) {
+void SegmentPicker::setCurrentIndex(int index) {
   current_ = index;
   for (int at = 0; at < segments_.size(); ++at) segments_[at]->setChecked(at == index);
 }
 
-void SegmentedControl::nameSegments() {
+void SegmentPicker::nameSegments() {
   for (int at = 0; at < segments_.size(); ++at) {
     segments_[at]->setObjectName(objectName() + QLatin1Char('.') + QString::number(at));
   }

@@ -99,12 +99,12 @@ class SymbolButton : public QAbstractButton {
 };
 
 // A row of exclusive segments; each segment is a button named `<objectName>.<index>`.
-class SegmentedControl : public QWidget {
+class SegmentPicker : public QWidget {
   Q_OBJECT
 
  public:
-  SegmentedControl(const QStringList& titles, platform::DesktopAppearance& appearance,
-                   QWidget* parent = nullptr);
+  SegmentPicker(const QStringList& titles, platform::DesktopAppearance& appearance,
+                QWidget* parent = nullptr);
 
   int currentIndex() const { return current_; }
   // Shows `index` as chosen without telling anyone.

@@ -307,11 +307,11 @@ ReviewView::ReviewView(Options options, QWidget* parent) : QWidget(parent), o_(s
   header->addStretch(1);
   QStringList titles;
   for (DebriefPage page : allDebriefPages()) titles << UIText::debriefPageTitle(page);
-  picker_ = new SegmentedControl(titles, o_.appearance, this);
+  picker_ = new SegmentPicker(titles, o_.appearance, this);
   picker_->setObjectName(QStringLiteral("orvane.review.debriefPage"));
   picker_->nameSegments();
   picker_->setAccessibleName(UIText::debriefSectionsLabel());
-  connect(picker_, &SegmentedControl::chosen, this, [this](int index) {
+  connect(picker_, &SegmentPicker::chosen, this, [this](int index) {
     const QList<DebriefPage> pages = allDebriefPages();
     if (index >= 0 && index < pages.size()) o_.workbench.setDebriefPage(pages[index]);
   });

@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace orvane {
 
 class ReplyAssistStore;
-class SegmentedControl;
+class SegmentPicker;
 class WorkbenchModel;
 
 // What a report row does with its file.
@@ -100,14 +100,14 @@ class ReviewView : public QWidget {
   static bool showsPagePicker(bool hasDebrief, bool hasFallbackMarkdown) {
     return hasDebrief && !hasFallbackMarkdown;
   }
-  SegmentedControl* pagePicker() const { return picker_; }
+  SegmentPicker* pagePicker() const { return picker_; }
   ReviewHistoryDrawer& drawer() const { return *drawer_; }
 
  private:
   void debriefChanged();
 
   Options o_;
-  SegmentedControl* picker_ = nullptr;
+  SegmentPicker* picker_ = nullptr;
   ReviewHistoryDrawer* drawer_ = nullptr;
 };
 
