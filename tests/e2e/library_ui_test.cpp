@@ -26,6 +26,7 @@
 #include "model/workbench_navigation.h"
 #include "platform/desktop/file_chooser.h"
 #include "support/qt_printing.h"
+#include "ui/settings/path_label.h"
 
 namespace orvane::test {
 namespace {
@@ -198,9 +199,9 @@ TEST_F(LibraryUiTest, TheDataFolderPageMovesTheDataToAChosenFolder) {
   auto* message = find<QLabel>(QStringLiteral("orvane.settings.dataFolder.message"));
   ASSERT_NE(message, nullptr);
   EXPECT_TRUE(message->text().startsWith("Switched. Copied ")) << message->text().toStdString();
-  auto* location = find<QLabel>(QStringLiteral("orvane.settings.dataFolder.path"));
+  auto* location = find<PathLabel>(QStringLiteral("orvane.settings.dataFolder.path"));
   ASSERT_NE(location, nullptr);
-  EXPECT_EQ(location->text(), target);
+  EXPECT_EQ(location->path(), target);
   auto* details = find<QAbstractButton>(QStringLiteral("orvane.settings.dataLocations"));
   ASSERT_NE(details, nullptr);
   click(details);

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "ui/design/design_icons.h"
+
 namespace orvane {
 
 WorkbenchCapsuleButton::WorkbenchCapsuleButton(const QString& text, bool isProminent,
@@ -34,9 +36,27 @@ ColorToken WorkbenchCapsuleButton::labelColor(bool isProminent, const ColorToken
   return isProminent ? DesignColor::onAccent : tint;
 }
 
+void WorkbenchCapsuleButton::setSymbolName(const QString& name) {
+  if (name == symbolName_) return;
+  symbolName_ = name;
+  updateGeometry();
+  update();
+}
+
+namespace {
+constexpr double kSymbolSpacing = 6;
+}  // namespace
+
+// The symbol is as high as the label's capitals and square.
+double WorkbenchCapsuleButton::symbolWidth() const {
+  return symbolName_.isEmpty() ? 0 : std::ceil(QFontMetricsF(font()).height() * 0.8);
+}
+
 QSize WorkbenchCapsuleButton::sizeHint() const {
   const QFontMetricsF metrics(font());
-  const QSizeF label(metrics.horizontalAdvance(text()), metrics.height());
+  const double symbol = symbolWidth();
+  const QSizeF label(metrics.horizontalAdvance(text()) + (symbol > 0 ? symbol + kSymbolSpacing : 0),
+                     metrics.height());
   const QSizeF whole = size(label);
   return {static_cast<int>(std::ceil(whole.width())), static_cast<int>(std::ceil(whole.height()))};
 }
@@ -61,8 +81,19 @@ void WorkbenchCapsuleButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(shape.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5, radius - 1.5);
   }
   painter.setFont(font());
-  painter.setPen(labelColor(isProminent_, tint_).resolve(scheme));
-  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+  const QColor color = labelColor(isProminent_, tint_).resolve(scheme);
+  painter.setPen(color);
+  const double symbol = symbolWidth();
+  if (symbol <= 0) {
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    return;
+  }
+  const double textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+  const double left = (width() - symbol - kSymbolSpacing - textWidth) / 2;
+  DesignIcons::paint(painter, QRectF(left, (height() - symbol) / 2, symbol, symbol), symbolName_,
+                     color);
+  painter.drawText(QRectF(left + symbol + kSymbolSpacing, 0, textWidth + 1, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
 QuietCapsuleButton::QuietCapsuleButton(const QString& text, platform::DesktopAppearance& appearance,

@@ -25,6 +25,9 @@ class WorkbenchCapsuleButton : public QAbstractButton {
 
   bool isProminent() const { return isProminent_; }
   const ColorToken& tint() const { return tint_; }
+  // A symbol of the icon table before the text, in the label's colour; empty for none.
+  void setSymbolName(const QString& name);
+  const QString& symbolName() const { return symbolName_; }
 
   // 0.4 whenever disabled, pressed or not; 0.78 while pressed; else 1.
   static double opacity(bool isEnabled, bool isPressed);
@@ -40,9 +43,12 @@ class WorkbenchCapsuleButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  double symbolWidth() const;
+
   bool isProminent_;
   ColorToken tint_;
   platform::DesktopAppearance& appearance_;
+  QString symbolName_;
 };
 
 // The lighter capsule for secondary actions: primary text, no fill, a 1-pt strong border.

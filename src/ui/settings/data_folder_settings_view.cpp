@@ -20,6 +20,7 @@
 #include "ui/design/settings_rows.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/data_folder_model.h"
+#include "ui/settings/path_label.h"
 
 namespace orvane {
 
@@ -95,10 +96,9 @@ DataFolderSettingsView::DataFolderSettingsView(DataFolderModel& model,
     kindRow->addWidget(kindDetail_);
     kindRow->addStretch(1);
     column->addLayout(kindRow);
-    path_ = makeLabel(QString(), monospaced(kSmallFont), location);
+    path_ = new PathLabel(location);
+    path_->setFont(monospaced(kSmallFont));
     path_->setObjectName(QStringLiteral("orvane.settings.dataFolder.path"));
-    path_->setWordWrap(true);
-    path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(path_);
   }
   group->addRow(location);
@@ -186,9 +186,8 @@ DataFolderSettingsView::DataFolderSettingsView(DataFolderModel& model,
       nameColumn->addWidget(title);
       nameColumn->addWidget(detail);
       row->addWidget(names, 0, Qt::AlignTop);
-      auto* path = makeLabel(QString(), monospaced(kItemPathFont), line);
-      path->setWordWrap(true);
-      path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      auto* path = new PathLabel(line);
+      path->setFont(monospaced(kItemPathFont));
       path->setObjectName(QStringLiteral("orvane.settings.dataLocations.path.") + item.id());
       row->addWidget(path, 1, Qt::AlignTop);
       auto* button = new QToolButton(line);
@@ -251,7 +250,7 @@ QAbstractButton& DataFolderSettingsView::restartButton() const { return *restart
 
 QString DataFolderSettingsView::itemPathText(const QString& itemId) const {
   const auto found = itemPaths_.find(itemId);
-  return found == itemPaths_.end() ? QString() : found->second->text();
+  return found == itemPaths_.end() ? QString() : found->second->path();
 }
 
 QAbstractButton* DataFolderSettingsView::itemRevealButton(const QString& itemId) const {
@@ -270,7 +269,7 @@ void DataFolderSettingsView::render() {
                                    : UIText::dataFolderDefaultLocation());
   kindDetail_->setText(model_.isCustom() ? UIText::dataFolderCustomDetail()
                                          : UIText::dataFolderDefaultDetail());
-  path_->setText(model_.layout().supportRoot);
+  path_->setPath(model_.layout().supportRoot);
   change_->setEnabled(!isLocked_ && !model_.isWorking());
   reset_->setEnabled(!isLocked_ && !model_.isWorking() && model_.isCustom());
   progress_->setVisible(model_.isWorking());
@@ -278,7 +277,7 @@ void DataFolderSettingsView::render() {
   message_->setText(model_.message().value_or(QString()));
   restart_->setVisible(model_.needsRestart() && !model_.failed());
   for (const DataLayout::Item& item : DataLayout::items()) {
-    itemPaths_[item.id()]->setText(dataFolderDisplayPath(item.path(model_.layout()), home_));
+    itemPaths_[item.id()]->setPath(dataFolderDisplayPath(item.path(model_.layout()), home_));
   }
   applyColors();
 }

@@ -14,6 +14,7 @@ class QToolButton;
 namespace orvane {
 
 class DataFolderModel;
+class PathLabel;
 class WorkbenchCapsuleButton;
 
 // `path` with the home folder itself or a path under it shown as "~" and the rest; any other
@@ -42,7 +43,7 @@ class DataFolderSettingsView : public QWidget {
   QToolButton& detailsToggle() const { return *details_; }
   QWidget& detailsContent() const { return *detailsContent_; }
   QLabel& messageLabel() const { return *message_; }
-  QLabel& pathLabel() const { return *path_; }
+  PathLabel& pathLabel() const { return *path_; }
   QLabel& kindLabel() const { return *kind_; }
   QProgressBar& progress() const { return *progress_; }
   // The display path shown in an item's row.
@@ -63,7 +64,7 @@ class DataFolderSettingsView : public QWidget {
   QWidget* notice_;
   QLabel* kind_;
   QLabel* kindDetail_;
-  QLabel* path_;
+  PathLabel* path_;
   WorkbenchCapsuleButton* reveal_;
   WorkbenchCapsuleButton* change_;
   WorkbenchCapsuleButton* reset_;
@@ -74,7 +75,7 @@ class DataFolderSettingsView : public QWidget {
   QToolButton* details_;
   QWidget* detailsContent_;
   QLabel* note_;
-  std::map<QString, QLabel*> itemPaths_;
+  std::map<QString, PathLabel*> itemPaths_;
   std::map<QString, QAbstractButton*> itemButtons_;
   std::map<QString, std::pair<QLabel*, QLabel*>> itemTexts_;
 };

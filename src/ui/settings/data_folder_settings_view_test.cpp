@@ -19,7 +19,9 @@
 #include "support/recording_workspace.h"
 #include "support/ui_language.h"
 #include "ui/design/design_color.h"
+#include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/data_folder_model.h"
+#include "ui/settings/path_label.h"
 
 namespace orvane {
 namespace {
@@ -39,6 +41,45 @@ TEST(DataFolderDisplayPathTest, OnlyTheHomeItselfOrAPathUnderItIsAbbreviated) {
   }
   EXPECT_EQ(dataFolderDisplayPath(QStringLiteral("/home/al/x"), QStringLiteral("/home/al/")),
             QStringLiteral("~/x"));
+}
+
+// Paths are cut in the middle into at most two lines, keeping their start and their file name.
+TEST(PathLabelTest, LongPathsKeepTheirEndsInTwoLines) {
+  const QFont font = WorkbenchMonoLabel::monospacedFont(FontToken{12, QFont::Normal});
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QString(20, QLatin1Char('x')));
+  const QString name = QStringLiteral("/notch-rescue-phrases.json");
+  const struct {
+    QString path;
+    QStringList lines;
+  } cases[] = {
+      {QStringLiteral("/home/al"), {QStringLiteral("/home/al")}},
+      {QStringLiteral("/home/alice/documents/x"),
+       {QStringLiteral("/home/alice/document"), QStringLiteral("s/x")}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(middleElidedLines(c.path, metrics, width, 2).split('\n'), c.lines)
+        << c.path.toStdString();
+  }
+  const QString longPath =
+      QStringLiteral("/home/alice/.local/share/orvane/some/deep/folder") + name;
+  const QStringList lines = middleElidedLines(longPath, metrics, width, 2).split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("/home/alice"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines.join(QString()).contains(QChar(0x2026)));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("phrases.json"))) << lines[1].toStdString();
+  for (const QString& line : lines)
+    EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+
+  PathLabel label;
+  label.setFont(font);
+  label.setPath(longPath);
+  EXPECT_EQ(label.text(), longPath) << "shown whole until it has a width";
+  label.resize(width, 40);
+  label.show();
+  EXPECT_EQ(label.text().split('\n'), lines);
+  EXPECT_EQ(label.path(), longPath);
+  EXPECT_EQ(label.minimumSizeHint().width(), 0) << "never widens its layout";
 }
 
 class DataFolderSettingsViewTest : public test::ManualSchedulerTest {
@@ -89,7 +130,7 @@ TEST_F(DataFolderSettingsViewTest, LockedShowsTheNoticeAndKeepsOnlyTheRevealButt
 
 TEST_F(DataFolderSettingsViewTest, TheItemRowsShowHomePathsShortAndTheLocationInFull) {
   DataFolderSettingsView view(model, appearance, false, root.path());
-  EXPECT_EQ(view.pathLabel().text(), model.layout().supportRoot);
+  EXPECT_EQ(view.pathLabel().path(), model.layout().supportRoot);
   EXPECT_EQ(view.kindLabel().text(), UIText::dataFolderDefaultLocation());
   const DataLayout::Item& first = DataLayout::items().first();
   EXPECT_EQ(view.itemPathText(first.id()),

@@ -35,8 +35,13 @@ class DraftTextEditor : public QPlainTextEdit {
   void draftEdited(const QString& text);
 
  private:
+  void applyChange(int position, int removed, int added);
+
   DraftEditorField field_;
   Scheduler& scheduler_;
+  // The editor's plain text, patched by each change rather than read back whole, so a key costs
+  // the size of the change, not of the draft.
+  QString text_;
   bool isSettingDraft_ = false;
   TimerHandle focusTask_;
 };

@@ -18,7 +18,11 @@ bool isTwoPart(const SavedTranscript& transcript) {
 }
 
 bool hasDraftText(const QString& source, const QString& translation) {
-  return !trimmedText(source).isEmpty() || !trimmedText(translation).isEmpty();
+  // Stops at the first visible character: it runs on every key of a draft of any size.
+  const auto visible = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+  };
+  return visible(source) || visible(translation);
 }
 
 QString copyText(const std::optional<SavedTranscript>& selected, const QString& source,

@@ -314,11 +314,13 @@ QWidget* TranscriptLibraryView::makeHeader() {
   buttons->setSpacing(9);
   openFolder_ = new WorkbenchCapsuleButton(UIText::openSaveFolder(), false, DesignColor::accent,
                                            deps_.appearance, buttonGroup);
+  openFolder_->setSymbolName(QStringLiteral("folder"));
   openFolder_->setObjectName(QStringLiteral("orvane.library.openFolder"));
   connect(openFolder_, &QAbstractButton::clicked, this,
           [this] { session_.openTranscriptsFolder(); });
   deleteAll_ = new WorkbenchCapsuleButton(UIText::libraryDeleteAll(), false, DesignColor::danger,
                                           deps_.appearance, buttonGroup);
+  deleteAll_->setSymbolName(QStringLiteral("trash"));
   deleteAll_->setObjectName(QStringLiteral("orvane.library.deleteAll"));
   deleteAll_->setToolTip(UIText::deleteAllTranscriptsHelp());
   connect(deleteAll_, &QAbstractButton::clicked, this, [this] {
@@ -367,6 +369,10 @@ QWidget* TranscriptLibraryView::makeColumns() {
   list_->setModel(listModel_);
   list_->setItemDelegate(new RowDelegate(session_, deps_.appearance, list_));
   list_->setUniformItemSizes(false);
+  // Rows differ in height; laid out a batch at a time, the library opens at the cost of the
+  // rows on screen and measures the rest between events.
+  list_->setLayoutMode(QListView::Batched);
+  list_->setBatchSize(64);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -476,11 +482,13 @@ QWidget* TranscriptLibraryView::makeDetail() {
   auto* footer = new QHBoxLayout;
   save_ = new WorkbenchCapsuleButton(UIText::librarySaveEdits(), true, DesignColor::accent,
                                      deps_.appearance, detail_);
+  save_->setSymbolName(QStringLiteral("checkmark"));
   save_->setObjectName(QStringLiteral("orvane.library.save"));
   save_->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
   connect(save_, &QAbstractButton::clicked, this, [this] { session_.saveSavedTranscriptEdits(); });
   delete_ = new WorkbenchCapsuleButton(UIText::libraryDeleteTranscript(), false,
                                        DesignColor::danger, deps_.appearance, detail_);
+  delete_->setSymbolName(QStringLiteral("trash"));
   delete_->setObjectName(QStringLiteral("orvane.library.delete"));
   connect(delete_, &QAbstractButton::clicked, this, [this] {
     confirm(
