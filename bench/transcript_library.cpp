@@ -125,8 +125,12 @@ void BM_OpenLibrary(benchmark::State& state) {
     auto counting = std::make_unique<CountingDelegate>(rows);
     list.setItemDelegate(counting.get());
     view->show();
-    QApplication::processEvents();
-    const QPixmap shown = view->grab();
+    // Until the first screen of rows is painted: the list lays its rows out a batch per event.
+    QPixmap shown;
+    for (int turn = 0; turn < 100 && counting->painted == 0; ++turn) {
+      QApplication::processEvents();
+      shown = view->grab();
+    }
     benchmark::DoNotOptimize(shown.cacheKey());
     painted = counting->painted;
     measured = counting->measured;

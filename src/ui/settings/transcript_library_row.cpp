@@ -75,9 +75,13 @@ QStringList TranscriptLibraryRow::detailLines(int width) const {
 QSize TranscriptLibraryRow::sizeHint(int width) const {
   const QFont title = kTitleFont.font();
   const int text = textWidth(width);
-  const int lines = int(titleLines(transcript.title, title, text).size());
-  const int details = int(detailLines(text).size());
-  const int height = 2 * kVerticalPadding + lines * QFontMetrics(title).lineSpacing() + kLineGap +
+  // The list measures every row when it opens: a title that does not fit one line takes the
+  // second, so its width alone tells, without laying the text out.
+  const QFontMetrics titleMetrics(title);
+  const int lines = titleMetrics.horizontalAdvance(transcript.title) <= text ? 1 : 2;
+  // One line without the badge, however long the date: it is cut, not wrapped.
+  const int details = badgeText().isEmpty() ? 1 : int(detailLines(text).size());
+  const int height = 2 * kVerticalPadding + lines * titleMetrics.lineSpacing() + kLineGap +
                      details * QFontMetrics(kDetailFont.font()).lineSpacing();
   return {width, std::max(transcript_library::kRowMinimumHeight, height)};
 }

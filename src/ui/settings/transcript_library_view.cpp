@@ -369,10 +369,6 @@ QWidget* TranscriptLibraryView::makeColumns() {
   list_->setModel(listModel_);
   list_->setItemDelegate(new RowDelegate(session_, deps_.appearance, list_));
   list_->setUniformItemSizes(false);
-  // Rows differ in height; laid out a batch at a time, the library opens at the cost of the
-  // rows on screen and measures the rest between events.
-  list_->setLayoutMode(QListView::Batched);
-  list_->setBatchSize(64);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
