@@ -286,7 +286,21 @@ OnboardingView::OnboardingView(Options options, QWidget* parent)
   column->addSpacing(14);
   column->addWidget(seal_);
 
-  pages_ = {buildLanguagesPage(), buildPermissionsPage(), buildProfilePage()};
+  // The first two pages scroll where the panel is lower than the guide; the profile page
+  // scrolls its own card.
+  const auto scrolling = [this](QWidget* page) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    return scroll;
+  };
+  pages_ = {scrolling(buildLanguagesPage()), scrolling(buildPermissionsPage()),
+            buildProfilePage()};
   for (QWidget* page : pages_) column->addWidget(page, 1);
 
   buttonRow_ = new QWidget(this);
