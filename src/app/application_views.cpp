@@ -218,19 +218,17 @@ QWidget* makeOnboardingPage(const ShellViews::Dependencies& deps, TranslationSes
       return ResumeTextExtractor::extractText(std::move(path), documents);
     };
   }
-  return new OnboardingView(
-      OnboardingView::Options{
-          .model = {.session = session,
-                    .profiles = *deps.profiles,
-                    .defaults = deps.standardDefaults,
-                    .permissions = deps.permissions,
-                    .hasPane = std::move(hasPane),
-                    .finish = std::move(close)},
-          .scheduler = deps.scheduler,
-          .appearance = deps.appearance,
-          .chooser = deps.fileChooser,
-          .extract = std::move(extract)},
-      parent);
+  return new OnboardingView(OnboardingView::Options{.model = {.session = session,
+                                                              .profiles = *deps.profiles,
+                                                              .defaults = deps.standardDefaults,
+                                                              .permissions = deps.permissions,
+                                                              .hasPane = std::move(hasPane),
+                                                              .finish = std::move(close)},
+                                                    .scheduler = deps.scheduler,
+                                                    .appearance = deps.appearance,
+                                                    .chooser = deps.fileChooser,
+                                                    .extract = std::move(extract)},
+                            parent);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
   QWidget* panel = skip->window();
   grab(panel, QStringLiteral("app-first-launch"));
   click(skip);
-  ASSERT_TRUE(waitUntil(
-      [&] { return find(QStringLiteral("orvane.onboarding")) == nullptr; }, kWindowTimeout));
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.onboarding")) == nullptr; },
+                        kWindowTimeout));
   auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->text(), "Start interview");

@@ -55,6 +55,9 @@ class OnboardingUiTest : public ApplicationUiTest {
 };
 
 TEST_F(OnboardingUiTest, AFreshHomeWalksTheGuideAndItsProfileReachesThePersonas) {
+  // A microphone on the sound server, as on a laptop.
+  ASSERT_TRUE(sound().pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                             QStringLiteral("source_name=orvane_test_mic")}));
   writeUnfinishedSettings();
   Application& application = launch();
 
@@ -72,7 +75,7 @@ TEST_F(OnboardingUiTest, AFreshHomeWalksTheGuideAndItsProfileReachesThePersonas)
 
   click(primary);
   ASSERT_NE(waitForWidget(id("permissionsPage")), nullptr);
-  // The sound server of this test lists a microphone: its card turns granted by itself.
+  // The sound server lists a microphone: its card turns granted by itself.
   EXPECT_TRUE(waitUntil([&] { return find(id("microphoneAllowed")) != nullptr; }, kWindowTimeout));
   EXPECT_EQ(find(id("microphoneButton")), nullptr);
   click(find(id("systemAudioButton")));

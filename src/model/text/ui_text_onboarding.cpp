@@ -39,8 +39,7 @@ QString onboardingYourLanguageText() {
 }
 
 QString onboardingProfileTitleText() {
-  return pick(
-      {.en = "About you", .ko = "내 정보", .ja = "あなたのプロフィール", .zh = "你的资料"});
+  return pick({.en = "About you", .ko = "내 정보", .ja = "あなたのプロフィール", .zh = "你的资料"});
 }
 
 QString onboardingJapaneseLevelText() {

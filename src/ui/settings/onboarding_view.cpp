@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "session/translation_session_store.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
+#include "ui/design/scroll_edges.h"
 #include "ui/design/seal_scene.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/japanese_level_picker.h"
@@ -85,8 +87,7 @@ class BigButton : public QAbstractButton {
       painter.setBrush(Qt::NoBrush);
       painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
-    painter.setPen(
-        (primary_ ? DesignColor::onAccent : DesignColor::textPrimary).resolve(scheme));
+    painter.setPen((primary_ ? DesignColor::onAccent : DesignColor::textPrimary).resolve(scheme));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
   }
@@ -197,6 +198,21 @@ class Card : public QWidget {
   platform::DesktopAppearance& appearance_;
 };
 
+// Fades the edges where the content is cut off, so a page lower than the panel reads as one
+// that scrolls.
+void fadeCutEdges(QScrollArea* scroll) {
+  auto* effect = new EdgeFadeEffect(scroll->viewport());
+  scroll->viewport()->setGraphicsEffect(effect);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  const auto follow = [effect, bar] {
+    effect->setFades({.top = bar->value() > bar->minimum() ? 20.0 : 0.0,
+                      .bottom = bar->value() < bar->maximum() ? 28.0 : 0.0});
+  };
+  QObject::connect(bar, &QScrollBar::valueChanged, effect, follow);
+  QObject::connect(bar, &QScrollBar::rangeChanged, effect, follow);
+  follow();
+}
+
 std::optional<LanguageOption> optionOf(const QComboBox* picker, int index) {
   const QString id = picker->itemData(index).toString();
   for (const LanguageOption& option : LanguageOption::all()) {
@@ -297,10 +313,10 @@ OnboardingView::OnboardingView(Options options, QWidget* parent)
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(page);
+    fadeCutEdges(scroll);
     return scroll;
   };
-  pages_ = {scrolling(buildLanguagesPage()), scrolling(buildPermissionsPage()),
-            buildProfilePage()};
+  pages_ = {scrolling(buildLanguagesPage()), scrolling(buildPermissionsPage()), buildProfilePage()};
   for (QWidget* page : pages_) column->addWidget(page, 1);
 
   buttonRow_ = new QWidget(this);
@@ -311,8 +327,8 @@ OnboardingView::OnboardingView(Options options, QWidget* parent)
                             appearance_, buttonRow_);
   skipStep_->setObjectName(name("profileSkip"));
   buttons->addWidget(skipStep_);
-  primary_ = new BigButton(model_.primaryTitle(), true, 16, QFont::DemiBold, 0, appearance_,
-                           buttonRow_);
+  primary_ =
+      new BigButton(model_.primaryTitle(), true, 16, QFont::DemiBold, 0, appearance_, buttonRow_);
   primary_->setObjectName(name("primary"));
   primary_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   buttons->addWidget(primary_, 1);
@@ -420,8 +436,9 @@ QWidget* OnboardingView::buildLanguagesPage() {
   };
   auto [sourceCard, source] = pickerCard(UIText::onboardingTheirLanguageText(),
                                          UIText::otherSideLabelText(), "recognitionLanguagePicker");
-  auto [targetCard, target] = pickerCard(UIText::onboardingYourLanguageText(),
-                                         UIText::targetLanguageDefaultText(), "targetLanguagePicker");
+  auto [targetCard, target] =
+      pickerCard(UIText::onboardingYourLanguageText(), UIText::targetLanguageDefaultText(),
+                 "targetLanguagePicker");
   source_ = source;
   target_ = target;
   auto* cards = new QVBoxLayout;
@@ -433,8 +450,8 @@ QWidget* OnboardingView::buildLanguagesPage() {
   sample_ = new LanguageSampleCard(model_.session().sourceLanguage(),
                                    model_.session().targetLanguage(), page);
   column->addWidget(sample_);
-  QLabel* note = label(UIText::practiceUseNoteText(), 12, QFont::Normal, DesignColor::textSecondary,
-                       page);
+  QLabel* note =
+      label(UIText::practiceUseNoteText(), 12, QFont::Normal, DesignColor::textSecondary, page);
   note->setObjectName(name("practiceNote"));
   column->addWidget(note);
   column->addStretch(1);
@@ -495,10 +512,9 @@ QWidget* OnboardingView::buildPermissionsPage() {
 
   auto* cards = new QVBoxLayout;
   cards->setSpacing(10);
-  cards->addWidget(permissionCard(QStringLiteral("speaker.wave.2"),
-                                  UIText::onboardingComputerAudioText(),
-                                  UIText::systemAudioPermissionText(), "systemAudio", &audioButton_,
-                                  nullptr, nullptr));
+  cards->addWidget(permissionCard(
+      QStringLiteral("speaker.wave.2"), UIText::onboardingComputerAudioText(),
+      UIText::systemAudioPermissionText(), "systemAudio", &audioButton_, nullptr, nullptr));
   note_ = label(QString(), 12, QFont::Normal, DesignColor::textSecondary, page);
   note_->setObjectName(name("systemAudioNote"));
   cards->addWidget(note_);
@@ -509,8 +525,8 @@ QWidget* OnboardingView::buildPermissionsPage() {
                                   UIText::speechRecognitionPermissionText(), "speech",
                                   &speechButton_, &speechGranted_, &speechIcon_));
   column->addLayout(cards);
-  column->addWidget(
-      label(UIText::permissionsSkipNoteText(), 12, QFont::Normal, DesignColor::textSecondary, page));
+  column->addWidget(label(UIText::permissionsSkipNoteText(), 12, QFont::Normal,
+                          DesignColor::textSecondary, page));
   column->addStretch(1);
 
   connect(audioButton_, &QAbstractButton::clicked, this, [this] { model_.pressSystemAudio(); });
@@ -525,23 +541,25 @@ QWidget* OnboardingView::buildProfilePage() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 18, 0, 0);
   column->setSpacing(14);
-  column->addWidget(pageHeader(UIText::onboardingProfileTitleText(),
-                               UIText::profilePrivacyNoteText()));
+  column->addWidget(
+      pageHeader(UIText::onboardingProfileTitleText(), UIText::profilePrivacyNoteText()));
 
   auto* frame = new Card(appearance_, page);
   auto* frameColumn = new QVBoxLayout(frame);
-  frameColumn->setContentsMargins(1, 1, 1, 1);
+  // Inside the rounded corners, so the scroll area never covers the border's arcs.
+  frameColumn->setContentsMargins(4, 4, 4, 4);
   auto* scroll = new QScrollArea(frame);
   scroll->setObjectName(name("profileScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll->viewport()->setAutoFillBackground(false);
+  // The viewport is filled with the card's surface (the button role of the guide's palette).
+  scroll->viewport()->setBackgroundRole(QPalette::Button);
   auto* content = new QWidget;
   content->setAutoFillBackground(false);
   auto* stack = new QVBoxLayout(content);
-  stack->setContentsMargins(14, 14, 14, 14);
+  stack->setContentsMargins(10, 10, 10, 10);
   stack->setSpacing(12);
 
   const auto fieldLabel = [this, content](const QString& text) {
@@ -565,8 +583,8 @@ QWidget* OnboardingView::buildProfilePage() {
   resumeBlock->setSpacing(6);
   auto* resumeHead = new QHBoxLayout;
   resumeHead->setSpacing(10);
-  resumeHead->addWidget(
-      label(UIText::onboardingResumeText(), 13, QFont::DemiBold, DesignColor::textPrimary, content));
+  resumeHead->addWidget(label(UIText::onboardingResumeText(), 13, QFont::DemiBold,
+                              DesignColor::textPrimary, content));
   resumeHead->addStretch(1);
   resumeStatus_ = label(QString(), 12, QFont::Normal, DesignColor::accent, content);
   resumeStatus_->setObjectName(name("resumeDone"));
@@ -636,6 +654,7 @@ QWidget* OnboardingView::buildProfilePage() {
       label(UIText::allOptionalNoteText(), 12, QFont::Normal, DesignColor::textSecondary, content));
   stack->addStretch(1);
   scroll->setWidget(content);
+  fadeCutEdges(scroll);
   frameColumn->addWidget(scroll);
   column->addWidget(frame, 1);
   return page;
@@ -667,9 +686,8 @@ void OnboardingView::refreshStatuses() {
                         QWidget* icon, const QString& symbol) {
     allowed->setVisible(granted);
     button->setVisible(!granted && showsButton);
-    static_cast<SymbolView*>(icon)->set(
-        granted ? QStringLiteral("checkmark.circle.fill") : symbol,
-        granted ? DesignColor::accent : DesignColor::textSecondary);
+    static_cast<SymbolView*>(icon)->set(granted ? QStringLiteral("checkmark.circle.fill") : symbol,
+                                        granted ? DesignColor::accent : DesignColor::textSecondary);
   };
   apply(model_.isMicrophoneGranted(), model_.showsMicrophoneButton(), micButton_, micGranted_,
         micIcon_, QStringLiteral("mic"));

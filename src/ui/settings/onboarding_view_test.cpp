@@ -77,10 +77,9 @@ class OnboardingViewTest : public test::TranslationSessionStoreTest {
         .scheduler = scheduler,
         .appearance = appearance,
         .chooser = &chooser,
-        .extract =
-            [this](QString file) {
-              return ready(ResumeTextExtractor::extractTextNow(file, reader));
-            }});
+        .extract = [this](QString file) {
+          return ready(ResumeTextExtractor::extractTextNow(file, reader));
+        }});
     view->resize(OnboardingView::kWidth, OnboardingView::kHeight);
     view->show();
     deliver();
