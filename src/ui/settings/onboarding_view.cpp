@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,6 @@
 #include "session/translation_session_store.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
-#include "ui/design/scroll_edges.h"
 #include "ui/design/seal_scene.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/japanese_level_picker.h"
@@ -198,20 +198,56 @@ class Card : public QWidget {
   platform::DesktopAppearance& appearance_;
 };
 
-// Fades the edges where the content is cut off, so a page lower than the panel reads as one
-// that scrolls.
-void fadeCutEdges(QScrollArea* scroll) {
-  auto* effect = new EdgeFadeEffect(scroll->viewport());
-  scroll->viewport()->setGraphicsEffect(effect);
-  QScrollBar* bar = scroll->verticalScrollBar();
-  const auto follow = [effect, bar] {
-    effect->setFades({.top = bar->value() > bar->minimum() ? 20.0 : 0.0,
-                      .bottom = bar->value() < bar->maximum() ? 28.0 : 0.0});
-  };
-  QObject::connect(bar, &QScrollBar::valueChanged, effect, follow);
-  QObject::connect(bar, &QScrollBar::rangeChanged, effect, follow);
-  follow();
-}
+// Fades the edges where the content is cut off into `colour`, so a page lower than the panel
+// reads as one that scrolls. Painted over the viewport rather than as an effect on it, which
+// would repaint the fields' carets at the wrong place.
+class EdgeFadeOverlay : public QWidget {
+ public:
+  EdgeFadeOverlay(QScrollArea& scroll, ColorToken colour, platform::DesktopAppearance& appearance)
+      : QWidget(scroll.viewport()), scroll_(scroll), colour_(colour), appearance_(appearance) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    scroll.viewport()->installEventFilter(this);
+    QScrollBar* bar = scroll.verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { update(); });
+    connect(&appearance, &platform::DesktopAppearance::changed, this, [this] { update(); });
+    setGeometry(scroll.viewport()->rect());
+    raise();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded) {
+      setGeometry(scroll_.viewport()->rect());
+      raise();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    const QScrollBar* bar = scroll_.verticalScrollBar();
+    const QColor solid = colour_.resolve(colorSchemeOf(appearance_));
+    QColor clear = solid;
+    clear.setAlpha(0);
+    QPainter painter(this);
+    if (bar->value() > bar->minimum()) {
+      QLinearGradient top(0, 0, 0, 20);
+      top.setColorAt(0, solid);
+      top.setColorAt(1, clear);
+      painter.fillRect(QRect(0, 0, width(), 20), top);
+    }
+    if (bar->value() < bar->maximum()) {
+      QLinearGradient bottom(0, height() - 28, 0, height());
+      bottom.setColorAt(0, clear);
+      bottom.setColorAt(1, solid);
+      painter.fillRect(QRect(0, height() - 28, width(), 28), bottom);
+    }
+  }
+
+ private:
+  QScrollArea& scroll_;
+  ColorToken colour_;
+  platform::DesktopAppearance& appearance_;
+};
 
 std::optional<LanguageOption> optionOf(const QComboBox* picker, int index) {
   const QString id = picker->itemData(index).toString();
@@ -313,7 +349,7 @@ OnboardingView::OnboardingView(Options options, QWidget* parent)
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(page);
-    fadeCutEdges(scroll);
+    new EdgeFadeOverlay(*scroll, DesignColor::canvas, appearance_);
     return scroll;
   };
   pages_ = {scrolling(buildLanguagesPage()), scrolling(buildPermissionsPage()), buildProfilePage()};
@@ -654,7 +690,7 @@ QWidget* OnboardingView::buildProfilePage() {
       label(UIText::allOptionalNoteText(), 12, QFont::Normal, DesignColor::textSecondary, content));
   stack->addStretch(1);
   scroll->setWidget(content);
-  fadeCutEdges(scroll);
+  new EdgeFadeOverlay(*scroll, DesignColor::surface, appearance_);
   frameColumn->addWidget(scroll);
   column->addWidget(frame, 1);
   return page;
