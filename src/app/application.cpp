@@ -454,6 +454,9 @@ void Application::runStartup(const QStringList& arguments) {
           .briefingWorkflow = &replyStores_->briefingWorkflow(),
           .updates = [this] { return updates_.get(); },
           .workspace = &s.workspace,
+          .permissions = &s.permissions,
+          .fileChooser = &s.fileChooser,
+          .documents = std::make_shared<platform::LinuxDocumentReader>(),
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

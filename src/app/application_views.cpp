@@ -45,6 +45,7 @@
 #include "ui/settings/data_folder_model.h"
 #include "ui/settings/data_folder_settings_view.h"
 #include "ui/settings/display_placement_page.h"
+#include "ui/settings/onboarding_view.h"
 #include "ui/settings/settings_sections.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/settings_window_view.h"
@@ -190,6 +191,46 @@ QWidget* makeReviewPage(const ShellViews::Dependencies& deps, WorkbenchModel& wo
       parent);
 }
 
+// The guide over the work window; none without the personas (the stand-in page shows then).
+QWidget* makeOnboardingPage(const ShellViews::Dependencies& deps, TranslationSessionStore& session,
+                            std::function<void()> close, QWidget* parent) {
+  if (deps.profiles == nullptr) return nullptr;
+  platform::Workspace* workspace = deps.workspace;
+  std::function<bool(PrivacySettingsPane)> hasPane = nullptr;
+  if (workspace) {
+    hasPane = [workspace](PrivacySettingsPane pane) {
+      using Pane = platform::Workspace::SettingsPane;
+      switch (pane) {
+        case PrivacySettingsPane::microphone:
+          return workspace->hasSettingsPane(Pane::microphone);
+        case PrivacySettingsPane::speechRecognition:
+          return workspace->hasSettingsPane(Pane::speechRecognition);
+        case PrivacySettingsPane::screenRecording:
+        case PrivacySettingsPane::systemAudioRecording:
+          break;
+      }
+      return workspace->hasSettingsPane(Pane::captureAccess);
+    };
+  }
+  ResumeImportButton::Extract extract = nullptr;
+  if (std::shared_ptr<platform::DocumentReader> documents = deps.documents) {
+    extract = [documents](QString path) {
+      return ResumeTextExtractor::extractText(std::move(path), documents);
+    };
+  }
+  return new OnboardingView(OnboardingView::Options{.model = {.session = session,
+                                                              .profiles = *deps.profiles,
+                                                              .defaults = deps.standardDefaults,
+                                                              .permissions = deps.permissions,
+                                                              .hasPane = std::move(hasPane),
+                                                              .finish = std::move(close)},
+                                                    .scheduler = deps.scheduler,
+                                                    .appearance = deps.appearance,
+                                                    .chooser = deps.fileChooser,
+                                                    .extract = std::move(extract)},
+                            parent);
+}
+
 }  // namespace
 
 std::function<void(const std::function<QString()>& message)> interviewTraceSink() {
@@ -288,6 +329,12 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                             [this, showLibrary = request.showLibrary,
                              &workbench = request.workbench](QWidget* reviewParent) {
                               return makeReviewPage(deps_, workbench, showLibrary, reviewParent);
+                            },
+                        .makeOnboardingPage =
+                            [this, &session = request.session](std::function<void()> close,
+                                                               QWidget* pageParent) {
+                              return makeOnboardingPage(deps_, session, std::move(close),
+                                                        pageParent);
                             },
                         .hasPrivacyPane = privacyPaneProbe(deps_.workspace),
                     },

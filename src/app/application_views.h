@@ -89,6 +89,11 @@ class ShellViews {
     std::function<AppUpdateChecker*()> updates = nullptr;
     // Opens and reveals reports and tells which settings pages the desktop has; may be null.
     platform::Workspace* workspace = nullptr;
+    // The onboarding guide's permission checks and its résumé file with its reading; may be
+    // null (no statuses are read; no import button).
+    SystemPermissions* permissions = nullptr;
+    platform::FileChooser* fileChooser = nullptr;
+    std::shared_ptr<platform::DocumentReader> documents = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

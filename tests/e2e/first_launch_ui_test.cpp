@@ -41,17 +41,15 @@ TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
   EXPECT_EQ(session.targetLanguage().id, "es-ES") << "the first installed pair";
   EXPECT_FALSE(session.isTranscribeOnly());
 
-  // The first launch opens the shell by itself, with the guide over the prepare page; the guide
-  // has nothing to show in this build and closes on its Done.
-  auto* done =
-      waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.onboardingPage.done"));
-  ASSERT_NE(done, nullptr);
-  QWidget* panel = done->window();
+  // The first launch opens the shell by itself, with the guide over the prepare page; its
+  // "Skip for now" closes it.
+  auto* skip = waitForWidget<QAbstractButton>(QStringLiteral("orvane.onboarding.skip"));
+  ASSERT_NE(skip, nullptr);
+  QWidget* panel = skip->window();
   grab(panel, QStringLiteral("app-first-launch"));
-  click(done);
-  ASSERT_TRUE(waitUntil(
-      [&] { return find(QStringLiteral("orvane.workbench.onboardingPage.done")) == nullptr; },
-      kWindowTimeout));
+  click(skip);
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.onboarding")) == nullptr; },
+                        kWindowTimeout));
   auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->text(), "Start interview");

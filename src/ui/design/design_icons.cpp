@@ -101,6 +101,9 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("bolt"),
       QStringLiteral("text.alignleft"),
       QStringLiteral("lock.shield"),
+      QStringLiteral("speaker.wave.2"),
+      QStringLiteral("mic"),
+      QStringLiteral("quote.bubble"),
   };
   return table;
 }
