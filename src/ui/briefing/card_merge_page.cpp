@@ -263,6 +263,7 @@ void CardMergePage::buildPlan() {
   }
   stack->addStretch(1);
   scroll->setWidget(rows);
+  rows->setAutoFillBackground(false);
   outer->addWidget(scroll);
   list_->setVisible(!plan.changes.isEmpty());
   everything_->setVisible(plan.changes.isEmpty());

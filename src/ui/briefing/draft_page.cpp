@@ -267,6 +267,8 @@ DraftPage::DraftPage(BriefingStore::Company company, BriefingStore& store,
   stack->addWidget(cardList_);
   stack->addStretch(1);
   scroll->setWidget(content);
+  // The scroll area paints its content's background: the card's shows through instead.
+  content->setAutoFillBackground(false);
   column->addWidget(scroll, 1);
 
   connect(generate_, &QAbstractButton::clicked, this, [this] { model_.generate(); });
@@ -277,9 +279,8 @@ DraftPage::DraftPage(BriefingStore::Company company, BriefingStore& store,
 
 QList<QWidget*> DraftPage::cards() const {
   QList<QWidget*> found;
-  for (QObject* child : cardList_->children()) {
-    auto* card = qobject_cast<QWidget*>(child);
-    if (card && !card->isHidden()) found.append(card);
+  for (const QPointer<QWidget>& card : cards_) {
+    if (card) found.append(card);
   }
   return found;
 }
@@ -300,11 +301,14 @@ void DraftPage::rebuild() {
     cardList_->layout()->removeWidget(card);
     card->deleteLater();
   }
+  cards_.clear();
   editor_ = nullptr;
   const auto draft = model_.draft();
   if (!draft) return;
   for (const CompanyDraftItem& item : draft->items) {
-    cardList_->layout()->addWidget(makeCard(item, cardList_));
+    QWidget* card = makeCard(item, cardList_);
+    cards_.append(card);
+    cardList_->layout()->addWidget(card);
   }
 }
 

@@ -104,6 +104,7 @@ class DraftPage : public QWidget {
   BriefingPageLabel* failure_;
   BriefingPageLabel* saveError_;
   QWidget* cardList_;
+  QList<QPointer<QWidget>> cards_;
   QPointer<QPlainTextEdit> editor_;
 };
 

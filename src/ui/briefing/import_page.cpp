@@ -430,6 +430,8 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
   stack->addWidget(messageError_);
   stack->addStretch(1);
   scroll->setWidget(content);
+  // The scroll area paints its content's background: the card's shows through instead.
+  content->setAutoFillBackground(false);
   column->addWidget(scroll, 1);
 
   closeButton_ = new BriefingPageButton(UIText::importClose(), DesignColor::textSecondary, false,
@@ -478,9 +480,8 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
 
 QList<QWidget*> ImportPage::rows() const {
   QList<QWidget*> found;
-  for (QObject* child : rowList_->children()) {
-    auto* row = qobject_cast<QWidget*>(child);
-    if (row && !row->isHidden()) found.append(row);
+  for (const QPointer<QWidget>& row : rows_) {
+    if (row) found.append(row);
   }
   return found;
 }
@@ -503,8 +504,11 @@ void ImportPage::refresh() {
       rowList_->layout()->removeWidget(row);
       row->deleteLater();
     }
+    rows_.clear();
     for (const ImportItem& item : model_.items()) {
-      rowList_->layout()->addWidget(makeRow(item, rowList_));
+      QWidget* row = makeRow(item, rowList_);
+      rows_.append(row);
+      rowList_->layout()->addWidget(row);
     }
     shownItems_ = model_.items();
   }
@@ -582,6 +586,9 @@ QWidget* ImportPage::makeRow(const ImportItem& item, QWidget* parent) {
                                            DesignColor::success, appearance_, row);
       failed->setObjectName(QStringLiteral("orvane.briefingImport.status"));
       failed->setWordWrap(true);
+      // Short texts on one line, long ones over at most two.
+      failed->setMinimumWidth(
+          std::min(failed->fontMetrics().horizontalAdvance(item.status.message) + 4, 300));
       failed->setMaximumWidth(300);
       failed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       line->addWidget(failed);
@@ -593,23 +600,28 @@ QWidget* ImportPage::makeRow(const ImportItem& item, QWidget* parent) {
 
 void ImportPage::applyColors() {
   const ColorScheme scheme = colorSchemeOf(appearance_);
-  for (QWidget* field : {static_cast<QWidget*>(company_), static_cast<QWidget*>(position_),
-                         static_cast<QWidget*>(date_), static_cast<QWidget*>(language_)}) {
+  const auto hex = [scheme](ColorToken token) { return token.resolve(scheme).name(); };
+  // The form's fields: rounded, bordered, on the input surface.
+  const QString fields =
+      QStringLiteral(
+          "QLineEdit, QDateTimeEdit, QComboBox, QToolButton { background: %1; color: %2; "
+          "border: 1px solid %3; border-radius: 6px; padding: 4px 8px; "
+          "selection-background-color: %4; selection-color: %5; }"
+          "QToolButton::menu-indicator { image: none; }"
+          "QComboBox::drop-down, QDateTimeEdit::drop-down { border: none; width: 16px; }")
+          .arg(hex(DesignColor::canvas), hex(DesignColor::textPrimary),
+               hex(DesignColor::fieldBorder), hex(DesignColor::accent), hex(DesignColor::onAccent));
+  form_->setStyleSheet(fields);
+  language_->setStyleSheet(fields);
+  for (QLineEdit* field : {company_, position_}) {
     QPalette colors = field->palette();
-    colors.setColor(QPalette::Base, DesignColor::canvas.resolve(scheme));
-    colors.setColor(QPalette::Button, DesignColor::surface.resolve(scheme));
-    colors.setColor(QPalette::Text, DesignColor::textPrimary.resolve(scheme));
-    colors.setColor(QPalette::ButtonText, DesignColor::textPrimary.resolve(scheme));
-    colors.setColor(QPalette::WindowText, DesignColor::textPrimary.resolve(scheme));
     colors.setColor(QPalette::PlaceholderText, DesignColor::textTertiary.resolve(scheme));
-    colors.setColor(QPalette::Highlight, DesignColor::accent.resolve(scheme));
-    colors.setColor(QPalette::HighlightedText, DesignColor::onAccent.resolve(scheme));
-    colors.setColor(QPalette::Window, DesignColor::surface.resolve(scheme));
     field->setPalette(colors);
   }
-  QPalette bar = progress_->palette();
-  bar.setColor(QPalette::Highlight, DesignColor::accent.resolve(scheme));
-  progress_->setPalette(bar);
+  progress_->setStyleSheet(
+      QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
+                     "QProgressBar::chunk { background: %2; border-radius: 3px; }")
+          .arg(hex(DesignColor::border), hex(DesignColor::accent)));
 }
 
 }  // namespace orvane

@@ -204,6 +204,7 @@ class ImportPage : public QWidget {
   BriefingPageButton* save_;
   BriefingPageButton* start_;
   QList<ImportItem> shownItems_;
+  QList<QPointer<QWidget>> rows_;
 };
 
 }  // namespace orvane
