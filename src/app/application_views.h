@@ -6,6 +6,7 @@
 
 #include "foundation/scheduler.h"
 #include "platform/desktop/clipboard.h"
+#include "ui/briefing/import_page.h"
 #include "ui/notch/notch_answer_view.h"
 #include "ui/settings/settings_view_model.h"
 #include "ui/windows/answer_display.h"
@@ -89,6 +90,8 @@ class ShellViews {
     std::function<AppUpdateChecker*()> updates = nullptr;
     // Opens and reveals reports and tells which settings pages the desktop has; may be null.
     platform::Workspace* workspace = nullptr;
+    // What the briefing import page chooses and transcribes files with.
+    ImportPageModel::Services briefingImport = {};
   };
 
   explicit ShellViews(Dependencies dependencies);
