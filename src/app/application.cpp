@@ -56,9 +56,9 @@
 #include "platform/documents/linux_document_reader.h"
 #include "platform/intelligence/system_language_model_service.h"
 #include "platform/keychain/secret_service_credential_store.h"
+#include "platform/media/ffmpeg_media_service.h"
 #include "platform/net/curl_http_transport.h"
 #include "platform/reading/mecab_reading_service.h"
-#include "platform/media/ffmpeg_media_service.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "platform/spelling/hunspell_spell_checker.h"
 #include "platform/synthesis/espeak_speech_synthesizer.h"
@@ -140,8 +140,8 @@ struct Application::Services {
         screens(platform::makeDesktopScreenList()),
         animator(scheduler),
         permissions(audio, speech) {
-    chunkTranscriber = std::make_unique<AudioChunkTranscriber>(
-        AudioChunkTranscriber::Dependencies{.speech = speech, .media = media, .scheduler = scheduler});
+    chunkTranscriber = std::make_unique<AudioChunkTranscriber>(AudioChunkTranscriber::Dependencies{
+        .speech = speech, .media = media, .scheduler = scheduler});
   }
 
   platform::PulseAudioCaptureService audio;

@@ -118,8 +118,8 @@ TEST_F(BriefingPagesUiTest, TheImportDraftAndCardMergePagesShowOverTheWorkView) 
   ASSERT_NE(save, nullptr);
   ASSERT_TRUE(save->isEnabled());
   click(save);
-  const QString bankFile = InterviewBank::folderUrl(application.defaults()) +
-                           QStringLiteral("/题库/ACME.md");
+  const QString bankFile =
+      InterviewBank::folderUrl(application.defaults()) + QStringLiteral("/题库/ACME.md");
   EXPECT_TRUE(QFileInfo::exists(bankFile)) << bankFile.toStdString();
   auto* saved = find<QLabel>(QStringLiteral("orvane.briefingCardMerge.saved"));
   ASSERT_NE(saved, nullptr);

@@ -25,8 +25,7 @@ class FakeFileChooser final : public platform::FileChooser {
     answer(nextFile);
   }
 
-  void chooseFiles(const FilesRequest& request, QWidget* /*parent*/,
-                   FilesAnswer answer) override {
+  void chooseFiles(const FilesRequest& request, QWidget* /*parent*/, FilesAnswer answer) override {
     filesRequests.push_back(request);
     answer(nextFiles);
   }

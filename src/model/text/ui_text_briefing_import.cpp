@@ -71,7 +71,9 @@ QString draftStatusEdited() {
   return pick({.en = "Edited", .ko = "직접 고침", .ja = "手直し済み", .zh = "已手改"});
 }
 
-QString draftOriginal() { return pick({.en = "Original", .ko = "원문", .ja = "原文", .zh = "原文"}); }
+QString draftOriginal() {
+  return pick({.en = "Original", .ko = "원문", .ja = "原文", .zh = "原文"});
+}
 
 QString draftNoOriginal() {
   return pick({.en = "(You don't have this one yet)",
@@ -102,7 +104,9 @@ QString draftAdopt() {
   return pick({.en = "Adopt", .ko = "채택", .ja = "採用する", .zh = "采用建议"});
 }
 
-QString draftEdit() { return pick({.en = "Edit", .ko = "직접 고치기", .ja = "手直し", .zh = "手改"}); }
+QString draftEdit() {
+  return pick({.en = "Edit", .ko = "직접 고치기", .ja = "手直し", .zh = "手改"});
+}
 
 QString draftKeepOriginal() {
   return pick({.en = "Keep original", .ko = "원문 유지", .ja = "原文のまま", .zh = "保留原文"});
@@ -143,7 +147,8 @@ QString importExplanation() {
 }
 
 QString importChooseFiles() {
-  return pick({.en = "Choose files…", .ko = "파일 선택…", .ja = "ファイルを選択…", .zh = "选择文件…"});
+  return pick(
+      {.en = "Choose files…", .ko = "파일 선택…", .ja = "ファイルを選択…", .zh = "选择文件…"});
 }
 
 QString importChooserMessage() {
@@ -153,7 +158,9 @@ QString importChooserMessage() {
                .zh = "选择要导入的音频、视频或文字转写"});
 }
 
-QString importLanguage() { return pick({.en = "Language", .ko = "언어", .ja = "言語", .zh = "语言"}); }
+QString importLanguage() {
+  return pick({.en = "Language", .ko = "언어", .ja = "言語", .zh = "语言"});
+}
 
 QString importLanguageJapanese() {
   return pick({.en = "Japanese", .ko = "일본어", .ja = "日本語", .zh = "日语"});
@@ -165,7 +172,9 @@ QString importLanguageChinese() {
 
 QString importLanguageEnglish() { return QStringLiteral("English"); }
 
-QString importWaiting() { return pick({.en = "Waiting", .ko = "대기", .ja = "待機", .zh = "等待"}); }
+QString importWaiting() {
+  return pick({.en = "Waiting", .ko = "대기", .ja = "待機", .zh = "等待"});
+}
 
 QString importUnsupportedKind() {
   return pick({.en = "Unsupported type",
@@ -182,7 +191,8 @@ QString importNothingRecognised() {
 }
 
 QString importCancelled() {
-  return pick({.en = "Cancelled.", .ko = "취소했습니다.", .ja = "キャンセルしました。", .zh = "已取消。"});
+  return pick(
+      {.en = "Cancelled.", .ko = "취소했습니다.", .ja = "キャンセルしました。", .zh = "已取消。"});
 }
 
 QString importNothingToImport() {
@@ -256,7 +266,8 @@ QString importSaved() {
 }
 
 QString cardFieldPhilosophy() {
-  return pick({.en = "Mission & culture", .ko = "미션과 문화", .ja = "理念・社風", .zh = "理念与文化"});
+  return pick(
+      {.en = "Mission & culture", .ko = "미션과 문화", .ja = "理念・社風", .zh = "理念与文化"});
 }
 
 QString cardFieldIdealPerson() {

@@ -55,8 +55,7 @@ QString FileChooser::nameFilter(const QString& title, const QStringList& mimeTyp
   return title + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
-void QtFileChooser::chooseFiles(const FilesRequest& request, QWidget* parent,
-                                FilesAnswer answer) {
+void QtFileChooser::chooseFiles(const FilesRequest& request, QWidget* parent, FilesAnswer answer) {
   auto* dialog = new QFileDialog(parent);
   dialog->setObjectName(QString::fromLatin1(kDialogObjectName));
   dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -149,7 +149,8 @@ void BriefingModalHost::follow() {
   const std::optional<BriefingUI::Modal> modal = deps_.ui.modal();
   if (modal) {
     const BriefingModalContent content = BriefingModalContent::lookUp(*modal, deps_.store);
-    if (BriefingModalContent::clearsModal(modal->kind, content.hasPage && hasPageKind(modal->kind))) {
+    if (BriefingModalContent::clearsModal(modal->kind,
+                                          content.hasPage && hasPageKind(modal->kind))) {
       deps_.ui.setModal(std::nullopt);
       return;
     }
@@ -212,8 +213,8 @@ std::unique_ptr<QWidget> BriefingModalHost::buildPage(const BriefingUI::Modal& m
                                              deps_.bankFolder(), deps_.scheduler, close,
                                              deps_.appearance);
     case Kind::importer:
-      return std::make_unique<ImportPage>(deps_.store, deps_.importServices, deps_.scheduler,
-                                          close, deps_.appearance);
+      return std::make_unique<ImportPage>(deps_.store, deps_.importServices, deps_.scheduler, close,
+                                          deps_.appearance);
   }
   return nullptr;
 }
@@ -233,8 +234,9 @@ void BriefingModalHost::refreshOpenPage() {
   }
   if (!slot_) return;
   // The draft, import and merge pages keep what the user did; only a gone subject ends them.
-  if (content.hasPage && (modal->kind == Kind::draft || modal->kind == Kind::importer ||
-                          modal->kind == Kind::mergeCard) &&
+  if (content.hasPage &&
+      (modal->kind == Kind::draft || modal->kind == Kind::importer ||
+       modal->kind == Kind::mergeCard) &&
       slot_->page() != nullptr) {
     return;
   }

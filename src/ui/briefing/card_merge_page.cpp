@@ -15,8 +15,8 @@ namespace orvane {
 
 using Field = CompanyCardMerge::Field;
 
-CardMergePageModel::CardMergePageModel(BriefingRecord record, BriefingMinutes minutes,
-                                       QString root, const Scheduler& clock)
+CardMergePageModel::CardMergePageModel(BriefingRecord record, BriefingMinutes minutes, QString root,
+                                       const Scheduler& clock)
     : record_(std::move(record)),
       minutes_(std::move(minutes)),
       root_(std::move(root)),
@@ -215,9 +215,9 @@ void CardMergePage::buildPlan() {
   stack->setContentsMargins(24, 0, 24, 0);
   stack->setSpacing(10);
   for (const auto& [field, changes] : CardMergePageModel::sections(plan)) {
-    auto* heading = new BriefingPageLabel(CardMergePageModel::fieldTitle(field),
-                                          FontToken{13, QFont::DemiBold},
-                                          DesignColor::textPrimary, appearance_, rows);
+    auto* heading =
+        new BriefingPageLabel(CardMergePageModel::fieldTitle(field), FontToken{13, QFont::DemiBold},
+                              DesignColor::textPrimary, appearance_, rows);
     heading->setObjectName(QStringLiteral("orvane.briefingCardMerge.field"));
     stack->addWidget(heading);
     for (const CompanyCardMerge::Change& change : changes) {

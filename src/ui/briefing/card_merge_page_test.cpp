@@ -47,8 +47,8 @@ class CardMergePageTest : public test::BriefingPageTest {
   }
   std::unique_ptr<CardMergePage> open(const QString& company) {
     const BriefingRecord made = record(company);
-    auto page = std::make_unique<CardMergePage>(made, *made.minutes, bank(), scheduler_,
-                                                [this] { ++closed_; }, appearance_);
+    auto page = std::make_unique<CardMergePage>(
+        made, *made.minutes, bank(), scheduler_, [this] { ++closed_; }, appearance_);
     page->resize(740, 660);
     page->show();
     return page;
@@ -70,7 +70,7 @@ class CardMergePageTest : public test::BriefingPageTest {
 
 TEST_F(CardMergePageTest, EverythingAlreadyOnTheCard) {
   writeBank(u"ACME"_qs, {u8("- **事業内容**：総合商社"), u8("- **数字**：従業員数 約5,000名"),
-                          u8("- 挑戦を歓迎する社風"), u8("- 自走できる人")});
+                         u8("- 挑戦を歓迎する社風"), u8("- 自走できる人")});
   auto page = open(u"ACME"_qs);
   ASSERT_TRUE(page->model().plan());
   EXPECT_TRUE(page->model().plan()->changes.isEmpty());
@@ -124,13 +124,13 @@ TEST_F(CardMergePageTest, AConflictingLineShowsTheCardsValueWithoutItsShortLabel
   const auto conflict = std::find_if(changes.cbegin(), changes.cend(),
                                      [](const auto& change) { return change.conflictsWith; });
   ASSERT_NE(conflict, changes.cend());
-  EXPECT_TRUE(texts(*page, "orvane.briefingCardMerge.badge")
-                  .contains(u8("Differs from card · both kept")));
+  EXPECT_TRUE(
+      texts(*page, "orvane.briefingCardMerge.badge").contains(u8("Differs from card · both kept")));
   EXPECT_EQ(texts(*page, "orvane.briefingCardMerge.existing"),
             QStringList{u8("Card: 従業員数 約4,800名")});
   for (auto* badge : page->findChildren<BriefingPageLabel*>(u"orvane.briefingCardMerge.badge"_qs)) {
-    EXPECT_EQ(badge->color(), badge->text() == u8("New") ? DesignColor::success
-                                                          : DesignColor::warning);
+    EXPECT_EQ(badge->color(),
+              badge->text() == u8("New") ? DesignColor::success : DesignColor::warning);
   }
 }
 
@@ -155,7 +155,8 @@ TEST_F(CardMergePageTest, WithoutABankFileSaveCreatesItOnce) {
 TEST_F(CardMergePageTest, TheTitleTakesTheBanksSpellingOnceThePlanExists) {
   writeBank(u"ACME"_qs, {});
   const BriefingRecord made = record(u"acme"_qs);
-  CardMergePage page(made, *made.minutes, bank(), scheduler_, [] {}, appearance_);
+  CardMergePage page(
+      made, *made.minutes, bank(), scheduler_, [] {}, appearance_);
   EXPECT_EQ(page.header()->title(), u8("Merge minutes into 「acme」's company card"));
   page.show();
   EXPECT_EQ(page.header()->title(), u8("Merge minutes into 「ACME」's company card"));

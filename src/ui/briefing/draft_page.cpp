@@ -177,7 +177,8 @@ class KindChip : public QLabel {
  private:
   void applyColor() {
     QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, DesignColor::onAccent.resolve(colorSchemeOf(appearance_)));
+    colors.setColor(QPalette::WindowText,
+                    DesignColor::onAccent.resolve(colorSchemeOf(appearance_)));
     setPalette(colors);
     update();
   }
@@ -330,8 +331,7 @@ QWidget* DraftPage::makeCard(const CompanyDraftItem& item, QWidget* parent) {
 
   auto* original = new QVBoxLayout();
   original->setSpacing(4);
-  original->addWidget(new BriefingPageLabel(UIText::draftOriginal(),
-                                            FontToken{11, QFont::DemiBold},
+  original->addWidget(new BriefingPageLabel(UIText::draftOriginal(), FontToken{11, QFont::DemiBold},
                                             DesignColor::textTertiary, appearance_, card));
   auto* originalText =
       wrapped(item.original.isEmpty() ? UIText::draftNoOriginal() : item.original,

@@ -21,7 +21,8 @@ namespace {
 using test::u8;
 using Status = CompanyDraftItem::Status;
 
-CompanyDraftItem item(const QString& kind, Status status, const QString& original = u8("原来的回答"),
+CompanyDraftItem item(const QString& kind, Status status,
+                      const QString& original = u8("原来的回答"),
                       const QString& reason = u8("更贴近公司"),
                       const QString& evidence = u8("说明会提到挑战精神")) {
   return CompanyDraftItem{.id = QUuid::createUuid(),
@@ -51,8 +52,8 @@ class DraftPageTest : public test::BriefingPageTest {
     store_.saveDraft(CompanyInterviewDraft{.company = u"ACME"_qs, .items = items, .updatedAt = {}});
   }
   std::unique_ptr<DraftPage> open() {
-    auto page = std::make_unique<DraftPage>(company(), store_, workflow_, [this] { ++closed_; },
-                                            appearance_);
+    auto page = std::make_unique<DraftPage>(
+        company(), store_, workflow_, [this] { ++closed_; }, appearance_);
     page->resize(840, 680);
     return page;
   }
@@ -95,7 +96,8 @@ TEST_F(DraftPageTest, NoFileOffersGeneratingAndAnEmptyListOffersGeneratingAgain)
 }
 
 TEST_F(DraftPageTest, EmptyOriginalReasonAndEvidence) {
-  saveItems({item(u8("自己PR"), Status::pending, {}, {}, {}), item(u8("志望動機"), Status::pending)});
+  saveItems(
+      {item(u8("自己PR"), Status::pending, {}, {}, {}), item(u8("志望動機"), Status::pending)});
   auto page = open();
   const auto cards = page->cards();
   ASSERT_EQ(cards.size(), 2);
@@ -127,8 +129,7 @@ TEST_F(DraftPageTest, EnabledButtonsAndBadgePerStatus) {
     SCOPED_TRACE(i);
     EXPECT_EQ(text(cards[i], "orvane.briefingDraft.status"), u8(expected[i].badge));
     EXPECT_EQ(button(cards[i], "orvane.briefingDraft.adopt")->isEnabled(), expected[i].adopt);
-    EXPECT_EQ(button(cards[i], "orvane.briefingDraft.keepOriginal")->isEnabled(),
-              expected[i].keep);
+    EXPECT_EQ(button(cards[i], "orvane.briefingDraft.keepOriginal")->isEnabled(), expected[i].keep);
     EXPECT_TRUE(button(cards[i], "orvane.briefingDraft.edit")->isEnabled());
     EXPECT_EQ(text(cards[i], "orvane.briefingDraft.suggestion"), u8(expected[i].shown));
   }

@@ -36,7 +36,9 @@ bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 QString trimmedSpacesAndTabs(const QString& text) {
   qsizetype start = 0;
   qsizetype end = text.size();
-  const auto spaceOrTab = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+  const auto spaceOrTab = [](QChar c) {
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+  };
   while (start < end && spaceOrTab(text[start])) ++start;
   while (end > start && spaceOrTab(text[end - 1])) --end;
   return text.mid(start, end - start);
@@ -83,8 +85,8 @@ void ImportPageModel::setCompany(const QString& company) {
 
 bool ImportPageModel::canStart() const {
   return !running_ && std::any_of(items_.cbegin(), items_.cend(), [](const ImportItem& item) {
-           return item.status.state == State::waiting;
-         });
+    return item.status.state == State::waiting;
+  });
 }
 
 bool ImportPageModel::canSave() const {
@@ -154,7 +156,8 @@ void ImportPageModel::setProgress(double value) {
 
 void ImportPageModel::endCancelled(const QList<QUuid>& finished, const QUuid& current) {
   for (ImportItem& item : items_) {
-    if (item.id == current || finished.contains(item.id)) item.status = ImportItem::Status::waiting();
+    if (item.id == current || finished.contains(item.id))
+      item.status = ImportItem::Status::waiting();
   }
   message_ = UIText::importCancelled();
   messageIsError_ = false;
@@ -236,12 +239,12 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
       continue;
     } else {
       const QDateTime end = cursor.addMSecs(qint64(interval * 1000));
-      results.append(ImportedTranscript{.fileName = item.fileName(),
-                                        .startedAt = cursor,
-                                        .endedAt = end,
-                                        .text = *text,
-                                        .companyCandidates =
-                                            BriefingMerger::companyNameCandidates(*text)});
+      results.append(
+          ImportedTranscript{.fileName = item.fileName(),
+                             .startedAt = cursor,
+                             .endedAt = end,
+                             .text = *text,
+                             .companyCandidates = BriefingMerger::companyNameCandidates(*text)});
       cursor = end;
       finished.append(item.id);
       setStatus(item.id, ImportItem::Status::done());
@@ -341,9 +344,9 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
   stack->setContentsMargins(24, 24, 24, 24);
   stack->setSpacing(14);
 
-  auto* explanation = new BriefingPageLabel(UIText::importExplanation(),
-                                            BriefingPageFont::explanation,
-                                            DesignColor::textSecondary, appearance, content);
+  auto* explanation =
+      new BriefingPageLabel(UIText::importExplanation(), BriefingPageFont::explanation,
+                            DesignColor::textSecondary, appearance, content);
   explanation->setWordWrap(true);
   stack->addWidget(explanation);
 
@@ -434,8 +437,8 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
   content->setAutoFillBackground(false);
   column->addWidget(scroll, 1);
 
-  closeButton_ = new BriefingPageButton(UIText::importClose(), DesignColor::textSecondary, false,
-                                        appearance);
+  closeButton_ =
+      new BriefingPageButton(UIText::importClose(), DesignColor::textSecondary, false, appearance);
   closeButton_->setObjectName(QStringLiteral("orvane.briefingImport.close"));
   cancel_ =
       new BriefingPageButton(UIText::importCancelRun(), DesignColor::success, false, appearance);

@@ -40,11 +40,12 @@ class ImportPageTest : public test::BriefingPageTest {
   ImportPageModel::Services services() {
     return {.chooser = &chooser_,
             .duration = [this](QString path) { return mediaDuration(media_, std::move(path)); },
-            .transcribe = [this](QString path, QString locale, AudioChunk chunk, bool whole,
-                                 CancellationToken token) {
-              return transcribe(std::move(path), std::move(locale), chunk, whole,
-                                std::move(token));
-            },
+            .transcribe =
+                [this](QString path, QString locale, AudioChunk chunk, bool whole,
+                       CancellationToken token) {
+                  return transcribe(std::move(path), std::move(locale), chunk, whole,
+                                    std::move(token));
+                },
             .pool = &pool_};
   }
 
@@ -59,7 +60,8 @@ class ImportPageTest : public test::BriefingPageTest {
     if (chunkDelay_.count() > 0) co_await scheduler_.sleep(chunkDelay_);
     auto work = [text] { return text; };
     const QString answer = co_await runInBackground(pool_, work);
-    if (token.isCancelled() && cancelInCall_) co_return std::unexpected(AudioImportFailure::cancelled());
+    if (token.isCancelled() && cancelInCall_)
+      co_return std::unexpected(AudioImportFailure::cancelled());
     if (const auto failure = failures_.find(path); failure != failures_.end()) {
       co_return std::unexpected(failure->second);
     }
@@ -215,8 +217,8 @@ TEST_F(ImportPageTest, ProgressSharesOfFilesAndChunks) {
   });
   page->startImport();
   finish(*page);
-  const QList<double> expected{0, 1.0 / 3, (1 + 1.0 / 4) / 3, (1 + 2.0 / 4) / 3,
-                               (1 + 3.0 / 4) / 3, 2.0 / 3, 1, 0};
+  const QList<double> expected{
+      0, 1.0 / 3, (1 + 1.0 / 4) / 3, (1 + 2.0 / 4) / 3, (1 + 3.0 / 4) / 3, 2.0 / 3, 1, 0};
   ASSERT_EQ(seen.size(), expected.size());
   for (qsizetype i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-9) << i;
 }
@@ -370,7 +372,8 @@ TEST_F(ImportPageTest, AFailedRecordWriteIsReportedAndTheSameButtonWritesItAgain
 }
 
 TEST_F(ImportPageTest, ClosingOrHidingThePageCancelsItsRun) {
-  auto page = std::make_unique<ImportPage>(store_, services(), scheduler_, [] {}, appearance_);
+  auto page = std::make_unique<ImportPage>(
+      store_, services(), scheduler_, [] {}, appearance_);
   page->show();
   page->model().setFiles({media(u"talk.m4a"_qs, 1200)});
   page->startButton()->click();
