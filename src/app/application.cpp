@@ -56,6 +56,7 @@
 #include "platform/documents/linux_document_reader.h"
 #include "platform/intelligence/system_language_model_service.h"
 #include "platform/keychain/secret_service_credential_store.h"
+#include "platform/media/ffmpeg_media_service.h"
 #include "platform/net/curl_http_transport.h"
 #include "platform/reading/mecab_reading_service.h"
 #include "platform/speech/pocketsphinx_speech_service.h"
@@ -68,6 +69,8 @@
 #include "session/system_feature_support.h"
 #include "session/system_permissions.h"
 #include "session/translation_session_store.h"
+#include "speech/import/audio_chunk_transcriber.h"
+#include "speech/import/media_duration.h"
 #include "speech/live_speech_transcriber.h"
 #include "speech/live_speech_transcriber_factory.h"
 #include "speech/speech_model_availability.h"
@@ -136,7 +139,10 @@ struct Application::Services {
         cloudTranslation(scheduler),
         screens(platform::makeDesktopScreenList()),
         animator(scheduler),
-        permissions(audio, speech) {}
+        permissions(audio, speech) {
+    chunkTranscriber = std::make_unique<AudioChunkTranscriber>(AudioChunkTranscriber::Dependencies{
+        .speech = speech, .media = media, .scheduler = scheduler});
+  }
 
   platform::PulseAudioCaptureService audio;
   platform::PocketsphinxSpeechService speech;
@@ -149,6 +155,9 @@ struct Application::Services {
   TranslatedSpeechOutput speechOutput;
   platform::DesktopWorkspace workspace;
   platform::QtFileChooser fileChooser;
+  // The briefing import's decoding and its transcription of recordings, chunk by chunk.
+  platform::FfmpegMediaService media;
+  std::unique_ptr<AudioChunkTranscriber> chunkTranscriber;
   QtClipboard clipboard;
   platform::SystemLanguageModelService languageModel;
   CloudSessionRegistry registry;
@@ -457,6 +466,17 @@ void Application::runStartup(const QStringList& arguments) {
           .permissions = &s.permissions,
           .fileChooser = &s.fileChooser,
           .documents = std::make_shared<platform::LinuxDocumentReader>(),
+          .briefingImport =
+              {.chooser = &s.fileChooser,
+               .duration = [&s](QString path) { return mediaDuration(s.media, std::move(path)); },
+               .transcribe =
+                   [&s](QString path, QString locale, AudioChunk chunk, bool wholeFile,
+                        CancellationToken cancellation) {
+                     return s.chunkTranscriber->transcribeAudioChunk(
+                         std::move(path), std::move(locale), chunk, wholeFile,
+                         std::move(cancellation));
+                   },
+               .pool = &BackgroundPool::general()},
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

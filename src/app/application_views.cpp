@@ -264,7 +264,12 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                           .store = *deps.briefingStore,
                                           .workflow = *deps.briefingWorkflow,
                                           .scheduler = deps.scheduler,
-                                          .appearance = deps.appearance},
+                                          .appearance = deps.appearance,
+                                          .importServices = deps.briefingImport,
+                                          .bankFolder =
+                                              [&defaults = deps.standardDefaults] {
+                                                return InterviewBank::folderUrl(defaults);
+                                              }},
           parent);
     };
   }

@@ -6,6 +6,7 @@
 
 #include "foundation/scheduler.h"
 #include "platform/desktop/clipboard.h"
+#include "ui/briefing/import_page.h"
 #include "ui/notch/notch_answer_view.h"
 #include "ui/settings/settings_view_model.h"
 #include "ui/windows/answer_display.h"
@@ -94,6 +95,8 @@ class ShellViews {
     SystemPermissions* permissions = nullptr;
     platform::FileChooser* fileChooser = nullptr;
     std::shared_ptr<platform::DocumentReader> documents = nullptr;
+    // What the briefing import page chooses and transcribes files with.
+    ImportPageModel::Services briefingImport = {};
   };
 
   explicit ShellViews(Dependencies dependencies);

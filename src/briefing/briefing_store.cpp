@@ -122,7 +122,9 @@ void BriefingStore::raiseDraftRevision() {
 }
 
 void BriefingStore::save(const BriefingRecord& record) {
-  const auto failed = [this](const QString& detail) {
+  const auto failed = [this, &record](const QString& detail) {
+    // Held as changed, so that the next save of the same content writes it.
+    unsaved_.insert(record.id);
     setSaveError(UIText::briefingRecordSaveFailed(detail));
   };
   const QString folder = QDir(directory_).filePath(QString::fromLatin1(kRecordsFolderName));
@@ -134,6 +136,7 @@ void BriefingStore::save(const BriefingRecord& record) {
   if (auto written = files::writeAtomic(recordUrl(record.id), *bytes); !written) {
     return failed(written.error().message());
   }
+  unsaved_.remove(record.id);
   setSaveError({});
 }
 
@@ -200,6 +203,7 @@ void BriefingStore::rename(const QUuid& id, const QString& company) {
 
 void BriefingStore::deleteRecord(const QUuid& id) {
   const auto removed = records_.removeIf([&](const BriefingRecord& r) { return r.id == id; });
+  unsaved_.remove(id);
   if (removed > 0) emit recordsChanged();
   // A file already gone is what the caller wanted.
   QFile::remove(recordUrl(id));
@@ -213,7 +217,7 @@ bool BriefingStore::importTranscripts(const QList<ImportedTranscript>& transcrip
   }
   for (const auto& candidate : merged) {
     const auto current = record(candidate.id);
-    if (!current || *current != candidate) upsert(candidate);
+    if (!current || *current != candidate || unsaved_.contains(candidate.id)) upsert(candidate);
   }
   return true;
 }
@@ -221,6 +225,7 @@ bool BriefingStore::importTranscripts(const QList<ImportedTranscript>& transcrip
 void BriefingStore::forgetRecords(const QSet<QUuid>& ids) {
   const auto removed =
       records_.removeIf([&](const BriefingRecord& r) { return ids.contains(r.id); });
+  unsaved_.subtract(ids);
   if (removed > 0) emit recordsChanged();
   raiseDraftRevision();
 }

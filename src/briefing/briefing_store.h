@@ -62,6 +62,8 @@ class BriefingStore : public QObject {
   qint64 draftRevision() const { return draftRevision_; }
 
   std::optional<BriefingRecord> record(const QUuid& id) const;
+  // A record whose last write failed lives only in memory until it is written again.
+  bool hasUnsavedRecords() const { return !unsaved_.isEmpty(); }
 
   // Adds a finished live or imported segment to the record it continues, or to a new record.
   // The record's id; none when the text is blank.
@@ -73,7 +75,8 @@ class BriefingStore : public QObject {
   void rename(const QUuid& id, const QString& company);
   // Removes the record and its file; the company's draft stays.
   void deleteRecord(const QUuid& id);
-  // False only for a blank company; changed records are saved, unchanged ones not rewritten.
+  // False only for a blank company; changed records are saved, unchanged ones not rewritten
+  // unless their last write failed.
   bool importTranscripts(const QList<ImportedTranscript>& transcripts, const QString& company,
                          const QString& position);
   // Drops the records from memory only: their files were already moved away.
@@ -113,6 +116,7 @@ class BriefingStore : public QObject {
   QString directory_;
   const Scheduler& scheduler_;
   QList<BriefingRecord> records_;
+  QSet<QUuid> unsaved_;
   QString loadError_;
   QString saveError_;
   qint64 draftRevision_ = 0;

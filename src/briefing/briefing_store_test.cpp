@@ -333,6 +333,27 @@ TEST_F(BriefingStoreTest, ImportAddsOnlyWhatChanged) {
   EXPECT_EQ(changed.count(), 0);
 }
 
+TEST_F(BriefingStoreTest, AnImportWhoseWriteFailedIsWrittenByTheSameImportAgain) {
+  writeFile(u"Briefings/records"_qs, "in the way");
+  auto store = open();
+  const QList<ImportedTranscript> files{{.fileName = u"a.txt"_qs,
+                                         .startedAt = at(9, 0),
+                                         .endedAt = at(9, 30),
+                                         .text = u8("本文"),
+                                         .companyCandidates = {}}};
+  EXPECT_TRUE(store->importTranscripts(files, u8("ACME"), {}));
+  EXPECT_FALSE(store->saveError().isEmpty());
+  EXPECT_TRUE(store->hasUnsavedRecords());
+  ASSERT_EQ(store->records().size(), 1);
+
+  ASSERT_TRUE(QFile::remove(path(u"Briefings/records"_qs)));
+  EXPECT_TRUE(store->importTranscripts(files, u8("ACME"), {}));
+  EXPECT_TRUE(store->saveError().isEmpty());
+  EXPECT_FALSE(store->hasUnsavedRecords());
+  ASSERT_EQ(store->records().size(), 1) << "the same content is not added twice";
+  EXPECT_TRUE(QFileInfo::exists(store->recordUrl(store->records().first().id)));
+}
+
 TEST_F(BriefingStoreTest, CompanyBackgroundSectionsAndLimit) {
   auto store = open();
   EXPECT_EQ(store->companyBackground(u8("ACME"), 100), QString());

@@ -196,6 +196,8 @@ QString CompanyCardMerge::Failure::localizedDescription() const {
   return {};
 }
 
+QString CompanyCardMerge::lineValue(const QString& line) { return lineBody(line); }
+
 QList<CompanyCardMerge::Fact> CompanyCardMerge::facts(const Minutes& minutes) {
   QList<std::pair<Field, QString>> candidates;
   for (const QString& line : minutes.business) {

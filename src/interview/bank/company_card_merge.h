@@ -93,6 +93,9 @@ class CompanyCardMerge {
     bool operator==(const Failure&) const = default;
   };
 
+  // What a card line says without its list marks and a short leading label ("事業内容：").
+  static QString lineValue(const QString& line);
+
   // The card facts of the minutes, each comparable text once, in field order.
   static QList<Fact> facts(const Minutes& minutes);
 

@@ -201,5 +201,22 @@ TEST_F(CompanyCardMergeTest, RefusesFilesItCannotReadOrWouldShorten) {
   EXPECT_EQ(refused.error().localizedDescription(), u("公司名不能为空，也不能含 / 或 :。"));
 }
 
+TEST(CompanyCardMergeLineValue, DropsMarksAndOnlyAShortLabel) {
+  const struct {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"- **事業内容**：自動車の製造", "自動車の製造"},
+      {"> 従業員数: 1200名", "1200名"},
+      {"とても長いラベルがここに付いている説明文です：本文",
+       "とても長いラベルがここに付いている説明文です：本文"},
+      {"  ただの行  ", "ただの行"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CompanyCardMerge::lineValue(QString::fromUtf8(c.line)), QString::fromUtf8(c.value))
+        << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -36,12 +36,30 @@ class FileChooser {
   // The chosen file's absolute path, none when the user cancelled, or why the chooser failed.
   using FileAnswer = std::function<void(std::expected<std::optional<QString>, QString> file)>;
 
+  struct FilesRequest {
+    // The line above the file list, saying what the files are for.
+    QString message;
+    // MIME type names the chooser offers, "audio/*" standing for every audio type; empty: all
+    // files.
+    QStringList mimeTypes;
+    // Where the chooser opens; empty: the user's home folder.
+    QString startFolder;
+  };
+  // The chosen files' absolute paths in the chooser's order, or none when the user cancelled.
+  using FilesAnswer = std::function<void(std::optional<QStringList> files)>;
+
   virtual ~FileChooser() = default;
 
   // Lets the user pick one existing folder (files are not offered).
   virtual void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) = 0;
   // Lets the user pick one existing file.
   virtual void chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) = 0;
+  // Lets the user pick several existing files at once.
+  virtual void chooseFiles(const FilesRequest& request, QWidget* parent, FilesAnswer answer) = 0;
+
+  // One name filter holding the file patterns of `mimeTypes` ("audio/*": every audio type the
+  // system knows), for choosers that filter by name.
+  static QString nameFilter(const QString& title, const QStringList& mimeTypes);
 };
 
 // The Qt file dialog in its own widgets (not a portal), so its look follows the application's
@@ -52,6 +70,7 @@ class QtFileChooser final : public FileChooser {
 
   void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) override;
   void chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) override;
+  void chooseFiles(const FilesRequest& request, QWidget* parent, FilesAnswer answer) override;
 };
 
 }  // namespace orvane::platform

@@ -4,8 +4,11 @@
 
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/briefing/briefing_record_page.h"
+#include "ui/briefing/card_merge_page.h"
 #include "ui/briefing/deep_confirm_page.h"
 #include "ui/briefing/delete_page.h"
+#include "ui/briefing/draft_page.h"
+#include "ui/briefing/import_page.h"
 #include "ui/briefing/rename_page.h"
 #include "ui/briefing/transcript_page.h"
 #include "ui/notch/notch_page.h"
@@ -21,22 +24,6 @@ constexpr std::array<Kind, 7> kKinds{Kind::transcript,   Kind::confirmDeep, Kind
                                      Kind::importer};
 
 std::size_t indexOf(Kind kind) { return static_cast<std::size_t>(kind); }
-
-// The kinds this build has a page for; the others show like a case whose subject is gone.
-bool hasPageKind(Kind kind) {
-  switch (kind) {
-    case Kind::transcript:
-    case Kind::confirmDeep:
-    case Kind::rename:
-    case Kind::deleteRecord:
-      return true;
-    case Kind::draft:
-    case Kind::mergeCard:
-    case Kind::importer:
-      return false;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -218,11 +205,23 @@ std::unique_ptr<QWidget> BriefingModalHost::buildPage(const BriefingUI::Modal& m
     case Kind::deleteRecord:
       return std::make_unique<DeletePage>(*content.record, deps_.store, close, deps_.appearance);
     case Kind::draft:
+      return std::make_unique<DraftPage>(*content.company, deps_.store, deps_.workflow, close,
+                                         deps_.appearance);
     case Kind::mergeCard:
+      if (!deps_.bankFolder) return nullptr;
+      return std::make_unique<CardMergePage>(*content.record, *content.record->minutes,
+                                             deps_.bankFolder(), deps_.scheduler, close,
+                                             deps_.appearance);
     case Kind::importer:
-      return nullptr;
+      return std::make_unique<ImportPage>(deps_.store, deps_.importServices, deps_.scheduler, close,
+                                          deps_.appearance);
   }
   return nullptr;
+}
+
+bool BriefingModalHost::hasPageKind(Kind kind) const {
+  // Without the bank folder there is nowhere to merge into.
+  return kind != Kind::mergeCard || bool(deps_.bankFolder);
 }
 
 void BriefingModalHost::refreshOpenPage() {
@@ -234,6 +233,13 @@ void BriefingModalHost::refreshOpenPage() {
     return;
   }
   if (!slot_) return;
+  // The draft, import and merge pages keep what the user did; only a gone subject ends them.
+  if (content.hasPage &&
+      (modal->kind == Kind::draft || modal->kind == Kind::importer ||
+       modal->kind == Kind::mergeCard) &&
+      slot_->page() != nullptr) {
+    return;
+  }
   auto* recordPage = dynamic_cast<BriefingRecordPage*>(slot_->page());
   if (content.hasPage && content.record && recordPage != nullptr &&
       recordPage->record().id == content.record->id) {

@@ -9,6 +9,7 @@
 
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
+#include "ui/briefing/import_page.h"
 
 namespace orvane {
 
@@ -57,6 +58,12 @@ class BriefingModalHost : public QWidget {
     BriefingWorkflow& workflow;
     Scheduler& scheduler;
     const platform::DesktopAppearance& appearance;
+    // What the import page chooses files with and transcribes through; without a chooser its
+    // choose button does nothing.
+    ImportPageModel::Services importServices = {};
+    // The interview bank folder the card merge writes into, asked when its page is built;
+    // none: no card merge page.
+    std::function<QString()> bankFolder = nullptr;
   };
 
   BriefingModalHost(Dependencies dependencies, QWidget* parent = nullptr);
@@ -76,6 +83,7 @@ class BriefingModalHost : public QWidget {
   std::unique_ptr<QWidget> buildPage(const BriefingUI::Modal& modal,
                                      const BriefingModalContent& content);
   void refreshOpenPage();
+  bool hasPageKind(BriefingUI::Modal::Kind kind) const;
 
   Dependencies deps_;
   std::array<NotchPage*, 7> pages_{};
