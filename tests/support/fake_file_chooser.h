@@ -10,7 +10,8 @@
 namespace orvane::test {
 
 // Answers each folder request at once with `nextFolder` (none: a cancel), and each file request
-// with `nextFile` (a path, none: a cancel, or an error: a failing chooser); records both.
+// with `nextFile` and each save request with `nextSavePath` (a path, none: a cancel, or an
+// error: a failing chooser); records all three.
 class FakeFileChooser final : public platform::FileChooser {
  public:
   void chooseFolder(const FolderRequest& request, QWidget* /*parent*/,
@@ -24,10 +25,18 @@ class FakeFileChooser final : public platform::FileChooser {
     answer(nextFile);
   }
 
+  void chooseSavePath(const SaveRequest& request, QWidget* /*parent*/, SaveAnswer answer) override {
+    saveRequests.push_back(request);
+    answer(nextSavePath);
+  }
+
   std::optional<QString> nextFolder;
   std::vector<FolderRequest> requests;
   std::expected<std::optional<QString>, QString> nextFile = std::optional<QString>();
   std::vector<FileRequest> fileRequests;
+  // The save answer: a path, none (a cancel), or an error.
+  std::expected<std::optional<QString>, QString> nextSavePath = std::optional<QString>();
+  std::vector<SaveRequest> saveRequests;
 };
 
 }  // namespace orvane::test

@@ -36,12 +36,25 @@ class FileChooser {
   // The chosen file's absolute path, none when the user cancelled, or why the chooser failed.
   using FileAnswer = std::function<void(std::expected<std::optional<QString>, QString> file)>;
 
+  struct SaveRequest {
+    // The file name the chooser proposes.
+    QString proposedName;
+    bool allowsNewFolders = true;
+    // Where the chooser opens; empty: the user's home folder.
+    QString startFolder;
+  };
+  // The path to write to, none when the user cancelled, or why the chooser failed. The chooser
+  // has already asked before an existing file is replaced.
+  using SaveAnswer = FileAnswer;
+
   virtual ~FileChooser() = default;
 
   // Lets the user pick one existing folder (files are not offered).
   virtual void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) = 0;
   // Lets the user pick one existing file.
   virtual void chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) = 0;
+  // Lets the user name a file to write, in an existing or a new folder.
+  virtual void chooseSavePath(const SaveRequest& request, QWidget* parent, SaveAnswer answer) = 0;
 };
 
 // The Qt file dialog in its own widgets (not a portal), so its look follows the application's
@@ -52,6 +65,7 @@ class QtFileChooser final : public FileChooser {
 
   void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) override;
   void chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) override;
+  void chooseSavePath(const SaveRequest& request, QWidget* parent, SaveAnswer answer) override;
 };
 
 }  // namespace orvane::platform
