@@ -89,6 +89,8 @@ class ShellViews {
     std::function<AppUpdateChecker*()> updates = nullptr;
     // Opens and reveals reports and tells which settings pages the desktop has; may be null.
     platform::Workspace* workspace = nullptr;
+    // Where a briefing's minutes are exported; none: the export chips do nothing.
+    platform::FileChooser* fileChooser = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

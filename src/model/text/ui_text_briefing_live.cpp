@@ -130,7 +130,8 @@ QString recordSummaryLine(const QString& position, qint64 segments, qint64 chara
   const QString s = number(segments);
   const QString c = number(characters);
   return pick({.en = (position.isEmpty() ? QStringLiteral("No position") : position) + " · " + s +
-                     " segments · " + c + " characters",
+                     (segments == 1 ? " segment · " : " segments · ") + c +
+                     (characters == 1 ? " character" : " characters"),
                .ko = (position.isEmpty() ? QStringLiteral("직무 미입력") : position) + " · " + s +
                      "구간 · " + c + "자",
                .ja = (position.isEmpty() ? QStringLiteral("職種未入力") : position) + " · " + s +

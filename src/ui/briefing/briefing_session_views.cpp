@@ -14,6 +14,7 @@
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_view_kit.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_icons.h"
 #include "ui/windows/workbench_model.h"
 
@@ -300,8 +301,14 @@ BriefingReviewView::BriefingReviewView(Dependencies dependencies, QWidget* paren
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  stack_ = new QWidget(scroll);
+  scroll->setStyleSheet(
+      QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#briefingReviewStack { "
+                     "background: transparent; }"));
+  // The desktop style's light bar would stand out on the dark panel.
+  if (colorSchemeOf(deps_.appearance) == ColorScheme::dark) DarkScrollBar::apply(*scroll);
+  stack_ = new QWidget();
+  stack_->setObjectName(QStringLiteral("briefingReviewStack"));
+  stack_->setAttribute(Qt::WA_TranslucentBackground);
   stack_->setAutoFillBackground(false);
   auto* column = new QVBoxLayout(stack_);
   column->setContentsMargins(48, 24, 48, 24);

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
 #include <QTimeZone>
 
 #include "briefing/briefing_document.h"
 #include "briefing/briefing_session_controller.h"
 #include "model/text/traditional_chinese.h"
+#include "model/text/ui_text_briefing_live.h"
 #include "support/fake_file_chooser.h"
 #include "support/recording_workspace.h"
 #include "support/ui_language.h"
@@ -610,6 +613,89 @@ TEST_F(BriefingReviewTest, TheLastCaptureShowsItsCardUntilItIsDeleted) {
   ASSERT_NE(open, nullptr);
   open->click();
   EXPECT_EQ(workbench_.step(), WorkbenchStep::companies);
+}
+
+// ---- Screenshots ------------------------------------------------------------------------------
+
+// The canvas behind a view, in the appearance's colours, as the work window paints it.
+class Backdrop : public QWidget {
+ public:
+  Backdrop(QWidget* content, const platform::DesktopAppearance& appearance, int width)
+      : appearance_(appearance) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(content);
+    column->addStretch(1);
+    resize(width, 100);
+    resize(width, std::max(200, heightForWidth(width) > 0 ? heightForWidth(width)
+                                                          : sizeHint().height()));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), DesignColor::canvas.resolve(colorSchemeOf(appearance_)));
+  }
+
+ private:
+  const platform::DesktopAppearance& appearance_;
+};
+
+class BriefingScreenshotTest : public BriefingCardTest {
+ protected:
+  void shoot(QWidget* content, int width, const QString& name) {
+    Backdrop backdrop(content, appearance_, width);
+    backdrop.show();
+    QApplication::processEvents();
+    backdrop.resize(width, std::max(200, backdrop.sizeHint().height()));
+    QApplication::processEvents();
+    grab(backdrop, name + u"-dark.png"_qs);
+    appearance_.setPrefersDark(false);
+    QApplication::processEvents();
+    grab(backdrop, name + u"-light.png"_qs);
+    appearance_.setPrefersDark(true);
+  }
+};
+
+TEST_F(BriefingScreenshotTest, TheLiveSummaryMinutesAndCardStates) {
+  test::UiLanguage language("zh-CN");
+  {
+    auto briefing = std::make_unique<BriefingSessionController>(
+        store_, BriefingService(call(), *defaults_, [this] { return scheduler_.wallNow(); }),
+        *defaults_, scheduler_, [](const QString&) { return BriefingPersona{}; });
+    briefing->setCompany(u"ACME"_qs);
+    briefing->setQuestions({{QUuid::createUuid(), u8("研修は何ヶ月ですか？")},
+                            {QUuid::createUuid(), u8("配属はいつ決まりますか？")}});
+    briefing->beginCapture();
+    briefing->ingest({line(u8("本日はお集まりいただきありがとうございます。")),
+                      line(u8("研修は三ヶ月です。その後配属が決まります。"))},
+                     true);
+    auto* summary = new BriefingLiveSummary(*briefing, appearance_);
+    shoot(summary, 640, u"briefing-live-summary"_qs);
+    briefing->endCapture();
+  }
+  shoot(new MinutesView(fullMinutes(), appearance_, nullptr), 720, u"minutes-view-full"_qs);
+
+  const QUuid id = addRecord(u"ACME"_qs, u8("本日はお集まりいただきありがとうございます。"));
+  shoot(new BriefingRecordCard(*store_.record(id), true, deps()), 640,
+        u"briefing-record-card-idle"_qs);
+  {
+    auto* card = new BriefingRecordCard(*store_.record(id), true, deps());
+    workflow_.generateMinutes(id, BriefingTier::standard);
+    shoot(card, 640, u"briefing-record-card-working"_qs);
+  }
+  scheduler_.runPending();
+  ASSERT_EQ(workflow_.minutesPhase(id)->state, BriefingWorkflow::Phase::State::failed);
+  shoot(new BriefingRecordCard(*store_.record(id), true, deps()), 640,
+        u"briefing-record-card-failed"_qs);
+
+  test::UiLanguage traditional("zh-TW");
+  BriefingRecord stale = withMinutes(id);
+  stale.minutes->fit.reset();
+  stale.minutes->cards.clear();
+  stale.minutes->research.reset();
+  stale.minutesGeneratedAt = stale.segments.first().endedAt.addSecs(-60);
+  ui_.setExportMessage(UIText::recordExported(u"ACME_説明会_2025-03-05.md"_qs));
+  shoot(new BriefingRecordCard(stale, true, deps()), 640, u"briefing-record-card-stale"_qs);
 }
 
 }  // namespace
