@@ -30,6 +30,7 @@
 #include "ui/account/account_view.h"
 #include "ui/account/app_update_banner.h"
 #include "ui/briefing/briefing_modal_host.h"
+#include "ui/briefing/briefing_session_views.h"
 #include "ui/design/design_color.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/assist_profile_editor_view.h"
@@ -231,6 +232,39 @@ QWidget* makeOnboardingPage(const ShellViews::Dependencies& deps, TranslationSes
                             parent);
 }
 
+// The review step in briefing mode; none without the briefing objects.
+QWidget* makeBriefingReviewPage(const ShellViews::Dependencies& deps, WorkbenchModel& workbench,
+                                QWidget* parent) {
+  if (!deps.briefing || !deps.briefingStore || !deps.briefingWorkflow || !deps.briefingUI) {
+    return nullptr;
+  }
+  platform::Workspace* workspace = deps.workspace;
+  return new BriefingReviewView(
+      BriefingReviewView::Dependencies{.briefing = *deps.briefing,
+                                       .workbench = workbench,
+                                       .store = *deps.briefingStore,
+                                       .workflow = *deps.briefingWorkflow,
+                                       .ui = *deps.briefingUI,
+                                       .chooser = deps.fileChooser,
+                                       .appearance = deps.appearance,
+                                       .openUrl =
+                                           [workspace](const QUrl& url) {
+                                             if (workspace) workspace->openUrl(url);
+                                           }},
+      parent);
+}
+
+// The live step's summary in briefing mode; it reads the counters again after each caption
+// update, once the controller has taken it in.
+QWidget* makeBriefingLiveSummary(const ShellViews::Dependencies& deps,
+                                 TranslationSessionStore& session, QWidget* parent) {
+  if (!deps.briefing) return nullptr;
+  auto* summary = new BriefingLiveSummary(*deps.briefing, deps.appearance, parent);
+  QObject::connect(&session, &TranslationSessionStore::linesChanged, summary,
+                   &BriefingLiveSummary::refresh, Qt::QueuedConnection);
+  return summary;
+}
+
 }  // namespace
 
 std::function<void(const std::function<QString()>& message)> interviewTraceSink() {
@@ -330,6 +364,10 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                             .openUrl = openUrlOnDesktop},
                               bannerParent);
                         },
+                        .makeBriefingReviewView =
+                            [this, &workbench = request.workbench](QWidget* reviewParent) {
+                              return makeBriefingReviewPage(deps_, workbench, reviewParent);
+                            },
                         .makeReviewView =
                             [this, showLibrary = request.showLibrary,
                              &workbench = request.workbench](QWidget* reviewParent) {
@@ -340,6 +378,10 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                                QWidget* pageParent) {
                               return makeOnboardingPage(deps_, session, std::move(close),
                                                         pageParent);
+                            },
+                        .makeBriefingLiveSummary =
+                            [this, &session = request.session](QWidget* summaryParent) {
+                              return makeBriefingLiveSummary(deps_, session, summaryParent);
                             },
                         .hasPrivacyPane = privacyPaneProbe(deps_.workspace),
                     },

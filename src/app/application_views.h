@@ -90,10 +90,12 @@ class ShellViews {
     std::function<AppUpdateChecker*()> updates = nullptr;
     // Opens and reveals reports and tells which settings pages the desktop has; may be null.
     platform::Workspace* workspace = nullptr;
-    // The onboarding guide's permission checks and its résumé file with its reading; may be
-    // null (no statuses are read; no import button).
+    // The onboarding guide's permission checks; may be null (no statuses are read).
     SystemPermissions* permissions = nullptr;
+    // The onboarding's résumé file and where a briefing's minutes are exported; none: no import
+    // button, and the export chips do nothing.
     platform::FileChooser* fileChooser = nullptr;
+    // How the résumé file is read; may be null.
     std::shared_ptr<platform::DocumentReader> documents = nullptr;
     // What the briefing import page chooses and transcribes files with.
     ImportPageModel::Services briefingImport = {};

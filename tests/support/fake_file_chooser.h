@@ -10,8 +10,8 @@
 namespace orvane::test {
 
 // Answers each folder request at once with `nextFolder` (none: a cancel), and each file request
-// with `nextFile` (a path, none: a cancel, or an error: a failing chooser), each request for
-// several files with `nextFiles`; records all.
+// with `nextFile`, each save request with `nextSavePath` (a path, none: a cancel, or an error:
+// a failing chooser) and each request for several files with `nextFiles`; records all.
 class FakeFileChooser final : public platform::FileChooser {
  public:
   void chooseFolder(const FolderRequest& request, QWidget* /*parent*/,
@@ -30,6 +30,11 @@ class FakeFileChooser final : public platform::FileChooser {
     answer(nextFiles);
   }
 
+  void chooseSavePath(const SaveRequest& request, QWidget* /*parent*/, SaveAnswer answer) override {
+    saveRequests.push_back(request);
+    answer(nextSavePath);
+  }
+
   std::optional<QString> nextFolder;
   std::vector<FolderRequest> requests;
   std::expected<std::optional<QString>, QString> nextFile = std::optional<QString>();
@@ -37,6 +42,9 @@ class FakeFileChooser final : public platform::FileChooser {
   // Several files at once: the list, or none for a cancel.
   std::optional<QStringList> nextFiles;
   std::vector<FilesRequest> filesRequests;
+  // The save answer: a path, none (a cancel), or an error.
+  std::expected<std::optional<QString>, QString> nextSavePath = std::optional<QString>();
+  std::vector<SaveRequest> saveRequests;
 };
 
 }  // namespace orvane::test

@@ -144,4 +144,30 @@ void QtFileChooser::chooseFile(const FileRequest& request, QWidget* parent, File
   dialog->open();
 }
 
+void QtFileChooser::chooseSavePath(const SaveRequest& request, QWidget* parent, SaveAnswer answer) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName(QString::fromLatin1(kDialogObjectName));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setOption(QFileDialog::ReadOnly, !request.allowsNewFolders);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  // The save mode asks before it replaces a file.
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDirectory(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
+  if (!request.proposedName.isEmpty()) dialog->selectFile(request.proposedName);
+  auto shared = std::make_shared<SaveAnswer>(std::move(answer));
+  QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, shared](int result) {
+    if (!*shared) return;
+    SaveAnswer reply = std::exchange(*shared, nullptr);
+    const QStringList chosen = dialog->selectedFiles();
+    if (result == QDialog::Accepted && !chosen.isEmpty()) {
+      reply(std::optional<QString>(QDir::cleanPath(chosen.first())));
+    } else {
+      reply(std::optional<QString>());
+    }
+  });
+  dialog->open();
+}
+
 }  // namespace orvane::platform

@@ -47,6 +47,16 @@ class FileChooser {
   };
   // The chosen files' absolute paths in the chooser's order, or none when the user cancelled.
   using FilesAnswer = std::function<void(std::optional<QStringList> files)>;
+  struct SaveRequest {
+    // The file name the chooser proposes.
+    QString proposedName;
+    bool allowsNewFolders = true;
+    // Where the chooser opens; empty: the user's home folder.
+    QString startFolder;
+  };
+  // The path to write to, none when the user cancelled, or why the chooser failed. The chooser
+  // has already asked before an existing file is replaced.
+  using SaveAnswer = FileAnswer;
 
   virtual ~FileChooser() = default;
 
@@ -60,6 +70,8 @@ class FileChooser {
   // One name filter holding the file patterns of `mimeTypes` ("audio/*": every audio type the
   // system knows), for choosers that filter by name.
   static QString nameFilter(const QString& title, const QStringList& mimeTypes);
+  // Lets the user name a file to write, in an existing or a new folder.
+  virtual void chooseSavePath(const SaveRequest& request, QWidget* parent, SaveAnswer answer) = 0;
 };
 
 // The Qt file dialog in its own widgets (not a portal), so its look follows the application's
@@ -71,6 +83,7 @@ class QtFileChooser final : public FileChooser {
   void chooseFolder(const FolderRequest& request, QWidget* parent, FolderAnswer answer) override;
   void chooseFile(const FileRequest& request, QWidget* parent, FileAnswer answer) override;
   void chooseFiles(const FilesRequest& request, QWidget* parent, FilesAnswer answer) override;
+  void chooseSavePath(const SaveRequest& request, QWidget* parent, SaveAnswer answer) override;
 };
 
 }  // namespace orvane::platform
