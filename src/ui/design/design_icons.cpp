@@ -101,6 +101,10 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("bolt"),
       QStringLiteral("text.alignleft"),
       QStringLiteral("lock.shield"),
+      QStringLiteral("macwindow"),
+      QStringLiteral("arrow.up.and.down.and.arrow.left.and.right"),
+      QStringLiteral("text.magnifyingglass"),
+      QStringLiteral("document.on.document"),
   };
   return table;
 }
