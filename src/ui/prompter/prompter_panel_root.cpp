@@ -65,7 +65,9 @@ void PrompterPanelRoot::rebuild() {
   if (context_.model) {
     environment.sampleAnswer = PrompterSample::answer(context_.model->defaults());
     environment.defaults = &context_.model->defaults();
+    environment.selectionModel = context_.model;
   }
+  environment.shortcuts = context_.shortcuts;
   if (context_.reportBarNeed) {
     environment.barNeedSink = [report = context_.reportBarNeed, paddings](double height) {
       report(captionBarNeed(height, paddings));
