@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QJsonObject>
 #include <QProcess>
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "model/prompter_layout.h"
 #include "session/translation_session_store.h"
 #include "ui/prompter/prompter_control_bar.h"
 
@@ -29,9 +32,11 @@ class PrompterControlsUiTest : public ApplicationUiTest {
         {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
   }
 
+  static QString u8(const char* text) { return QString::fromUtf8(text); }
+
   // Starts a session from the prepare page; the prompter shows in the stored form.
-  TranslationSessionStore& startSession(const QString& form) {
-    QJsonObject settings = returningUserSettings();
+  TranslationSessionStore& startSession(const QString& form, QJsonObject settings = {}) {
+    if (settings.isEmpty()) settings = returningUserSettings();
     settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
     writeSettings(settings);
     Application& application = launch();
@@ -48,6 +53,60 @@ class PrompterControlsUiTest : public ApplicationUiTest {
   }
 };
 
+// A社's bank with its notes, and the window form's stored layout with the pager, the tabs and the
+// rescue phrases on, as the layout editor stores it.
+TEST_F(PrompterControlsUiTest, TheModulesShowInTheWindowAndTheTabKeySwitchesToReverseQuestions) {
+  const QString data = home() + QStringLiteral("/OrvaneData");
+  ASSERT_TRUE(QDir().mkpath(data + u8("/InterviewBank/题库")));
+  QFile bank(data + u8("/InterviewBank/题库/A社.md"));
+  ASSERT_TRUE(bank.open(QIODevice::WriteOnly));
+  bank.write(
+      "# A社 题库\n\n## 公司速查卡\n\n## 公司亮点\n- 地域の物流を支える\n\n## 逆質問\n"
+      "- 配属はどのように決まりますか？\n\n## 面试常见问题 + 参考回答\n\n"
+      "**Q1. 志望動機を教えてください**\n> 地域のお店を支えたいからです。\n\n");
+  bank.close();
+  PrompterLayout layout = PrompterLayout::defaults(AnswerDisplayMode::window);
+  for (PrompterModule module :
+       {PrompterModule::bankPager, PrompterModule::tabs, PrompterModule::rescue}) {
+    layout.setModule(module, true);
+  }
+  const auto json = layout.toJson();
+  ASSERT_TRUE(json.has_value());
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.dataFolder"), data);
+  settings.insert(QStringLiteral("orvane.interviewCompany"), u8("A社"));
+  settings.insert(QStringLiteral("orvane.display.layout.window"),
+                  QJsonObject{{QStringLiteral("$data"), QString::fromLatin1(json->toBase64())}});
+  TranslationSessionStore& session = startSession(QStringLiteral("window"), settings);
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.prompter.bankPager")), nullptr);
+  ASSERT_NE(find(QStringLiteral("orvane.prompter.tabs")), nullptr);
+  ASSERT_NE(find(QStringLiteral("orvane.prompter.rescue")), nullptr);
+  ASSERT_TRUE(movePointer(prompter));
+  auto* bar = find<PrompterControlBar>(QStringLiteral("orvane.prompter.controlBar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return bar->opacity() == 1; }, kWindowTimeout));
+  settle(std::chrono::milliseconds(500));
+  grab(prompter->window(), QStringLiteral("e2e-prompter-controls"));
+
+  // The tab hot key as the desktop sends it to whoever holds it.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (find(QStringLiteral("orvane.prompter.reverseQuestion")) != nullptr) return true;
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+2")});
+        settle(std::chrono::milliseconds(300));
+        return false;
+      },
+      kWindowTimeout))
+      << "the reverse questions replace the answer";
+  EXPECT_EQ(find(QStringLiteral("orvane.prompter.answerScroll")), nullptr);
+  settle(std::chrono::milliseconds(500));
+  grab(prompter->window(), QStringLiteral("e2e-prompter-tabs"));
+}
+
 TEST_F(PrompterControlsUiTest, ThePointerOverTheWindowShowsTheBarWhichEndsTheSession) {
   TranslationSessionStore& session = startSession(QStringLiteral("window"));
   ASSERT_TRUE(waitUntil([&] { return session.isRunning(); }, kSessionTimeout))
@@ -63,7 +122,7 @@ TEST_F(PrompterControlsUiTest, ThePointerOverTheWindowShowsTheBarWhichEndsTheSes
   ASSERT_NE(end, nullptr) << "a running session can be ended from the bar";
   EXPECT_NE(find(QStringLiteral("orvane.prompter.displayForm.window")), nullptr);
   settle(std::chrono::milliseconds(500));
-  grab(prompter->window(), QStringLiteral("e2e-prompter-controls"));
+  grab(prompter->window(), QStringLiteral("e2e-prompter-window-bar"));
 
   click(end);
   EXPECT_TRUE(waitUntil([&] { return !session.isRunning(); }, kSessionTimeout));

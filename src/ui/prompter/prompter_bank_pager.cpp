@@ -43,10 +43,11 @@ PrompterBankPager::PrompterBankPager(PrompterSource source, double fontSize,
   title_->setCursor(Qt::PointingHandCursor);
   title_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   title_->setFont(FontToken{std::max(fontSize - 8, 12.0), QFont::DemiBold}.font());
-  title_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 0 2px; }"
-                                       "QToolButton::menu-indicator { subcontrol-position: right "
-                                       "center; }")
-                            .arg(rgb(secondary())));
+  title_->setStyleSheet(
+      QStringLiteral("QToolButton { color: %1; border: none; padding: 0 16px 0 2px; }"
+                     "QToolButton::menu-indicator { subcontrol-position: right "
+                     "center; }")
+          .arg(rgb(secondary())));
   title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   title_->setToolTip(UIText::prompterChooseFromBank());
   row->addWidget(title_, 0);
