@@ -489,7 +489,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
                               },
                       });
                     },
-                .makeContent = notchAnswerContent(scheduler, model, appearance),
+                .makeContent = notchAnswerContent(scheduler, model, appearance, shortcuts_.get()),
             });
             host(panel, std::move(view));
           },
@@ -734,22 +734,25 @@ QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
 // --- the notch answer content ---
 
 NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model,
-                                                   const platform::DesktopAppearance& appearance) {
-  return
-      [&scheduler, &model, &appearance](QWidget* parent, const PrompterSource& source) -> QWidget* {
-        const AnswerDisplayMode mode = AnswerDisplayMode::notch;
-        PrompterEnvironment environment;
-        environment.sampleAnswer = PrompterSample::answer(model.defaults());
-        // The notch transcript takes its share of the screen the panel is on.
-        if (const QScreen* screen = parent ? parent->screen() : nullptr) {
-          environment.visibleHeight = screen->availableGeometry().height();
-        }
-        // The answer's fit scroll reports to the model under an owner of its own.
-        environment.model = &model;
-        environment.defaults = &model.defaults();
-        return new PrompterContentView(mode, model.layout(mode), source, std::move(environment),
-                                       scheduler, &appearance, parent);
-      };
+                                                   const platform::DesktopAppearance& appearance,
+                                                   PrompterShortcuts* shortcuts) {
+  return [&scheduler, &model, &appearance, shortcuts](QWidget* parent,
+                                                      const PrompterSource& source) -> QWidget* {
+    const AnswerDisplayMode mode = AnswerDisplayMode::notch;
+    PrompterEnvironment environment;
+    environment.sampleAnswer = PrompterSample::answer(model.defaults());
+    // The notch transcript takes its share of the screen the panel is on.
+    if (const QScreen* screen = parent ? parent->screen() : nullptr) {
+      environment.visibleHeight = screen->availableGeometry().height();
+    }
+    // The answer's fit scroll reports to the model under an owner of its own.
+    environment.model = &model;
+    environment.defaults = &model.defaults();
+    environment.selectionModel = &model;
+    environment.shortcuts = shortcuts;
+    return new PrompterContentView(mode, model.layout(mode), source, std::move(environment),
+                                   scheduler, &appearance, parent);
+  };
 }
 
 }  // namespace orvane::application_views

@@ -214,8 +214,10 @@ QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
 
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
 // so that the notch window refits to it; its transcript takes its share of the panel's screen.
+// Its tabs and rescue phrases share the model's selection; its pager pages through `shortcuts`.
 NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model,
-                                                   const platform::DesktopAppearance& appearance);
+                                                   const platform::DesktopAppearance& appearance,
+                                                   PrompterShortcuts* shortcuts = nullptr);
 
 }  // namespace application_views
 

@@ -59,8 +59,9 @@ TEST_F(LiveSessionUiTest, CaptionsAreTranslatedAndTheAnswerShortcutShowsThePromp
   press(panel, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
   QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
   ASSERT_NE(prompter, nullptr);
-  EXPECT_NE(find(QStringLiteral("orvane.prompter.pauseButton")), nullptr)
-      << "a live session can be paused from the prompter";
+  auto* end = find(QStringLiteral("orvane.prompter.endButton"));
+  ASSERT_NE(end, nullptr);
+  EXPECT_FALSE(end->isHidden()) << "a live session can be ended from the prompter";
   settle(std::chrono::milliseconds(1000));
   grab(prompter->window(), QStringLiteral("app-prompter-window"));
 }

@@ -7,7 +7,8 @@ namespace orvane::UIText {
 using ui_text::pick;
 
 QString prompterEndSession() {
-  return pick({.en = "End", .ko = "종료", .ja = "終了", .zh = "结束"});
+  return pick(
+      {.en = "End this session", .ko = "이번 세션 종료", .ja = "この回を終了", .zh = "结束这一场"});
 }
 
 QString prompterPause() {
@@ -19,11 +20,11 @@ QString prompterResume() {
 }
 
 QString prompterDisplayForm() {
-  return pick({.en = "Display", .ko = "표시 방식", .ja = "表示方法", .zh = "显示方式"});
+  return pick({.en = "Display form", .ko = "표시 방식", .ja = "表示方法", .zh = "显示方式"});
 }
 
 QString prompterSettings() {
-  return pick({.en = "Settings", .ko = "설정", .ja = "設定", .zh = "设置"});
+  return pick({.en = "Settings…", .ko = "설정…", .ja = "設定…", .zh = "设置…"});
 }
 
 QString prompterTranscriptTitle() {

@@ -104,6 +104,10 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("speaker.wave.2"),
       QStringLiteral("mic"),
       QStringLiteral("quote.bubble"),
+      QStringLiteral("macwindow"),
+      QStringLiteral("arrow.up.and.down.and.arrow.left.and.right"),
+      QStringLiteral("text.magnifyingglass"),
+      QStringLiteral("document.on.document"),
   };
   return table;
 }

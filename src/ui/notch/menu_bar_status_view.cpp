@@ -262,7 +262,7 @@ void IconPanelButtonLabel::paintEvent(QPaintEvent*) {
   const QColor tint = content_.tint.resolve(scheme);
   const QRectF icon(inner.left() + 3, inner.center().y() - 8, 16, 16);
   if (!DesignIcons::paint(painter, icon, content_.systemImage, tint)) {
-    // A symbol the icon table lacks ("macwindow", "hourglass"): a plain window outline keeps
+    // A symbol the icon table lacks ("hourglass"): a plain window outline keeps
     // the row's icon column filled.
     painter.save();
     painter.setPen(QPen(tint, 1.5));

@@ -7,13 +7,17 @@
 #include <cmath>
 
 #include "interview/reply/reply_assist_store.h"
+#include "model/data_layout.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "session/translation_session_store.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/prompter/prompter_answer.h"
+#include "ui/prompter/prompter_bank_pager.h"
 #include "ui/prompter/prompter_fit_scroll.h"
+#include "ui/prompter/prompter_rescue.h"
 #include "ui/prompter/prompter_sample.h"
+#include "ui/prompter/prompter_tabs.h"
 #include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/reply_assistant.h"
@@ -90,6 +94,7 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
   }
   buildTranscript();
   buildAnswerModule();
+  buildExtraModules();
   refresh();
 }
 
@@ -154,6 +159,75 @@ void PrompterContentView::buildAnswerModule() {
   column_->addWidget(fitScroll_, notch ? 1 : 0);
 }
 
+int PrompterContentView::moduleCount() const {
+  return (transcript_ ? 1 : 0) + (fitScroll_ ? 1 : 0) + (pager_ ? 1 : 0) + (tabs_ ? 1 : 0) +
+         (rescue_ ? 1 : 0);
+}
+
+void PrompterContentView::buildExtraModules() {
+  if (mode_ == AnswerDisplayMode::captionBar) return;
+  const bool reduceMotion = appearance_ != nullptr && appearance_->reducesMotion();
+  PrompterModel* selection = environment_.selectionModel;
+  for (PrompterModule module : layout_.visibleModules(mode_)) {
+    if (module == PrompterModule::bankPager) {
+      pager_ =
+          new PrompterBankPager(source_, layout_.answerFontSize, environment_.shortcuts, body_);
+    } else if (module == PrompterModule::tabs && selection != nullptr) {
+      tabs_ =
+          new PrompterTabs(source_, layout_.answerFontSize, mode_, *selection,
+                           environment_.shortcuts, environment_, scheduler_, reduceMotion, body_);
+      connect(selection, &PrompterModel::selectionChanged, this,
+              &PrompterContentView::updateAnswerForTab);
+    } else if (module == PrompterModule::rescue && selection != nullptr) {
+      const QString file =
+          environment_.defaults != nullptr
+              ? NotchRescuePhrase::fileLocation(DataLayout::current(*environment_.defaults))
+              : QString();
+      rescue_ = new PrompterRescue(layout_.answerFontSize, *selection, file, environment_.clipboard,
+                                   body_);
+    }
+  }
+  if (!pager_ && !tabs_ && !rescue_) return;
+  // Stacked in the layout's order, with the transcript and the answer where the layout puts them.
+  QList<QPair<QWidget*, int>> stacked;
+  for (PrompterModule module : layout_.visibleModules(mode_)) {
+    QWidget* widget = nullptr;
+    switch (module) {
+      case PrompterModule::transcript:
+        widget = transcript_;
+        break;
+      case PrompterModule::answer:
+        widget = fitScroll_;
+        break;
+      case PrompterModule::bankPager:
+        widget = pager_;
+        break;
+      case PrompterModule::tabs:
+        widget = tabs_;
+        break;
+      case PrompterModule::rescue:
+        widget = rescue_;
+        break;
+      case PrompterModule::status:
+        break;
+    }
+    if (widget == nullptr) continue;
+    stacked.append({widget, column_->stretch(column_->indexOf(widget))});
+  }
+  for (const auto& [widget, stretch] : stacked) column_->removeWidget(widget);
+  for (const auto& [widget, stretch] : stacked) column_->addWidget(widget, stretch);
+  updateAnswerForTab();
+}
+
+void PrompterContentView::updateAnswerForTab() {
+  if (!tabs_) return;
+  // Another tab's content takes the answer's place and its share of the height.
+  const bool showsAnswer = environment_.selectionModel->selection().tab == NotchAnswerTab::answer;
+  if (fitScroll_) fitScroll_->setVisible(showsAnswer);
+  const int answerStretch = mode_ == AnswerDisplayMode::notch ? 1 : 0;
+  column_->setStretchFactor(tabs_, showsAnswer ? 0 : std::max(answerStretch, 1));
+}
+
 void PrompterContentView::refresh() {
   const QString sampleAnswer = environment_.sampleAnswer.value_or(PrompterSample::shortAnswer());
   PrompterContent next = prompterContent(source_, sampleAnswer);
@@ -167,7 +241,7 @@ void PrompterContentView::refresh() {
 
 void PrompterContentView::rebuildAnswer() {
   answer_ = nullptr;
-  const int kept = (transcript_ ? 1 : 0) + (fitScroll_ ? 1 : 0);
+  const int kept = moduleCount();
   while (column_->count() > kept) {
     QLayoutItem* item = column_->takeAt(column_->count() - 1);
     delete item->widget();

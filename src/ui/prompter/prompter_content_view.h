@@ -23,6 +23,9 @@ namespace platform {
 class DesktopAppearance;
 }
 class PrompterAnswer;
+class PrompterBankPager;
+class PrompterRescue;
+class PrompterTabs;
 class PrompterFitScroll;
 class PrompterModel;
 class PrompterTranscript;
@@ -67,6 +70,11 @@ class PrompterContentView final : public QWidget {
   // caption bar or when the layout turns the answer off.
   PrompterAnswer* answerModule() const { return answerModule_; }
   PrompterFitScroll* fitScroll() const { return fitScroll_; }
+  // The bank pager, tabs and rescue phrases where the layout turns them on (notch and window
+  // forms; tabs and rescue only with a selection model in the environment).
+  PrompterBankPager* pager() const { return pager_; }
+  PrompterTabs* tabs() const { return tabs_; }
+  PrompterRescue* rescue() const { return rescue_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +85,9 @@ class PrompterContentView final : public QWidget {
   void updateCap();
   void reportNeed();
   void buildAnswerModule();
+  void buildExtraModules();
+  void updateAnswerForTab();
+  int moduleCount() const;
 
   AnswerDisplayMode mode_;
   PrompterLayout layout_;
@@ -92,6 +103,9 @@ class PrompterContentView final : public QWidget {
   QLabel* answer_ = nullptr;  // the caption bar's
   PrompterAnswer* answerModule_ = nullptr;
   PrompterFitScroll* fitScroll_ = nullptr;
+  PrompterBankPager* pager_ = nullptr;
+  PrompterTabs* tabs_ = nullptr;
+  PrompterRescue* rescue_ = nullptr;
   double captionShortfall_ = 0;
 };
 

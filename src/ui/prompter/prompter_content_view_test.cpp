@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QScrollArea>
 #include <cmath>
 
 #include "foundation/notification_center.h"
 #include "session/translation_session_store_test_fixture.h"
-#include "ui/prompter/prompter_control_bar.h"
 #include "ui/prompter/prompter_fit_scroll.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/scripted_reply_assistant_test_fixture.h"
@@ -99,75 +97,6 @@ TEST_F(PrompterContentFitTest, TheCaptionBarNeedCountsLinesAddedWhileShown) {
   answer(longAnswer(4));
   EXPECT_GT(needs.back(), before + 40);
   EXPECT_EQ(needs.back(), std::ceil(view.neededHeight(560)));
-}
-
-struct PauseCase {
-  bool hasSession;
-  bool isRunning;
-  bool isPaused;
-  bool shows;
-};
-
-class PrompterPauseTest : public ::testing::TestWithParam<PauseCase> {};
-
-TEST_P(PrompterPauseTest, ThePauseButtonShowsOnlyWithSomethingToPauseOrResume) {
-  const PauseCase c = GetParam();
-  EXPECT_EQ(PrompterControlBar::showsPause(c.hasSession, c.isRunning, c.isPaused), c.shows);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, PrompterPauseTest,
-    ::testing::Values(PauseCase{false, false, false, false}, PauseCase{false, true, false, false},
-                      PauseCase{true, false, false, false}, PauseCase{true, true, false, true},
-                      PauseCase{true, true, true, true}, PauseCase{true, false, true, true}));
-
-class PrompterControlBarSessionTest : public test::TranslationSessionStoreTest {};
-
-TEST_F(PrompterControlBarSessionTest, ThePauseButtonFollowsTheSession) {
-  auto& session = makeStore();
-  PrompterControlBar bar(AnswerDisplayMode::window, PrompterSource::makeLive(&session, nullptr), {},
-                         PrompterControlBar::Form::full);
-  bar.show();
-  int hintChanges = 0;
-  QObject::connect(&bar, &PrompterControlBar::sizeHintChanged, [&] { ++hintChanges; });
-  QPushButton* pause = bar.pauseButton();
-  EXPECT_FALSE(pause->isVisible()) << "no session runs";
-  const int idleWidth = bar.sizeHint().width();
-
-  session.setIsRunning(true);
-  EXPECT_TRUE(pause->isVisible());
-  EXPECT_TRUE(pause->isEnabled());
-  EXPECT_EQ(pause->text(), PrompterControlBar::pauseTitle(false));
-  EXPECT_GT(bar.sizeHint().width(), idleWidth);
-
-  session.setIsPaused(true);
-  EXPECT_TRUE(pause->isVisible());
-  EXPECT_EQ(pause->text(), PrompterControlBar::pauseTitle(true));
-
-  session.setIsPaused(false);
-  session.setIsRunning(false);
-  EXPECT_FALSE(pause->isVisible());
-  EXPECT_EQ(hintChanges, 2);
-}
-
-TEST_F(PrompterControlBarSessionTest, TheSampleAndTheHiddenCaptionBarRowHaveNoPauseButton) {
-  PrompterControlBar sample(AnswerDisplayMode::window, PrompterSource::sample(), {},
-                            PrompterControlBar::Form::full);
-  sample.show();
-  EXPECT_FALSE(sample.pauseButton()->isVisible());
-
-  auto& session = makeStore();
-  session.setIsRunning(true);
-  std::unique_ptr<PrompterControlBar> row(PrompterControlBar::captionBarRow(
-      AnswerDisplayMode::captionBar, PrompterSource::makeLive(&session, nullptr), {}, false));
-  row->show();
-  EXPECT_FALSE(row->pauseButton()->isVisible());
-  row->setControlsVisible(true);
-  EXPECT_TRUE(row->pauseButton()->isVisible());
-  session.setIsRunning(false);
-  EXPECT_FALSE(row->pauseButton()->isVisible());
-  row->setControlsVisible(true);
-  EXPECT_FALSE(row->pauseButton()->isVisible()) << "showing the controls brings no pause back";
 }
 
 }  // namespace

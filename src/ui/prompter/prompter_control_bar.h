@@ -3,55 +3,55 @@
 #include <QWidget>
 
 #include "model/answer_display_mode.h"
+#include "ui/prompter/prompter_controls_rules.h"
+#include "ui/windows/floating_caption_handles.h"
 #include "ui/windows/prompter_control_actions.h"
 #include "ui/windows/prompter_source.h"
 
-class QPushButton;
-
 namespace orvane {
 
-// The prompter's controls: end the session, pause or resume it, switch the display form, open
-// the settings and quit. The window form shows them all; the caption bar's compact row keeps
-// pause, end and the display form, shown while the controls are.
+class DisplayModeSwitch;
+class PrompterIconButton;
+
+// The prompter's dark capsule of controls: the drag handle, the end button (window form, live,
+// with something to end), the display-form switch, a separator, Settings and Quit.
 class PrompterControlBar final : public QWidget {
   Q_OBJECT
 
  public:
-  enum class Form { full, captionBarRow };
-
+  // `dragHost` moves the window from the handle; without one the handle only shows.
   PrompterControlBar(AnswerDisplayMode mode, PrompterSource source, PrompterControlActions actions,
-                     Form form, QWidget* parent = nullptr);
+                     FloatingFrameHost dragHost = {}, QWidget* parent = nullptr);
 
-  // The caption bar's row, given whether the controls show.
-  static PrompterControlBar* captionBarRow(AnswerDisplayMode mode, PrompterSource source,
-                                           PrompterControlActions actions, bool controlsVisible,
-                                           QWidget* parent = nullptr);
-
-  void setControlsVisible(bool visible);
   // The whole bar's opacity, for its fade.
   void setOpacity(double opacity);
   double opacity() const { return opacity_; }
-  // The pause button's title for the session's state.
-  static QString pauseTitle(bool isPaused);
-  // There is nothing to pause or resume unless a session runs or is paused.
-  static bool showsPause(bool hasSession, bool isRunning, bool isPaused);
 
-  QPushButton* pauseButton() const { return pause_; }
+  // The live session's state; none for the sample.
+  std::optional<prompter_controls::SessionState> sessionState() const;
+
+  PrompterIconButton* endButton() const { return end_; }
+  DisplayModeSwitch* modeSwitch() const { return switch_; }
 
  signals:
-  // The pause button came or went: the bar's size hint changed.
+  // The end button came or went: the bar's size hint changed.
   void sizeHintChanged();
 
- private:
-  void updatePause();
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
+ private:
+  void updateEnd();
+
+  AnswerDisplayMode mode_;
   PrompterSource source_;
   PrompterControlActions actions_;
-  QPushButton* pause_ = nullptr;
-  QList<QWidget*> buttons_;
-  bool controlsVisible_ = true;
-  bool pauseVisible_ = true;
+  PrompterIconButton* end_ = nullptr;
+  DisplayModeSwitch* switch_ = nullptr;
   double opacity_ = 1;
 };
+
+// The live session's state as the controls read it; none for the sample or a session gone.
+std::optional<prompter_controls::SessionState> prompterSessionState(const PrompterSource& source);
 
 }  // namespace orvane

@@ -12,6 +12,7 @@ namespace orvane {
 
 class Clipboard;
 class PrompterModel;
+class PrompterShortcuts;
 class UserDefaults;
 
 // Receives fit reports; none withdraws the last one.
@@ -41,6 +42,12 @@ struct PrompterEnvironment {
   const UserDefaults* defaults = nullptr;
   // Where copy buttons put their text; none: the desktop clipboard.
   Clipboard* clipboard = nullptr;
+  // The model whose tab and rescue-phrase selection the tabs and rescue modules share; none:
+  // those modules are left out.
+  PrompterModel* selectionModel = nullptr;
+  // The answer hot keys the pager pages through and whose hints the modules show; none: the
+  // arrows do nothing and no hints show.
+  PrompterShortcuts* shortcuts = nullptr;
 };
 
 }  // namespace orvane

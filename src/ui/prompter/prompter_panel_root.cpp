@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
 #include "ui/design/listening_meter.h"
+#include "ui/prompter/prompter_caption_strip.h"
 #include "ui/prompter/prompter_content.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
@@ -31,9 +32,7 @@ PrompterPanelRoot::PrompterPanelRoot(const PrompterViewContext& context, Schedul
       scheduler_(scheduler),
       appearance_(appearance),
       controlsOpacity_(scheduler, 0, [this] {
-        if (controls_ && context_.mode != AnswerDisplayMode::captionBar) {
-          controls_->setOpacity(controlsOpacity_.value());
-        }
+        if (controls_) controls_->setOpacity(controlsOpacity_.value());
       }) {
   setObjectName(QStringLiteral("orvane.prompter"));
   setAttribute(Qt::WA_TranslucentBackground);
@@ -50,6 +49,7 @@ void PrompterPanelRoot::rebuild() {
   drag_ = nullptr;
   content_ = nullptr;
   controls_ = nullptr;
+  strip_ = nullptr;
   grip_ = nullptr;
   meter_ = nullptr;
 
@@ -65,7 +65,9 @@ void PrompterPanelRoot::rebuild() {
   if (context_.model) {
     environment.sampleAnswer = PrompterSample::answer(context_.model->defaults());
     environment.defaults = &context_.model->defaults();
+    environment.selectionModel = context_.model;
   }
+  environment.shortcuts = context_.shortcuts;
   if (context_.reportBarNeed) {
     environment.barNeedSink = [report = context_.reportBarNeed, paddings](double height) {
       report(captionBarNeed(height, paddings));
@@ -87,17 +89,18 @@ void PrompterPanelRoot::rebuild() {
 
   const bool controlsVisible = context_.model && context_.model->controlsVisible();
   if (mode == AnswerDisplayMode::captionBar) {
-    controls_ =
-        PrompterControlBar::captionBarRow(mode, source, context_.actions, controlsVisible, this);
+    strip_ = new PrompterCaptionStrip(source, context_.actions, context_.model, scheduler_,
+                                      context_.dragHost, this);
+    strip_->setControlsVisible(controlsVisible);
     if (!layout_.isEnabled(PrompterModule::status)) {
       TranslationSessionStore* session = source.live ? source.live->session.data() : nullptr;
       meter_ = new SourceListeningMeter(session, scheduler_, appearance_, this);
     }
   } else {
-    controls_ = new PrompterControlBar(mode, source, context_.actions,
-                                       PrompterControlBar::Form::full, this);
+    controls_ = new PrompterControlBar(mode, source, context_.actions, context_.dragHost, this);
+    connect(controls_, &PrompterControlBar::sizeHintChanged, this,
+            &PrompterPanelRoot::placeChildren);
   }
-  connect(controls_, &PrompterControlBar::sizeHintChanged, this, &PrompterPanelRoot::placeChildren);
   updateControls(false);
   placeChildren();
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
@@ -108,7 +111,7 @@ void PrompterPanelRoot::rebuild() {
 void PrompterPanelRoot::updateControls(bool animated) {
   const bool visible = context_.model && context_.model->controlsVisible();
   if (context_.mode == AnswerDisplayMode::captionBar) {
-    if (controls_) controls_->setControlsVisible(visible);
+    if (strip_) strip_->setControlsVisible(visible);
     if (visible && !grip_) {
       grip_ = new FloatingCaptionResizeHandle(context_.gripHost, {280, 90}, this);
       placeChildren();
@@ -140,9 +143,10 @@ void PrompterPanelRoot::placeChildren() {
   }
   if (controls_) {
     const QSize size = controls_->sizeHint();
-    const bool bar = context_.mode == AnswerDisplayMode::captionBar;
-    const int top = bar ? 3 : 5;
-    controls_->setGeometry(all.width() - 8 - size.width(), top, size.width(), size.height());
+    controls_->setGeometry(all.width() - 8 - size.width(), 5, size.width(), size.height());
+  }
+  if (strip_) {
+    strip_->setGeometry(8, 3, std::max(0, all.width() - 16), strip_->sizeHint().height());
   }
   if (meter_) {
     const QSize size = meter_->sizeHint();

@@ -17,6 +17,7 @@ class DesktopAppearance;
 class FloatingCaptionDragSurface;
 class FloatingCaptionResizeHandle;
 class PrompterContentView;
+class PrompterCaptionStrip;
 class PrompterControlBar;
 class SourceListeningMeter;
 
@@ -34,7 +35,10 @@ class PrompterPanelRoot final : public QWidget {
                     platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
 
   PrompterContentView* content() const { return content_; }
+  // The window form's control bar; none in the caption bar.
   PrompterControlBar* controls() const { return controls_; }
+  // The caption bar's control strip; none in the window form.
+  PrompterCaptionStrip* strip() const { return strip_; }
   FloatingCaptionResizeHandle* grip() const { return grip_; }
   SourceListeningMeter* meter() const { return meter_; }
   double controlsOpacity() const { return controlsOpacity_.value(); }
@@ -55,6 +59,7 @@ class PrompterPanelRoot final : public QWidget {
   FloatingCaptionDragSurface* drag_ = nullptr;
   PrompterContentView* content_ = nullptr;
   PrompterControlBar* controls_ = nullptr;
+  PrompterCaptionStrip* strip_ = nullptr;
   FloatingCaptionResizeHandle* grip_ = nullptr;
   SourceListeningMeter* meter_ = nullptr;
   MotionValue controlsOpacity_;

@@ -71,7 +71,8 @@ TEST_F(PrompterPanelRootTest, TheWindowControlsFadeInWithinFifteenHundredths) {
 TEST_F(PrompterPanelRootTest, TheGripExistsOnlyWhileTheControlsShow) {
   auto root = makeRoot(AnswerDisplayMode::captionBar);
   EXPECT_EQ(root->grip(), nullptr);
-  EXPECT_NE(root->controls(), nullptr) << "the compact row is always there";
+  EXPECT_NE(root->strip(), nullptr) << "the strip is always there";
+  EXPECT_EQ(root->controls(), nullptr);
   model.setControlsVisible(true);
   ASSERT_NE(root->grip(), nullptr);
   EXPECT_EQ(root->grip()->geometry(), QRect(720 - 28, 200 - 28, 28, 28));
@@ -97,10 +98,6 @@ TEST_F(PrompterPanelRootTest, TheCaptionBarReportsItsNeedWithThePaddings) {
   needs.clear();
   makeRoot(AnswerDisplayMode::window);
   EXPECT_TRUE(needs.empty());
-}
-
-TEST(PrompterControlBarTest, PauseTitleFollowsTheSession) {
-  EXPECT_NE(PrompterControlBar::pauseTitle(true), PrompterControlBar::pauseTitle(false));
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ void PrompterWindowController::show(AnswerDisplayMode mode, ReplyAssistant* assi
     context.assistant = assistant;
     context.model = &deps_.model;
     context.actions = controlActions();
+    context.shortcuts = &deps_.shortcuts;
     context.dragHost = frameHost(false);
     context.gripHost = frameHost(true);
     context.reportBarNeed = [this, alive](double height) {

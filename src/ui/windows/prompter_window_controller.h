@@ -31,6 +31,8 @@ struct PrompterViewContext {
   AnswerDisplayMode mode = AnswerDisplayMode::window;
   ReplyAssistant* assistant = nullptr;
   PrompterModel* model = nullptr;
+  // The answer hot keys the prompter's modules page through and hint at.
+  PrompterShortcuts* shortcuts = nullptr;
   PrompterControlActions actions;
   // Moves the panel for the drag surface, and resizes it for the grip.
   FloatingFrameHost dragHost;
