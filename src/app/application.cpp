@@ -454,6 +454,7 @@ void Application::runStartup(const QStringList& arguments) {
           .briefingWorkflow = &replyStores_->briefingWorkflow(),
           .updates = [this] { return updates_.get(); },
           .workspace = &s.workspace,
+          .fileChooser = &s.fileChooser,
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

@@ -89,6 +89,8 @@ class ShellViews {
     std::function<AppUpdateChecker*()> updates = nullptr;
     // Opens and reveals reports and tells which settings pages the desktop has; may be null.
     platform::Workspace* workspace = nullptr;
+    // The bank page's folder chooser and the custom bank sheet's file chooser; may be null.
+    platform::FileChooser* fileChooser = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

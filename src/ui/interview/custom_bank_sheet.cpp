@@ -556,27 +556,38 @@ void CustomBankSheet::refreshResult() {
   }
   list->addStretch(1);
   scroll->setWidget(findings);
+  findings->setAutoFillBackground(false);
   column->addWidget(scroll, 1);
 
   auto* save = new QHBoxLayout;
   save->setSpacing(12);
+  auto* modeRow = new QHBoxLayout;
+  modeRow->setSpacing(12);
   const std::optional<qint64> existing = model_->existingCount();
   if (existing && result->isImportable()) {
     QLabel* text = label(UIText::customBankExisting(document.company, *existing), kSmall,
                          DesignColor::warning, appearance, resultHost_);
     text->setObjectName(name("existing"));
-    save->addWidget(text);
+    modeRow->addWidget(text);
     auto* mode = new QComboBox(resultHost_);
     mode->setObjectName(name("mode"));
     mode->addItem(UIText::customBankModeMerge());
     mode->addItem(UIText::customBankModeOverwrite());
-    mode->setMaximumWidth(230);
+    mode->setMaximumWidth(360);
     mode->setCurrentIndex(model_->mode() == CustomBankImport::SaveMode::merge ? 0 : 1);
     connect(mode, &QComboBox::activated, this, [this](int index) {
       model_->setMode(index == 0 ? CustomBankImport::SaveMode::merge
                                  : CustomBankImport::SaveMode::overwrite);
     });
-    save->addWidget(mode);
+    modeRow->addWidget(mode);
+    modeRow->addStretch(1);
+    auto* modeBox = new QWidget(resultHost_);
+    modeBox->setObjectName(name("modeRow"));
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    modeBox->setLayout(modeRow);
+    column->addWidget(modeBox);
+  } else {
+    delete modeRow;
   }
   if (const std::optional<QString>& saved = model_->savedMessage()) {
     save->addWidget(new bank_views::SymbolView(QStringLiteral("checkmark.circle.fill"), 12,

@@ -173,8 +173,14 @@ InterviewBankPage::InterviewBankPage(Dependencies dependencies, std::optional<QS
   column->setContentsMargins(48, 24, 48, 32);
   column->setSpacing(24);
 
+  // The header's actions wrap below the company control and the count: the work window's page is
+  // often narrower than the four capsules in one row.
+  auto* headerColumn = new QVBoxLayout;
+  headerColumn->setSpacing(12);
   auto* header = new QHBoxLayout;
   header->setSpacing(8);
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
   if (company_ && deps_.assist) {
     currentCompany_ = new QLabel(content);
     currentCompany_->setObjectName(name("currentCompany"));
@@ -205,27 +211,30 @@ InterviewBankPage::InterviewBankPage(Dependencies dependencies, std::optional<QS
   open->setObjectName(name("openFolder"));
   open->setEnabled(deps_.workspace != nullptr);
   connect(open, &QAbstractButton::clicked, this, &InterviewBankPage::openBankFolder);
-  header->addWidget(open);
+  actions->addWidget(open);
   auto* custom = new WorkbenchCapsuleButton(UIText::bankPageCustomBank(), false,
                                             DesignColor::accent, appearance, content);
   custom->setObjectName(name("customBank"));
   custom->setToolTip(UIText::bankPageCustomBankHelp());
   connect(custom, &QAbstractButton::clicked, this, &InterviewBankPage::openCustomBankSheet);
-  header->addWidget(custom);
+  actions->addWidget(custom);
   auto* choose = new WorkbenchCapsuleButton(UIText::bankPageChooseFolder(), false,
                                             DesignColor::accent, appearance, content);
   choose->setObjectName(name("chooseFolder"));
   choose->setToolTip(UIText::bankPageChooseFolderHelp());
   choose->setEnabled(deps_.fileChooser != nullptr);
   connect(choose, &QAbstractButton::clicked, this, &InterviewBankPage::chooseFolder);
-  header->addWidget(choose);
+  actions->addWidget(choose);
+  actions->addStretch(1);
   header->addStretch(1);
   count_ = new QLabel(content);
   count_->setObjectName(name("count"));
   count_->setFont(WorkbenchMonoLabel::monospacedFont({11, QFont::Normal}));
   bank_views::tint(count_, DesignColor::textTertiary, appearance);
   header->addWidget(count_);
-  column->addLayout(header);
+  headerColumn->addLayout(header);
+  headerColumn->addLayout(actions);
+  column->addLayout(headerColumn);
 
   body_ = new QWidget(content);
   bodyLayout_ = new QVBoxLayout(body_);
@@ -234,6 +243,8 @@ InterviewBankPage::InterviewBankPage(Dependencies dependencies, std::optional<QS
   column->addWidget(body_);
   column->addStretch(1);
   scroll_->setWidget(content);
+  // The scroll area fills its widget with the light palette otherwise.
+  content->setAutoFillBackground(false);
 
   connect(&appearance, &platform::DesktopAppearance::changed, this, [this] { update(); });
   refreshHeader();
