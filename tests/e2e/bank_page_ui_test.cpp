@@ -168,6 +168,9 @@ TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
   click(name);
   name->selectAll();
   QTest::keyClicks(name, other);
+  settle();
+  // The completer's popup may have taken a key: the field holds the whole path when Open is hit.
+  if (name->text() != other) name->setText(other);
   auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
   ASSERT_NE(buttons, nullptr);
   QPointer<QFileDialog> open(dialog);
@@ -175,6 +178,8 @@ TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
   settle();
   // A typed folder path first opens that folder in the dialog; the next press chooses it.
   if (open && open->isVisible()) click(buttons->button(QDialogButtonBox::Open));
+  settle();
+  ASSERT_TRUE(!open || !open->isVisible()) << name->text().toStdString();
   ASSERT_TRUE(waitUntil(
       [&] {
         return QString::fromUtf8(readAll(settingsFile())).contains(QStringLiteral("Other Bank"));
