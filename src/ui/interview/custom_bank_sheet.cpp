@@ -129,7 +129,9 @@ QWidget* findingRow(const CustomBankIssue& issue, platform::DesktopAppearance& a
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
+      // Out of the tree at once, so that look-ups by name find only the new one.
       widget->hide();
+      widget->setParent(nullptr);
       widget->deleteLater();
     }
     delete item;
@@ -486,7 +488,12 @@ void CustomBankSheet::companyEdited() {
 void CustomBankSheet::refreshCheckButton() {
   const bool prominent = !model_->result().has_value();
   if (!check_ || check_->isProminent() != prominent) {
-    delete check_;
+    // The old button may be the one whose click got here: let it finish first.
+    if (check_) {
+      check_->setObjectName(QString());
+      check_->hide();
+      check_->deleteLater();
+    }
     check_ = new WorkbenchCapsuleButton(UIText::customBankCheck(), prominent, DesignColor::accent,
                                         deps_.appearance, checkSlot_);
     check_->setObjectName(name("check"));

@@ -298,7 +298,9 @@ void InterviewBankPage::rebuildBody() {
   const int scrolled = scroll_->verticalScrollBar()->value();
   while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
+      // Out of the tree at once, so that look-ups by name find only the new one.
       widget->hide();
+      widget->setParent(nullptr);
       widget->deleteLater();
     }
     delete item;
