@@ -13,6 +13,7 @@
 
 #include "app/menu_commands.h"
 #include "cloud/product_site_url.h"
+#include "foundation/background.h"
 #include "foundation/user_defaults.h"
 #include "interview/bank/interview_bank.h"
 #include "interview/persona/meeting_project.h"
@@ -23,9 +24,11 @@
 #include "model/display_preferences.h"
 #include "model/text/settings_text.h"
 #include "model/text/ui_text_capture.h"
+#include "platform/desktop/file_chooser.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/workspace.h"
 #include "platform/desktop/xcb_global_hot_keys.h"
+#include "platform/reading/mecab_reading_service.h"
 #include "session/translation_session_store.h"
 #include "ui/account/account_view.h"
 #include "ui/account/app_update_banner.h"
@@ -34,6 +37,8 @@
 #include "ui/design/design_color.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/assist_profile_editor_view.h"
+#include "ui/interview/custom_bank_sheet.h"
+#include "ui/interview/interview_bank_page.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
 #include "ui/notch/menu_bar_status_view.h"
@@ -60,6 +65,7 @@
 #include "ui/windows/qt_settings_window.h"
 #include "ui/windows/workbench_model.h"
 #include "ui/workbench/review_view.h"
+#include "ui/workbench/work_window_sheets.h"
 #include "ui/workbench/workbench_view.h"
 
 namespace orvane::application_views {
@@ -159,6 +165,50 @@ NotchShellController::ViewFactory ShellViews::factory() {
 }
 
 namespace {
+
+// The custom bank sheet inside the prepare page's own dialog, which 关闭 and 完成 close.
+QWidget* makeCustomBankSheet(const ShellViews::Dependencies& deps,
+                             const std::optional<QString>& company, const QString& root,
+                             std::function<void(const QString&)> saved, Clipboard& clipboard,
+                             QWidget* parent) {
+  QPointer<QWidget> host(parent);
+  return new CustomBankSheet(
+      std::make_unique<CustomBankImportModel>(company, root, deps.scheduler), std::move(saved),
+      [host] {
+        if (host) host->window()->close();
+      },
+      CustomBankSheet::Dependencies{
+          .appearance = deps.appearance, .clipboard = &clipboard, .fileChooser = deps.fileChooser},
+      parent);
+}
+
+// The bank editor page: its company menu above the interview bank page of the chosen company.
+QWidget* makeBankEditor(const ShellViews::Dependencies& deps, WorkbenchModel& workbench,
+                        std::function<void()> close, Clipboard& clipboard, QWidget* parent) {
+  ReplyAssistStore* assist = deps.assistStore;
+  UserDefaults& defaults = deps.standardDefaults;
+  Scheduler& scheduler = deps.scheduler;
+  platform::DesktopAppearance& appearance = deps.appearance;
+  platform::Workspace* workspace = deps.workspace;
+  platform::FileChooser* chooser = deps.fileChooser;
+  return new BankEditorSheet(
+      assist, workbench, appearance,
+      [assist, &defaults, &scheduler, &appearance, workspace, chooser, &clipboard](
+          const std::optional<QString>& company, QWidget* pageParent) -> QWidget* {
+        return new InterviewBankPage(
+            InterviewBankPage::Dependencies{.assist = assist,
+                                            .defaults = defaults,
+                                            .readings = platform::MecabReadingService::shared(),
+                                            .clock = scheduler,
+                                            .pool = BackgroundPool::general(),
+                                            .appearance = appearance,
+                                            .workspace = workspace,
+                                            .fileChooser = chooser,
+                                            .clipboard = &clipboard},
+            company, pageParent);
+      },
+      std::move(close), parent);
+}
 
 // Whether the desktop has the settings page a permission status points to.
 std::function<bool(PrivacySettingsPane)> privacyPaneProbe(platform::Workspace* workspace) {
@@ -373,15 +423,28 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                              &workbench = request.workbench](QWidget* reviewParent) {
                               return makeReviewPage(deps_, workbench, showLibrary, reviewParent);
                             },
+                        .makeBriefingLiveSummary =
+                            [this, &session = request.session](QWidget* summaryParent) {
+                              return makeBriefingLiveSummary(deps_, session, summaryParent);
+                            },
+                        .makeCustomBankSheet = [this](const std::optional<QString>& company,
+                                                      const QString& root,
+                                                      std::function<void(const QString&)> saved,
+                                                      QWidget* sheetParent) -> QWidget* {
+                          return makeCustomBankSheet(deps_, company, root, std::move(saved),
+                                                     clipboard_, sheetParent);
+                        },
                         .makeOnboardingPage =
                             [this, &session = request.session](std::function<void()> close,
                                                                QWidget* pageParent) {
                               return makeOnboardingPage(deps_, session, std::move(close),
                                                         pageParent);
                             },
-                        .makeBriefingLiveSummary =
-                            [this, &session = request.session](QWidget* summaryParent) {
-                              return makeBriefingLiveSummary(deps_, session, summaryParent);
+                        .makeBankEditorPage =
+                            [this, &workbench = request.workbench](std::function<void()> close,
+                                                                   QWidget* pageParent) {
+                              return makeBankEditor(deps_, workbench, std::move(close), clipboard_,
+                                                    pageParent);
                             },
                         .hasPrivacyPane = privacyPaneProbe(deps_.workspace),
                     },

@@ -92,8 +92,9 @@ class ShellViews {
     platform::Workspace* workspace = nullptr;
     // The onboarding guide's permission checks; may be null (no statuses are read).
     SystemPermissions* permissions = nullptr;
-    // The onboarding's résumé file and where a briefing's minutes are exported; none: no import
-    // button, and the export chips do nothing.
+    // The onboarding's résumé file, the bank page's folder, the custom bank sheet's file and
+    // where a briefing's minutes are exported; may be null (no import button, the export chips
+    // do nothing).
     platform::FileChooser* fileChooser = nullptr;
     // How the résumé file is read; may be null.
     std::shared_ptr<platform::DocumentReader> documents = nullptr;

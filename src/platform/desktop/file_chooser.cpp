@@ -130,6 +130,10 @@ void QtFileChooser::chooseFile(const FileRequest& request, QWidget* parent, File
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setDirectory(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
   if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
+  if (!request.confirmTitle.isEmpty()) {
+    dialog->setLabelText(QFileDialog::Accept, request.confirmTitle);
+  }
+  if (!request.message.isEmpty()) dialog->setWindowTitle(request.message);
   auto shared = std::make_shared<FileAnswer>(std::move(answer));
   QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, shared](int result) {
     if (!*shared) return;

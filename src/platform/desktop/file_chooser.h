@@ -32,6 +32,10 @@ class FileChooser {
     QStringList nameFilters;
     // Where the chooser opens; empty: the user's home folder.
     QString startFolder;
+    // The window title saying what the file is for; empty: the dialog's own.
+    QString message = {};
+    // The title of the confirm button; empty: the dialog's own.
+    QString confirmTitle = {};
   };
   // The chosen file's absolute path, none when the user cancelled, or why the chooser failed.
   using FileAnswer = std::function<void(std::expected<std::optional<QString>, QString> file)>;

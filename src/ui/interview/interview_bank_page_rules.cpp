@@ -1,0 +1,49 @@
+#include "ui/interview/interview_bank_page_rules.h"
+
+#include "interview/bank/bank_markdown.h"
+#include "interview/bank/notch_company_cheat_sheet.h"
+
+namespace orvane::bank_page {
+
+QList<InterviewEntry> visibleEntries(const QList<InterviewEntry>& entries,
+                                     const std::optional<QString>& company) {
+  const QString& source = company ? *company : interview_bank::kGeneralSource;
+  QList<InterviewEntry> visible;
+  for (const InterviewEntry& entry : entries) {
+    if (entry.source == source) visible.append(entry);
+  }
+  return visible;
+}
+
+QString entryNumber(qsizetype position) {
+  return QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0'));
+}
+
+QuickNotes quickNotes(const QString& companyNotes, const QList<InterviewEntry>& entries) {
+  const NotchCompanyCheatSheet sheet = NotchCompanyCheatSheet::fromNotes(companyNotes);
+  return {.highlights = sheet.highlights,
+          .business = sheet.business,
+          .cautions = sheet.cautions,
+          .reverseQuestions =
+              NotchCompanyCheatSheet::reverseQuestionsFor(entries, sheet.reverseQuestions)};
+}
+
+QList<DetailLine> detailLines(const InterviewEntry& entry) {
+  QList<DetailLine> lines;
+  for (const QString& point : entry.points) {
+    if (point.startsWith(u'⚠')) {
+      lines.append({DetailLine::Kind::warningPoint, point});
+    } else {
+      lines.append({DetailLine::Kind::point, QString::fromUtf8("・") + point});
+    }
+  }
+  if (entry.points.isEmpty()) {
+    lines.append({DetailLine::Kind::answer, entry.answer.left(kAnswerPreviewLength)});
+  }
+  for (const QString& caution : entry.cautions) {
+    lines.append({DetailLine::Kind::caution, QString::fromUtf8("※ ") + caution});
+  }
+  return lines;
+}
+
+}  // namespace orvane::bank_page

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/application.h"
+#include "e2e/app_ui_fixture.h"
+#include "platform/desktop/file_chooser.h"
+#include "ui/design/menu_value_label.h"
+#include "ui/windows/workbench_model.h"
+
+namespace orvane::test {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class BankPageUiTest : public ApplicationUiTest {
+ protected:
+  QString bankFolder() const { return home() + QStringLiteral("/bank"); }
+
+  void writeBank() {
+    ASSERT_TRUE(QDir().mkpath(bankFolder() + u8("/题库")));
+    QFile file(bankFolder() + u8("/题库/A社.md"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        u8("# A社 题库\n\n## 面试常见问题 + 参考回答\n\n"
+           "**Q1. 自己紹介をお願いします。**\n> はじめまして。物流の仕事をしてきました。\n\n"
+           "答题要点：经历 / 动机\n\n"
+           "**Q2. 当社を志望した理由を教えてください。**\n> 御社の物流改革に惹かれました。\n\n"
+           "答题要点：要確認：最近のニュース\n")
+            .toUtf8());
+  }
+
+  // The page's entry rows in order.
+  QList<QWidget*> entryRows() const {
+    QList<QWidget*> rows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      for (QWidget* row : top->findChildren<QWidget*>(QStringLiteral("orvane.bankPage.entry"))) {
+        if (row->isVisible()) rows.append(row);
+      }
+    }
+    return rows;
+  }
+};
+
+// The bank editor shows the page of a company picked in its menu; the AI custom bank sheet
+// copies the prompt, checks a pasted answer, merges it into the company's file after a backup and
+// makes the company the interview company; the folder picker stores the chosen folder.
+TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
+  writeBank();
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.interviewBankFolder"), bankFolder());
+  writeSettings(settings);
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+
+  // What a company's Edit does until the companies page exists: the bank editor for A社.
+  application.workbench().setBankCompany(u8("A社"));
+  application.workbench().setBankEditorPresented(true);
+  auto* menu = waitForWidget<MenuValueButton>(QStringLiteral("orvane.bankSheet.company"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->label().text(), u8("A社"));
+  ASSERT_TRUE(waitUntil([&] { return entryRows().size() == 2; }, kWindowTimeout));
+  auto* count = find<QLabel>(QStringLiteral("orvane.bankPage.count"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), QStringLiteral("2 Q"));
+  QWidget* page = find(QStringLiteral("orvane.bankPage.page"));
+  ASSERT_NE(page, nullptr);
+  settle();
+  grab(page->window(), QStringLiteral("e2e-bank-page"));
+
+  // Expanding the second entry shows its points, the ⚠ one unchanged.
+  auto* toggle =
+      entryRows()[1]->findChild<QAbstractButton*>(QStringLiteral("orvane.bankPage.entry.toggle"));
+  ASSERT_NE(toggle, nullptr);
+  click(toggle);
+  ASSERT_TRUE(waitUntil(
+      [&] { return entryRows()[1]->findChild<QWidget*>(u8("orvane.bankPage.entry.detail")); },
+      kWindowTimeout));
+  QStringList shown;
+  for (QLabel* line : entryRows()[1]->findChildren<QLabel*>()) shown.append(line->text());
+  EXPECT_TRUE(shown.contains(u8("⚠ 要確認：最近のニュース"))) << shown.join(u'|').toStdString();
+
+  auto* custom = find<QAbstractButton>(QStringLiteral("orvane.bankPage.customBank"));
+  ASSERT_NE(custom, nullptr);
+  click(custom);
+  auto* copy = waitForWidget<QAbstractButton>(QStringLiteral("orvane.customBank.copyPrompt"));
+  ASSERT_NE(copy, nullptr);
+  click(copy);
+  ASSERT_TRUE(waitUntil([&] { return copy->text() == QStringLiteral("Copied"); }, kWindowTimeout));
+  const QString prompt = QApplication::clipboard()->text();
+  EXPECT_EQ(prompt.count(u8("「A社」")), 2) << prompt.left(200).toStdString();
+  EXPECT_EQ(prompt.split(u'\n').size(), 69);
+
+  auto* next = find<QAbstractButton>(QStringLiteral("orvane.customBank.next"));
+  ASSERT_NE(next, nullptr);
+  click(next);
+  auto* editor = waitForWidget<QPlainTextEdit>(QStringLiteral("orvane.customBank.editor"));
+  ASSERT_NE(editor, nullptr);
+  QApplication::clipboard()->setText(
+      u8("好的，这是你的题库：\n\n```markdown\n# A社 题库\n\n## 公司速查卡\n\n- **事業**：物流\n\n"
+         "## 面试常见问题 + 参考回答\n\n"
+         "**Q1. 自己紹介をお願いします。**\n> 改めまして、物流一筋で五年働いてきました。\n\n"
+         "答题要点：经历 → 成果\n\n"
+         "**Q2. 強みを教えてください。**\n> 段取り力です。【要確認：数字】\n\n答题要点：段取り\n\n"
+         "## 逆質問\n\n1. 配属後の業務を教えてください。\n```\n"));
+  click(editor);
+  press(editor, Qt::Key_V, Qt::ControlModifier);
+  auto* check = find<QAbstractButton>(QStringLiteral("orvane.customBank.check"));
+  ASSERT_NE(check, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return check->isEnabled(); }, kWindowTimeout));
+  click(check);
+  auto* importButton = waitForWidget<QAbstractButton>(QStringLiteral("orvane.customBank.import"));
+  ASSERT_NE(importButton, nullptr);
+  auto* existing = find<QLabel>(QStringLiteral("orvane.customBank.existing"));
+  ASSERT_NE(existing, nullptr);
+  EXPECT_EQ(existing->text(), u8("「A社」 already has 2 questions"));
+  settle();
+  grab(editor->window(), QStringLiteral("e2e-custom-bank-check"));
+
+  click(importButton);
+  auto* done = waitForWidget<QAbstractButton>(QStringLiteral("orvane.customBank.done"));
+  ASSERT_NE(done, nullptr);
+  auto* saved = find<QLabel>(QStringLiteral("orvane.customBank.saved"));
+  ASSERT_NE(saved, nullptr);
+  // Three questions and the entry of the reverse questions.
+  EXPECT_EQ(saved->text(), u8("Saved 4 questions to 题库/A社.md"));
+  const QString merged = QString::fromUtf8(readAll(bankFolder() + u8("/题库/A社.md")));
+  EXPECT_TRUE(merged.contains(u8("強みを教えてください"))) << merged.toStdString();
+  EXPECT_TRUE(merged.contains(u8("当社を志望した理由"))) << "a merge keeps the old questions";
+  EXPECT_EQ(QDir(bankFolder() + u8("/题库/备份")).entryList(QDir::Files).size(), 1);
+  click(done);
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.customBank.sheet")) == nullptr; },
+                        kWindowTimeout));
+  ASSERT_TRUE(waitUntil([&] { return entryRows().size() == 4; }, kWindowTimeout));
+  EXPECT_NE(waitForWidget(QStringLiteral("orvane.bankPage.currentCompany")), nullptr);
+  EXPECT_EQ(find(QStringLiteral("orvane.bankPage.setCompany")), nullptr);
+
+  // The folder picker, typed into the real dialog, stores the folder in the settings file.
+  const QString other = path(QStringLiteral("Other Bank"));
+  ASSERT_TRUE(QDir().mkpath(other));
+  auto* choose = find<QAbstractButton>(QStringLiteral("orvane.bankPage.chooseFolder"));
+  ASSERT_NE(choose, nullptr);
+  click(choose);
+  auto* dialog =
+      waitForWidget<QFileDialog>(QString::fromLatin1(platform::QtFileChooser::kDialogObjectName));
+  ASSERT_NE(dialog, nullptr);
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  click(name);
+  name->selectAll();
+  QTest::keyClicks(name, other);
+  settle();
+  // The completer's popup may have taken a key: the field holds the whole path when Open is hit.
+  if (name->text() != other) name->setText(other);
+  auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  ASSERT_NE(buttons, nullptr);
+  QPointer<QFileDialog> open(dialog);
+  click(buttons->button(QDialogButtonBox::Open));
+  settle();
+  // A typed folder path first opens that folder in the dialog; the next press chooses it.
+  if (open && open->isVisible()) click(buttons->button(QDialogButtonBox::Open));
+  settle();
+  ASSERT_TRUE(!open || !open->isVisible()) << name->text().toStdString();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return QString::fromUtf8(readAll(settingsFile())).contains(QStringLiteral("Other Bank"));
+      },
+      kWindowTimeout))
+      << readAll(settingsFile()).toStdString();
+  EXPECT_TRUE(QString::fromUtf8(readAll(settingsFile()))
+                  .contains(QStringLiteral("orvane.interviewBankFolder")));
+  ASSERT_TRUE(waitUntil([&] { return entryRows().isEmpty(); }, kWindowTimeout));
+}
+
+}  // namespace
+}  // namespace orvane::test
