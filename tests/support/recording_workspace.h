@@ -23,6 +23,10 @@ class RecordingWorkspace final : public platform::Workspace {
     openedFolders.append(path);
     return true;
   }
+  bool openFile(const QString& path) override {
+    openedFiles.append(path);
+    return true;
+  }
   bool revealFile(const QString& path) override {
     revealedFiles.append(path);
     return true;
@@ -46,6 +50,7 @@ class RecordingWorkspace final : public platform::Workspace {
   }
 
   QStringList openedFolders;
+  QStringList openedFiles;
   std::vector<QUrl> openedUrls;
   // Whether the sound settings page exists (speech recognition never has one).
   bool hasSoundSettings = true;

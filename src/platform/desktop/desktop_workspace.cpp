@@ -10,10 +10,13 @@
 
 namespace orvane::platform {
 
-DesktopWorkspace::DesktopWorkspace(ProgramFinder findProgram)
-    : findProgram_(findProgram ? std::move(findProgram) : [](const QString& program) {
-        return QStandardPaths::findExecutable(program);
-      }) {}
+DesktopWorkspace::DesktopWorkspace(ProgramFinder findProgram, LocalUrlOpener openLocal)
+    : findProgram_(
+          findProgram
+              ? std::move(findProgram)
+              : [](const QString& program) { return QStandardPaths::findExecutable(program); }),
+      openLocal_(openLocal ? std::move(openLocal)
+                           : [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 QList<DesktopWorkspace::Command> DesktopWorkspace::settingsPaneCommands(SettingsPane pane) {
   if (pane == SettingsPane::speechRecognition) return {};
@@ -37,7 +40,11 @@ bool isOpenableWebAddress(const QUrl& url) {
 }
 
 bool DesktopWorkspace::openFolder(const QString& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  return openLocal_(QUrl::fromLocalFile(path));
+}
+
+bool DesktopWorkspace::openFile(const QString& path) {
+  return openLocal_(QUrl::fromLocalFile(path));
 }
 
 bool DesktopWorkspace::revealFile(const QString& path) {
@@ -45,7 +52,8 @@ bool DesktopWorkspace::revealFile(const QString& path) {
       QStringLiteral("org.freedesktop.FileManager1"),
       QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-  call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+  // An encoded URI: report names hold spaces and CJK characters.
+  call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
   const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
   if (reply.type() == QDBusMessage::ReplyMessage) return true;
   return openFolder(QFileInfo(path).absolutePath());

@@ -21,13 +21,16 @@ class DesktopWorkspace final : public Workspace {
   };
   // Finds a program on the PATH: its full path, or empty.
   using ProgramFinder = std::function<QString(const QString& program)>;
+  // Hands a local file or folder address to the desktop's handler; true when one took it.
+  using LocalUrlOpener = std::function<bool(const QUrl& url)>;
 
-  explicit DesktopWorkspace(ProgramFinder findProgram = {});
+  explicit DesktopWorkspace(ProgramFinder findProgram = {}, LocalUrlOpener openLocal = {});
 
   // The commands that may open `pane`, the desktop's own first.
   static QList<Command> settingsPaneCommands(SettingsPane pane);
 
   bool openFolder(const QString& path) override;
+  bool openFile(const QString& path) override;
   // Through the file manager's D-Bus interface (org.freedesktop.FileManager1), else the folder.
   bool revealFile(const QString& path) override;
   bool openSettingsPane(SettingsPane pane) override;
@@ -38,6 +41,7 @@ class DesktopWorkspace final : public Workspace {
 
  private:
   ProgramFinder findProgram_;
+  LocalUrlOpener openLocal_;
 };
 
 }  // namespace orvane::platform

@@ -19,6 +19,9 @@ class Workspace {
 
   // Shows `path` in the file manager; false when no handler took it.
   virtual bool openFolder(const QString& path) = 0;
+  // Opens the file `path` in the desktop's default application for its type; false when no
+  // handler took it.
+  virtual bool openFile(const QString& path) = 0;
   // Shows the file manager with `path` (a file or a folder) selected where the desktop can;
   // this default opens the folder that holds it.
   virtual bool revealFile(const QString& path) {
