@@ -331,7 +331,6 @@ OnboardingView::OnboardingView(Options options, QWidget* parent)
       extract_(std::move(options.extract)) {
   setObjectName(QStringLiteral("orvane.onboarding"));
   setAttribute(Qt::WA_StyledBackground, false);
-  setMinimumWidth(kWidth);
   setMaximumSize(kWidth, kHeight);
 
   auto* column = new QVBoxLayout(this);
