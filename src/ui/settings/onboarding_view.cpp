@@ -163,8 +163,9 @@ class SymbolView : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    DesignIcons::paint(painter, QRectF(3, 1, 20, 20), symbol_,
-                       tint_.resolve(colorSchemeOf(appearance_)));
+    const double side = std::min(width(), height()) - 2;
+    DesignIcons::paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                       symbol_, tint_.resolve(colorSchemeOf(appearance_)));
   }
 
  private:
@@ -284,6 +285,15 @@ GrowingTextField::GrowingTextField(int minLines, int maxLines, QWidget* parent)
 }
 
 int GrowingTextField::visibleLines() const {
+  if (document()->isEmpty() && !placeholderText().isEmpty() && viewport()->width() > 0) {
+    // An empty field is as tall as its placeholder, which wraps like the text would.
+    const int width = viewport()->width() - int(document()->documentMargin() * 2);
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), 10000),
+                                                    Qt::TextWordWrap, placeholderText());
+    const int spacing = std::max(fontMetrics().lineSpacing(), 1);
+    const int lines = (bounds.height() + spacing / 2) / spacing;
+    return std::clamp(lines, minLines_, maxLines_);
+  }
   int lines = 0;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
@@ -321,7 +331,6 @@ OnboardingView::OnboardingView(Options options, QWidget* parent)
       extract_(std::move(options.extract)) {
   setObjectName(QStringLiteral("orvane.onboarding"));
   setAttribute(Qt::WA_StyledBackground, false);
-  setMinimumWidth(kWidth);
   setMaximumSize(kWidth, kHeight);
 
   auto* column = new QVBoxLayout(this);
@@ -622,6 +631,10 @@ QWidget* OnboardingView::buildProfilePage() {
   resumeHead->addWidget(label(UIText::onboardingResumeText(), 13, QFont::DemiBold,
                               DesignColor::textPrimary, content));
   resumeHead->addStretch(1);
+  resumeCheck_ = new SymbolView(QStringLiteral("checkmark.circle.fill"), DesignColor::accent,
+                                appearance_, content);
+  resumeCheck_->setFixedSize(16, 16);
+  resumeHead->addWidget(resumeCheck_);
   resumeStatus_ = label(QString(), 12, QFont::Normal, DesignColor::accent, content);
   resumeStatus_->setObjectName(name("resumeDone"));
   resumeStatus_->setWordWrap(false);
@@ -745,8 +758,9 @@ void OnboardingView::refreshDraft() {
   }
   const std::optional<QString> status = model_.resumeStatusText();
   resumeStatus_->setVisible(status.has_value());
+  resumeCheck_->setVisible(status.has_value());
   if (status) {
-    resumeStatus_->setText(QStringLiteral("✓ ") + *status);
+    resumeStatus_->setText(*status);
     resumeStatus_->setToolTip(*status);
   }
 }

@@ -142,6 +142,7 @@ class OnboardingView : public QWidget {
   QLabel* note_ = nullptr;
 
   JapaneseLevelPicker* level_ = nullptr;
+  QWidget* resumeCheck_ = nullptr;
   QLabel* resumeStatus_ = nullptr;
   ResumeImportButton* import_ = nullptr;
   GrowingTextField* resume_ = nullptr;

@@ -201,6 +201,22 @@ TEST_F(OnboardingViewTest, PermissionCardsTurnGrantedAndTheNoteShowsUnderCompute
   save("onboarding-view-permissions-note.png");
 }
 
+// Allowed in the sound settings while the guide waited: coming back turns the card by itself.
+TEST_F(OnboardingViewTest, AnActivationAfterAGrantTurnsTheCardWithoutAPress) {
+  permissions.microphone = {PermissionStatus::denied, PermissionStatus::authorized};
+  OnboardingView& v = open(1);
+  ASSERT_TRUE(v.microphoneButton().isVisibleTo(view.get()));
+  QTest::mouseClick(&v.microphoneButton(), Qt::LeftButton);
+  ASSERT_EQ(workspace.requestedPanes.size(), 1u) << "denied: the sound settings open";
+  EXPECT_EQ(workspace.requestedPanes[0], platform::Workspace::SettingsPane::microphone);
+  EXPECT_FALSE(shows("microphoneAllowed"));
+
+  v.applicationBecameActive();
+  deliver();
+  EXPECT_TRUE(shows("microphoneAllowed"));
+  EXPECT_FALSE(v.microphoneButton().isVisibleTo(view.get()));
+}
+
 TEST_F(OnboardingViewTest, TheProfilePageEditsTheDraftAndAnImportReplacesTheResume) {
   OnboardingView& v = open(2);
   EXPECT_EQ(v.levelPicker().level(), JapaneseLevel::n2);
