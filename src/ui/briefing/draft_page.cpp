@@ -296,6 +296,13 @@ void DraftPage::rebuild() {
   saveError_->setText(model_.saveError());
   saveError_->setVisible(!model_.saveError().isEmpty());
 
+  // Cards are made again only when what they show changed: an open editor keeps its cursor
+  // while another job's phase moves.
+  auto draft = model_.draft();
+  if (built_ && draft == shownDraft_ && model_.editing() == shownEditing_) return;
+  built_ = true;
+  shownDraft_ = draft;
+  shownEditing_ = model_.editing();
   // A button of an old card may be the one that asked for this.
   for (QWidget* card : cards()) {
     card->hide();
@@ -304,7 +311,6 @@ void DraftPage::rebuild() {
   }
   cards_.clear();
   editor_ = nullptr;
-  const auto draft = model_.draft();
   if (!draft) return;
   for (const CompanyDraftItem& item : draft->items) {
     QWidget* card = makeCard(item, cardList_);

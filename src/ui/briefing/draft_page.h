@@ -105,6 +105,9 @@ class DraftPage : public QWidget {
   BriefingPageLabel* saveError_;
   QWidget* cardList_;
   QList<QPointer<QWidget>> cards_;
+  bool built_ = false;
+  std::optional<CompanyInterviewDraft> shownDraft_;
+  std::optional<QUuid> shownEditing_;
   QPointer<QPlainTextEdit> editor_;
 };
 

@@ -221,6 +221,21 @@ TEST_F(DraftPageTest, WhileTheJobWorksGenerateIsDisabledAndCardsStillAct) {
   EXPECT_EQ(failure->color(), DesignColor::danger);
 }
 
+TEST_F(DraftPageTest, AnOpenEditorSurvivesAnotherJobsPhase) {
+  saveItems({item(u8("A"), Status::pending)});
+  auto page = open();
+  button(page->cards()[0], "orvane.briefingDraft.edit")->click();
+  QPlainTextEdit* editor = page->editor();
+  ASSERT_NE(editor, nullptr);
+  editor->setPlainText(u8("打到一半"));
+  // Another record's minutes job starts and ends.
+  const QUuid other = addRecord(u"Other"_qs, u8("説明"));
+  workflow_.generateMinutes(other, BriefingTier::standard);
+  scheduler_.runPending();
+  EXPECT_EQ(page->editor(), editor);
+  EXPECT_EQ(editor->toPlainText(), u8("打到一半"));
+}
+
 TEST_F(DraftPageTest, AnItemThatVanishedBehindThePageIsLeftAloneAndTheEditorCloses) {
   const CompanyDraftItem a = item(u8("A"), Status::pending);
   saveItems({a});

@@ -387,6 +387,35 @@ TEST_F(ImportPageTest, ClosingOrHidingThePageCancelsItsRun) {
   EXPECT_LE(calls_.size(), 1u);
 }
 
+TEST_F(ImportPageTest, TheHostKeepsThePageWhenItsSaveChangesTheRecords) {
+  QWidget area;
+  area.resize(1000, 760);
+  auto* host = new BriefingModalHost({.ui = ui_,
+                                      .store = store_,
+                                      .workflow = workflow_,
+                                      .scheduler = scheduler_,
+                                      .appearance = appearance_,
+                                      .importServices = services(),
+                                      .bankFolder = nullptr},
+                                     &area);
+  host->setGeometry(area.rect());
+  area.show();
+  ui_.setModal(BriefingUI::Modal::importer());
+  scheduler_.advance(std::chrono::milliseconds(300));
+  auto* page = dynamic_cast<ImportPage*>(host->currentPage());
+  ASSERT_NE(page, nullptr);
+  chooser_.nextFiles = QStringList{text(u"note.txt"_qs, u8("株式会社トヨタの説明").toUtf8())};
+  page->chooseButton()->click();
+  page->startButton()->click();
+  finish(page->model());
+  EXPECT_EQ(page->companyField()->text(), u8("株式会社トヨタ"));
+  page->saveButton()->click();
+  EXPECT_EQ(host->currentPage(), page);
+  EXPECT_EQ(page->messageLine()->text(), u8("已存成一场说明会。"));
+  EXPECT_FALSE(page->saveButton()->isEnabled());
+  EXPECT_EQ(store_.records().size(), 1);
+}
+
 // The grabs a reviewer looks at, over a stand-in of the work area.
 TEST_F(ImportPageTest, Screenshots) {
   QWidget area;
