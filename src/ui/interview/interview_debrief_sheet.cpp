@@ -314,10 +314,7 @@ void DebriefAppendPreviewDialog::rebuild() {
   diff->setReadOnly(true);
   diff->setFrameShape(QFrame::NoFrame);
   diff->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont mono = FontToken{11, QFont::Normal}.font();
-  mono.setFamily(QStringLiteral("monospace"));
-  mono.setStyleHint(QFont::Monospace);
-  diff->setFont(mono);
+  diff->setFont(WorkbenchMonoLabel::monospacedFont(FontToken{11, QFont::Normal}));
   diff->document()->setDocumentMargin(12);
   diff->setPlainText(preview->diffPreview);
   QPalette diffColours = diff->palette();
@@ -982,10 +979,7 @@ QWidget* InterviewDebriefSheet::buildDraftCard(const MissingBankDraft& draft, QW
   stack->addWidget(disclosure, 0, Qt::AlignLeft);
   QLabel* source = kit.label(draft.markdownBlock(), FontToken{11, QFont::Normal},
                              DesignColor::textTertiary, card, true);
-  QFont mono = source->font();
-  mono.setFamily(QStringLiteral("monospace"));
-  mono.setStyleHint(QFont::Monospace);
-  source->setFont(mono);
+  source->setFont(WorkbenchMonoLabel::monospacedFont(FontToken{11, QFont::Normal}));
   source->setContentsMargins(0, 4, 0, 0);
   source->setVisible(expanded);
   stack->addWidget(source);
