@@ -522,7 +522,7 @@ QWidget* InterviewDebriefSheet::buildContent(QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     shown->setMaximumWidth(460);
-    shown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    shown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     row->addWidget(shown, 4);
     row->addStretch(1);
     stack->addLayout(row);
