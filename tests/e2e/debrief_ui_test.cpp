@@ -140,10 +140,10 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
       kCaptionTimeout));
   press(panel, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return !session.isRunning(); }, kSessionTimeout));
-  // The stop unfolds the panel on its prepare page; the Review tab goes to the review.
-  auto* reviewTab = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.tab.review"));
-  ASSERT_NE(reviewTab, nullptr);
-  click(reviewTab);
+  // The stop unfolds the panel on its prepare page; Ctrl+2 goes to the review.
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  settle();
+  press(panel, Qt::Key_2, Qt::ControlModifier);
   ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage")), nullptr);
   auto* generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
   ASSERT_NE(generate, nullptr);
