@@ -39,6 +39,7 @@
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/interview/custom_bank_sheet.h"
 #include "ui/interview/interview_bank_page.h"
+#include "ui/interview/interview_debrief_sheet.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
 #include "ui/notch/menu_bar_status_view.h"
@@ -222,8 +223,30 @@ std::function<bool(PrivacySettingsPane)> privacyPaneProbe(platform::Workspace* w
 
 // The review step: the debrief and the reports saved under the meetings folder.
 QWidget* makeReviewPage(const ShellViews::Dependencies& deps, WorkbenchModel& workbench,
-                        std::function<void()> showLibrary, QWidget* parent) {
+                        Clipboard& clipboard, std::function<void()> showLibrary, QWidget* parent) {
   platform::Workspace* workspace = deps.workspace;
+  UserDefaults& defaults = deps.standardDefaults;
+  std::function<QWidget*(QWidget*)> makeDebriefSheet = nullptr;
+  if (deps.assistStore) {
+    makeDebriefSheet = [&deps, &workbench, &clipboard, workspace, &defaults](QWidget* sheetParent) {
+      auto* sheet = new InterviewDebriefSheet(
+          InterviewDebriefSheet::Options{
+              .services = {
+                  .assist = *deps.assistStore,
+                  .clipboard = clipboard,
+                  .workspace = workspace,
+                  .meetingsFolder =
+                      [&defaults] { return meetingsDirectoryPath(DataLayout::current(defaults)); },
+                  .bankFolder = [&defaults] { return InterviewBank::folderUrl(defaults); }},
+              .appearance = deps.appearance,
+              .embeddedPage = workbench.debriefPage(),
+          },
+          sheetParent);
+      QObject::connect(&workbench, &WorkbenchModel::debriefPageChanged, sheet,
+                       [sheet, &workbench] { sheet->setEmbeddedPage(workbench.debriefPage()); });
+      return sheet;
+    };
+  }
   return new ReviewView(
       ReviewView::Options{
           .assist = deps.assistStore,
@@ -231,13 +254,15 @@ QWidget* makeReviewPage(const ShellViews::Dependencies& deps, WorkbenchModel& wo
           .appearance = deps.appearance,
           .showLibrary = std::move(showLibrary),
           .historyRoot = meetingsDirectoryPath(DataLayout::current(deps.standardDefaults)),
-          .files = {
-              .open =
-                  [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
-              .reveal =
-                  [workspace](const QString& path) {
-                    if (workspace) workspace->revealFile(path);
-                  }},
+          .files = {.open =
+                        [workspace](const QString& path) {
+                          if (workspace) workspace->openFile(path);
+                        },
+                    .reveal =
+                        [workspace](const QString& path) {
+                          if (workspace) workspace->revealFile(path);
+                        }},
+          .makeDebriefSheet = std::move(makeDebriefSheet),
       },
       parent);
 }
@@ -421,7 +446,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                         .makeReviewView =
                             [this, showLibrary = request.showLibrary,
                              &workbench = request.workbench](QWidget* reviewParent) {
-                              return makeReviewPage(deps_, workbench, showLibrary, reviewParent);
+                              return makeReviewPage(deps_, workbench, clipboard_, showLibrary,
+                                                    reviewParent);
                             },
                         .makeBriefingLiveSummary =
                             [this, &session = request.session](QWidget* summaryParent) {

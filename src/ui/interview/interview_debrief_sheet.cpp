@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,12 +13,14 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "interview/bank/bank_text.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_debrief_sheet.h"
 #include "ui/design/chip.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
@@ -85,8 +88,9 @@ struct Kit {
   }
 
   // A path on one line, cut in the middle when it does not fit.
-  QLabel* pathLabel(const QString& path, QWidget* parent) const {
-    auto* shown = label(path, kRegular12, DesignColor::textTertiary, parent);
+  QLabel* pathLabel(const QString& path, QWidget* parent, FontToken font = kRegular12,
+                    const ColorToken& tint = DesignColor::textTertiary) const {
+    auto* shown = label(path, font, tint, parent);
     shown->setWordWrap(false);
     shown->setToolTip(path);
     shown->setMinimumWidth(40);
@@ -145,8 +149,10 @@ struct Kit {
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     area->setWidget(content);
+    // setWidget turns the fill on; the sheet's background shows through instead.
+    content->setAutoFillBackground(false);
+    if (colorSchemeOf(appearance) == ColorScheme::dark) DarkScrollBar::apply(*area);
     return area;
   }
 
@@ -164,6 +170,56 @@ struct Kit {
    private:
     QString text_;
   };
+};
+
+// Select-all on the left, copy and preview on the right; in a narrow page the preview moves to
+// a second row instead of being cut.
+class DraftToolbarRow : public QWidget {
+ public:
+  explicit DraftToolbarRow(QWidget* parent) : QWidget(parent), grid_(new QGridLayout(this)) {
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(8);
+    grid_->setVerticalSpacing(8);
+    grid_->setColumnStretch(1, 1);
+  }
+
+  void setButtons(QWidget* selectAll, QWidget* copy, QWidget* preview) {
+    selectAll_ = selectAll;
+    copy_ = copy;
+    preview_ = preview;
+    grid_->addWidget(selectAll_, 0, 0);
+    grid_->addWidget(copy_, 0, 2);
+    place(true);
+  }
+
+  QSize minimumSizeHint() const override { return QSize(0, QWidget::minimumSizeHint().height()); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (!preview_) return;
+    const int needed = selectAll_->sizeHint().width() + copy_->sizeHint().width() +
+                       preview_->sizeHint().width() + 3 * 8;
+    place(width() >= needed);
+  }
+
+ private:
+  void place(bool oneRow) {
+    if (oneRow_ == oneRow && grid_->indexOf(preview_) >= 0) return;
+    oneRow_ = oneRow;
+    grid_->removeWidget(preview_);
+    if (oneRow) {
+      grid_->addWidget(preview_, 0, 3);
+    } else {
+      grid_->addWidget(preview_, 1, 0, 1, 4, Qt::AlignRight);
+    }
+  }
+
+  QGridLayout* grid_;
+  QWidget* selectAll_ = nullptr;
+  QWidget* copy_ = nullptr;
+  QWidget* preview_ = nullptr;
+  bool oneRow_ = true;
 };
 
 }  // namespace
@@ -252,16 +308,13 @@ void DebriefAppendPreviewDialog::rebuild() {
 
   FieldFrame* diffBox = kit.card(body_);
   auto* diffLayout = new QVBoxLayout(diffBox);
-  diffLayout->setContentsMargins(1, 1, 1, 1);
+  diffLayout->setContentsMargins(5, 5, 5, 5);
   auto* diff = new QPlainTextEdit(diffBox);
   diff->setObjectName(name("appendDiff"));
   diff->setReadOnly(true);
   diff->setFrameShape(QFrame::NoFrame);
   diff->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont mono = FontToken{11, QFont::Normal}.font();
-  mono.setFamily(QStringLiteral("monospace"));
-  mono.setStyleHint(QFont::Monospace);
-  diff->setFont(mono);
+  diff->setFont(WorkbenchMonoLabel::monospacedFont(FontToken{11, QFont::Normal}));
   diff->document()->setDocumentMargin(12);
   diff->setPlainText(preview->diffPreview);
   QPalette diffColours = diff->palette();
@@ -289,6 +342,11 @@ void DebriefAppendPreviewDialog::rebuild() {
   connect(confirm, &QAbstractButton::clicked, &model_, &DebriefSheetModel::confirmAppend);
   buttons->addWidget(confirm);
   stack->addLayout(buttons);
+  body_->show();
+  // An error line makes the content taller: grow rather than squeeze it over the diff.
+  layout()->activate();
+  const int needed = std::max(body_->heightForWidth(width()), sizeHint().height());
+  if (needed > height()) resize(width(), needed);
 }
 
 // --- the sheet ---
@@ -349,6 +407,8 @@ void InterviewDebriefSheet::rebuild() {
   divider->setFixedHeight(1);
   stack->addWidget(divider);
   stack->addWidget(buildContent(body_), 1);
+  // Shown now, not on the next turn of the event loop, so the new controls can be used at once.
+  body_->show();
   if (pageScrollArea_) {
     QScrollArea* area = pageScrollArea_;
     const int value = pageScroll_;
@@ -415,7 +475,7 @@ QWidget* InterviewDebriefSheet::buildNotice(QWidget* parent) {
       0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  QLabel* title = kit.label(notice.saved->title, kMedium13, DesignColor::textPrimary, box);
+  QLabel* title = kit.pathLabel(notice.saved->title, box, kMedium13, DesignColor::textPrimary);
   title->setObjectName(name("savedNoticeTitle"));
   texts->addWidget(title);
   texts->addWidget(kit.pathLabel(notice.saved->path, box));
@@ -438,20 +498,34 @@ QWidget* InterviewDebriefSheet::buildContent(QWidget* parent) {
   Kit kit{appearance_};
   using Content = DebriefSheetModel::Content;
   const Content content = model_->content();
-  if (content == Content::report) return buildReport(parent);
+  if (content == Content::report) {
+    // One scroll for the whole report: in the work window's panel the pages would otherwise be
+    // squeezed below the summary.
+    QScrollArea* area = kit.scroll(buildReport(nullptr), parent);
+    area->setObjectName(name("reportScroll"));
+    pageScrollArea_ = area;
+    return area;
+  }
   auto* area = new QWidget(parent);
   area->setObjectName(name("content"));
   auto* stack = new QVBoxLayout(area);
   stack->setContentsMargins(0, 12, 0, 0);
   stack->setSpacing(12);
   auto centred = [&](QWidget* widget) { stack->addWidget(widget, 0, Qt::AlignHCenter); };
+  // Wrapped lines at most 460 wide, centred; the label itself spans the row so that its
+  // height follows its wrapped text.
   auto centredText = [&](const QString& text, FontToken font, const ColorToken& tint,
                          const char* objectName) {
     QLabel* shown = kit.label(text, font, tint, area);
     shown->setAlignment(Qt::AlignCenter);
-    shown->setMaximumWidth(460);
     shown->setObjectName(name(objectName));
-    centred(shown);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    shown->setMaximumWidth(460);
+    shown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    row->addWidget(shown, 4);
+    row->addStretch(1);
+    stack->addLayout(row);
   };
   switch (content) {
     case Content::idle: {
@@ -612,19 +686,16 @@ QWidget* InterviewDebriefSheet::buildFallback(QWidget* parent) {
   stack->addLayout(row);
   FieldFrame* box = kit.card(view);
   auto* boxLayout = new QVBoxLayout(box);
-  boxLayout->setContentsMargins(1, 1, 1, 1);
-  auto* content = new QWidget;
+  boxLayout->setContentsMargins(5, 5, 5, 5);
+  auto* content = new QWidget(box);
   auto* contentLayout = new QVBoxLayout(content);
   contentLayout->setContentsMargins(12, 12, 12, 12);
   auto* markdown = new MarkdownBlocksView(appearance_, content);
   markdown->setObjectName(name("fallbackBody"));
   markdown->setMarkdown(model_->fallbackBody());
   contentLayout->addWidget(markdown);
-  contentLayout->addStretch(1);
-  QScrollArea* area = kit.scroll(content, box);
-  pageScrollArea_ = area;
-  boxLayout->addWidget(area);
-  stack->addWidget(box, 1);
+  boxLayout->addWidget(content);
+  stack->addWidget(box);
   return view;
 }
 
@@ -663,7 +734,7 @@ QWidget* InterviewDebriefSheet::buildQuestionsPage(QWidget* parent) {
     stack->addStretch(1);
     return page;
   }
-  auto* list = new QWidget;
+  auto* list = new QWidget(page);
   auto* cards = new QVBoxLayout(list);
   cards->setContentsMargins(0, 2, 0, 2);
   cards->setSpacing(8);
@@ -704,10 +775,8 @@ QWidget* InterviewDebriefSheet::buildQuestionsPage(QWidget* parent) {
     cards->addWidget(card);
   }
   cards->addStretch(1);
-  QScrollArea* area = kit.scroll(list, page);
-  area->setObjectName(name("questionList"));
-  pageScrollArea_ = area;
-  stack->addWidget(area, 1);
+  list->setObjectName(name("questionList"));
+  stack->addWidget(list);
   return page;
 }
 
@@ -730,7 +799,7 @@ QWidget* InterviewDebriefSheet::buildFollowUpsPage(QWidget* parent) {
   connect(copy, &QAbstractButton::clicked, model_, &DebriefSheetModel::copyFollowUps);
   row->addWidget(copy);
   stack->addLayout(row);
-  auto* list = new QWidget;
+  auto* list = new QWidget(page);
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(8);
@@ -747,9 +816,7 @@ QWidget* InterviewDebriefSheet::buildFollowUpsPage(QWidget* parent) {
     rows->addWidget(card);
   }
   rows->addStretch(1);
-  QScrollArea* area = kit.scroll(list, page);
-  pageScrollArea_ = area;
-  stack->addWidget(area, 1);
+  stack->addWidget(list);
   return page;
 }
 
@@ -761,24 +828,20 @@ QWidget* InterviewDebriefSheet::buildDraftsPage(QWidget* parent) {
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(8);
   const DebriefSheetModel::DraftToolbar toolbar = model_->draftToolbar();
-  auto* row = new QHBoxLayout;
-  row->setSpacing(8);
+  auto* bar = new DraftToolbarRow(page);
   QAbstractButton* selectAll = kit.button(toolbar.selectAllTitle, "selectAll", false, page);
   selectAll->setEnabled(toolbar.selectAllEnabled);
   connect(selectAll, &QAbstractButton::clicked, model_, &DebriefSheetModel::toggleAllDrafts);
-  row->addWidget(selectAll);
-  row->addStretch(1);
   QAbstractButton* copy = kit.button(toolbar.copyTitle, "copySelected", true, page);
   copy->setEnabled(toolbar.copyEnabled);
   connect(copy, &QAbstractButton::clicked, model_, &DebriefSheetModel::copySelectedDrafts);
-  row->addWidget(copy);
   QAbstractButton* preview =
       kit.button(UIText::debriefPreviewAppend(), "previewAppend", false, page);
   preview->setEnabled(toolbar.previewEnabled);
   preview->setToolTip(toolbar.previewToolTip);
   connect(preview, &QAbstractButton::clicked, model_, &DebriefSheetModel::previewAppend);
-  row->addWidget(preview);
-  stack->addLayout(row);
+  bar->setButtons(selectAll, copy, preview);
+  stack->addWidget(bar);
 
   if (const auto& error = model_->appendError()) {
     stack->addWidget(kit.warningRow(*error, "appendError", page));
@@ -794,9 +857,9 @@ QWidget* InterviewDebriefSheet::buildDraftsPage(QWidget* parent) {
         Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QLabel* title = kit.label(
+    QLabel* title = kit.pathLabel(
         UIText::debriefAppended(result->appendedCount, QFileInfo(result->targetUrl).fileName()),
-        kMedium13, DesignColor::textPrimary, box);
+        box, kMedium13, DesignColor::textPrimary);
     title->setObjectName(name("appendResultTitle"));
     texts->addWidget(title);
     if (result->backupUrl) {
@@ -817,16 +880,14 @@ QWidget* InterviewDebriefSheet::buildDraftsPage(QWidget* parent) {
     stack->addStretch(1);
     return page;
   }
-  auto* list = new QWidget;
+  auto* list = new QWidget(page);
   auto* cards = new QVBoxLayout(list);
   cards->setContentsMargins(0, 2, 0, 2);
   cards->setSpacing(8);
   for (const MissingBankDraft& draft : drafts) cards->addWidget(buildDraftCard(draft, list));
   cards->addStretch(1);
-  QScrollArea* area = kit.scroll(list, page);
-  area->setObjectName(name("draftList"));
-  pageScrollArea_ = area;
-  stack->addWidget(area, 1);
+  list->setObjectName(name("draftList"));
+  stack->addWidget(list);
   return page;
 }
 
@@ -918,10 +979,7 @@ QWidget* InterviewDebriefSheet::buildDraftCard(const MissingBankDraft& draft, QW
   stack->addWidget(disclosure, 0, Qt::AlignLeft);
   QLabel* source = kit.label(draft.markdownBlock(), FontToken{11, QFont::Normal},
                              DesignColor::textTertiary, card, true);
-  QFont mono = source->font();
-  mono.setFamily(QStringLiteral("monospace"));
-  mono.setStyleHint(QFont::Monospace);
-  source->setFont(mono);
+  source->setFont(WorkbenchMonoLabel::monospacedFont(FontToken{11, QFont::Normal}));
   source->setContentsMargins(0, 4, 0, 0);
   source->setVisible(expanded);
   stack->addWidget(source);

@@ -1,0 +1,235 @@
+// The interview debrief on the review page of the real application: an interview with A社, its
+// debrief from the cloud, the saved report, the pages, and the drafts appended to A社's bank.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <optional>
+
+#include "app/application.h"
+#include "e2e/app_ui_fixture.h"
+#include "foundation/env.h"
+#include "session/translation_session_store.h"
+#include "support/private_secret_service.h"
+
+namespace orvane::test {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+QByteArray delta(const QString& text) {
+  return "data: " +
+         QJsonDocument(QJsonObject{{QStringLiteral("delta"), text}})
+             .toJson(QJsonDocument::Compact) +
+         "\n\n";
+}
+
+// What the cloud answers to the debrief: two questions, two drafts (one with a caution) and
+// three follow-ups.
+QString debriefReply() {
+  const QJsonObject reply{
+      {QStringLiteral("summary"), u8("自己紹介は落ち着いていた。")},
+      {QStringLiteral("askedQuestions"),
+       QJsonArray{QJsonObject{{QStringLiteral("heard"), u8("自己紹介をお願いします")},
+                              {QStringLiteral("status"), QStringLiteral("matched")},
+                              {QStringLiteral("matchedBankQuestion"), u8("自己紹介をしてください")},
+                              {QStringLiteral("feedback"), u8("結論から話せた。")}},
+                  QJsonObject{{QStringLiteral("heard"), u8("最近の失敗は何ですか")},
+                              {QStringLiteral("status"), QStringLiteral("missing")},
+                              {QStringLiteral("feedback"), u8("具体例が足りない。")}}}},
+      {QStringLiteral("missingDrafts"),
+       QJsonArray{QJsonObject{{QStringLiteral("title"), u8("最近の失敗は何ですか")},
+                              {QStringLiteral("points"), QJsonArray{u8("失敗→学び")}},
+                              {QStringLiteral("sampleAnswerJA"), u8("締め切りを読み違えました。")}},
+                  QJsonObject{{QStringLiteral("title"), u8("残業は大丈夫ですか")},
+                              {QStringLiteral("sampleAnswerJA"), u8("繁忙期は対応できます。")},
+                              {QStringLiteral("cautions"), QJsonArray{u8("残業時間")}}}}},
+      {QStringLiteral("followUpActions"),
+       QJsonArray{u8("お礼メールを送る"), u8("資料を送る"), u8("次の日程を確認する")}},
+  };
+  return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+class DebriefUiTest : public ApplicationUiTest {
+ protected:
+  static constexpr const char* kBank =
+      "# A社 题库\n\n## 面试常见问题 + 参考回答\n\n"
+      "**Q1. 自己紹介をしてください**\n> 山田です。\n\n";
+
+  QString dataFolder() const { return home() + QStringLiteral("/OrvaneData"); }
+  QString bankFile() const { return dataFolder() + u8("/InterviewBank/题库/A社.md"); }
+  QString meetings() const { return home() + QStringLiteral("/meetings"); }
+
+  void SetUp() override {
+    ApplicationUiTest::SetUp();
+    // The cloud signs this computer in with a device secret kept in the desktop keyring.
+    auto secrets = PrivateSecretService::start(path(QStringLiteral("bus")), home(),
+                                               path(QStringLiteral("run")));
+    if (!secrets) GTEST_SKIP() << secrets.error().toStdString();
+    secrets_ = std::move(*secrets);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
+    cloud().script("POST", "/v1/device/session",
+                   {ScriptedReply::json(200, R"({"token":"device-1","account":{}})")});
+    // Only the debrief gets an answer; the live answers of the interview are not part of this.
+    cloud().respond("POST", "/v1/ai/stream", [](const RecordedRequest& request) {
+      if (!request.body.contains("\"debrief\"")) {
+        return ScriptedReply::json(503, R"({"error":"unavailable"})");
+      }
+      return ScriptedReply::eventStream({delta(debriefReply()), "data: {\"done\":true}\n\n"});
+    });
+    meetings_.emplace("ORVANE_MEETINGS_DIR", meetings());
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(bankFile()).absolutePath()));
+    QFile file(bankFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kBank);
+    file.close();
+    QJsonObject settings = returningUserSettings();
+    settings.insert(QStringLiteral("orvane.dataFolder"), dataFolder());
+    settings.insert(QStringLiteral("orvane.interviewCompany"), u8("A社"));
+    writeSettings(settings);
+  }
+
+  QString labelText(const char* name) const {
+    auto* label = find<QLabel>(QString::fromLatin1(name));
+    return label != nullptr ? label->text() : QString();
+  }
+
+  QStringList reports() const {
+    QStringList found;
+    QDirIterator files(meetings(), {u8("*面试复盘.md")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) found << files.next();
+    return found;
+  }
+
+  std::unique_ptr<PrivateSecretService> secrets_;
+  std::optional<env::ScopedOverride> meetings_;
+};
+
+TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
+  if (IsSkipped()) return;
+  Application& application = launch();
+  TranslationSessionStore& session = application.session();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const CaptionLine& line : session.lines()) {
+          if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive))
+            return true;
+        }
+        return false;
+      },
+      kCaptionTimeout));
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return !session.isRunning(); }, kSessionTimeout));
+  // The stop unfolds the panel on its prepare page; Ctrl+2 goes to the review.
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  settle();
+  press(panel, Qt::Key_2, Qt::ControlModifier);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage")), nullptr);
+  auto* generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
+  ASSERT_NE(generate, nullptr);
+  EXPECT_FALSE(labelText("orvane.debrief.lineCount").contains(QStringLiteral(" 0 ")))
+      << labelText("orvane.debrief.lineCount").toStdString();
+  ASSERT_TRUE(generate->isEnabled()) << "the interview's captions are there";
+  click(generate);
+
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.debrief.savedNotice"), kSessionTimeout), nullptr)
+      << labelText("orvane.debrief.failedMessage").toStdString();
+  const QStringList saved = reports();
+  ASSERT_EQ(saved.size(), 1) << saved.join(u' ').toStdString();
+  EXPECT_TRUE(saved[0].startsWith(meetings() + u8("/A社/")));
+  auto* title = find<QLabel>(QStringLiteral("orvane.debrief.savedNoticeTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->toolTip(), u8("Review report saved: ") + QFileInfo(saved[0]).fileName());
+  EXPECT_EQ(labelText("orvane.debrief.shownCount"), u8("Showing 2 / 2 questions"));
+  ASSERT_NE(find(QStringLiteral("orvane.debrief.question.2")), nullptr);
+  settle(std::chrono::milliseconds(800));
+  grab(panel, QStringLiteral("e2e-debrief-questions"));
+
+  auto* missing = find<QAbstractButton>(QStringLiteral("orvane.debrief.filter.missing"));
+  ASSERT_NE(missing, nullptr);
+  click(missing);
+  ASSERT_TRUE(waitUntil(
+      [&] { return labelText("orvane.debrief.shownCount") == u8("Showing 1 / 2 questions"); },
+      kWindowTimeout));
+  EXPECT_EQ(find(QStringLiteral("orvane.debrief.question.2")), nullptr);
+
+  auto* followUps = find<QAbstractButton>(QStringLiteral("orvane.review.debriefPage.2"));
+  ASSERT_NE(followUps, nullptr);
+  click(followUps);
+  auto* copy = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.copyFollowUps"));
+  ASSERT_NE(copy, nullptr);
+  click(copy);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return QApplication::clipboard()->text() ==
+               u8("- [ ] お礼メールを送る\n- [ ] 資料を送る\n- [ ] 次の日程を確認する");
+      },
+      kWindowTimeout))
+      << QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(labelText("orvane.debrief.copiedMessage"), u8("Copied the follow-ups"));
+
+  auto* drafts = find<QAbstractButton>(QStringLiteral("orvane.review.debriefPage.1"));
+  ASSERT_NE(drafts, nullptr);
+  click(drafts);
+  auto* preview = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.previewAppend"));
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->isEnabled());
+  const QByteArray before = [&] {
+    QFile in(bankFile());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }();
+  click(preview);
+  auto* dialog = waitForWidget<QDialog>(QStringLiteral("orvane.debrief.appendPreview"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_GE(dialog->width(), 620);
+  EXPECT_GE(dialog->height(), 460);
+  EXPECT_NE(find(QStringLiteral("orvane.debrief.appendCaution")), nullptr);
+  settle(std::chrono::milliseconds(800));
+  grab(dialog, QStringLiteral("e2e-debrief-append-preview"));
+
+  auto* confirm = find<QAbstractButton>(QStringLiteral("orvane.debrief.appendConfirm"));
+  ASSERT_NE(confirm, nullptr);
+  click(confirm);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.debrief.appendResult")), nullptr)
+      << labelText("orvane.debrief.appendErrorText").toStdString();
+  EXPECT_EQ(find(QStringLiteral("orvane.debrief.appendPreview")), nullptr) << "the sheet closed";
+  QFile after(bankFile());
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  const QByteArray grown = after.readAll();
+  EXPECT_TRUE(grown.startsWith(before));
+  EXPECT_GT(grown.size(), before.size());
+  EXPECT_TRUE(grown.contains(u8("### 残業は大丈夫ですか").toUtf8()));
+  const QStringList backups =
+      QDir(QFileInfo(bankFile()).absolutePath() + QStringLiteral("/.backups"))
+          .entryList(QDir::Files);
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_TRUE(backups[0].startsWith(u8("A社.")));
+  auto* result = find<QLabel>(QStringLiteral("orvane.debrief.appendResultTitle"));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->toolTip(), u8("Safely added 2 to A社.md (bank reloaded)"));
+  settle(std::chrono::milliseconds(800));
+  grab(panel, QStringLiteral("e2e-debrief-appended"));
+}
+
+}  // namespace
+}  // namespace orvane::test
