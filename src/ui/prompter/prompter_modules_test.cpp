@@ -216,6 +216,10 @@ TEST_F(PrompterModulesTest, TheSamplePagerIsAFixedRowThatDoesNothing) {
   EXPECT_FALSE(pager.deepenButton()->isEnabled());
   EXPECT_EQ(pager.titleButton()->menu(), nullptr);
   EXPECT_EQ(pager.previousButton()->toolTip(), UIText::prompterPagerPrevious());
+  pager.show();
+  pager.resize(260, 24);
+  EXPECT_TRUE(pager.titleButton()->text().endsWith(u8("…"))) << "one line, cut at the tail";
+  EXPECT_EQ(pager.title(), QString::fromUtf8(kSamplePagerTitle));
 }
 
 TEST_F(PrompterModulesTest, TheAnswerTabIsTheRowOnlyAndAClickClosesTheRescuePhrase) {
