@@ -25,7 +25,8 @@ QList<InterviewEntry> bank(qsizetype count) {
     entry.source = i % 3 == 0 ? QStringLiteral("通用") : QStringLiteral("A社");
     entry.section = i % 7 == 0 ? QStringLiteral("逆質問") : QStringLiteral("面试常见问题");
     entry.question = QStringLiteral("質問%1について教えてください").arg(i);
-    entry.answer = QStringLiteral("答え%1です。具体的には、アルバイトで三年間シフトを担当しました。").arg(i);
+    entry.answer =
+        QStringLiteral("答え%1です。具体的には、アルバイトで三年間シフトを担当しました。").arg(i);
     entry.ordinal = i + 1;
     entries.append(entry);
   }
@@ -49,7 +50,8 @@ void BM_PagerPerToken(benchmark::State& state) {
     rewrite += QStringLiteral("語");
     const auto position = index.positionOf(hit, entries);
     benchmark::DoNotOptimize(prompter_modules::pagerTitle(entries.size(), position, hit));
-    benchmark::DoNotOptimize(prompter_modules::deepenEnabled(true, !rewrite.isEmpty(), false, true));
+    benchmark::DoNotOptimize(
+        prompter_modules::deepenEnabled(true, !rewrite.isEmpty(), false, true));
   }
 }
 

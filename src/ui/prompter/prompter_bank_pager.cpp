@@ -49,6 +49,8 @@ PrompterBankPager::PrompterBankPager(PrompterSource source, double fontSize,
                      "center; }")
           .arg(rgb(secondary())));
   title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The row may give it less than its text: the text is then cut to fit.
+  title_->setMinimumWidth(24);
   title_->setToolTip(UIText::prompterChooseFromBank());
   row->addWidget(title_, 0);
 
@@ -75,7 +77,7 @@ PrompterBankPager::PrompterBankPager(PrompterSource source, double fontSize,
   row->addWidget(deepen_);
 
   if (!live) {
-    title_->setText(QString::fromUtf8(prompter_modules::kSamplePagerTitle));
+    setTitle(QString::fromUtf8(prompter_modules::kSamplePagerTitle));
     deepen_->setEnabled(false);
     refreshHints();
     return;
@@ -114,7 +116,26 @@ PrompterBankPager::PrompterBankPager(PrompterSource source, double fontSize,
   refreshHints();
 }
 
-QString PrompterBankPager::title() const { return title_->text(); }
+QString PrompterBankPager::title() const { return fullTitle_; }
+
+void PrompterBankPager::setTitle(const QString& title) {
+  fullTitle_ = title;
+  applyTitle();
+}
+
+void PrompterBankPager::applyTitle() {
+  // Before the first layout the row has no width yet: a budget keeps a long question from
+  // widening the panel.
+  const int spacing = 8 * 4;
+  const int others = previous_->width() + next_->width() + deepen_->sizeHint().width() + spacing;
+  const int budget = testAttribute(Qt::WA_Resized) ? std::max(40, width() - others - 24) : 320;
+  title_->setText(title_->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, budget));
+}
+
+void PrompterBankPager::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyTitle();
+}
 
 void PrompterBankPager::bankChanged() {
   index_ = prompter_modules::PagerIndex(source_.live->store->interviewBank().entries());
@@ -132,7 +153,7 @@ void PrompterBankPager::refresh() {
     hitEntry = hit->entry;
     position = index_.positionOf(hit->entry, entries);
   }
-  title_->setText(prompter_modules::pagerTitle(entries.size(), position, hitEntry));
+  setTitle(prompter_modules::pagerTitle(entries.size(), position, hitEntry));
   deepen_->setEnabled(prompter_modules::deepenEnabled(
       store->interviewHeard().has_value(), !store->shownAnswerText().isEmpty(),
       store->phase().isThinking(), store->rewritePhase().isThinking()));

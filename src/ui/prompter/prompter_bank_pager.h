@@ -36,7 +36,14 @@ class PrompterBankPager final : public QWidget {
   // The menu's content as it opens.
   void fillMenu(QMenu& menu) const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // One line, cut at the tail to the width the row leaves it.
+  void setTitle(const QString& title);
+  void applyTitle();
+
   void bankChanged();
   void refresh();
   void refreshHints();
@@ -49,6 +56,7 @@ class PrompterBankPager final : public QWidget {
   QToolButton* title_ = nullptr;
   QPushButton* deepen_ = nullptr;
   QMenu* menu_ = nullptr;
+  QString fullTitle_;
 };
 
 }  // namespace orvane

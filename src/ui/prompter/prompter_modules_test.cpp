@@ -11,6 +11,7 @@
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_prompter_controls.h"
 #include "platform/desktop/clipboard.h"
+#include "support/fake_global_hot_keys.h"
 #include "support/ui_language.h"
 #include "ui/prompter/capture_button.h"
 #include "ui/prompter/copyable_row.h"
@@ -20,6 +21,8 @@
 #include "ui/prompter/prompter_rescue.h"
 #include "ui/prompter/prompter_tabs.h"
 #include "ui/windows/prompter_model.h"
+#include "ui/windows/prompter_shortcuts.h"
+#include "ui/windows/scripted_reply_assistant_test_fixture.h"
 
 namespace orvane {
 namespace {
@@ -165,6 +168,36 @@ TEST_F(PrompterModulesTest, ThePagerNamesTheChosenQuestionAndItsMenuChoosesAndRe
   EXPECT_EQ(pager.title(), QStringLiteral("%1/%1 · ").arg(count) + last.question);
 }
 
+TEST_F(PrompterModulesTest, TheArrowsPageAsTheHotKeysDoAndHintAtThemWhileRegistered) {
+  openFollowing();
+  test::FakeGlobalHotKeys service;
+  PrompterShortcuts shortcuts(service, scheduler, model);
+  test::ScriptedReplyAssistant assistant;
+  assistant.bank = {{1, false}, {2, false}, {3, false}};
+  assistant.hit = 3;
+  QObject owner;
+  shortcuts.install(
+      &owner, &assistant, [] {}, [] {});
+  shortcuts.setAvailable({});
+  PrompterBankPager pager(live(), 22, &shortcuts);
+  model.setSelection({NotchAnswerTab::cheatSheet, NotchRescuePhrase::builtIn().first()});
+
+  QTest::mouseClick(pager.nextButton(), Qt::LeftButton);
+  EXPECT_EQ(assistant.hit, 1) << "the last wraps to the first";
+  QTest::mouseClick(pager.previousButton(), Qt::LeftButton);
+  EXPECT_EQ(assistant.hit, 3) << "the first wraps to the last";
+  EXPECT_EQ(model.selection().tab, NotchAnswerTab::cheatSheet) << "paging leaves the selection";
+  EXPECT_TRUE(model.selection().rescue.has_value());
+
+  EXPECT_EQ(pager.previousButton()->toolTip(), UIText::prompterPagerPrevious());
+  shortcuts.setAvailable(
+      {NotchAnswerHotKeyAction::previousBracket, NotchAnswerHotKeyAction::deepen});
+  EXPECT_EQ(pager.previousButton()->toolTip(),
+            UIText::prompterPagerPrevious() + u8("（Ctrl+Alt+[）"));
+  EXPECT_EQ(pager.nextButton()->toolTip(), UIText::prompterPagerNext());
+  EXPECT_EQ(pager.deepenButton()->toolTip(), UIText::prompterDeepen() + u8("（Ctrl+Alt+D）"));
+}
+
 TEST_F(PrompterModulesTest, AnEmptyBankSaysSoInTheMenu) {
   writeFile(u8("InterviewBank/题库/A社.md"), QByteArray("# A社 题库\n"));
   openFollowing();
@@ -183,6 +216,10 @@ TEST_F(PrompterModulesTest, TheSamplePagerIsAFixedRowThatDoesNothing) {
   EXPECT_FALSE(pager.deepenButton()->isEnabled());
   EXPECT_EQ(pager.titleButton()->menu(), nullptr);
   EXPECT_EQ(pager.previousButton()->toolTip(), UIText::prompterPagerPrevious());
+  pager.show();
+  pager.resize(260, 24);
+  EXPECT_TRUE(pager.titleButton()->text().endsWith(u8("…"))) << "one line, cut at the tail";
+  EXPECT_EQ(pager.title(), QString::fromUtf8(kSamplePagerTitle));
 }
 
 TEST_F(PrompterModulesTest, TheAnswerTabIsTheRowOnlyAndAClickClosesTheRescuePhrase) {
