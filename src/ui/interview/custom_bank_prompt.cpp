@@ -1,84 +1,25 @@
 #include "ui/interview/custom_bank_prompt.h"
 
+#include <QFile>
+#include <iterator>
+
 namespace orvane {
 
 // The prompt for the user's own AI, word for word: the same in every interface language.
 const QString& customBankPromptTemplate() {
-  static const QString text = QString::fromUtf8(
-      R"prompt(你是一位熟悉日本求职（就活・転職）的面试教练。请帮我做一份「［目标公司］」的定制面试题库，最后交给面试练习软件 Orvane 导入。
-
-## 第一步：先读材料
-
-1. 读我接下来发给你的简历 / 履歴書 / ES（我会粘贴文字或上传文件）。
-2. 了解目标公司「［目标公司］」：事业内容、理念、主要产品或服务、求める人物像、最近的动向。你能联网就查公开信息；不能联网就只用我给的材料和你确定的常识，不确定的写【要確認】。
-3. 读完先用 3～5 行告诉我：你从简历里读到的我的情况、你对这家公司的理解。不要马上写题库。
-
-## 第二步：一问一答地问我
-
-每次只问 1 个问题，等我回答后再问下一个。大约问 8～12 个，覆盖：
-
-- 应聘的职种 / 岗位、面试阶段（一次面接・二次面接・最終面接）、面试官可能是谁
-- 我的强み和弱み，各要一个真实的具体事例（什么场景、我做了什么、结果如何、有没有数字）
-- 简历里每段经历的细节：我负责的部分、遇到的困难、怎么解决的
-- 学生时代最投入的事（ガクチカ）
-- 志望動機：为什么是这个行业、为什么是这家公司、为什么是这个职种
-- 入社后想做的事、5 年后的样子
-- 对公司还想确认或不清楚的地方（用来做逆質問）
-
-我回答「不知道」「跳过」也可以，那一项以后写【要確認】。
-
-## 第三步：输出题库
-
-我说「输出」或你问完之后，严格按下面的格式输出一份 Markdown，放在一个代码块里，代码块前后不要写别的话。
-
-规矩：
-- 回答（> 开头的行）用日语です・ます体，适合面试时直接说出口，每题约 30～60 秒（200～300 字）。
-- 只用我说过的、简历里写着的事实。不要编造经历、数字、资格、成果。信息不够的地方写【要確認：缺什么】，例如【要確認：アルバイトの期間】。
-- 公司信息不确定的，也写【要確認】，不要猜。
-- 「答题要点：」用中文写 2～4 个关键词或一句话，方便面试时扫一眼。
-- 题目一共 12～20 道：自己紹介、志望動機、ガクチカ、強み、弱み、挫折・失敗経験、チームでの経験（意見が対立したとき）、入社後にやりたいこと、5年後のキャリア，再加上针对这家公司 / 这个职种的特有问题：当社のサービス・事業の印象、他社ではなく当社の理由、最近気になったニュース（業界・IT）、職種の適性。
-- 题目写成面试官实际会问的说法（例如「当社のサービスについてどのような印象をお持ちですか。」），不要只写「志望動機」这样的关键词。
-- 最重要的 3 题（志望動機・ガクチカ・強み）各再加一道面试官常问的追问，题目里带上原题的话题，例如「ガクチカで、具体的にはどのような工夫をしましたか。」，回答接着原题往下讲。
-- 每道题单独一行，严格写成 **Q编号. 题目**，下一行起是 > 开头的回答，空一行后是「答题要点：」。
-
-格式（照抄标题，替换内容）：
-
-```markdown
-# ［目标公司］ 题库
-
-## 公司速查卡
-
-- **理念**：…
-- **事業**：…
-- **主力サービス**：…
-- **求める人物像**：…
-- **最近の動き**：…
-- **要確認**：…（面试前要自己核实的点）
-
-## 面试常见问题 + 参考回答
-
-**Q1. 自己紹介をお願いします。**
-> 〇〇大学〇〇学部の〇〇と申します。…
-
-答题要点：学校专业 → 最想说的一段经历 → 为什么来面试
-
-**Q2. 当社を志望した理由を教えてください。**
-> 御社を志望した理由は…【要確認：説明会で聞いた具体的なエピソード】
-
-答题要点：行业理由 → 公司理由 → 能贡献什么
-
-## 逆質問
-
-1. 配属後、最初の半年でどのような業務を担当することが多いですか。
-2. …
-```
-
-资料只用来做这份面试练习题库。准备好了就说「请发简历」，我们开始。)prompt");
+  // Kept as a resource, not a literal: it is never converted, so it has no Traditional form.
+  static const QString text = [] {
+    QFile file(QStringLiteral(":/prompts/custom-bank-prompt.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }();
   return text;
 }
 
 const QString& customBankCompanyPlaceholder() {
-  static const QString text = QString::fromUtf8("［目标公司］");
+  // Built from its code points for the same reason as the prompt it marks.
+  static const QChar points[] = {QChar(0xFF3B), QChar(0x76EE), QChar(0x6807),
+                                 QChar(0x516C), QChar(0x53F8), QChar(0xFF3D)};
+  static const QString text(points, std::size(points));
   return text;
 }
 

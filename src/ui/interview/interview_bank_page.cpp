@@ -79,7 +79,8 @@ class EntryHeader : public QAbstractButton {
     auto* replacement = new bank_views::SymbolView(
         expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), 10,
         DesignColor::textTertiary, appearance_, this);
-    layout->replaceWidget(chevron_, replacement);
+    // The layout hands back the old chevron's item; it is ours to delete.
+    delete layout->replaceWidget(chevron_, replacement);
     delete chevron_;
     chevron_ = replacement;
     chevron_->show();
