@@ -27,6 +27,13 @@ QLabel* label(const QString& text, const FontToken& font, const ColorToken& colo
   return made;
 }
 
+void retire(QWidget* widget) {
+  widget->hide();
+  widget->setObjectName(QString());
+  for (QObject* child : widget->findChildren<QObject*>()) child->setObjectName(QString());
+  widget->deleteLater();
+}
+
 SymbolView::SymbolView(QString name, double size, const ColorToken& color,
                        platform::DesktopAppearance& appearance, QWidget* parent)
     : QWidget(parent), name_(std::move(name)), size_(size), color_(color), appearance_(appearance) {
