@@ -12,6 +12,8 @@ void tint(QLabel* label, const ColorToken& color, platform::DesktopAppearance& a
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color.resolve(colorSchemeOf(appearance)));
     palette.setColor(QPalette::Text, color.resolve(colorSchemeOf(appearance)));
+    // Inside a button a label draws in the button's text role.
+    palette.setColor(QPalette::ButtonText, color.resolve(colorSchemeOf(appearance)));
     label->setPalette(palette);
   };
   apply();
