@@ -32,8 +32,9 @@ class NoReadings final : public platform::ReadingService {
 
 // A company bank of `count` questions, with a quick card and reverse questions.
 QString bankText(int count) {
-  QString text = u("# A社 题库\n\n## 公司速查卡\n\n- **事業**：物流\n- **要確認**：勤務地\n\n"
-                   "## 面试常见问题 + 参考回答\n\n");
+  QString text =
+      u("# A社 题库\n\n## 公司速查卡\n\n- **事業**：物流\n- **要確認**：勤務地\n\n"
+        "## 面试常见问题 + 参考回答\n\n");
   for (int i = 1; i <= count; ++i) {
     text += QStringLiteral("**Q%1. 質問%1について教えてください。**\n").arg(i) +
             u("> はい、具体的な経験をもとにお話しします。\n\n答题要点：经历 / 成果\n\n");
