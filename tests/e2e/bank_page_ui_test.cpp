@@ -18,6 +18,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "model/text/ui_text_workbench.h"
 #include "platform/desktop/file_chooser.h"
 #include "ui/design/menu_value_label.h"
 #include "ui/windows/workbench_model.h"
@@ -189,6 +190,31 @@ TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
   EXPECT_TRUE(QString::fromUtf8(readAll(settingsFile()))
                   .contains(QStringLiteral("orvane.interviewBankFolder")));
   ASSERT_TRUE(waitUntil([&] { return entryRows().isEmpty(); }, kWindowTimeout));
+}
+
+// The prepare page's company menu opens the same sheet for its company; 关闭 closes its dialog.
+TEST_F(BankPageUiTest, ThePreparePageOpensTheCustomBankSheet) {
+  writeBank();
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.interviewBankFolder"), bankFolder());
+  writeSettings(settings);
+  launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  auto* company = find<MenuValueButton>(QStringLiteral("orvane.workbench.companyPicker"));
+  ASSERT_NE(company, nullptr);
+  click(company);
+  ASSERT_TRUE(chooseMenuEntry(QStringLiteral("orvane.workbench.companyPicker.menu"),
+                              UIText::prepareCustomBank()));
+  QWidget* sheet = waitForWidget(QStringLiteral("orvane.customBank.sheet"));
+  ASSERT_NE(sheet, nullptr);
+  settle();
+  grab(sheet->window(), QStringLiteral("e2e-prepare-custom-bank"));
+  auto* close = find<QAbstractButton>(QStringLiteral("orvane.customBank.close"));
+  ASSERT_NE(close, nullptr);
+  click(close);
+  EXPECT_TRUE(
+      waitUntil([&] { return find(QStringLiteral("orvane.workbench.customBankSheet")) == nullptr; },
+                kWindowTimeout));
 }
 
 }  // namespace

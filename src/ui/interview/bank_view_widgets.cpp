@@ -12,6 +12,8 @@ void tint(QLabel* label, const ColorToken& color, platform::DesktopAppearance& a
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color.resolve(colorSchemeOf(appearance)));
     palette.setColor(QPalette::Text, color.resolve(colorSchemeOf(appearance)));
+    // Inside a button a label draws in the button's text role.
+    palette.setColor(QPalette::ButtonText, color.resolve(colorSchemeOf(appearance)));
     label->setPalette(palette);
   };
   apply();
@@ -25,6 +27,13 @@ QLabel* label(const QString& text, const FontToken& font, const ColorToken& colo
   made->setTextFormat(Qt::PlainText);
   tint(made, color, appearance);
   return made;
+}
+
+void retire(QWidget* widget) {
+  widget->hide();
+  widget->setObjectName(QString());
+  for (QObject* child : widget->findChildren<QObject*>()) child->setObjectName(QString());
+  widget->deleteLater();
 }
 
 SymbolView::SymbolView(QString name, double size, const ColorToken& color,

@@ -18,6 +18,9 @@ QLabel* label(const QString& text, const FontToken& font, const ColorToken& colo
 // Gives `label` the colour again on each appearance change.
 void tint(QLabel* label, const ColorToken& color, platform::DesktopAppearance& appearance);
 
+// Hides `widget` and deletes it later; until then no look-up by name finds it or its children.
+void retire(QWidget* widget);
+
 // A symbol of the design's icon table at `size` points, in `color`.
 class SymbolView : public QWidget {
  public:

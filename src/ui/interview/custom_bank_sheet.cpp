@@ -129,10 +129,7 @@ QWidget* findingRow(const CustomBankIssue& issue, platform::DesktopAppearance& a
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
-      // Out of the tree at once, so that look-ups by name find only the new one.
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
+      bank_views::retire(widget);
     }
     delete item;
   }
@@ -490,9 +487,7 @@ void CustomBankSheet::refreshCheckButton() {
   if (!check_ || check_->isProminent() != prominent) {
     // The old button may be the one whose click got here: let it finish first.
     if (check_) {
-      check_->setObjectName(QString());
-      check_->hide();
-      check_->deleteLater();
+      bank_views::retire(check_);
     }
     check_ = new WorkbenchCapsuleButton(UIText::customBankCheck(), prominent, DesignColor::accent,
                                         deps_.appearance, checkSlot_);

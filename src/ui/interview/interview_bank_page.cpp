@@ -79,7 +79,6 @@ class EntryHeader : public QAbstractButton {
     auto* replacement = new bank_views::SymbolView(
         expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), 10,
         DesignColor::textTertiary, appearance_, this);
-    // The layout hands back the old chevron's item; it is ours to delete.
     delete layout->replaceWidget(chevron_, replacement);
     delete chevron_;
     chevron_ = replacement;
@@ -183,8 +182,6 @@ InterviewBankPage::InterviewBankPage(Dependencies dependencies, std::optional<QS
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   if (company_ && deps_.assist) {
-    currentCompany_ = new QLabel(content);
-    currentCompany_->setObjectName(name("currentCompany"));
     auto* current = new QWidget(content);
     auto* currentRow = new QHBoxLayout(current);
     currentRow->setContentsMargins(0, 0, 0, 0);
@@ -299,10 +296,7 @@ void InterviewBankPage::rebuildBody() {
   const int scrolled = scroll_->verticalScrollBar()->value();
   while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
-      // Out of the tree at once, so that look-ups by name find only the new one.
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
+      bank_views::retire(widget);
     }
     delete item;
   }
@@ -385,8 +379,7 @@ QWidget* InterviewBankPage::makeEntries(QWidget* parent) {
       const bool open = expanded_.contains(id);
       header->setExpanded(open);
       if (auto* old = row->findChild<QWidget*>(name("entry.detail"), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->deleteLater();
+        bank_views::retire(old);
       }
       if (open) rowColumn->addWidget(detailBlock(entry, deps_.appearance, row));
     });

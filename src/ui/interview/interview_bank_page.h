@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -10,7 +11,6 @@
 #include "interview/bank/interview_bank.h"
 #include "platform/desktop/desktop_appearance.h"
 
-class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;

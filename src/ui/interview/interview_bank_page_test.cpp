@@ -1,0 +1,220 @@
+#include "ui/interview/interview_bank_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include "interview/bank/bank_markdown.h"
+#include "interview/reply/reply_assist_store_test_fixture.h"
+#include "support/fake_desktop_appearance.h"
+#include "support/fake_file_chooser.h"
+#include "support/recording_workspace.h"
+#include "support/ui_language.h"
+#include "ui/interview/interview_bank_page_rules.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace orvane {
+namespace {
+
+using test::u8;
+
+InterviewEntry entry(qint64 id, const QString& source, QStringList points = {}, QString answer = {},
+                     QStringList cautions = {}) {
+  InterviewEntry made;
+  made.id = id;
+  made.source = source;
+  made.question = QStringLiteral("Q%1").arg(id);
+  made.answer = std::move(answer);
+  made.points = std::move(points);
+  made.cautions = std::move(cautions);
+  return made;
+}
+
+TEST(InterviewBankPageRulesTest, ShowsEntriesOfTheExactSourceNumberedFromOne) {
+  const QList<InterviewEntry> entries{entry(1, u8("通用")), entry(2, u8("A社")),
+                                      entry(3, u8("A社 ")), entry(4, u8("A社"))};
+  const auto company = bank_page::visibleEntries(entries, u8("A社"));
+  ASSERT_EQ(company.size(), 2);
+  EXPECT_EQ(company[0].id, 2);
+  EXPECT_EQ(company[1].id, 4);
+  const auto general = bank_page::visibleEntries(entries, std::nullopt);
+  ASSERT_EQ(general.size(), 1);
+  EXPECT_EQ(general[0].id, 1);
+  EXPECT_EQ(bank_page::entryNumber(1), QStringLiteral("01"));
+  EXPECT_EQ(bank_page::entryNumber(12), QStringLiteral("12"));
+  EXPECT_EQ(bank_page::entryNumber(100), QStringLiteral("100"));
+}
+
+TEST(InterviewBankPageRulesTest, PointsHideTheAnswerAndWarningPointsKeepTheirMark) {
+  using Kind = bank_page::DetailLine::Kind;
+  const auto withPoints = bank_page::detailLines(
+      entry(1, u8("A社"), {u8("经历"), u8("⚠ 数字要确认")}, u8("回答"), {u8("年数")}));
+  EXPECT_EQ(withPoints, (QList<bank_page::DetailLine>{{Kind::point, u8("・经历")},
+                                                      {Kind::warningPoint, u8("⚠ 数字要确认")},
+                                                      {Kind::caution, u8("※ 年数")}}));
+  const QString longAnswer = QString(450, u'あ');
+  const auto noPoints = bank_page::detailLines(entry(2, u8("A社"), {}, longAnswer));
+  ASSERT_EQ(noPoints.size(), 1);
+  EXPECT_EQ(noPoints[0].kind, Kind::answer);
+  EXPECT_EQ(noPoints[0].text.size(), 400);
+}
+
+TEST(InterviewBankPageRulesTest, NotesWithOnlyReverseQuestionsStillCountAsMissing) {
+  const auto notes = bank_page::quickNotes(u8("## 逆質問\n\n- 配属はどう決まりますか？\n"), {});
+  EXPECT_TRUE(notes.isMissingNotes());
+  EXPECT_EQ(notes.reverseQuestions, QStringList{u8("配属はどう決まりますか？")});
+}
+
+class InterviewBankPageTest : public test::ReplyAssistStoreTest {
+ protected:
+  void show(const std::optional<QString>& company) {
+    page = std::make_unique<InterviewBankPage>(
+        InterviewBankPage::Dependencies{.assist = store.get(),
+                                        .defaults = *defaults,
+                                        .readings = readings,
+                                        .clock = scheduler,
+                                        .pool = pool,
+                                        .appearance = appearance,
+                                        .workspace = &workspace,
+                                        .fileChooser = &chooser,
+                                        .clipboard = nullptr},
+        company);
+    page->resize(880, 640);
+    page->show();
+    scheduler.advance(Duration::zero());
+    QApplication::processEvents();
+  }
+  QString bankFolder() const { return path(u8("InterviewBank")); }
+  QStringList texts(const char* name) const {
+    QApplication::processEvents();
+    QStringList found;
+    for (QLabel* label :
+         page->findChildren<QLabel*>(QStringLiteral("orvane.bankPage.") + QLatin1String(name))) {
+      if (label->isVisibleTo(page.get())) found.append(label->text());
+    }
+    return found;
+  }
+  bool shows(const char* name) const {
+    QApplication::processEvents();
+    QWidget* widget =
+        page->findChild<QWidget*>(QStringLiteral("orvane.bankPage.") + QLatin1String(name));
+    return widget && widget->isVisibleTo(page.get());
+  }
+  void grab(const QString& file) {
+    QApplication::processEvents();
+    QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    page->render(&image);
+    const QString folder = QString::fromUtf8(ORVANE_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(image.save(folder + u'/' + file)) << file.toStdString();
+  }
+
+  test::FakeDesktopAppearance appearance{true};
+  test::RecordingWorkspace workspace;
+  test::FakeFileChooser chooser;
+  std::unique_ptr<InterviewBankPage> page;
+  const test::UiLanguage simplified{"zh-CN"};
+};
+
+TEST_F(InterviewBankPageTest, TheGeneralPageHasNoCompanyControlNotesOrCompanyEntries) {
+  ASSERT_TRUE(InterviewBank::installSampleMasterBank(bankFolder()));
+  open();
+  show(std::nullopt);
+  ASSERT_EQ(page->loadCount(), 1);
+  const qsizetype general = bank_page::visibleEntries(page->bank().entries(), std::nullopt).size();
+  EXPECT_GT(general, 0);
+  EXPECT_EQ(texts("count"), QStringList{QString::number(general) + u8(" 题")});
+  EXPECT_FALSE(shows("setCompany"));
+  EXPECT_FALSE(shows("currentCompany"));
+  EXPECT_FALSE(shows("notes"));
+  EXPECT_EQ(texts("entry.number").first(), QStringLiteral("01"));
+}
+
+TEST_F(InterviewBankPageTest, ACompanyPageNumbersItsOwnEntriesAndExpandsThemById) {
+  ASSERT_TRUE(InterviewBank::installSampleMasterBank(bankFolder()));
+  writeFile(u8("InterviewBank/题库/A社.md"),
+            u8("# A社 题库\n\n## 逆質問\n\n- 配属はどう決まりますか？\n\n"
+               "## 面试常见问题 + 参考回答\n\n"
+               "**Q7. 志望動機を教えてください**\n> 御社の技術に惹かれました。\n\n"
+               "答题要点：技术 / ⚠ 数字要确认\n\n"
+               "**Q8. 強みは？**\n> 粘り強さです。\n\n")
+                .toUtf8());
+  open();
+  show(u8("A社"));
+  // The two questions and the entry the reverse questions make.
+  EXPECT_EQ(texts("entry.number"), (QStringList{u8("01"), u8("02"), u8("03")}));
+  EXPECT_EQ(texts("count"), QStringList{u8("3 题")});
+  store->setInterviewCompany(std::nullopt);
+  EXPECT_TRUE(shows("setCompany"));
+  EXPECT_FALSE(shows("currentCompany"));
+  EXPECT_EQ(texts("noNotes").size(), 1) << "reverse questions alone are no quick notes";
+  grab(u8("bank-page.png"));
+
+  const QList<InterviewEntry> visible =
+      bank_page::visibleEntries(page->bank().entries(), u8("A社"));
+  auto* toggle = page->findChild<QAbstractButton*>(u8("orvane.bankPage.entry.toggle"));
+  ASSERT_NE(toggle, nullptr);
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  EXPECT_TRUE(page->expandedEntries().contains(visible[0].id));
+  EXPECT_TRUE(shows("entry.detail"));
+  grab(u8("bank-page-expanded.png"));
+  appearance.setPrefersDark(false);
+  grab(u8("bank-page-light.png"));
+
+  // The label follows the store, also when the company was set elsewhere.
+  store->setInterviewCompany(u8("A社"));
+  EXPECT_TRUE(shows("currentCompany"));
+  EXPECT_FALSE(shows("setCompany"));
+  store->setInterviewCompany(std::nullopt);
+  EXPECT_TRUE(shows("setCompany"));
+
+  // Another folder keeps the expansion and loads again.
+  chooser.nextFolder = bankFolder();
+  page->chooseFolder();
+  scheduler.advance(Duration::zero());
+  EXPECT_EQ(defaults->stringValue(QString::fromLatin1(InterviewBank::kFolderKey)), bankFolder());
+  EXPECT_EQ(page->loadCount(), 2);
+  EXPECT_TRUE(page->expandedEntries().contains(visible[0].id));
+}
+
+TEST_F(InterviewBankPageTest, OpensTheBankFolderItselfWhicheverLayoutTheGeneralBankHas) {
+  // The general bank lies directly in the bank folder, not in "面试答案".
+  writeFile(u8("InterviewBank/InterviewBank.md"), InterviewBank::sampleMasterBankText().toUtf8());
+  open();
+  show(std::nullopt);
+  page->openBankFolder();
+  EXPECT_EQ(workspace.openedFolders, QStringList{bankFolder()});
+}
+
+TEST_F(InterviewBankPageTest, ALaterLoadWinsOverAnEarlierOne) {
+  writeFile(u8("InterviewBank/题库/B社.md"),
+            u8("# B社 题库\n\n**Q1. 自己紹介を**\n> はい。\n\n").toUtf8());
+  open();
+  show(u8("A社"));
+  page->setCompany(u8("B社"));
+  page->setCompany(u8("A社"));
+  page->setCompany(u8("B社"));
+  scheduler.advance(Duration::zero());
+  EXPECT_EQ(texts("count"), QStringList{u8("1 题")});
+  const QString question = texts("entry.question").value(0);
+  EXPECT_EQ(question, u8("自己紹介を"));
+}
+
+TEST_F(InterviewBankPageTest, TraditionalChineseGrab) {
+  const test::UiLanguage traditional{"zh-TW"};
+  open();
+  show(u8("A社"));
+  EXPECT_EQ(page->findChild<QAbstractButton*>(u8("orvane.bankPage.openFolder"))->text(),
+            u8("開啟題庫資料夾"));
+  grab(u8("bank-page-zh-Hant.png"));
+}
+
+}  // namespace
+}  // namespace orvane
