@@ -364,10 +364,14 @@ TEST_F(BriefingLiveUiTest, TheLiveSummaryTheReviewAndTheMinutesExports) {
   ASSERT_TRUE(
       chooseMenuEntry(QStringLiteral("orvane.briefingCard.menu"), UIText::recordDeleteMenuItem()));
   click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingPage.delete")));
-  ASSERT_NE(waitForWidget(QStringLiteral("orvane.briefingReview.empty")), nullptr);
-  EXPECT_FALSE(store.record(id).has_value());
-  settle(std::chrono::milliseconds(800));
-  grab(panel, QStringLiteral("e2e-briefing-review-empty"));
+  ASSERT_TRUE(waitUntil([&] { return !store.record(id).has_value(); }, std::chrono::seconds(5)));
+  settle();
+  QWidget* shown = openPanel();
+  ASSERT_NE(shown, nullptr);
+  press(shown->window(), Qt::Key_2, Qt::ControlModifier);
+  QWidget* empty = waitForWidget(QStringLiteral("orvane.briefingReview.empty"));
+  ASSERT_NE(empty, nullptr);
+  grab(empty->window(), QStringLiteral("e2e-briefing-review-empty"));
 }
 
 }  // namespace
