@@ -314,19 +314,19 @@ QWidget* makeBriefingReviewPage(const ShellViews::Dependencies& deps, WorkbenchM
     return nullptr;
   }
   platform::Workspace* workspace = deps.workspace;
-  return new BriefingReviewView(
-      BriefingReviewView::Dependencies{.briefing = *deps.briefing,
-                                       .workbench = workbench,
-                                       .store = *deps.briefingStore,
-                                       .workflow = *deps.briefingWorkflow,
-                                       .ui = *deps.briefingUI,
-                                       .chooser = deps.fileChooser,
-                                       .appearance = deps.appearance,
-                                       .openUrl =
-                                           [workspace](const QUrl& url) {
-                                             if (workspace) workspace->openUrl(url);
-                                           }},
-      parent);
+  return new BriefingReviewView(BriefingReviewView::Dependencies{.briefing = *deps.briefing,
+                                                                 .workbench = workbench,
+                                                                 .store = *deps.briefingStore,
+                                                                 .workflow = *deps.briefingWorkflow,
+                                                                 .ui = *deps.briefingUI,
+                                                                 .chooser = deps.fileChooser,
+                                                                 .appearance = deps.appearance,
+                                                                 .openUrl =
+                                                                     [workspace](const QUrl& url) {
+                                                                       if (workspace)
+                                                                         workspace->openUrl(url);
+                                                                     }},
+                                parent);
 }
 
 // The live step's summary in briefing mode; it reads the counters again after each caption

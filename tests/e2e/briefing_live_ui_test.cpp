@@ -19,10 +19,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 #include "app/application.h"
+#include "app/reply_assist_stores.h"
+#include "briefing/briefing_store.h"
+#include "briefing/briefing_ui.h"
 #include "e2e/app_ui_fixture.h"
 #include "e2e/briefing_settings.h"
+#include "model/text/ui_text_briefing_live.h"
 #include "platform/desktop/file_chooser.h"
 #include "session/translation_session_store.h"
 #include "support/private_secret_service.h"
@@ -47,16 +52,15 @@ ScriptedReply streamed(const QJsonObject& object) {
 }
 
 QJsonObject liveReply() {
-  return QJsonObject{
-      {QStringLiteral("points"), QJsonArray{u8("公司介绍"), u8("研修三个月")}},
-      {QStringLiteral("answered"),
-       QJsonArray{QJsonObject{{QStringLiteral("i"), 0},
-                              {QStringLiteral("quote"), u8("研修は三ヶ月です")}}}},
-      {QStringLiteral("asked"), QJsonArray{}},
-      {QStringLiteral("suggestions"),
-       QJsonArray{QJsonObject{{QStringLiteral("ja"), u8("配属はいつ決まりますか")},
-                              {QStringLiteral("zh"), u8("什么时候定部门")},
-                              {QStringLiteral("why"), u8("关心职业规划")}}}}};
+  return QJsonObject{{QStringLiteral("points"), QJsonArray{u8("公司介绍"), u8("研修三个月")}},
+                     {QStringLiteral("answered"),
+                      QJsonArray{QJsonObject{{QStringLiteral("i"), 0},
+                                             {QStringLiteral("quote"), u8("研修は三ヶ月です")}}}},
+                     {QStringLiteral("asked"), QJsonArray{}},
+                     {QStringLiteral("suggestions"),
+                      QJsonArray{QJsonObject{{QStringLiteral("ja"), u8("配属はいつ決まりますか")},
+                                             {QStringLiteral("zh"), u8("什么时候定部门")},
+                                             {QStringLiteral("why"), u8("关心职业规划")}}}}};
 }
 
 QJsonObject minutesReply() {
@@ -192,7 +196,8 @@ TEST_F(BriefingLiveUiTest, TheLiveSummaryTheReviewAndTheMinutesExports) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (!top->isVisible()) continue;
       for (QWidget* w : top->findChildren<QWidget*>()) {
-        if (w->isVisible() && w->objectName().startsWith(u"orvane."_qs)) names.append(w->objectName());
+        if (w->isVisible() && w->objectName().startsWith(u"orvane."_qs))
+          names.append(w->objectName());
       }
     }
     ADD_FAILURE() << names.join(u' ').toStdString();
@@ -234,8 +239,8 @@ TEST_F(BriefingLiveUiTest, TheLiveSummaryTheReviewAndTheMinutesExports) {
 
   // Stopping saves the talk under ACME; Ctrl+2 is the review step.
   press(panel, Qt::Key_Return, Qt::ControlModifier);
-  ASSERT_TRUE(waitUntil([&] { return !session.isRunning() && !session.isStarting(); },
-                        kSessionTimeout));
+  ASSERT_TRUE(
+      waitUntil([&] { return !session.isRunning() && !session.isStarting(); }, kSessionTimeout));
   QWidget* work = openPanel();
   ASSERT_NE(work, nullptr);
   panel = work->window();
@@ -286,6 +291,87 @@ TEST_F(BriefingLiveUiTest, TheLiveSummaryTheReviewAndTheMinutesExports) {
   const QString body = QString::fromUtf8(written.readAll());
   EXPECT_TRUE(body.contains(QStringLiteral("ACME")));
   EXPECT_TRUE(body.contains(u8("三个月集中研修")));
+
+  // The card's pages: the transcript, closed again by its close symbol.
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingCard.transcript")));
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.briefing.transcriptPage")), nullptr);
+  settle(std::chrono::milliseconds(800));
+  grab(panel, QStringLiteral("e2e-briefing-transcript-page"));
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingPage.close")));
+  ASSERT_TRUE(
+      waitUntil([&] { return find(QStringLiteral("orvane.briefing.transcriptPage")) == nullptr; },
+                std::chrono::seconds(5)));
+
+  // The deep chip asks first; the confirmation sends the deep request and the record keeps its
+  // tier.
+  BriefingStore& store = application.replyStores().briefings();
+  ASSERT_EQ(store.records().size(), 1);
+  const QUuid id = store.records().first().id;
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingCard.deep")));
+  auto* confirm = waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingPage.confirm"));
+  ASSERT_NE(confirm, nullptr);
+  click(confirm);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto record = store.record(id);
+        return record && record->minutesTier == BriefingTier::deep;
+      },
+      std::chrono::seconds(30)))
+      << tasksAsked().join(u',').toStdString();
+  EXPECT_TRUE(tasksAsked().contains(QStringLiteral("briefing_deep")));
+  QFile stored(store.directory() + QStringLiteral("/records/") +
+               id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".json"));
+  if (stored.open(QIODevice::ReadOnly)) {
+    EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object().value("minutesTier").toString(),
+              QStringLiteral("deep"));
+  }
+
+  // Rename from the card's menu: the header follows.
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingCard.more")));
+  ASSERT_TRUE(
+      chooseMenuEntry(QStringLiteral("orvane.briefingCard.menu"), UIText::recordRenameMenuItem()));
+  auto* field = waitForWidget<QLineEdit>(QStringLiteral("orvane.briefingPage.nameField"));
+  ASSERT_NE(field, nullptr);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Beta"));
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingPage.save")));
+  ASSERT_TRUE(waitUntil(
+      [&] { return labelText(QStringLiteral("orvane.briefingReview.company")) == u"Beta"_qs; },
+      std::chrono::seconds(5)));
+
+  // The merge chip opens the card-merge case of the shared page state.
+  // The merge chip opens the card-merge case of the shared page state (its page comes with the
+  // company pages; without it the host closes the case again).
+  BriefingUI& pages = application.replyStores().briefingUI();
+  int changes = 0;
+  const QMetaObject::Connection watch =
+      QObject::connect(&pages, &BriefingUI::modalChanged, [&changes] { ++changes; });
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingCard.merge")));
+  QObject::disconnect(watch);
+  EXPECT_GE(changes, 1);
+  if (pages.modal()) pages.setModal(std::nullopt);
+  settle();
+  // The panel may have folded into its pill meanwhile; open it on the review again.
+  if (find(QStringLiteral("orvane.briefingCard.more")) == nullptr) {
+    QWidget* again = openPanel();
+    ASSERT_NE(again, nullptr);
+    panel = again->window();
+    press(panel, Qt::Key_2, Qt::ControlModifier);
+  }
+
+  // Delete from the menu: the review turns to its empty state.
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingCard.more")));
+  ASSERT_TRUE(
+      chooseMenuEntry(QStringLiteral("orvane.briefingCard.menu"), UIText::recordDeleteMenuItem()));
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingPage.delete")));
+  ASSERT_TRUE(waitUntil([&] { return !store.record(id).has_value(); }, std::chrono::seconds(5)));
+  settle();
+  QWidget* shown = openPanel();
+  ASSERT_NE(shown, nullptr);
+  press(shown->window(), Qt::Key_2, Qt::ControlModifier);
+  QWidget* empty = waitForWidget(QStringLiteral("orvane.briefingReview.empty"));
+  ASSERT_NE(empty, nullptr);
+  grab(empty->window(), QStringLiteral("e2e-briefing-review-empty"));
 }
 
 }  // namespace

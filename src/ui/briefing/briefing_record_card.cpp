@@ -43,7 +43,6 @@ class MoreButton : public QToolButton {
  public:
   MoreButton(const platform::DesktopAppearance& appearance, QWidget* parent)
       : QToolButton(parent), appearance_(appearance) {
-    setPopupMode(QToolButton::InstantPopup);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(22, 22);
     connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { update(); });
@@ -162,7 +161,10 @@ void BriefingRecordCard::rebuild() {
   remove->setObjectName(QStringLiteral("orvane.briefingCard.delete"));
   connect(remove, &QAction::triggered, this,
           [ui, id] { ui->setModal(BriefingUI::Modal::deleteRecord(id)); });
-  more->setMenu(menu_);
+  // Opened without a nested loop, so the card can change under its menu.
+  QMenu* menu = menu_;
+  connect(more, &QAbstractButton::clicked, menu_,
+          [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
   header->addWidget(more, 0, Qt::AlignTop);
   column->addLayout(header);
 

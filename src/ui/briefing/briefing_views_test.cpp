@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 #include "briefing/briefing_document.h"
 #include "briefing/briefing_session_controller.h"
@@ -627,8 +627,8 @@ class Backdrop : public QWidget {
     column->addWidget(content);
     column->addStretch(1);
     resize(width, 100);
-    resize(width, std::max(200, heightForWidth(width) > 0 ? heightForWidth(width)
-                                                          : sizeHint().height()));
+    resize(width,
+           std::max(200, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height()));
   }
 
  protected:

@@ -275,6 +275,15 @@ class Builder {
                             .arg(link->toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                  item.sourceUrl.toHtmlEscaped()));
         source->setOpenExternalLinks(false);
+        // The default link blue is unreadable on the dark surface: links take the accent.
+        const platform::DesktopAppearance* look = &appearance_;
+        const auto tintLink = [source, look] {
+          QPalette colors = source->palette();
+          colors.setColor(QPalette::Link, DesignColor::accent.resolve(colorSchemeOf(*look)));
+          source->setPalette(colors);
+        };
+        tintLink();
+        QObject::connect(look, &platform::DesktopAppearance::changed, source, tintLink);
         source->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
                                         Qt::LinksAccessibleByKeyboard);
         const MinutesView::OpenUrl open = openUrl_;
