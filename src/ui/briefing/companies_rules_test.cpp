@@ -16,32 +16,13 @@
 #include "support/recording_trash.h"
 #include "support/ui_language.h"
 #include "ui/briefing/briefing_page_test_fixture.h"
+#include "ui/briefing/companies_test_fixture.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane {
 namespace {
 
 using test::u8;
-
-// The briefing store as company removal sees it.
-class StoreBriefings final : public CompanyRemovalBriefings {
- public:
-  explicit StoreBriefings(BriefingStore& store) : store_(store) {}
-  QList<Record> records() const override {
-    QList<Record> result;
-    for (const BriefingRecord& record : store_.records())
-      result.append({record.id, record.company});
-    return result;
-  }
-  QString recordPath(const QUuid& id) const override { return store_.recordUrl(id); }
-  std::optional<QString> draftPath(const QString& company) const override {
-    return store_.draftUrl(company);
-  }
-  void forgetRecords(const QSet<QUuid>& ids) override { store_.forgetRecords(ids); }
-
- private:
-  BriefingStore& store_;
-};
 
 BriefingStore::Company company(const QString& name) {
   return {.key = normalizedCompanyKey(name), .name = name, .records = {}};
@@ -157,7 +138,7 @@ class CompaniesFlowTest : public test::BriefingPageTest {
   WorkbenchModel workbench_;
   AssistProfileStore profiles_;
   MissedQuestionStore missed_;
-  StoreBriefings briefings_;
+  test::StoreBriefings briefings_;
   test::RecordingTrash trash_;
   std::unique_ptr<CompanyRemovalFlow> flow_;
   std::optional<QString> interviewCompany_;

@@ -499,6 +499,17 @@ NewCompanyForm::NewCompanyForm(const CompaniesDependencies& deps, QWidget* paren
   notes_ = growingField(UIText::notesOptional(), "orvane.companies.newCompanyNotes", columnHost);
   column->addWidget(notes_);
 
+  const ColorScheme scheme = colorSchemeOf(appearance);
+  columnHost->setStyleSheet(
+      QStringLiteral("QLineEdit, QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                     "border-radius: 6px; padding: 4px 6px; }"
+                     "QLineEdit:focus, QPlainTextEdit:focus { border-color: %4; }")
+          .arg(DesignColor::surface.resolve(scheme).name(),
+               DesignColor::textPrimary.resolve(scheme).name(),
+               DesignColor::fieldBorder.resolve(scheme).name(),
+               DesignColor::accent.resolve(scheme).name()));
+  name_->setMinimumHeight(requirements_->minimumHeight());
+
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(0, 10, 0, 0);
   buttons->setSpacing(16);
@@ -547,7 +558,7 @@ void NewCompanyForm::create() {
 
 CompaniesView::CompaniesView(CompaniesDependencies dependencies, QWidget* parent)
     : QWidget(parent), deps_(std::move(dependencies)) {
-  setObjectName(QStringLiteral("orvane.companies"));
+  setObjectName(QStringLiteral("orvane.workbench.companiesPage"));
   platform::DesktopAppearance& appearance = deps_.appearance;
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
