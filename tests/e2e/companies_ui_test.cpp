@@ -6,13 +6,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include "app/application.h"
@@ -27,6 +31,7 @@
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_companies.h"
 #include "model/text/ui_text_company.h"
+#include "platform/desktop/file_chooser.h"
 #include "ui/briefing/companies_view.h"
 #include "ui/briefing/delete_company_page.h"
 
@@ -140,11 +145,67 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
   ASSERT_NE(waitForWidget(QStringLiteral("orvane.briefing.importPage")), nullptr);
   EXPECT_EQ(ui.modal(), BriefingUI::Modal::importer());
   settle(std::chrono::milliseconds(600));
+  // A transcript typed into the real dialog, transcribed and saved as Globex's briefing.
+  const QString transcript = path(QStringLiteral("import/globex-briefing.txt"));
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("import"))));
+  {
+    QFile text(transcript);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(
+        "Welcome to the Globex company briefing. We build trains and the signals they "
+        "follow. New engineers train for three months before they join a team.\n");
+  }
+  auto* choose = find<QAbstractButton>(QStringLiteral("orvane.briefingImport.choose"));
+  ASSERT_NE(choose, nullptr);
+  click(choose);
+  auto* dialog =
+      waitForWidget<QFileDialog>(QString::fromLatin1(platform::QtFileChooser::kDialogObjectName));
+  ASSERT_NE(dialog, nullptr);
+  auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(fileName, nullptr);
+  click(fileName);
+  fileName->selectAll();
+  QTest::keyClicks(fileName, transcript);
+  settle();
+  if (fileName->text() != transcript) fileName->setText(transcript);
+  auto* dialogButtons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  ASSERT_NE(dialogButtons, nullptr);
+  QPointer<QFileDialog> open(dialog);
+  click(dialogButtons->button(QDialogButtonBox::Open));
+  ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }, kWindowTimeout));
+  auto* startImport = waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingImport.start"));
+  ASSERT_NE(startImport, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return startImport->isEnabled(); }, kWindowTimeout));
+  click(startImport);
+  auto* company = waitForWidget<QLineEdit>(QStringLiteral("orvane.briefingImport.company"),
+                                           std::chrono::seconds(60));
+  ASSERT_NE(company, nullptr);
+  auto* saveImport = find<QAbstractButton>(QStringLiteral("orvane.briefingImport.save"));
+  ASSERT_NE(saveImport, nullptr);
+  click(company);
+  company->selectAll();
+  QTest::keyClicks(company, QStringLiteral("Globex"));
+  ASSERT_TRUE(waitUntil([&] { return saveImport->isEnabled(); }, kWindowTimeout));
+  settle(std::chrono::milliseconds(400));
   grab(panel, QStringLiteral("e2e-briefing-import"));
-  auto* closeImport = find<QAbstractButton>(QStringLiteral("orvane.briefingPage.close"));
-  ASSERT_NE(closeImport, nullptr);
-  click(closeImport);
+  click(saveImport);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const BriefingRecord& record : store.records()) {
+          if (record.company == u"Globex"_qs) return true;
+        }
+        return false;
+      },
+      kWindowTimeout));
+  if (ui.modal()) ui.setModal(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return !ui.modal().has_value(); }, kWindowTimeout));
+  ASSERT_TRUE(
+      waitUntil([&] { return row(*page, QStringLiteral("Globex")) != nullptr; }, kWindowTimeout));
+  click(row(*page, QStringLiteral("Globex")));
+  ASSERT_TRUE(
+      waitUntil([&] { return page->detail() && page->detail()->company().name == u"Globex"_qs; },
+                kWindowTimeout));
+  EXPECT_EQ(page->detail()->cards().size(), 1);
 
   // A new company "A/B:C" opens as its own detail.
   auto* add = find<QAbstractButton>(QStringLiteral("orvane.companies.newCompany"));
@@ -163,7 +224,7 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
       waitUntil([&] { return page->detail() && page->detail()->company().name == u"A／B：C"_qs; },
                 kWindowTimeout));
   EXPECT_TRUE(QFileInfo::exists(bank + QStringLiteral("/题库/A／B：C.md")));
-  EXPECT_EQ(page->rows().size(), 3);
+  EXPECT_EQ(page->rows().size(), 4);
 
   // ACME's menu: Delete Company… shows the page; Move to Trash puts its files in the Trash.
   CompanyRow* acme = row(*page, QStringLiteral("ACME"));
@@ -190,7 +251,8 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
         QFileInfo::exists(trash + stored_json::uuidText(record.id) + QStringLiteral(".json")))
         << (trash + stored_json::uuidText(record.id)).toStdString();
   }
-  EXPECT_TRUE(store.records().isEmpty());
+  ASSERT_EQ(store.records().size(), 1);
+  EXPECT_EQ(store.records().first().company, QStringLiteral("Globex"));
   ASSERT_TRUE(
       waitUntil([&] { return row(*page, QStringLiteral("ACME")) == nullptr; }, kWindowTimeout));
   settle(std::chrono::milliseconds(400));
