@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWidget>
 
 #include "interview/persona/assist_profile_store.h"
@@ -19,6 +20,7 @@
 #include "ui/briefing/briefing_page_test_fixture.h"
 #include "ui/briefing/companies_test_fixture.h"
 #include "ui/briefing/delete_company_page.h"
+#include "ui/design/menu_value_label.h"
 #include "ui/notch/notch_page.h"
 #include "ui/windows/workbench_model.h"
 
@@ -175,6 +177,45 @@ TEST_F(CompaniesViewTest, ASavedDraftTurnsTheDraftControlWithoutAnyOtherAction) 
   ASSERT_NE(button, nullptr);
   button->click();
   EXPECT_EQ(ui_.modal(), BriefingUI::Modal::draft(normalizedCompanyKey(u8("ACME"))));
+}
+
+TEST_F(CompaniesViewTest, TheDetailsRowsSteerTheWorkWindowAndBindAPersona) {
+  bank_ = {u8("ソニー")};
+  auto view = makeView();
+  ASSERT_NE(view->detail(), nullptr);
+  workbench_.setStep(WorkbenchStep::prepare);
+  auto* prepare = view->findChild<QAbstractButton*>(u"orvane.companies.companyPrepare"_qs);
+  ASSERT_NE(prepare, nullptr);
+  prepare->click();
+  EXPECT_EQ(workbench_.studioCompany(), u8("ソニー"));
+  EXPECT_EQ(workbench_.step(), WorkbenchStep::prepare);
+
+  auto* edit = view->findChild<QAbstractButton*>(u"orvane.companies.companyEditBank"_qs);
+  ASSERT_NE(edit, nullptr);
+  edit->click();
+  EXPECT_EQ(workbench_.bankCompany(), u8("ソニー"));
+  EXPECT_TRUE(workbench_.isBankEditorPresented());
+
+  MenuValueButton* persona = view->detail()->personaMenu();
+  EXPECT_EQ(persona->label().text(), company_detail::followTitle(profiles_.library()));
+  emit persona->menu().aboutToShow();
+  const QList<QAction*> actions = persona->menu().actions();
+  ASSERT_GT(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), company_detail::followTitle(profiles_.library()));
+  EXPECT_TRUE(actions[1]->isSeparator());
+  QAction* chosen = nullptr;
+  for (QAction* action : actions) {
+    if (!action->isSeparator() && action != actions[0] &&
+        action->text() == profiles_.library().profiles.last().name) {
+      chosen = action;
+    }
+  }
+  ASSERT_NE(chosen, nullptr);
+  chosen->trigger();
+  EXPECT_EQ(persona->label().text(), profiles_.library().profiles.last().name);
+  emit persona->menu().aboutToShow();
+  persona->menu().actions().first()->trigger();
+  EXPECT_EQ(persona->label().text(), company_detail::followTitle(profiles_.library()));
 }
 
 CompanyRemoval::Inventory inventory() {
