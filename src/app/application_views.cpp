@@ -344,11 +344,10 @@ QWidget* makeCompaniesPage(const ShellViews::Dependencies& deps, WorkbenchModel&
           .missed = *deps.missedQuestions,
           .removalBriefings = *deps.removalBriefings,
           .bankFolder = [defaults] { return InterviewBank::folderUrl(*defaults); },
-          .debriefRoot = [defaults] { return meetingsDirectoryPath(DataLayout::current(*defaults)); },
+          .debriefRoot =
+              [defaults] { return meetingsDirectoryPath(DataLayout::current(*defaults)); },
           .removalServices = {.moveToTrash =
-                                  [&trash](const QString& path) {
-                                    return trash.moveToTrash(path);
-                                  },
+                                  [&trash](const QString& path) { return trash.moveToTrash(path); },
                               .temporaryFolder = {}},
           .scheduler = deps.scheduler,
           .appearance = deps.appearance,
