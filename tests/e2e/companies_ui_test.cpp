@@ -238,6 +238,15 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
             (QStringList{UIText::briefingRecordsSummary(2), UIText::tailoredDraftSummary()}));
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-delete-company"));
+  // Escape cancels; the menu opens the page again.
+  press(page->deletePage(), Qt::Key_Escape);
+  ASSERT_TRUE(
+      waitUntil([&] { return find(QStringLiteral("orvane.companies.deletePage")) == nullptr; },
+                kWindowTimeout));
+  EXPECT_FALSE(page->removal().removal().has_value());
+  EXPECT_EQ(store.records().size(), 3) << "nothing was removed";
+  acme->menu()->actions().first()->trigger();
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.companies.deletePage")), nullptr);
   auto* confirm = find<QAbstractButton>(QStringLiteral("orvane.companies.deleteConfirm"));
   ASSERT_NE(confirm, nullptr);
   click(confirm);
