@@ -73,8 +73,12 @@ class CompaniesViewTest : public test::BriefingPageTest {
   // Paints the page on the canvas colour, as the work window does.
   void grabIn(QWidget& view, const Look& look, const char* name) {
     view.show();
-    scheduler_.advance(std::chrono::seconds(1));
-    QApplication::processEvents();
+    // Twice: a card rebuilt on a change lays out its new content on the next pass.
+    for (int pass = 0; pass < 2; ++pass) {
+      scheduler_.advance(std::chrono::seconds(1));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QApplication::processEvents();
+    }
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(DesignColor::canvas.resolve(look.dark ? ColorScheme::dark : ColorScheme::light));
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
