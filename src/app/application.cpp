@@ -477,6 +477,8 @@ void Application::runStartup(const QStringList& arguments) {
                          std::move(cancellation));
                    },
                .pool = &BackgroundPool::general()},
+          .missedQuestions = &replyStores_->missedQuestions(),
+          .removalBriefings = &replyStores_->companyRemovalBriefings(),
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

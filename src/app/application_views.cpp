@@ -19,6 +19,7 @@
 #include "interview/persona/meeting_project.h"
 #include "interview/records/resume_text_extractor.h"
 #include "interview/reply/interview_trace.h"
+#include "interview/reply/reply_assist_store.h"
 #include "model/answer_display_mode.h"
 #include "model/data_layout.h"
 #include "model/display_preferences.h"
@@ -34,6 +35,7 @@
 #include "ui/account/app_update_banner.h"
 #include "ui/briefing/briefing_modal_host.h"
 #include "ui/briefing/briefing_session_views.h"
+#include "ui/briefing/companies_view.h"
 #include "ui/design/design_color.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/assist_profile_editor_view.h"
@@ -340,6 +342,51 @@ QWidget* makeBriefingLiveSummary(const ShellViews::Dependencies& deps,
   return summary;
 }
 
+// The companies step; none without the briefing objects and the stores removal works on.
+QWidget* makeCompaniesPage(const ShellViews::Dependencies& deps, WorkbenchModel& workbench,
+                           platform::Trash& trash, QWidget* parent) {
+  if (!deps.assistStore || !deps.profiles || !deps.briefingStore || !deps.briefingWorkflow ||
+      !deps.briefingUI || !deps.missedQuestions || !deps.removalBriefings) {
+    return nullptr;
+  }
+  ReplyAssistStore* assist = deps.assistStore;
+  UserDefaults* defaults = &deps.standardDefaults;
+  platform::Workspace* workspace = deps.workspace;
+  auto* page = new CompaniesView(
+      CompaniesDependencies{
+          .assist = {.bankCompanies = [assist] { return assist->interviewCompanies(); },
+                     .interviewCompany = [assist] { return assist->interviewCompany(); },
+                     .setInterviewCompany =
+                         [assist](const std::optional<QString>& company) {
+                           assist->setInterviewCompany(company);
+                         },
+                     .reloadInterviewBank = [assist] { assist->reloadInterviewBank(); }},
+          .workbench = workbench,
+          .store = *deps.briefingStore,
+          .workflow = *deps.briefingWorkflow,
+          .ui = *deps.briefingUI,
+          .profiles = *deps.profiles,
+          .missed = *deps.missedQuestions,
+          .removalBriefings = *deps.removalBriefings,
+          .bankFolder = [defaults] { return InterviewBank::folderUrl(*defaults); },
+          .debriefRoot =
+              [defaults] { return meetingsDirectoryPath(DataLayout::current(*defaults)); },
+          .removalServices = {.moveToTrash =
+                                  [&trash](const QString& path) { return trash.moveToTrash(path); },
+                              .temporaryFolder = {}},
+          .scheduler = deps.scheduler,
+          .appearance = deps.appearance,
+          .chooser = deps.fileChooser,
+          .openUrl =
+              [workspace](const QUrl& url) {
+                if (workspace) workspace->openUrl(url);
+              }},
+      parent);
+  QObject::connect(assist, &ReplyAssistStore::interviewCompaniesChanged, page,
+                   &CompaniesView::refresh);
+  return page;
+}
+
 }  // namespace
 
 std::function<void(const std::function<QString()>& message)> interviewTraceSink() {
@@ -439,6 +486,10 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                             .openUrl = openUrlOnDesktop},
                               bannerParent);
                         },
+                        .makeCompaniesView =
+                            [this, &workbench = request.workbench](QWidget* companiesParent) {
+                              return makeCompaniesPage(deps_, workbench, trash_, companiesParent);
+                            },
                         .makeBriefingReviewView =
                             [this, &workbench = request.workbench](QWidget* reviewParent) {
                               return makeBriefingReviewPage(deps_, workbench, reviewParent);

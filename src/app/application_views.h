@@ -6,6 +6,7 @@
 
 #include "foundation/scheduler.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/desktop/qt_trash.h"
 #include "ui/briefing/import_page.h"
 #include "ui/notch/notch_answer_view.h"
 #include "ui/settings/settings_view_model.h"
@@ -36,6 +37,8 @@ class BriefingSessionController;
 class BriefingStore;
 class BriefingUI;
 class BriefingWorkflow;
+class CompanyRemovalBriefings;
+class MissedQuestionStore;
 class Clipboard;
 class DataFolderModel;
 class ReplyAssistStore;
@@ -100,6 +103,10 @@ class ShellViews {
     std::shared_ptr<platform::DocumentReader> documents = nullptr;
     // What the briefing import page chooses and transcribes files with.
     ImportPageModel::Services briefingImport = {};
+    // What the companies page removes a company's missed questions and records through; no
+    // companies page without both.
+    MissedQuestionStore* missedQuestions = nullptr;
+    CompanyRemovalBriefings* removalBriefings = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);
@@ -118,6 +125,8 @@ class ShellViews {
 
   Dependencies deps_;
   QtClipboard clipboard_;
+  // Where removed companies' files go.
+  platform::QtTrash trash_;
   // Made with the view: its status label sits in the panel, where screen readers find it.
   std::unique_ptr<QtAnnouncer> announcer_;
   std::unique_ptr<NotchContentModel> model_;

@@ -91,7 +91,11 @@ std::expected<void, files::FileError> CompanyRemoval::perform(const Inventory& i
                                                               MissedQuestionStore& missed,
                                                               const Services& services) {
   const MoveToTrash& trash = services.moveToTrash;
-  if (inventory.bankFile) {
+  // What a former attempt already moved counts as handled, so a retry finishes the rest.
+  const auto present = [](const std::optional<QString>& path) {
+    return path && QFileInfo::exists(*path);
+  };
+  if (present(inventory.bankFile)) {
     if (auto moved = trash(*inventory.bankFile); !moved) return moved;
   }
 
@@ -110,7 +114,7 @@ std::expected<void, files::FileError> CompanyRemoval::perform(const Inventory& i
     removedRecords.insert(id);
   }
 
-  if (inventory.draftFile) {
+  if (present(inventory.draftFile)) {
     if (auto moved = trash(*inventory.draftFile); !moved) return finish(moved);
   }
 
@@ -134,7 +138,7 @@ std::expected<void, files::FileError> CompanyRemoval::perform(const Inventory& i
     missed.removeCompany(inventory.company);
   }
 
-  if (inventory.debriefFolder) {
+  if (present(inventory.debriefFolder)) {
     if (auto moved = trash(*inventory.debriefFolder); !moved) return finish(moved);
   }
   return finish({});

@@ -203,6 +203,25 @@ TEST_F(CompanyRemovalTest, AFailedMoveOfTheDraftLeavesWhatFollowsUntouched) {
   EXPECT_TRUE(QFileInfo::exists(path(u8("meetings/株式会社ミライ/一次面接.md"))));
 }
 
+TEST_F(CompanyRemovalTest, ASecondConfirmationFinishesWhatAFailedOneLeft) {
+  prepareMirai();
+  const CompanyRemoval::Inventory taken = inventory(u8("株式会社ミライ"));
+  failAt_ = 3;
+  ASSERT_FALSE(CompanyRemoval::perform(taken, briefings_, missed_, services()).has_value());
+  moves_.clear();
+  failAt_ = -1;
+
+  // The same inventory: the bank file and the record are already in the Trash.
+  ASSERT_TRUE(CompanyRemoval::perform(taken, briefings_, missed_, services()).has_value());
+  ASSERT_EQ(moves_.size(), 3);
+  EXPECT_EQ(moves_[0], path(u8("briefing/drafts/株式会社ミライ.md")));
+  EXPECT_EQ(moves_[2], path(u8("meetings/株式会社ミライ")));
+  EXPECT_TRUE(QFileInfo::exists(trashed(u8("株式会社ミライ.md"))));
+  EXPECT_FALSE(QFileInfo::exists(path(u8("meetings/株式会社ミライ"))));
+  EXPECT_TRUE(missed_.itemsForCompany(u8("ミライ")).isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(path(u8("bank/题库/アサヒ.md"))));
+}
+
 TEST_F(CompanyRemovalTest, AFailedBankMoveChangesNothing) {
   prepareMirai();
   failAt_ = 1;

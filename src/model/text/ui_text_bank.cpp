@@ -295,7 +295,7 @@ QString businessSection() {
 
 QString deleteCompanyEllipsis() {
   return pick(
-      {.en = "Delete Company…", .ko = "회사 삭제…", .ja = "企業を削除…", .zh = "删除公司…"});
+      {.en = "Delete Company…", .ko = "회사 삭제…", .ja = "会社を削除…", .zh = "删除公司…"});
 }
 
 QString deleteCompanyQuestion(const QString& company) {
@@ -307,9 +307,9 @@ QString deleteCompanyQuestion(const QString& company) {
 
 QString movedToTrashList() {
   return pick({.en = "These move to the Trash. You can get them back from the Trash:",
-               .ko = "다음 항목이 휴지통으로 이동합니다. 휴지통에서 되살릴 수 있습니다:",
-               .ja = "以下はゴミ箱に移動します。ゴミ箱から元に戻せます：",
-               .zh = "以下内容会移到回收站，可以从回收站找回："});
+               .ko = "아래 항목을 휴지통으로 옮겨요. 휴지통에서 되살릴 수 있어요:",
+               .ja = "次のものをゴミ箱に移します。ゴミ箱から元に戻せます：",
+               .zh = "下面这些会移到回收站，可以在回收站里找回："});
 }
 
 QString bankFileSummary(qint64 questionCount) {
@@ -330,16 +330,16 @@ QString briefingRecordsSummary(qint64 count) {
 
 QString tailoredDraftSummary() {
   return pick({.en = "Tailored interview draft: 1",
-               .ko = "맞춤 면접 초안: 1",
-               .ja = "企業別の面接下書き：1",
-               .zh = "定制面试稿：1"});
+               .ko = "전용 면접 원고: 1개",
+               .ja = "専用の面接原稿：1 件",
+               .zh = "专属面试稿：1 份"});
 }
 
 QString unpreparedQuestionsSummary(qint64 count) {
   const QString n = number(count);
   return pick({.en = "Unprepared questions: " + n,
-               .ko = "미준비 질문: " + n + "개",
-               .ja = "未準備の質問：" + n + " 問",
+               .ko = "준비 못 한 질문: " + n + "개",
+               .ja = "準備していなかった質問：" + n + " 問",
                .zh = "没准备到的题：" + n + " 题"});
 }
 
@@ -353,20 +353,20 @@ QString debriefReportsSummary(qint64 count) {
 
 QString prepareSelectionResets() {
   return pick({.en = "If the prepare page has this company selected, it goes back to General.",
-               .ko = "준비 페이지에서 이 회사가 선택되어 있으면 일반으로 돌아갑니다.",
-               .ja = "準備ページでこの企業を選んでいる場合は、汎用に戻ります。",
-               .zh = "如果准备页选的是这家公司，会改回通用。"});
+               .ko = "준비 페이지에서 이 회사를 골라 두었다면 '공통'으로 돌아가요.",
+               .ja = "準備ページでこの会社を選んでいる場合は「共通」に戻ります。",
+               .zh = "如果准备页正选着这家公司，会回到「通用」。"});
 }
 
 QString companyOnlyInGeneralBank() {
-  return pick({.en = "This company only appears in the general bank's company notes and has no "
-                     "files of its own. Edit the general bank to remove it.",
-               .ko = "이 회사는 공통 질문집의 회사 메모에만 있고 자체 파일은 없습니다. 삭제하려면 "
-                     "공통 질문집을 편집하세요.",
-               .ja = "この企業は共通の質問集の企業メモにだけあり、専用のファイルはありません。"
-                     "削除するには共通の質問集を編集してください。",
-               .zh = "这家公司只出现在通用题库的公司备注里，没有自己的文件。要删除它，请编辑通用"
-                     "题库。"});
+  return pick(
+      {.en = "This company only appears in the general bank's company notes and has no "
+             "files of its own. Edit the general bank to remove it.",
+       .ko = "이 회사는 공통 질문집의 회사 메모에만 있고 자체 파일이 없어요. 지우려면 "
+             "공통 질문집을 편집하세요.",
+       .ja = "この会社は共通の質問集の「各社メモ」にだけ書かれていて、専用のファイルは"
+             "ありません。削除するには共通の質問集を編集してください。",
+       .zh = "这家公司只写在通用题库的「各社速记」里，没有自己的文件。要删请编辑通用题库。"});
 }
 
 QString movedToTrash(const QString& company) {

@@ -11,75 +11,77 @@ using ui_text::pick;
 
 QString companyNameRequired() {
   return pick({.en = "Company name (required)",
-               .ko = "회사명(필수)",
+               .ko = "회사 이름(필수)",
                .ja = "企業名（必須）",
                .zh = "公司名（必填）"});
 }
 
 QString jobRequirementsOptional() {
   return pick({.en = "Job requirements (optional)",
-               .ko = "직무 요건(선택)",
+               .ko = "채용 요건(선택)",
                .ja = "募集要項（任意）",
-               .zh = "岗位要求（选填）"});
+               .zh = "招聘要求（可不填）"});
 }
 
 QString briefingNotesOptional() {
   return pick({.en = "Briefing notes (optional)",
-               .ko = "설명회 메모(선택)",
+               .ko = "설명회 기록(선택)",
                .ja = "説明会メモ（任意）",
-               .zh = "说明会笔记（选填）"});
+               .zh = "说明会记录（可不填）"});
 }
 
 QString notesOptional() {
   return pick(
-      {.en = "Notes (optional)", .ko = "메모(선택)", .ja = "メモ（任意）", .zh = "备注（选填）"});
+      {.en = "Notes (optional)", .ko = "메모(선택)", .ja = "メモ（任意）", .zh = "备注（可不填）"});
 }
 
 QString enterCompanyNameFirst() {
   return pick({.en = "Enter a company name first.",
-               .ko = "먼저 회사명을 입력하세요.",
+               .ko = "먼저 회사 이름을 입력하세요.",
                .ja = "先に企業名を入力してください。",
-               .zh = "请先输入公司名。"});
+               .zh = "先写公司名。"});
 }
 
 QString noCompaniesYet() {
   return pick({.en = "No companies yet",
                .ko = "아직 회사가 없습니다",
-               .ja = "まだ企業がありません",
+               .ja = "企業はまだありません",
                .zh = "还没有公司"});
 }
 
 QString noCompaniesHint() {
   return pick({.en = "Add a company, or hold a briefing: it is saved here by company.",
-               .ko = "회사를 추가하거나 설명회를 진행하세요. 회사별로 여기에 저장됩니다.",
-               .ja = "企業を追加するか、説明会を行ってください。企業ごとにここに保存されます。",
-               .zh = "添加一家公司，或参加一场说明会：会按公司保存在这里。"});
+               .ko = "회사를 추가하거나 설명회를 열면 회사별로 여기에 저장됩니다.",
+               .ja = "企業を追加するか、説明会を開くと企業ごとにここへ保存されます。",
+               .zh = "新建一家公司，或开一场说明会，结束后会按公司保存在这里。"});
 }
 
 QString prepareWithCompany() {
   return pick({.en = "Prepare with this company",
-               .ko = "이 회사로 준비하기",
-               .ja = "この企業で準備する",
+               .ko = "이 회사로 준비",
+               .ja = "この企業で準備",
                .zh = "用这家公司准备"});
 }
 
 QString questionsAndNotes() {
-  return pick(
-      {.en = "Questions & notes", .ko = "질문과 메모", .ja = "質問とメモ", .zh = "题目和笔记"});
+  return pick({.en = "Questions & notes",
+               .ko = "질문 모음과 메모",
+               .ja = "質問集と企業メモ",
+               .zh = "题库与公司资料"});
 }
 
 QString generateMinutesFirst() {
   return pick({.en = "Generate minutes for a briefing first",
                .ko = "먼저 설명회 회의록을 만드세요",
-               .ja = "先に説明会の議事録を作成してください",
-               .zh = "请先为说明会生成纪要"});
+               .ja = "先に説明会の議事録を作成",
+               .zh = "先给一场说明会生成纪要"});
 }
 
 QString noBriefingsYet() {
   return pick({.en = "No briefings yet.",
-               .ko = "아직 설명회가 없습니다.",
-               .ja = "まだ説明会がありません。",
-               .zh = "还没有说明会。"});
+               .ko = "설명회 기록이 아직 없습니다.",
+               .ja = "説明会の記録はまだありません。",
+               .zh = "还没有说明会记录。"});
 }
 
 QString briefingCountLine(qint64 count, const QString& lastActivity) {
