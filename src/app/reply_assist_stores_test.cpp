@@ -19,6 +19,7 @@
 #include "interview/records/missed_question_store.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/data_layout.h"
+#include "platform/desktop/qt_trash.h"
 #include "support/fake_reading_service.h"
 #include "support/fake_reply_session.h"
 #include "support/qt_printing.h"
@@ -153,10 +154,11 @@ TEST_F(ReplyAssistStoresTest, RemovalThroughTheAdapterTrashesRecordsAndDraft) {
   const qint64 revision = briefings.draftRevision();
   QSignalSpy revisions(&briefings, &BriefingStore::draftRevisionChanged);
   QSignalSpy records(&briefings, &BriefingStore::recordsChanged);
-  const auto removed =
-      CompanyRemoval::perform(inventory, adapter, stores->missedQuestions(),
-                              CompanyRemoval::Services{.moveToTrash = files::moveToTrash,
-                                                       .temporaryFolder = path(u"home"_qs)});
+  const auto removed = CompanyRemoval::perform(
+      inventory, adapter, stores->missedQuestions(),
+      CompanyRemoval::Services{
+          .moveToTrash = [](const QString& file) { return platform::QtTrash().moveToTrash(file); },
+          .temporaryFolder = path(u"home"_qs)});
   ASSERT_TRUE(removed.has_value()) << removed.error().message().toStdString();
 
   for (const QString& file : recordFiles)

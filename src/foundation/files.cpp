@@ -377,18 +377,6 @@ std::expected<std::vector<DirEntry>, FileError> listDirectory(const QString& pat
   return entries;
 }
 
-std::expected<void, FileError> moveToTrash(const QString& path) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-    return std::unexpected(readError(errno, path));
-  }
-  QFile file(path);
-  if (!file.moveToTrash()) {
-    return std::unexpected(makeError(FileError::Kind::other, 0, path, file.errorString()));
-  }
-  return {};
-}
-
 std::expected<QString, FileError> setAsideUnreadable(const QString& path, const QDateTime& when) {
   const QString stamp = QLocale(QStringLiteral("en_US_POSIX"))
                             .toString(when.toLocalTime(), QStringLiteral("yyyyMMdd-HHmmss"));

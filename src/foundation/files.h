@@ -74,9 +74,6 @@ struct DirEntry {
 // names that begin with ".".
 std::expected<std::vector<DirEntry>, FileError> listDirectory(const QString& path, bool skipHidden);
 
-// Moves a file or folder to the freedesktop Trash.
-std::expected<void, FileError> moveToTrash(const QString& path);
-
 // Renames a file that could not be read to "<path>.unreadable-<yyyyMMdd-HHmmss>[-n]" (the local
 // time of `when`), so that a save never overwrites what the user may still recover. The new
 // path, or empty when nothing was there.

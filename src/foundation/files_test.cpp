@@ -313,42 +313,6 @@ TEST_F(FilesTest, ListDirectoryErrors) {
   EXPECT_TRUE(listDirectory(path("empty"), true)->empty());
 }
 
-// --- trash ---
-
-// Points the freedesktop Trash into the test folder.
-class ScopedDataHome {
- public:
-  explicit ScopedDataHome(const QString& folder)
-      : hadValue_(qEnvironmentVariableIsSet("XDG_DATA_HOME")), previous_(qgetenv("XDG_DATA_HOME")) {
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
-  }
-  ~ScopedDataHome() {
-    if (hadValue_) {
-      qputenv("XDG_DATA_HOME", previous_);
-    } else {
-      qunsetenv("XDG_DATA_HOME");
-    }
-  }
-
- private:
-  bool hadValue_;
-  QByteArray previous_;
-};
-
-TEST_F(FilesTest, MoveToTrashMovesIntoTheTrashFolder) {
-  ScopedDataHome home(path("data"));
-  QDir().mkpath(path("data"));
-  writeFile("doomed.txt", "bye");
-  ASSERT_TRUE(moveToTrash(path("doomed.txt")).has_value());
-  EXPECT_FALSE(QFileInfo::exists(path("doomed.txt")));
-  EXPECT_EQ(readFile("data/Trash/files/doomed.txt"), "bye");
-  EXPECT_TRUE(QFileInfo::exists(path("data/Trash/info/doomed.txt.trashinfo")));
-
-  auto missing = moveToTrash(path("doomed.txt"));
-  ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(missing.error().kind, Kind::missing);
-}
-
 TEST_F(FilesTest, SetAsideUnreadableKeepsEveryCopy) {
   const QDateTime when(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::LocalTime);
   EXPECT_EQ(setAsideUnreadable(path("store.json"), when).value(), QString());

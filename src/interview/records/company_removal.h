@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "foundation/files.h"
+#include "platform/desktop/qt_trash.h"
 
 namespace orvane {
 
@@ -43,7 +44,9 @@ class CompanyRemoval {
   using MoveToTrash = std::function<std::expected<void, files::FileError>(const QString& path)>;
 
   struct Services {
-    MoveToTrash moveToTrash = files::moveToTrash;
+    MoveToTrash moveToTrash = [](const QString& path) {
+      return platform::QtTrash().moveToTrash(path);
+    };
     // Where the missed-question export is written before it goes to the Trash. Empty: the
     // user's data folder that holds the Trash, since a file trashed from another file system
     // (a tmpfs /tmp) lands in that file system's own trash and is lost at the next boot.

@@ -10,6 +10,7 @@
 #include "foundation/scheduler.h"
 #include "interview/records/company_removal_briefings.h"
 #include "interview/records/missed_question_store.h"
+#include "platform/desktop/qt_trash.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
 
@@ -84,7 +85,7 @@ class CompanyRemovalTest : public test::TempDirTest {
                                                     .detail = u"refused"_qs});
           }
           EXPECT_EQ(qgetenv("XDG_DATA_HOME"), QFile::encodeName(path(u"home"_qs)));
-          return files::moveToTrash(file);
+          return platform::QtTrash().moveToTrash(file);
         },
         .temporaryFolder = path(u"tmp"_qs),
     };

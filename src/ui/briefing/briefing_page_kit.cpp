@@ -79,10 +79,21 @@ void BriefingPageLabel::applyColor() {
 BriefingPageButton::BriefingPageButton(const QString& title, ColorToken color, bool filled,
                                        const platform::DesktopAppearance& appearance,
                                        QWidget* parent)
-    : QAbstractButton(parent), color_(color), filled_(filled), appearance_(appearance) {
+    : BriefingPageButton(title, color, filled, BriefingPageFont::button,
+                         QSize(kButtonPaddingX, kButtonPaddingY), appearance, parent) {}
+
+BriefingPageButton::BriefingPageButton(const QString& title, ColorToken color, bool filled,
+                                       const FontToken& font, QSize padding,
+                                       const platform::DesktopAppearance& appearance,
+                                       QWidget* parent)
+    : QAbstractButton(parent),
+      color_(color),
+      filled_(filled),
+      padding_(padding),
+      appearance_(appearance) {
   setText(title);
   setAccessibleName(title);
-  setFont(BriefingPageFont::button.font());
+  setFont(font.font());
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { update(); });
@@ -94,8 +105,8 @@ BriefingPageButtonLook BriefingPageButton::look() const {
 
 QSize BriefingPageButton::sizeHint() const {
   const QFontMetricsF metrics(font());
-  return {qCeil(metrics.horizontalAdvance(text())) + 2 * kButtonPaddingX,
-          qCeil(metrics.height()) + 2 * kButtonPaddingY};
+  return {qCeil(metrics.horizontalAdvance(text())) + 2 * padding_.width(),
+          qCeil(metrics.height()) + 2 * padding_.height()};
 }
 
 void BriefingPageButton::changeEvent(QEvent* event) {

@@ -70,12 +70,17 @@ class BriefingPageButton : public QAbstractButton {
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
+  // The same capsule in another font and padding (the record card's chips).
+  BriefingPageButton(const QString& title, ColorToken color, bool filled, const FontToken& font,
+                     QSize padding, const platform::DesktopAppearance& appearance, QWidget* parent);
+
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   ColorToken color_;
   bool filled_;
+  QSize padding_;
   const platform::DesktopAppearance& appearance_;
 };
 

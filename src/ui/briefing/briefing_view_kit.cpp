@@ -52,59 +52,9 @@ void BriefingCardFrame::paintEvent(QPaintEvent*) {
 
 BriefingChip::BriefingChip(const QString& title, ColorToken tint, bool prominent,
                            const platform::DesktopAppearance& appearance, QWidget* parent)
-    : QAbstractButton(parent), tint_(tint), prominent_(prominent), appearance_(appearance) {
-  setText(title);
-  setAccessibleName(title);
-  setFont(kFont.font());
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
+    : BriefingPageButton(title, tint, prominent, kFont, QSize(kChipPaddingX, kChipPaddingY),
+                         appearance, parent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { update(); });
-}
-
-BriefingPageButtonLook BriefingChip::look() const {
-  return BriefingPageButtonLook::of(tint_, prominent_, isEnabled());
-}
-
-QSize BriefingChip::sizeHint() const {
-  const QFontMetricsF metrics(font());
-  return {qCeil(metrics.horizontalAdvance(text())) + 2 * kChipPaddingX,
-          qCeil(metrics.height()) + 2 * kChipPaddingY};
-}
-
-void BriefingChip::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::EnabledChange) update();
-  QAbstractButton::changeEvent(event);
-}
-
-void BriefingChip::paintEvent(QPaintEvent*) {
-  const ColorScheme scheme = colorSchemeOf(appearance_);
-  const BriefingPageButtonLook current = look();
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setOpacity(current.opacity * (isDown() ? 0.8 : 1.0));
-  const QRectF bounds = QRectF(rect());
-  const double radius = bounds.height() / 2;
-  if (current.fill) {
-    QPainterPath capsule;
-    capsule.addRoundedRect(bounds, radius, radius);
-    painter.fillPath(capsule, current.fill->resolve(scheme));
-  }
-  if (current.stroke.opacity > 0) {
-    painter.setPen(QPen(current.stroke.resolve(scheme), 1));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF inner = bounds.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
-  }
-  painter.setPen(current.label.resolve(scheme));
-  painter.setFont(font());
-  painter.drawText(bounds, Qt::AlignCenter, text());
-  if (hasFocus()) {
-    painter.setPen(QPen(DesignColor::accent.resolve(scheme), 2));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF focus = bounds.adjusted(1, 1, -1, -1);
-    painter.drawRoundedRect(focus, focus.height() / 2, focus.height() / 2);
-  }
 }
 
 BriefingChipRow::BriefingChipRow(QWidget* parent) : QWidget(parent) {

@@ -40,26 +40,14 @@ class BriefingCardFrame : public QWidget {
 };
 
 // A capsule chip: 13-pt medium title on one line at its full size, padded 14 by 7.
-class BriefingChip : public QAbstractButton {
+class BriefingChip : public BriefingPageButton {
  public:
   static constexpr FontToken kFont{13, QFont::Medium};
 
   BriefingChip(const QString& title, ColorToken tint, bool prominent,
                const platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
 
-  BriefingPageButtonLook look() const;
-  bool isProminent() const { return prominent_; }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  ColorToken tint_;
-  bool prominent_;
-  const platform::DesktopAppearance& appearance_;
+  bool isProminent() const { return isFilled(); }
 };
 
 // Its children side by side when they fit the width, else one under the other; never wrapped

@@ -15,6 +15,7 @@
 #include "ui/prompter/prompter_answer.h"
 #include "ui/prompter/prompter_bank_pager.h"
 #include "ui/prompter/prompter_fit_scroll.h"
+#include "ui/prompter/prompter_label.h"
 #include "ui/prompter/prompter_rescue.h"
 #include "ui/prompter/prompter_sample.h"
 #include "ui/prompter/prompter_tabs.h"
@@ -25,17 +26,6 @@
 namespace orvane {
 
 namespace {
-
-QLabel* wrappedLabel(const QString& text, const FontToken& font, const ColorToken& colour,
-                     QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  label->setFont(font.font());
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour.resolve(ColorScheme::dark));
-  label->setPalette(palette);
-  return label;
-}
 
 PrompterEnvironment withBarNeed(std::function<void(double)> reportBarNeed) {
   PrompterEnvironment environment;
@@ -250,7 +240,7 @@ void PrompterContentView::rebuildAnswer() {
   if (mode_ == AnswerDisplayMode::captionBar && content_.answer &&
       layout_.isEnabled(PrompterModule::answer)) {
     const FontToken answerFont{layout_.answerFontSize, QFont::Medium};
-    answer_ = wrappedLabel(*content_.answer, answerFont, NotchColor::answerPrimary, body_);
+    answer_ = prompterWrappedLabel(*content_.answer, answerFont, NotchColor::answerPrimary, body_);
     column_->addWidget(answer_);
     // A widget added to a visible parent shows only on a later turn, and a layout measures no
     // hidden widget: the heights reported right after a change would leave the answer out.

@@ -11,25 +11,11 @@
 #include "ui/prompter/copyable_row.h"
 #include "ui/prompter/prompter_choice_chip.h"
 #include "ui/prompter/prompter_flow_layout.h"
+#include "ui/prompter/prompter_label.h"
 #include "ui/prompter/prompter_modules_rules.h"
 #include "ui/windows/prompter_model.h"
 
 namespace orvane {
-
-namespace {
-
-QLabel* label(const QString& text, const FontToken& font, const ColorToken& colour,
-              QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  label->setFont(font.font());
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour.resolve(ColorScheme::dark));
-  label->setPalette(palette);
-  return label;
-}
-
-}  // namespace
 
 PrompterRescue::PrompterRescue(double fontSize, PrompterModel& model, const QString& phraseFile,
                                Clipboard* clipboard, QWidget* parent)
@@ -85,10 +71,13 @@ void PrompterRescue::refresh() {
   stack->setSpacing(5);
   const prompter_modules::RescueCardFonts fonts = prompter_modules::rescueCardFonts(fontSize_);
   const QList<QLabel*> lines{
-      label(shown->label, DesignFont::chip, NotchColor::textSecondary, card_),
-      label(shown->ja, FontToken{fonts.ja, QFont::DemiBold}, NotchColor::textPrimary, card_),
-      label(shown->kana, FontToken{fonts.kana, QFont::Normal}, NotchColor::textSecondary, card_),
-      label(shown->zh, FontToken{fonts.zh, QFont::Normal}, NotchColor::textSecondary, card_)};
+      prompterWrappedLabel(shown->label, DesignFont::chip, NotchColor::textSecondary, card_),
+      prompterWrappedLabel(shown->ja, FontToken{fonts.ja, QFont::DemiBold}, NotchColor::textPrimary,
+                           card_),
+      prompterWrappedLabel(shown->kana, FontToken{fonts.kana, QFont::Normal},
+                           NotchColor::textSecondary, card_),
+      prompterWrappedLabel(shown->zh, FontToken{fonts.zh, QFont::Normal}, NotchColor::textSecondary,
+                           card_)};
   lines[0]->setObjectName(QStringLiteral("orvane.prompter.rescueLabel"));
   lines[1]->setObjectName(QStringLiteral("orvane.prompter.rescueJa"));
   lines[2]->setObjectName(QStringLiteral("orvane.prompter.rescueKana"));

@@ -14,6 +14,7 @@
 #include "ui/prompter/copyable_row.h"
 #include "ui/prompter/prompter_choice_chip.h"
 #include "ui/prompter/prompter_fit_scroll.h"
+#include "ui/prompter/prompter_label.h"
 #include "ui/prompter/prompter_modules_rules.h"
 #include "ui/windows/prompter_model.h"
 #include "ui/windows/prompter_shortcuts.h"
@@ -21,17 +22,6 @@
 namespace orvane {
 
 namespace {
-
-QLabel* label(const QString& text, const FontToken& font, const ColorToken& colour,
-              QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  label->setFont(font.font());
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour.resolve(ColorScheme::dark));
-  label->setPalette(palette);
-  return label;
-}
 
 // The copy glyph after a reverse question.
 class CopyGlyph final : public QWidget {
@@ -146,8 +136,8 @@ QWidget* PrompterTabs::makeReverseQuestions(const QList<InterviewEntry>& entries
   const QStringList questions = NotchCompanyCheatSheet::reverseQuestionsFor(
       entries, NotchCompanyCheatSheet::fromNotes(notes).reverseQuestions);
   if (questions.isEmpty()) {
-    stack->addWidget(label(UIText::prompterNoReverseQuestions(), DesignFont::body,
-                           NotchColor::textTertiary, box));
+    stack->addWidget(prompterWrappedLabel(UIText::prompterNoReverseQuestions(), DesignFont::body,
+                                          NotchColor::textTertiary, box));
   }
   const FontToken font{prompter_modules::reverseQuestionFontSize(fontSize_), QFont::Medium};
   for (const QString& question : questions) {
@@ -156,7 +146,7 @@ QWidget* PrompterTabs::makeReverseQuestions(const QList<InterviewEntry>& entries
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(10, 10, 10, 10);
     line->setSpacing(12);
-    QLabel* text = label(question, font, NotchColor::textPrimary, row);
+    QLabel* text = prompterWrappedLabel(question, font, NotchColor::textPrimary, row);
     row->adopt(text);
     line->addWidget(text, 1, Qt::AlignTop);
     auto* glyph = new CopyGlyph(row);
@@ -175,8 +165,8 @@ QWidget* PrompterTabs::makeCheatSheet(const QString& notes) {
   stack->setSpacing(8);
   const NotchCompanyCheatSheet sheet = NotchCompanyCheatSheet::fromNotes(notes);
   if (sheet.highlights.isEmpty() && sheet.business.isEmpty() && sheet.cautions.isEmpty()) {
-    stack->addWidget(
-        label(UIText::prompterNoCheatSheet(), DesignFont::body, NotchColor::textTertiary, box));
+    stack->addWidget(prompterWrappedLabel(UIText::prompterNoCheatSheet(), DesignFont::body,
+                                          NotchColor::textTertiary, box));
   }
   const FontToken itemFont{prompter_modules::cheatItemFontSize(fontSize_), QFont::Normal};
   const auto section = [&](const QStringList& items, const QString& header,
@@ -188,9 +178,10 @@ QWidget* PrompterTabs::makeCheatSheet(const QString& notes) {
     auto* lines = new QVBoxLayout(part);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    lines->addWidget(label(header, DesignFont::chip, headerColour, part));
+    lines->addWidget(prompterWrappedLabel(header, DesignFont::chip, headerColour, part));
     for (const QString& item : items) {
-      lines->addWidget(label(QString::fromUtf8("・") + item, itemFont, itemColour, part));
+      lines->addWidget(
+          prompterWrappedLabel(QString::fromUtf8("・") + item, itemFont, itemColour, part));
     }
     stack->addWidget(part);
   };
