@@ -36,6 +36,13 @@ void retire(QWidget* widget) {
   widget->deleteLater();
 }
 
+void retireAll(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) retire(widget);
+    delete item;
+  }
+}
+
 SymbolView::SymbolView(QString name, double size, const ColorToken& color,
                        platform::DesktopAppearance& appearance, QWidget* parent)
     : QWidget(parent), name_(std::move(name)), size_(size), color_(color), appearance_(appearance) {

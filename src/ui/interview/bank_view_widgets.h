@@ -4,6 +4,7 @@
 // design token and coloured again when the desktop appearance changes.
 
 #include <QLabel>
+#include <QLayout>
 #include <QWidget>
 
 #include "platform/desktop/desktop_appearance.h"
@@ -20,6 +21,8 @@ void tint(QLabel* label, const ColorToken& color, platform::DesktopAppearance& a
 
 // Hides `widget` and deletes it later; until then no look-up by name finds it or its children.
 void retire(QWidget* widget);
+// Empties `layout`, retiring each of its widgets.
+void retireAll(QLayout* layout);
 
 // A symbol of the design's icon table at `size` points, in `color`.
 class SymbolView : public QWidget {

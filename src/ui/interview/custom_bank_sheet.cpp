@@ -126,15 +126,6 @@ QWidget* findingRow(const CustomBankIssue& issue, platform::DesktopAppearance& a
   return row;
 }
 
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      bank_views::retire(widget);
-    }
-    delete item;
-  }
-}
-
 }  // namespace
 
 BankDropEditor::BankDropEditor(platform::DesktopAppearance& appearance, QWidget* parent)
@@ -501,7 +492,7 @@ void CustomBankSheet::refreshCheckButton() {
 void CustomBankSheet::refreshResult() {
   platform::DesktopAppearance& appearance = deps_.appearance;
   auto* column = static_cast<QVBoxLayout*>(resultHost_->layout());
-  clearLayout(column);
+  bank_views::retireAll(column);
   const std::optional<CustomBankCheck>& result = model_->result();
   resultHost_->setVisible(result.has_value());
   editor_->setMaximumHeight(result ? 170 : QWIDGETSIZE_MAX);

@@ -294,12 +294,7 @@ void InterviewBankPage::refreshHeader() {
 
 void InterviewBankPage::rebuildBody() {
   const int scrolled = scroll_->verticalScrollBar()->value();
-  while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      bank_views::retire(widget);
-    }
-    delete item;
-  }
+  bank_views::retireAll(bodyLayout_);
   if (company_) bodyLayout_->addWidget(makeNotes(body_));
   bodyLayout_->addWidget(makeEntries(body_));
   scroll_->verticalScrollBar()->setValue(scrolled);
