@@ -18,6 +18,7 @@
 #include "platform/desktop/file_chooser.h"
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_view_kit.h"
+#include "ui/design/border_rule.h"
 #include "ui/design/design_icons.h"
 
 namespace orvane {
@@ -63,22 +64,6 @@ class MoreButton : public QToolButton {
 };
 
 // A 1-point line in the border colour.
-class Divider : public QWidget {
- public:
-  Divider(const platform::DesktopAppearance& appearance, QWidget* parent)
-      : QWidget(parent), appearance_(appearance) {
-    setFixedHeight(1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), DesignColor::border.resolve(colorSchemeOf(appearance_)));
-  }
-
- private:
-  const platform::DesktopAppearance& appearance_;
-};
-
 }  // namespace
 
 BriefingRecordCard::BriefingRecordCard(const BriefingRecord& record, bool showsTranscriptButton,
@@ -236,7 +221,7 @@ void BriefingRecordCard::rebuild() {
     column->addWidget(notice);
   }
   if (record_.minutes) {
-    column->addWidget(new Divider(appearance, content_));
+    column->addWidget(new BorderRule(Qt::Horizontal, appearance, content_));
     auto* tierRow = new QHBoxLayout();
     tierRow->setSpacing(8);
     auto* tier =

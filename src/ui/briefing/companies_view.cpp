@@ -24,6 +24,7 @@
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_record_card.h"
 #include "ui/briefing/delete_company_page.h"
+#include "ui/design/border_rule.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_icons.h"
 #include "ui/design/menu_value_label.h"
@@ -105,26 +106,6 @@ QScrollArea* scrollAround(QWidget* content, const platform::DesktopAppearance& a
 }
 
 // A 1-point line in the border colour, horizontal or vertical.
-class Rule : public QWidget {
- public:
-  Rule(Qt::Orientation orientation, const platform::DesktopAppearance& appearance, QWidget* parent)
-      : QWidget(parent), appearance_(appearance) {
-    if (orientation == Qt::Horizontal) {
-      setFixedHeight(1);
-    } else {
-      setFixedWidth(1);
-    }
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), DesignColor::border.resolve(colorSchemeOf(appearance_)));
-  }
-
- private:
-  const platform::DesktopAppearance& appearance_;
-};
-
 // The filled accent capsule of the prepare button.
 class AccentCapsule : public QAbstractButton {
  public:
@@ -307,14 +288,14 @@ CompanyDetail::CompanyDetail(const CompanyEntry& company, const CompaniesDepende
     deps_.workbench.setBankEditorPresented(true);
   });
   settingRow(UIText::questionsAndNotes(), edit);
-  column->addWidget(new Rule(Qt::Horizontal, appearance, columnHost));
+  column->addWidget(new BorderRule(Qt::Horizontal, appearance, columnHost));
 
   persona_ = new MenuValueButton(QString(), 14, appearance);
   persona_->setObjectName(QStringLiteral("orvane.companies.companyPersona"));
   persona_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(&persona_->menu(), &QMenu::aboutToShow, this, &CompanyDetail::fillPersonaMenu);
   settingRow(UIText::companyProfileRow(), persona_);
-  column->addWidget(new Rule(Qt::Horizontal, appearance, columnHost));
+  column->addWidget(new BorderRule(Qt::Horizontal, appearance, columnHost));
 
   draftSlot_ = new QWidget();
   auto* draftLine = new QHBoxLayout(draftSlot_);
@@ -596,7 +577,7 @@ CompaniesView::CompaniesView(CompaniesDependencies dependencies, QWidget* parent
   buttons->addWidget(import, 0, Qt::AlignLeft);
   side->addLayout(buttons);
   row->addWidget(sidebar);
-  row->addWidget(new Rule(Qt::Vertical, appearance, this));
+  row->addWidget(new BorderRule(Qt::Vertical, appearance, this));
 
   auto* paneHost = new QWidget(this);
   paneHost->setObjectName(QStringLiteral("orvane.companies.pane"));

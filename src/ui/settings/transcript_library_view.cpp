@@ -20,6 +20,7 @@
 #include "model/text/ui_text_library.h"
 #include "platform/desktop/clipboard.h"
 #include "session/translation_session_store.h"
+#include "ui/design/border_rule.h"
 #include "ui/design/design_buttons.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
@@ -160,26 +161,6 @@ class EditorFrame final : public QWidget {
 };
 
 // A plain rule in the border colour.
-class Rule final : public QWidget {
- public:
-  Rule(Qt::Orientation orientation, platform::DesktopAppearance& appearance, QWidget* parent)
-      : QWidget(parent), appearance_(appearance) {
-    if (orientation == Qt::Horizontal) {
-      setFixedHeight(1);
-    } else {
-      setFixedWidth(1);
-    }
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), DesignColor::border.resolve(colorSchemeOf(appearance_)));
-  }
-
- private:
-  platform::DesktopAppearance& appearance_;
-};
-
 }  // namespace
 
 TranscriptLibraryView::TranscriptLibraryView(Dependencies dependencies, QWidget* parent)
@@ -193,7 +174,7 @@ TranscriptLibraryView::TranscriptLibraryView(Dependencies dependencies, QWidget*
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
   root->addWidget(makeHeader());
-  rule_ = new Rule(Qt::Horizontal, deps_.appearance, this);
+  rule_ = new BorderRule(Qt::Horizontal, deps_.appearance, this);
   root->addWidget(rule_);
   main_ = new QStackedWidget(this);
   main_->addWidget(makeEmptyState());
@@ -379,7 +360,7 @@ QWidget* TranscriptLibraryView::makeColumns() {
   connect(list_, &QListView::clicked, this, &TranscriptLibraryView::selectRow);
   connect(list_, &QListView::activated, this, &TranscriptLibraryView::selectRow);
   row->addWidget(list_);
-  listRule_ = new Rule(Qt::Vertical, deps_.appearance, columns);
+  listRule_ = new BorderRule(Qt::Vertical, deps_.appearance, columns);
   row->addWidget(listRule_);
 
   detailStack_ = new QStackedWidget(columns);

@@ -292,13 +292,8 @@ void SegmentPicker::nameSegments() {
 
 ConsoleDivider::ConsoleDivider(double height, platform::DesktopAppearance& appearance,
                                QWidget* parent)
-    : QWidget(parent), appearance_(appearance) {
-  setFixedSize(1, static_cast<int>(height));
-  connect(&appearance_, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-void ConsoleDivider::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), DesignColor::border.resolve(colorSchemeOf(appearance_)));
+    : BorderRule(Qt::Vertical, appearance, parent) {
+  setFixedHeight(static_cast<int>(height));
 }
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/desktop/desktop_appearance.h"
+#include "ui/design/border_rule.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 
@@ -123,17 +124,9 @@ class SegmentPicker : public QWidget {
 };
 
 // A 1-pt wide rule of `height` in the border colour.
-class ConsoleDivider : public QWidget {
-  Q_OBJECT
-
+class ConsoleDivider : public BorderRule {
  public:
   ConsoleDivider(double height, platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  platform::DesktopAppearance& appearance_;
 };
 
 // Sets the text colours of a widget's palette to `token` in `scheme`.

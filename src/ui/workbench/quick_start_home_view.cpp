@@ -21,6 +21,7 @@
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_workbench.h"
 #include "session/translation_session_store.h"
+#include "ui/design/border_rule.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
@@ -43,22 +44,6 @@ void setTextColor(QWidget& widget, const ColorToken& token, ColorScheme scheme) 
 }
 
 // A 1-pt rule in the border colour between two rows.
-class RowSeparator : public QWidget {
- public:
-  RowSeparator(platform::DesktopAppearance& appearance, QWidget* parent)
-      : QWidget(parent), appearance_(appearance) {
-    setFixedHeight(1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), DesignColor::border.resolve(colorSchemeOf(appearance_)));
-  }
-
- private:
-  platform::DesktopAppearance& appearance_;
-};
-
 }  // namespace
 
 QuickStartButton::QuickStartButton(platform::DesktopAppearance& appearance, QWidget* parent)
@@ -152,7 +137,7 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
   const auto addRow = [&](const QString& label, QWidget* control, bool separatorAbove,
                           QWidget** separatorOut = nullptr) {
     if (separatorAbove) {
-      auto* separator = new RowSeparator(appearance_, columnBox);
+      auto* separator = new BorderRule(Qt::Horizontal, appearance_, columnBox);
       column->addWidget(separator);
       if (separatorOut) *separatorOut = separator;
     }
