@@ -391,6 +391,11 @@ void Application::runStartup(const QStringList& arguments) {
               [this](QWidget* window) {
                 if (menus_) menus_->attachShortcutsTo(window);
               },
+          .workbench = workbench_.get(),
+          .expandNotch =
+              [this] {
+                if (shell_) shell_->setExpanded(true);
+              },
       });
   quit_ = std::make_unique<QuitCoordinator>(QuitCoordinator::Dependencies{
       .scheduler = *scheduler_,

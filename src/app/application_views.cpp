@@ -561,6 +561,28 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
 AnswerWindowSet::AnswerWindowSet(Dependencies d) {
   hotKeys_ = std::make_unique<platform::XcbGlobalHotKeys>();
   shortcuts_ = std::make_unique<PrompterShortcuts>(*hotKeys_, d.scheduler, d.model);
+  PrompterStatusServices status{
+      .model = &d.model,
+      // The notch form's own switch: on the next turn, the form stored, the answers moved to it
+      // for the row's assistant, and the change announced.
+      .setMode =
+          [this, &scheduler = d.scheduler, &defaults = d.defaults,
+           &notifications = d.notifications](AnswerDisplayMode mode, ReplyAssistant* assistant) {
+            scheduler.post([this, &defaults, &notifications, mode,
+                            alive = std::weak_ptr<bool>(alive_),
+                            assist = QPointer<ReplyAssistant>(assistant)] {
+              if (!alive.lock()) return;
+              persistAnswerDisplayMode(mode, defaults);
+              showAnswerDisplay(assist);
+              notifications.post(
+                  QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange));
+            });
+          },
+      .openSettings = d.openSettings,
+      .quit = d.requestQuit,
+      .workbench = d.workbench,
+      .expandNotch = d.expandNotch,
+  };
   prompter_ = std::make_unique<PrompterWindowController>(PrompterWindowController::Dependencies{
       .scheduler = d.scheduler,
       .notifications = d.notifications,
@@ -570,7 +592,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
       .model = d.model,
       .shortcuts = *shortcuts_,
       .makePanel = [](AnswerDisplayMode mode) { return makeQtPrompterPanel(mode); },
-      .makeRoot = makePrompterRootFactory(d.scheduler, d.appearance),
+      .makeRoot = makePrompterRootFactory(d.scheduler, d.appearance, status),
       .isLeftButtonDown = [] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); },
       .showAnswerDisplay =
           [this](ReplyAssistant* assistant) {
@@ -584,6 +606,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
   NotificationCenter& notifications = d.notifications;
   PrompterModel& model = d.model;
   platform::DesktopAppearance& appearance = d.appearance;
+  PrompterStatusRowFactory statusRow = makePrompterStatusRow(status, scheduler, appearance);
   notch_ = std::make_unique<NotchAnswerWindowController>(NotchAnswerWindowController::Dependencies{
       .scheduler = d.scheduler,
       .notifications = d.notifications,
@@ -598,7 +621,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
         return panel;
       },
       .makeView =
-          [this, &scheduler, &notifications, &model, &appearance](
+          [this, &scheduler, &notifications, &model, &appearance, statusRow](
               platform::DesktopPanel& panel, NotchAnswerWindowController& controller) {
             releaseHostedViews(panel);
             QPointer<NotchAnswerWindowController> owner(&controller);
@@ -629,7 +652,8 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
                               },
                       });
                     },
-                .makeContent = notchAnswerContent(scheduler, model, appearance, shortcuts_.get()),
+                .makeContent =
+                    notchAnswerContent(scheduler, model, appearance, shortcuts_.get(), statusRow),
             });
             host(panel, std::move(view));
           },
@@ -639,6 +663,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
 }
 
 AnswerWindowSet::~AnswerWindowSet() {
+  *alive_ = false;
   // The notch form refers to the prompter; both release the shortcuts they hold.
   notch_.reset();
   prompter_.reset();
@@ -875,9 +900,10 @@ QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
 
 NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model,
                                                    const platform::DesktopAppearance& appearance,
-                                                   PrompterShortcuts* shortcuts) {
-  return [&scheduler, &model, &appearance, shortcuts](QWidget* parent,
-                                                      const PrompterSource& source) -> QWidget* {
+                                                   PrompterShortcuts* shortcuts,
+                                                   PrompterStatusRowFactory statusRow) {
+  return [&scheduler, &model, &appearance, shortcuts, statusRow](
+             QWidget* parent, const PrompterSource& source) -> QWidget* {
     const AnswerDisplayMode mode = AnswerDisplayMode::notch;
     PrompterEnvironment environment;
     environment.sampleAnswer = PrompterSample::answer(model.defaults());
@@ -890,6 +916,7 @@ NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, Prompte
     environment.defaults = &model.defaults();
     environment.selectionModel = &model;
     environment.shortcuts = shortcuts;
+    environment.statusRow = statusRow;
     return new PrompterContentView(mode, model.layout(mode), source, std::move(environment),
                                    scheduler, &appearance, parent);
   };

@@ -9,6 +9,7 @@
 #include "platform/desktop/qt_trash.h"
 #include "ui/briefing/import_page.h"
 #include "ui/notch/notch_answer_view.h"
+#include "ui/prompter/prompter_status_row.h"
 #include "ui/settings/settings_view_model.h"
 #include "ui/windows/answer_display.h"
 #include "ui/windows/build_version.h"
@@ -150,6 +151,10 @@ class AnswerWindowSet final : public AnswerDisplay {
     std::function<void()> requestQuit;
     // Each answer window as it is made, for the application-wide shortcuts.
     std::function<void(QWidget*)> windowMade = nullptr;
+    // The status row's "Fill it in": the work window's navigation and the notch panel's
+    // expansion.
+    WorkbenchModel* workbench = nullptr;
+    std::function<void()> expandNotch = nullptr;
   };
 
   explicit AnswerWindowSet(Dependencies dependencies);
@@ -171,6 +176,8 @@ class AnswerWindowSet final : public AnswerDisplay {
   std::unique_ptr<PrompterShortcuts> shortcuts_;
   std::unique_ptr<PrompterWindowController> prompter_;
   std::unique_ptr<NotchAnswerWindowController> notch_;
+  // Work the status row posted ends silently once the set is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // What the tray popover's buttons reach.
@@ -225,9 +232,11 @@ QWidget* presentLibrarySheet(QWidget* window, TranslationSessionStore& session,
 // The notch answer view's content: the prompter's notch form, whose fit reports go to the model
 // so that the notch window refits to it; its transcript takes its share of the panel's screen.
 // Its tabs and rescue phrases share the model's selection; its pager pages through `shortcuts`.
+// `statusRow` builds its status module (none: no status module).
 NotchAnswerView::ContentFactory notchAnswerContent(Scheduler& scheduler, PrompterModel& model,
                                                    const platform::DesktopAppearance& appearance,
-                                                   PrompterShortcuts* shortcuts = nullptr);
+                                                   PrompterShortcuts* shortcuts = nullptr,
+                                                   PrompterStatusRowFactory statusRow = {});
 
 }  // namespace application_views
 

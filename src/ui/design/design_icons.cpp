@@ -108,6 +108,7 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("arrow.up.and.down.and.arrow.left.and.right"),
       QStringLiteral("text.magnifyingglass"),
       QStringLiteral("document.on.document"),
+      QStringLiteral("record.circle"),
   };
   return table;
 }

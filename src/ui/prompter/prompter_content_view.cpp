@@ -150,8 +150,8 @@ void PrompterContentView::buildAnswerModule() {
 }
 
 int PrompterContentView::moduleCount() const {
-  return (transcript_ ? 1 : 0) + (fitScroll_ ? 1 : 0) + (pager_ ? 1 : 0) + (tabs_ ? 1 : 0) +
-         (rescue_ ? 1 : 0);
+  return (status_ ? 1 : 0) + (transcript_ ? 1 : 0) + (fitScroll_ ? 1 : 0) + (pager_ ? 1 : 0) +
+         (tabs_ ? 1 : 0) + (rescue_ ? 1 : 0);
 }
 
 void PrompterContentView::buildExtraModules() {
@@ -159,7 +159,10 @@ void PrompterContentView::buildExtraModules() {
   const bool reduceMotion = appearance_ != nullptr && appearance_->reducesMotion();
   PrompterModel* selection = environment_.selectionModel;
   for (PrompterModule module : layout_.visibleModules(mode_)) {
-    if (module == PrompterModule::bankPager) {
+    if (module == PrompterModule::status && environment_.statusRow) {
+      status_ = environment_.statusRow(source_, mode_, body_);
+      if (status_ != nullptr) column_->addWidget(status_);
+    } else if (module == PrompterModule::bankPager) {
       pager_ =
           new PrompterBankPager(source_, layout_.answerFontSize, environment_.shortcuts, body_);
     } else if (module == PrompterModule::tabs && selection != nullptr) {
@@ -177,7 +180,7 @@ void PrompterContentView::buildExtraModules() {
                                    body_);
     }
   }
-  if (!pager_ && !tabs_ && !rescue_) return;
+  if (!status_ && !pager_ && !tabs_ && !rescue_) return;
   // Stacked in the layout's order, with the transcript and the answer where the layout puts them.
   QList<QPair<QWidget*, int>> stacked;
   for (PrompterModule module : layout_.visibleModules(mode_)) {
@@ -199,6 +202,7 @@ void PrompterContentView::buildExtraModules() {
         widget = rescue_;
         break;
       case PrompterModule::status:
+        widget = status_;
         break;
     }
     if (widget == nullptr) continue;

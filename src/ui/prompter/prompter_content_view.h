@@ -75,6 +75,8 @@ class PrompterContentView final : public QWidget {
   PrompterBankPager* pager() const { return pager_; }
   PrompterTabs* tabs() const { return tabs_; }
   PrompterRescue* rescue() const { return rescue_; }
+  // The status module the environment's factory built; none without one or with it turned off.
+  QWidget* statusModule() const { return status_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +108,7 @@ class PrompterContentView final : public QWidget {
   PrompterBankPager* pager_ = nullptr;
   PrompterTabs* tabs_ = nullptr;
   PrompterRescue* rescue_ = nullptr;
+  QWidget* status_ = nullptr;
   double captionShortfall_ = 0;
 };
 

@@ -8,10 +8,13 @@
 #include "model/display_frames.h"
 #include "ui/prompter/prompter_line.h"
 
+class QWidget;
+
 namespace orvane {
 
 class Clipboard;
 class PrompterModel;
+struct PrompterSource;
 class PrompterShortcuts;
 class UserDefaults;
 
@@ -48,6 +51,9 @@ struct PrompterEnvironment {
   // The answer hot keys the pager pages through and whose hints the modules show; none: the
   // arrows do nothing and no hints show.
   PrompterShortcuts* shortcuts = nullptr;
+  // Builds the status module; none: the status module is left out.
+  std::function<QWidget*(const PrompterSource& source, AnswerDisplayMode mode, QWidget* parent)>
+      statusRow = {};
 };
 
 }  // namespace orvane

@@ -26,11 +26,13 @@ constexpr int kGripSide = 28;
 }  // namespace
 
 PrompterPanelRoot::PrompterPanelRoot(const PrompterViewContext& context, Scheduler& scheduler,
-                                     platform::DesktopAppearance& appearance, QWidget* parent)
+                                     platform::DesktopAppearance& appearance, QWidget* parent,
+                                     PrompterStatusServices status)
     : QWidget(parent),
       context_(context),
       scheduler_(scheduler),
       appearance_(appearance),
+      status_(std::move(status)),
       controlsOpacity_(scheduler, 0, [this] {
         if (controls_) controls_->setOpacity(controlsOpacity_.value());
       }) {
@@ -68,6 +70,9 @@ void PrompterPanelRoot::rebuild() {
     environment.selectionModel = context_.model;
   }
   environment.shortcuts = context_.shortcuts;
+  PrompterStatusServices status = status_;
+  if (status.model == nullptr) status.model = context_.model;
+  environment.statusRow = makePrompterStatusRow(std::move(status), scheduler_, appearance_);
   if (context_.reportBarNeed) {
     environment.barNeedSink = [report = context_.reportBarNeed, paddings](double height) {
       report(captionBarNeed(height, paddings));
@@ -179,9 +184,9 @@ void PrompterPanelRoot::paintEvent(QPaintEvent*) {
 }
 
 PrompterWindowController::RootFactory makePrompterRootFactory(
-    Scheduler& scheduler, platform::DesktopAppearance& appearance) {
-  return [&scheduler, &appearance](const PrompterViewContext& context) {
-    return std::make_unique<PrompterPanelRoot>(context, scheduler, appearance);
+    Scheduler& scheduler, platform::DesktopAppearance& appearance, PrompterStatusServices status) {
+  return [&scheduler, &appearance, status = std::move(status)](const PrompterViewContext& context) {
+    return std::make_unique<PrompterPanelRoot>(context, scheduler, appearance, nullptr, status);
   };
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/scheduler.h"
 #include "model/prompter_layout.h"
 #include "ui/design/design_motion.h"
+#include "ui/prompter/prompter_status_row.h"
 #include "ui/windows/prompter_window_controller.h"
 
 namespace orvane {
@@ -30,9 +31,11 @@ class PrompterPanelRoot final : public QWidget {
   Q_OBJECT
 
  public:
-  // The context, `scheduler` and `appearance` must outlive the root.
+  // The context, `scheduler` and `appearance` must outlive the root. The status module reaches
+  // `status` (its clock the context's model when it names none).
   PrompterPanelRoot(const PrompterViewContext& context, Scheduler& scheduler,
-                    platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
+                    platform::DesktopAppearance& appearance, QWidget* parent = nullptr,
+                    PrompterStatusServices status = {});
 
   PrompterContentView* content() const { return content_; }
   // The window form's control bar; none in the caption bar.
@@ -55,6 +58,7 @@ class PrompterPanelRoot final : public QWidget {
   PrompterViewContext context_;
   Scheduler& scheduler_;
   platform::DesktopAppearance& appearance_;
+  PrompterStatusServices status_;
   PrompterLayout layout_;
   FloatingCaptionDragSurface* drag_ = nullptr;
   PrompterContentView* content_ = nullptr;
@@ -67,6 +71,7 @@ class PrompterPanelRoot final : public QWidget {
 
 // Builds the root for the prompter window controller.
 PrompterWindowController::RootFactory makePrompterRootFactory(
-    Scheduler& scheduler, platform::DesktopAppearance& appearance);
+    Scheduler& scheduler, platform::DesktopAppearance& appearance,
+    PrompterStatusServices status = {});
 
 }  // namespace orvane
