@@ -28,6 +28,16 @@ TEST(DesignIconsTest, EveryNameHasItsOwnValidSvg) {
   }
 }
 
+TEST(DesignIconsTest, TheRecordSymbolIsADotInsideARing) {
+  const QColor tint(0x4C, 0xC4, 0x9A);
+  const QImage image = DesignIcons::render(QStringLiteral("record.circle"), QSize(24, 24), tint);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixelColor(12, 12), tint) << "the filled dot";
+  EXPECT_EQ(image.pixelColor(18, 12).alpha(), 0) << "the gap between dot and ring";
+  EXPECT_GT(image.pixelColor(21, 12).alpha(), 128) << "the ring";
+  EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
 TEST(DesignIconsTest, RendersInTheTintAndRefusesUnknownNames) {
   const QColor tint(0x2F, 0x6F, 0xAD);
   const QImage image = DesignIcons::render(QStringLiteral("stop.fill"), QSize(24, 24), tint);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -584,6 +586,62 @@ TEST_F(PrompterStatusRowTest, TheContentViewBuildsTheStatusModuleThroughItsEnvir
                           PrompterLayout::defaults(AnswerDisplayMode::captionBar), source,
                           environment, scheduler, &appearance);
   EXPECT_EQ(bar.statusModule(), nullptr) << "the caption bar has no status row";
+}
+
+// --- grabs ---
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
+
+// The row on the prompter's black panel, at twice the pixels, under screenshots/.
+void grab(QWidget& row, int width, const char* name) {
+  constexpr qreal kScale = 2;
+  QWidget panel;
+  panel.setAutoFillBackground(true);
+  QPalette palette = panel.palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  panel.setPalette(palette);
+  row.setParent(&panel);
+  row.setGeometry(18, 14, width, row.sizeHint().height());
+  panel.resize(width + 36, row.sizeHint().height() + 28);
+  panel.show();
+  QCoreApplication::sendPostedEvents();
+  QImage image(panel.size() * kScale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(kScale);
+  image.fill(Qt::black);
+  panel.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  const QString folder = QString::fromUtf8(ORVANE_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromLatin1(name)));
+  row.setParent(nullptr);
+}
+
+TEST_F(PrompterStatusRowTest, GrabTheNotchSample) {
+  auto row = makeRow(PrompterSource::sample());
+  grab(*row, 668, "prompter-status-notch-sample.png");
+}
+
+TEST_F(PrompterStatusRowTest, GrabAPausedSession) {
+  auto& session = startRunning();
+  model.updateCaptureClock(true, false, scheduler.now());
+  advance(754);
+  session.pauseSession();
+  settle();
+  model.updateCaptureClock(session.isRunning(), session.isPaused(), scheduler.now());
+  auto row = makeRow(live(session), AnswerDisplayMode::window);
+  ASSERT_EQ(row->dotState(), DotState::paused);
+  EXPECT_EQ(row->clock()->text(), u8("12:34"));
+  grab(*row, 600, "prompter-status-paused.png");
+}
+
+TEST_F(PrompterStatusRowTest, GrabTheCompanyHint) {
+  openAssistStore();
+  briefing.set(true, QString());
+  auto& session = makeReadyStore();
+  auto row = makeRow(live(session));
+  ASSERT_TRUE(visible(row->companyHint(), row.get()));
+  grab(*row, 668, "prompter-status-company-hint.png");
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// The prompter's status row in the real application: the notch answer window carries it with
+// its display-form switch and gear; the switch's window button moves the answers into the
+// prompter window and stores the form.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include "app/application.h"
+#include "e2e/app_ui_fixture.h"
+#include "ui/prompter/prompter_status_row.h"
+
+namespace orvane::test {
+namespace {
+
+class PrompterStatusUiTest : public ApplicationUiTest {
+ protected:
+  // The answer display form as the settings file has it now.
+  QString storedForm() const {
+    QFile file(settingsFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll())
+        .object()
+        .value(QStringLiteral("orvane.answerDisplay.mode"))
+        .toString();
+  }
+};
+
+TEST_F(PrompterStatusUiTest, TheNotchRowsSwitchMovesTheAnswersIntoTheWindowAndStoresIt) {
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.answerDisplay.mode"), QStringLiteral("notch"));
+  writeSettings(settings);
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  // Show / Hide Prompts.
+  press(start->window(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+
+  auto* row = waitForWidget<PrompterStatusRow>(QStringLiteral("orvane.prompter.statusRow"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->state().isSample) << "the notch shows the live session";
+  EXPECT_EQ(row->capturePill()->text(), QStringLiteral("Start"));
+  ASSERT_NE(row->gearButton(), nullptr);
+  auto* window = find(QStringLiteral("orvane.prompter.displayForm.window"));
+  ASSERT_NE(window, nullptr) << "the notch row carries the display-form switch";
+  const QPointer<QWidget> notch = row->window();
+  settle(std::chrono::milliseconds(800));
+  grab(notch, QStringLiteral("e2e-prompter-status-row"));
+
+  click(window);
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr) << "the answers move into the prompter window";
+  EXPECT_TRUE(waitUntil([&] { return notch.isNull() || !notch->isVisible(); }, kWindowTimeout))
+      << "the notch answer window goes";
+  EXPECT_TRUE(waitUntil([&] { return storedForm() == QStringLiteral("window"); }, kWindowTimeout))
+      << "stored: " << storedForm().toStdString();
+  auto* windowRow = waitForWidget<PrompterStatusRow>(QStringLiteral("orvane.prompter.statusRow"));
+  ASSERT_NE(windowRow, nullptr) << "the window shows its own status row";
+  EXPECT_EQ(windowRow->window(), prompter->window());
+  EXPECT_EQ(windowRow->gearButton(), nullptr) << "the window's controls live in its bar";
+  EXPECT_EQ(windowRow->modeSwitch(), nullptr);
+}
+
+}  // namespace
+}  // namespace orvane::test
