@@ -1,6 +1,6 @@
 // The prompter's status row in the real application: the notch answer window carries it with
-// its display-form switch and gear; the switch's window button moves the answers into the
-// prompter window and stores the form.
+// its display-form switch and gear, whose Settings opens the settings window; the switch's
+// window button moves the answers into the prompter window and stores the form.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,12 @@ TEST_F(PrompterStatusUiTest, TheNotchRowsSwitchMovesTheAnswersIntoTheWindowAndSt
   const QPointer<QWidget> notch = row->window();
   settle(std::chrono::milliseconds(800));
   grab(notch, QStringLiteral("e2e-prompter-status-row"));
+
+  // The gear's Settings opens the settings window.
+  click(row->gearButton());
+  ASSERT_TRUE(
+      chooseMenuEntry(QStringLiteral("orvane.prompter.gearMenu"), QString::fromUtf8("Settings…")));
+  EXPECT_NE(waitForWidget(QStringLiteral("orvane.settings")), nullptr);
 
   click(window);
   QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
