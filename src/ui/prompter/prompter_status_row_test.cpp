@@ -339,6 +339,7 @@ TEST_F(PrompterStatusRowTest, TheSampleShowsItsTimeTitleGlowingDotAndPills) {
   ASSERT_NE(row->title(), nullptr);
   EXPECT_EQ(row->title()->text(), u8("· 面接 · オーサワックス"));
   EXPECT_EQ(row->dotState(), DotState::recording);
+  EXPECT_TRUE(dotLook(row->dotState()).glows);
   EXPECT_EQ(row->dot()->accessibleName(), u8("录制中"));
   EXPECT_TRUE(row->meter()->isActive());
   const auto heights = row->meter()->targetHeights();
@@ -400,6 +401,7 @@ TEST_F(PrompterStatusRowTest, AnIdleSessionShowsAGreyDotAndAStartPillThatStarts)
   EXPECT_EQ(row->title(), nullptr) << "no title in the live row";
   EXPECT_EQ(row->dotState(), DotState::idle);
   EXPECT_EQ(row->dot()->accessibleName(), u8("未录制"));
+  EXPECT_EQ(row->dot()->grab().toImage().pixelColor(5, 5), QColor(0x8197AB));
   EXPECT_FALSE(row->meter()->isActive());
   EXPECT_EQ(row->clock()->text(), u8("00:00"));
   EXPECT_FALSE(visible(row->pausePill(), row.get()));
@@ -452,6 +454,7 @@ TEST_F(PrompterStatusRowTest, PausingTurnsTheDotAmberStopsTheMeterAndFreezesTheC
   model.updateCaptureClock(session.isRunning(), session.isPaused(), scheduler.now());
   EXPECT_EQ(row->dotState(), DotState::paused);
   EXPECT_EQ(row->dot()->accessibleName(), u8("已暂停"));
+  EXPECT_EQ(row->dot()->grab().toImage().pixelColor(5, 5), QColor(0xE8B04A));
   EXPECT_FALSE(row->meter()->isActive());
   EXPECT_EQ(row->pausePill()->look().symbol, u8("play.fill"));
   EXPECT_EQ(row->pausePill()->look().text, u8("继续"));
