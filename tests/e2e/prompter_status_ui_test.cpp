@@ -11,7 +11,10 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/briefing_settings.h"
 #include "ui/prompter/prompter_status_row.h"
+#include "ui/windows/notch_shell_controller.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
 namespace {
@@ -68,6 +71,38 @@ TEST_F(PrompterStatusUiTest, TheNotchRowsSwitchMovesTheAnswersIntoTheWindowAndSt
   EXPECT_EQ(windowRow->window(), prompter->window());
   EXPECT_EQ(windowRow->gearButton(), nullptr) << "the window's controls live in its bar";
   EXPECT_EQ(windowRow->modeSwitch(), nullptr);
+}
+
+// Briefing mode on with a company name of blank space: the notch row asks for the name, and
+// "Fill it in" brings back the prepare page in the expanded panel.
+TEST_F(PrompterStatusUiTest, TheCompanyHintsButtonOpensThePreparePage) {
+  QJsonObject settings = returningUserSettings();
+  const QJsonObject briefing = briefingSettings(QStringLiteral("  "));
+  for (auto it = briefing.begin(); it != briefing.end(); ++it) settings.insert(it.key(), *it);
+  settings.insert(QStringLiteral("orvane.answerDisplay.mode"), QStringLiteral("notch"));
+  writeSettings(settings);
+  Application& application = launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  press(start->window(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  auto* hint = waitForWidget(QStringLiteral("orvane.prompter.needsCompanyHint"));
+  ASSERT_NE(hint, nullptr);
+  auto* fill = find<QAbstractButton>(QStringLiteral("orvane.prompter.fillCompany"));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->text(), QStringLiteral("Fill it in"));
+
+  // The user went on to the live step and folded the panel away.
+  application.workbench().setStep(WorkbenchStep::live);
+  application.shell().setExpanded(false);
+  ASSERT_TRUE(waitUntil([&] { return !application.shell().state().isExpanded(); }, kWindowTimeout));
+  settle(std::chrono::milliseconds(800));
+  grab(hint->window(), QStringLiteral("e2e-prompter-status-hint"));
+
+  click(fill);
+  EXPECT_TRUE(waitUntil([&] { return application.shell().state().isExpanded(); }, kWindowTimeout))
+      << "the panel expands";
+  EXPECT_EQ(application.workbench().step(), WorkbenchStep::prepare);
+  EXPECT_NE(waitForQuickStart(), nullptr) << "the prepare page shows";
 }
 
 }  // namespace
