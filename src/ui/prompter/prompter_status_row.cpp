@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_company.h"
@@ -323,15 +324,15 @@ PrompterStatusRow::PrompterStatusRow(PrompterSource source, AnswerDisplayMode mo
     auto* hint = new QHBoxLayout(hint_);
     hint->setContentsMargins(0, 0, 0, 0);
     hint->setSpacing(8);
-    auto* text = new QLabel(UIText::briefingNeedsCompanyName(), hint_);
-    text->setObjectName(QStringLiteral("orvane.prompter.needsCompanyHint"));
-    text->setFont(FontToken{11, QFont::Normal}.font());
+    hintText_ = new QLabel(UIText::briefingNeedsCompanyName(), hint_);
+    hintText_->setObjectName(QStringLiteral("orvane.prompter.needsCompanyHint"));
+    hintText_->setFont(FontToken{11, QFont::Normal}.font());
     auto* fill = new LinkButton(UIText::prompterFillCompany(), hint_);
     fill->setObjectName(QStringLiteral("orvane.prompter.fillCompany"));
     connect(fill, &QAbstractButton::clicked, this,
             [this] { fillInCompany(services_.workbench, services_.expandNotch); });
     fill_ = fill;
-    hint->addWidget(text, 0, Qt::AlignBaseline);
+    hint->addWidget(hintText_, 0, Qt::AlignBaseline);
     hint->addWidget(fill, 0, Qt::AlignBaseline);
     hint->addStretch(1);
     column->addWidget(hint_);
@@ -390,8 +391,7 @@ void PrompterStatusRow::refresh() {
     const bool enabled = store != nullptr && store->briefing().isEnabled();
     const bool hasCompany = store != nullptr && store->briefing().hasCompany();
     hint_->setVisible(showsCompanyHint(session, enabled, hasCompany));
-    const QColor amber = DesignColor::warning.resolve(scheme);
-    setTextColour(hint_->findChild<QLabel*>(), amber);
+    setTextColour(hintText_, DesignColor::warning.resolve(scheme));
     static_cast<LinkButton*>(fill_)->setColour(DesignColor::accent.resolve(scheme));
   }
   updateClock();

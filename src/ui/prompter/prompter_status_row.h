@@ -123,6 +123,7 @@ class PrompterStatusRow final : public QWidget {
   DisplayModeSwitch* switch_ = nullptr;
   QAbstractButton* gear_ = nullptr;
   QWidget* hint_ = nullptr;
+  QLabel* hintText_ = nullptr;
   QAbstractButton* fill_ = nullptr;
   TimerHandle ticker_;
 };
