@@ -108,6 +108,12 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("arrow.up.and.down.and.arrow.left.and.right"),
       QStringLiteral("text.magnifyingglass"),
       QStringLiteral("document.on.document"),
+      QStringLiteral("pin"),
+      QStringLiteral("display"),
+      QStringLiteral("textformat.size"),
+      QStringLiteral("circle.lefthalf.filled"),
+      QStringLiteral("arrow.up.left.and.arrow.down.right"),
+      QStringLiteral("slider.horizontal.3"),
   };
   return table;
 }

@@ -18,6 +18,7 @@
 #include "support/manual_scheduler_fixture.h"
 #include "support/ui_language.h"
 #include "ui/design/design_color.h"
+#include "ui/design/design_icons.h"
 #include "ui/design/settings_control_row.h"
 #include "ui/design/toggle_switch.h"
 #include "ui/design/workbench_capsule_button.h"
@@ -315,6 +316,18 @@ TEST_F(DisplaySettingsTest, ResetAndEditLayoutReachTheirHosts) {
   EXPECT_TRUE(block->editLayoutButton().isProminent());
   block->editLayoutButton().click();
   EXPECT_EQ(layoutOpens, 1);
+}
+
+TEST_F(DisplaySettingsTest, EveryRowsSymbolIsInTheIconTable) {
+  persistAnswerDisplayMode(AnswerDisplayMode::window, *defaults);
+  auto block = makeBlock();
+  const QList<SettingsControlRow*> rows = block->findChildren<SettingsControlRow*>();
+  EXPECT_EQ(rows.size(), 7) << "two text rows, four of the window form and the layout row";
+  for (SettingsControlRow* row : rows) {
+    const QString symbol = row->label().systemImage();
+    EXPECT_TRUE(DesignIcons::resourcePath(symbol).has_value()) << symbol.toStdString();
+    EXPECT_FALSE(DesignIcons::render(symbol, {20, 20}, Qt::black).isNull()) << symbol.toStdString();
+  }
 }
 
 // The block of each form and the opacity row, dark and light.
