@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include "model/prompter_layout.h"
 #include "support/ui_language.h"
 #include "ui/prompter/display_mode_settings.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
 namespace {
@@ -84,6 +86,26 @@ TEST_F(DisplaySettingsUiTest, TheKeyboardReachesTheDisplaySettingsAndTheSliderWr
       },
       kWindowTimeout));
   EXPECT_FALSE(storedLayout(QStringLiteral("window")).has_value()) << "only the stored form";
+}
+
+TEST_F(DisplaySettingsUiTest, EditLayoutSwitchesTheSettingsToTheLayoutSection) {
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QString::fromLatin1(kAnswerDisplayModeKey), QStringLiteral("window"));
+  writeSettings(settings);
+  Application& application = launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  press(start, Qt::Key_Comma, Qt::ControlModifier);
+  auto* row = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.notch"));
+  ASSERT_NE(row, nullptr);
+  click(row);
+  auto* edit = waitForWidget<QAbstractButton>(QStringLiteral("orvane.display.editLayout"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(find(QStringLiteral("orvane.display.keepOnTop")), nullptr) << "the window form";
+  click(edit);
+  EXPECT_TRUE(waitUntil(
+      [&] { return application.workbench().settingsSection() == SettingsSection::layout; },
+      kWindowTimeout));
 }
 
 }  // namespace
