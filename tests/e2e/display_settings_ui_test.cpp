@@ -15,6 +15,7 @@
 #include "e2e/app_ui_fixture.h"
 #include "e2e/returning_user_settings.h"
 #include "model/prompter_layout.h"
+#include "platform/desktop/rect.h"
 #include "support/ui_language.h"
 #include "ui/prompter/display_mode_settings.h"
 #include "ui/windows/workbench_model.h"
@@ -34,6 +35,28 @@ class DisplaySettingsUiTest : public ApplicationUiTest {
     }
     ADD_FAILURE() << "the keyboard never reached " << objectName.toStdString();
     return nullptr;
+  }
+
+  QJsonObject settingsFileContents() const {
+    QFile file(settingsFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+  }
+  QWidget* openDisplaySection() {
+    auto* start = waitForQuickStart();
+    if (!start) return nullptr;
+    press(start, Qt::Key_Comma, Qt::ControlModifier);
+    auto* row = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.notch"));
+    if (!row) return nullptr;
+    click(row);
+    return waitForWidget(QStringLiteral("orvane.display.settings"));
+  }
+  static QJsonObject withCaptionBarFrame() {
+    QJsonObject settings = returningUserSettings();
+    settings.insert(QString::fromLatin1(kAnswerDisplayModeKey), QStringLiteral("captionBar"));
+    settings.insert(QStringLiteral("orvane.display.frame.captionBar"),
+                    platform::rectToString({30, 60, 520, 110}));
+    return settings;
   }
 
   // The layout of `form` as the settings file holds it; none when it holds none.
@@ -86,6 +109,43 @@ TEST_F(DisplaySettingsUiTest, TheKeyboardReachesTheDisplaySettingsAndTheSliderWr
       },
       kWindowTimeout));
   EXPECT_FALSE(storedLayout(QStringLiteral("window")).has_value()) << "only the stored form";
+}
+
+TEST_F(DisplaySettingsUiTest, ResetForgetsTheFrameOfTheFormNotShown) {
+  writeSettings(withCaptionBarFrame());
+  launch();
+  ASSERT_NE(openDisplaySection(), nullptr);
+  auto* reset = waitForWidget<QAbstractButton>(QStringLiteral("orvane.display.resetFrame"));
+  ASSERT_NE(reset, nullptr);
+  EXPECT_TRUE(settingsFileContents().contains(QStringLiteral("orvane.display.frame.captionBar")));
+  click(reset);
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return !settingsFileContents().contains(QStringLiteral("orvane.display.frame.captionBar"));
+      },
+      kWindowTimeout));
+  settle();
+  EXPECT_EQ(find(QStringLiteral("orvane.prompter")), nullptr) << "resetting shows nothing";
+}
+
+TEST_F(DisplaySettingsUiTest, ResetMovesTheShownBarBackToItsDefaultFrame) {
+  writeSettings(withCaptionBarFrame());
+  launch();
+  ASSERT_NE(openDisplaySection(), nullptr);
+  auto* card = waitForWidget<QAbstractButton>(QStringLiteral("orvane.placement.captionBar"));
+  ASSERT_NE(card, nullptr);
+  click(card);
+  QWidget* bar = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(bar, nullptr);
+  settle();
+  const QRect saved = bar->window()->geometry();
+  EXPECT_EQ(saved.width(), 520) << "shown at the saved frame";
+  auto* reset = waitForWidget<QAbstractButton>(QStringLiteral("orvane.display.resetFrame"));
+  ASSERT_NE(reset, nullptr);
+  click(reset);
+  EXPECT_TRUE(waitUntil([&] { return bar->window()->geometry() != saved; }, kWindowTimeout))
+      << "still at the saved frame";
+  EXPECT_GT(bar->window()->width(), saved.width()) << "the default bar is wider";
 }
 
 TEST_F(DisplaySettingsUiTest, EditLayoutSwitchesTheSettingsToTheLayoutSection) {
