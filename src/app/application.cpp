@@ -86,6 +86,7 @@
 #include "ui/windows/notch_shell_controller.h"
 #include "ui/windows/placeholder_window_guard.h"
 #include "ui/windows/prompter_model.h"
+#include "ui/windows/prompter_window_controller.h"
 #include "ui/windows/qt_settings_window.h"
 #include "ui/windows/quit_coordinator.h"
 #include "ui/windows/quit_widgets.h"
@@ -436,7 +437,10 @@ void Application::runStartup(const QStringList& arguments) {
            .fileChooser = &s.fileChooser,
            .documents = std::make_shared<platform::LinuxDocumentReader>(),
            .screens = s.screens.get(),
-           .showAnswerDisplay = [this] { answers_->showAnswerDisplay(assistant_.get()); }}),
+           .showAnswerDisplay = [this] { answers_->showAnswerDisplay(assistant_.get()); },
+           .prompter = prompter_.get(),
+           .resetDisplayFrame =
+               [this](AnswerDisplayMode mode) { answers_->prompter().resetSavedFrame(mode); }}),
       .setShellExpanded =
           [this](bool expanded) {
             if (shell_) shell_->setExpanded(expanded);

@@ -48,6 +48,7 @@
 #include "ui/notch/notch_answer_view.h"
 #include "ui/notch/notch_content_model.h"
 #include "ui/notch/notch_shell_view.h"
+#include "ui/prompter/display_mode_settings.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/prompter/prompter_sample.h"
@@ -826,15 +827,31 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
         };
       }
       if (services.screens && services.showAnswerDisplay) {
-        pages[SettingsSection::notch] = [&defaults, &appearance,
-                                         services](QWidget* parent) -> QWidget* {
+        pages[SettingsSection::notch] = [&defaults, &appearance, &scheduler, services,
+                                         workbench](QWidget* parent) -> QWidget* {
+          std::function<QWidget*(QWidget*)> block;
+          if (services.prompter) {
+            block = [&appearance, &scheduler, services, workbench](QWidget* page) -> QWidget* {
+              return new DisplayModeSettings(
+                  DisplayModeSettings::Dependencies{
+                      .model = *services.prompter,
+                      .screens = *services.screens,
+                      .notifications = NotificationCenter::defaultCenter(),
+                      .scheduler = scheduler,
+                      .appearance = appearance,
+                      .resetFrame = services.resetDisplayFrame,
+                      .openLayout =
+                          [workbench] { workbench->setSettingsSection(SettingsSection::layout); }},
+                  page);
+            };
+          }
           return new DisplayPlacementPage(
               DisplayPlacementModel::Dependencies{
                   .defaults = defaults,
                   .screens = *services.screens,
                   .showAnswerDisplay = services.showAnswerDisplay,
                   .notifications = NotificationCenter::defaultCenter()},
-              appearance, nullptr, parent);
+              appearance, std::move(block), parent);
         };
       }
       const std::function<void()> review = context.reviewOnboarding;

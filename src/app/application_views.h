@@ -210,6 +210,10 @@ struct SettingsWindowServices {
   // `showAnswerDisplay` moves the answers to the stored form. Either absent: no page.
   const platform::ScreenList* screens = nullptr;
   std::function<void()> showAnswerDisplay = {};
+  // The display page's settings block: the layouts it edits and the saved frame it forgets.
+  // Either absent: the page shows the forms only.
+  PrompterModel* prompter = nullptr;
+  std::function<void(AnswerDisplayMode)> resetDisplayFrame = {};
 };
 
 // The menu's keys as the settings' shortcut list prints them ("Ctrl+Return"), in menu order.

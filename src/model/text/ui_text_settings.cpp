@@ -329,58 +329,58 @@ QString keepWindowOnTopHintText() {
 
 QString positionAndSizeText() {
   return pick(
-      {.en = "Position and size", .ko = "위치와 크기", .ja = "位置とサイズ", .zh = "位置与大小"});
+      {.en = "Position and size", .ko = "위치와 크기", .ja = "位置と大きさ", .zh = "位置和大小"});
 }
 
 QString positionAndSizeHintText() {
-  return pick({.en = "Drag the edges to resize and drag to move; it stays where you leave it. "
-                     "Hover to show the controls.",
-               .ko = "가장자리를 끌어 크기를 바꾸고, 끌어서 옮깁니다. 둔 자리에 그대로 남습니다. "
-                     "마우스를 올리면 조작 버튼이 나타납니다.",
-               .ja = "端をドラッグしてサイズを変え、ドラッグで移動します。置いた場所に留まります。"
-                     "ポインタを乗せると操作ボタンが出ます。",
-               .zh = "拖动边缘调整大小，拖动可移动；放在哪里就留在哪里。鼠标悬停时显示控制按钮。"});
+  return pick(
+      {.en = "Drag the edges to resize and drag to move; it stays where you leave it. "
+             "Hover to show the controls.",
+       .ko = "가장자리를 끌어 크기, 끌어서 위치를 바꾸면 기억합니다. 마우스를 올리면 조작 "
+             "막대가 나옵니다.",
+       .ja = "端をドラッグで大きさ、ドラッグで位置を変えられ、次回も同じ場所に出ます。"
+             "マウスを乗せると操作バーが出ます。",
+       .zh = "拖边缘改大小、拖动换位置，松手就记住，下次还在那里。鼠标移上去会出现控制条。"});
 }
 
 QString resetPositionAndSizeText() {
   return pick({.en = "Reset position and size",
                .ko = "위치와 크기 초기화",
-               .ja = "位置とサイズをリセット",
-               .zh = "重置位置与大小"});
+               .ja = "位置と大きさを戻す",
+               .zh = "恢复默认位置和大小"});
 }
 
 QString textSizeHintText() {
   return pick({.en = "Size of the captions and the answer; the translation is one step smaller.",
-               .ko = "자막과 답변의 크기입니다. 번역은 한 단계 작게 표시됩니다.",
-               .ja = "字幕と回答の大きさです。訳文は一段小さく表示します。",
-               .zh = "字幕和回答的大小；译文小一级。"});
+               .ko = "자막과 답변의 글자 크기. 번역은 한 단계 작습니다.",
+               .ja = "字幕と回答の文字サイズ。訳文は一段小さくなります。",
+               .zh = "字幕和回答的字号，原文用这个大小，译文小一号。"});
 }
 
 QString lineCountHintText() {
-  return pick({.en = "How many sentences (original + translation) to keep; each wraps in full, "
-                     "never cut. Older ones scroll up.",
-               .ko = "남겨 둘 문장 수(원문 + 번역)입니다. 문장은 잘리지 않고 전부 줄바꿈되며, "
-                     "오래된 문장은 위로 올라갑니다.",
-               .ja = "残す文の数（原文＋訳文）です。各文は切れずに折り返し、古い文は上へ流れます。",
-               .zh = "保留多少句（原文 + 译文）；每句完整换行，不会被截断。旧的句子向上滚动。"});
+  return pick(
+      {.en = "How many sentences (original + translation) to keep; each wraps in full, "
+             "never cut. Older ones scroll up.",
+       .ko = "남길 문장 수(원문+번역). 각 문장은 잘리지 않고 줄바꿈되며 오래된 것은 위로 "
+             "올라갑니다.",
+       .ja = "残す文の数（原文＋訳文）。各文は省略せず折り返して表示し、古いものは上へ流れます。",
+       .zh = "最多留几句原文 + 译文；每句完整换行显示，不截断。放不下时旧的往上滚。"});
 }
 
 QString screenChoiceHintText() {
   return pick(
       {.en = "Works with external displays (no notch) too — pick which screen it appears on.",
-       .ko = "외부 디스플레이(노치 없음)에서도 됩니다. 어느 화면에 나타날지 고르세요.",
-       .ja = "外部ディスプレイ（ノッチなし）でも使えます。表示する画面を選んでください。",
-       .zh = "外接显示器（没有刘海）也能用——选择显示在哪块屏幕上。"});
+       .ko = "외장 디스플레이(노치 없음)에서도 쓸 수 있습니다. 나올 화면을 고르세요.",
+       .ja = "外付けディスプレイ（ノッチなし）でも使えます。どの画面に出すか選べます。",
+       .zh = "接了外接显示器（没有刘海）也能用，选在哪块屏幕上出现。"});
 }
 
 QString layoutEditorHintText() {
   return pick({.en = "Choose what shows, in what order, text size, panel size and transparency — "
                      "saved per place.",
-               .ko = "무엇을 어떤 순서로 보여 줄지, 글자 크기, 패널 크기와 투명도를 고릅니다. "
-                     "위치마다 따로 저장됩니다.",
-               .ja = "何をどの順番で出すか、文字サイズ、パネルの大きさ、透明度を選びます。場所ごと"
-                     "に保存されます。",
-               .zh = "选择显示什么、按什么顺序、字号、面板大小和透明度——按位置分别保存。"});
+               .ko = "표시할 항목, 순서, 글자 크기, 크기, 투명도. 위치마다 따로 저장됩니다.",
+               .ja = "表示する項目・順序・文字サイズ・大きさ・透明度。場所ごとに保存されます。",
+               .zh = "决定显示哪些内容、先后顺序、字号、大小和透明度；每种位置各存一份。"});
 }
 
 QString backgroundTransparencyText() {
@@ -394,16 +394,16 @@ QString backgroundTransparencyHintText() {
   return pick(
       {.en = "Only the background changes; text stays solid, with an outline when it gets very "
              "clear.",
-       .ko = "배경만 바뀌고 글자는 그대로입니다. 아주 투명해지면 글자에 외곽선이 생깁니다.",
-       .ja = "変わるのは背景だけで、文字はそのままです。かなり透明になると文字に縁取りが付きます。",
-       .zh = "只改变背景，文字保持不变；背景很透明时文字会加上描边。"});
+       .ko = "배경만 바뀌고 글자는 항상 또렷합니다. 너무 투명하면 테두리가 붙습니다.",
+       .ja = "背景だけが変わり、文字は常にはっきり。透明すぎると縁取りが付きます。",
+       .zh = "只调背景，文字始终清楚；太透时文字会自动加描边。"});
 }
 
 QString sampleStrengthText() {
   return pick({.en = "Good at coordinating, keeps the team moving.",
-               .ko = "조율을 잘하고 팀을 움직이게 합니다.",
+               .ko = "조율에 강해 팀을 앞으로 이끕니다.",
                .ja = "調整が得意で、チームを前に進めます。",
-               .zh = "善于协调，能推动团队前进。"});
+               .zh = "擅长协调，能让团队顺利推进。"});
 }
 
 QString skipForNowText() {

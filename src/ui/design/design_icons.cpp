@@ -109,6 +109,12 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("text.magnifyingglass"),
       QStringLiteral("document.on.document"),
       QStringLiteral("record.circle"),
+      QStringLiteral("pin"),
+      QStringLiteral("display"),
+      QStringLiteral("textformat.size"),
+      QStringLiteral("circle.lefthalf.filled"),
+      QStringLiteral("arrow.up.left.and.arrow.down.right"),
+      QStringLiteral("slider.horizontal.3"),
   };
   return table;
 }

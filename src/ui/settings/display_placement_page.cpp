@@ -275,11 +275,10 @@ DisplayPlacementPage::DisplayPlacementPage(DisplayPlacementModel::Dependencies d
   lineColumn->addWidget(description_);
   lineColumn->addWidget(note);
   column->addWidget(lines);
-  column->addStretch(1);
-
   if (displaySettings) {
     if (QWidget* block = displaySettings(this)) column->addWidget(block);
   }
+  column->addStretch(1);
 
   observer_ = dependencies.notifications.addObserver(
       QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange),
