@@ -108,6 +108,17 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("arrow.up.and.down.and.arrow.left.and.right"),
       QStringLiteral("text.magnifyingglass"),
       QStringLiteral("document.on.document"),
+      QStringLiteral("building.2"),
+      QStringLiteral("exclamationmark.triangle.fill"),
+      QStringLiteral("doc.on.clipboard"),
+      QStringLiteral("checkmark.shield.fill"),
+      QStringLiteral("square.and.arrow.down"),
+      QStringLiteral("exclamationmark.shield"),
+      QStringLiteral("plus"),
+      QStringLiteral("lock"),
+      QStringLiteral("xmark.octagon.fill"),
+      QStringLiteral("wand.and.stars"),
+      QStringLiteral("questionmark.bubble.fill"),
   };
   return table;
 }

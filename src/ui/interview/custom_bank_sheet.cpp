@@ -98,16 +98,16 @@ QWidget* findingRow(const CustomBankIssue& issue, platform::DesktopAppearance& a
   QString message = issue.message;
   switch (issue.level) {
     case CustomBankIssue::Level::error:
-      symbol = QStringLiteral("xmark.circle.fill");
+      symbol = QStringLiteral("xmark.octagon.fill");
       symbolColor = DesignColor::danger;
       messageColor = DesignColor::danger;
       break;
     case CustomBankIssue::Level::warning:
-      symbol = QStringLiteral("exclamationmark.triangle");
+      symbol = QStringLiteral("exclamationmark.triangle.fill");
       symbolColor = DesignColor::warning;
       break;
     case CustomBankIssue::Level::fixed:
-      symbol = QStringLiteral("sparkles");
+      symbol = QStringLiteral("wand.and.stars");
       message = UIText::customBankFixedPrefix(issue.message);
       break;
   }
@@ -248,7 +248,7 @@ CustomBankSheet::CustomBankSheet(std::unique_ptr<CustomBankImportModel> model,
   column->addWidget(divider);
   auto* privacy = new QHBoxLayout;
   privacy->setSpacing(6);
-  privacy->addWidget(new bank_views::SymbolView(QStringLiteral("lock.fill"), 12,
+  privacy->addWidget(new bank_views::SymbolView(QStringLiteral("lock"), 12,
                                                 DesignColor::textTertiary, appearance, this),
                      0, Qt::AlignVCenter);
   QLabel* note =
