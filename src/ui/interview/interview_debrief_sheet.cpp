@@ -152,7 +152,7 @@ struct Kit {
     area->setWidget(content);
     // setWidget turns the fill on; the sheet's background shows through instead.
     content->setAutoFillBackground(false);
-    if (colorSchemeOf(appearance) == ColorScheme::dark) DarkScrollBar::apply(*area);
+    DarkScrollBar::follow(*area, appearance);
     return area;
   }
 
@@ -321,6 +321,7 @@ void DebriefAppendPreviewDialog::rebuild() {
   diffColours.setColor(QPalette::Base, kit.color(DesignColor::surface));
   diffColours.setColor(QPalette::Text, kit.color(DesignColor::textPrimary));
   diff->setPalette(diffColours);
+  DarkScrollBar::follow(*diff, appearance_);
   diffLayout->addWidget(diff);
   diffBox->setMinimumHeight(kDiffMinimumHeight);
   diffBox->setMaximumHeight(kDiffMaximumHeight);
