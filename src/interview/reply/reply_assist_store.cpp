@@ -235,6 +235,7 @@ void ReplyAssistStore::reset() {
   resetRewriteState();
   assign(interviewHit_, std::optional<InterviewMatch>(), &ReplyAssistStore::interviewHitChanged);
   assign(interviewHeard_, std::optional<QString>(), &ReplyAssistStore::interviewHeardChanged);
+  heardIsPagedEntry_ = false;
   heldTurn_.reset();
   assign(shownQuestionLines_, QList<CaptionLine>(), &ReplyAssistStore::shownQuestionLinesChanged);
   assign(options_, QList<ReplyOption>(), &ReplyAssistStore::optionsChanged);

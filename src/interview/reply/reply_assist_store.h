@@ -505,6 +505,9 @@ class ReplyAssistStore : public QObject {
   bool isBankForCompany_ = false;
   std::optional<HeldTurn> heldTurn_;
   std::optional<QString> interviewHeard_;
+  // The heard text is only the question of an entry the user paged to, not something heard:
+  // paging on must carry it along, or the card pairs one entry's answer with another's question.
+  bool heardIsPagedEntry_ = false;
   InterviewMemoryTracker memoryTracker_;
   std::optional<CancellationToken> memoryTask_;
   std::optional<InterviewMatch> interviewHit_;

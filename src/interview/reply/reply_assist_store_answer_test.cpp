@@ -208,5 +208,43 @@ TEST_F(ReplyAssistHoldTest, SixQuestionsLeaveFiveInTheHistory) {
   EXPECT_EQ(hit.count(), 0);
 }
 
+TEST_F(ReplyAssistAnswerTest, PagingWithNoQuestionHeardCarriesTheQuestionToTheShownEntry) {
+  ReplyAssistStore& s = openFollowing();
+  const QList<InterviewEntry> entries = s.interviewBank().entries();
+  const auto general = std::find_if(entries.begin(), entries.end(),
+                                    [](const InterviewEntry& e) { return e.source != u8("A社"); });
+  const auto company = std::find_if(entries.begin(), entries.end(),
+                                    [](const InterviewEntry& e) { return e.source == u8("A社"); });
+  ASSERT_NE(general, entries.end());
+  ASSERT_NE(company, entries.end());
+  ASSERT_NE(general->question, company->question);
+
+  // The prompter opens on a general entry, then the user pages to the company's answer.
+  s.chooseBankEntry(*general);
+  EXPECT_EQ(s.interviewHeard(), general->question);
+  s.chooseBankEntry(*company);
+  EXPECT_EQ(s.interviewHit()->entry, *company);
+  EXPECT_EQ(s.interviewHeard(), company->question) << "the card's question is the shown entry's";
+
+  ASSERT_TRUE(s.canRegenerateAnswer());
+  s.regenerateAnswer();
+  scheduler.runPending();
+  ASSERT_EQ(bankCalls.size(), 1);
+  EXPECT_EQ(bankCalls[0].heard, company->question);
+  EXPECT_EQ(bankCalls[0].entry, *company);
+
+  // Paging back keeps following; a question actually heard is kept while paging.
+  s.chooseBankEntry(*general);
+  EXPECT_EQ(s.interviewHeard(), general->question);
+  advance(60);
+  say(line(u8("あなたの強みは何ですか？")));
+  const std::optional<QString> heard = s.interviewHeard();
+  EXPECT_EQ(heard, u8("あなたの強みは何ですか？"));
+  s.chooseBankEntry(*general);
+  EXPECT_EQ(s.interviewHeard(), heard);
+  s.chooseBankEntry(*company);
+  EXPECT_EQ(s.interviewHeard(), heard);
+}
+
 }  // namespace
 }  // namespace orvane

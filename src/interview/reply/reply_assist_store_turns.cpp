@@ -370,6 +370,7 @@ void ReplyAssistStore::showQuestion(const QueuedQuestion& question, bool autoAns
   cardShownAt_ = scheduler_.now();
   setPanelVisible(true);
   assign(interviewHeard_, std::optional(question.heard), &ReplyAssistStore::interviewHeardChanged);
+  heardIsPagedEntry_ = false;
   assign(shownQuestionLines_, question.lines, &ReplyAssistStore::shownQuestionLinesChanged);
   resetRewriteState();
   cancelRequest();
@@ -498,6 +499,7 @@ void ReplyAssistStore::reshowHistoryItem(const AnsweredQuestion& item) {
   cancelRequest();
   resetRewriteState();
   assign(interviewHeard_, std::optional(item.heard), &ReplyAssistStore::interviewHeardChanged);
+  heardIsPagedEntry_ = false;
   const auto entries = interviewBank_.entries();
   const auto found =
       item.question
@@ -536,9 +538,10 @@ void ReplyAssistStore::reshowHistoryItem(const AnsweredQuestion& item) {
 void ReplyAssistStore::chooseBankEntry(const InterviewEntry& entry) {
   if (interviewHit_ && interviewHit_->entry == entry) return;
   assign(interviewHit_, std::optional(chosenMatch(entry)), &ReplyAssistStore::interviewHitChanged);
-  if (!interviewHeard_) {
+  if (!interviewHeard_ || heardIsPagedEntry_) {
     assign(interviewHeard_, std::optional(entry.question),
            &ReplyAssistStore::interviewHeardChanged);
+    heardIsPagedEntry_ = true;
   }
   cancelRequest();
   assign(options_, QList<ReplyOption>(), &ReplyAssistStore::optionsChanged);

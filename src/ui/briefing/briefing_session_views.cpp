@@ -69,7 +69,7 @@ class QABadge : public QWidget {
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     const QColor ink = DesignColor::onAccent.resolve(scheme);
     DesignIcons::paint(painter, QRectF(12, (height() - 14) / 2.0, 14, 14),
-                       QStringLiteral("questionmark.circle.fill"), ink);
+                       QStringLiteral("questionmark.bubble.fill"), ink);
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(QRectF(30, 0, width() - 42, height()), Qt::AlignVCenter | Qt::AlignLeft,

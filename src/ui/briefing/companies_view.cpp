@@ -560,16 +560,16 @@ CompaniesView::CompaniesView(CompaniesDependencies dependencies, QWidget* parent
   auto* buttons = new QVBoxLayout();
   buttons->setContentsMargins(26, 18, 26, 18);
   buttons->setSpacing(12);
-  auto* add = new SymbolTextButton(QStringLiteral("plus.circle"), UIText::newCompanyButton(),
+  auto* add = new SymbolTextButton(QStringLiteral("plus"), UIText::newCompanyButton(),
                                    FontToken{13, QFont::Medium}, DesignColor::textSecondary,
                                    appearance, sidebar);
   add->setObjectName(QStringLiteral("orvane.companies.newCompany"));
   connect(add, &QAbstractButton::clicked, this,
           [this] { deps_.workbench.setCreatingCompany(true); });
   buttons->addWidget(add, 0, Qt::AlignLeft);
-  auto* import = new SymbolTextButton(QStringLiteral("tray.full"), UIText::importAudioButton(),
-                                      FontToken{13, QFont::Medium}, DesignColor::textSecondary,
-                                      appearance, sidebar);
+  auto* import = new SymbolTextButton(QStringLiteral("square.and.arrow.down"),
+                                      UIText::importAudioButton(), FontToken{13, QFont::Medium},
+                                      DesignColor::textSecondary, appearance, sidebar);
   import->setObjectName(QStringLiteral("orvane.companies.importBriefing"));
   import->setToolTip(UIText::importAudioHelp());
   connect(import, &QAbstractButton::clicked, this,

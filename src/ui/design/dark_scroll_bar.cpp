@@ -3,12 +3,14 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 
+#include "platform/desktop/desktop_appearance.h"
+
 namespace orvane {
 
 namespace {
 
-QString rgba(const ColorToken& color) {
-  const QColor resolved = color.resolve(ColorScheme::dark);
+QString rgba(const ColorToken& color, ColorScheme scheme = ColorScheme::dark) {
+  const QColor resolved = color.resolve(scheme);
   return QStringLiteral("rgba(%1, %2, %3, %4)")
       .arg(resolved.red())
       .arg(resolved.green())
@@ -16,9 +18,7 @@ QString rgba(const ColorToken& color) {
       .arg(resolved.alpha());
 }
 
-}  // namespace
-
-QString DarkScrollBar::styleSheet() {
+QString sheet(const QString& handle, const QString& hover) {
   // Without the arrow buttons and the page areas the style has nothing light left to draw.
   return QStringLiteral(
              "QScrollBar { background: transparent; border: none; margin: 0; }"
@@ -31,17 +31,36 @@ QString DarkScrollBar::styleSheet() {
              "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; "
              "background: transparent; }"
              "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-      .arg(kThickness)
-      .arg(rgba(handle))
-      .arg(kHandleRadius)
-      .arg(kMinimumHandleLength)
-      .arg(rgba(handleHover));
+      .arg(DarkScrollBar::kThickness)
+      .arg(handle)
+      .arg(DarkScrollBar::kHandleRadius)
+      .arg(DarkScrollBar::kMinimumHandleLength)
+      .arg(hover);
+}
+
+}  // namespace
+
+QString DarkScrollBar::styleSheet() { return sheet(rgba(handle), rgba(handleHover)); }
+
+QString DarkScrollBar::styleSheet(ColorScheme scheme) {
+  return sheet(rgba(adaptiveHandle, scheme), rgba(adaptiveHandleHover, scheme));
 }
 
 void DarkScrollBar::apply(QAbstractScrollArea& area) {
   const QString sheet = styleSheet();
   area.verticalScrollBar()->setStyleSheet(sheet);
   area.horizontalScrollBar()->setStyleSheet(sheet);
+}
+
+void DarkScrollBar::follow(QAbstractScrollArea& area,
+                           const platform::DesktopAppearance& appearance) {
+  const auto restyle = [&area, &appearance] {
+    const QString sheet = styleSheet(colorSchemeOf(appearance));
+    area.verticalScrollBar()->setStyleSheet(sheet);
+    area.horizontalScrollBar()->setStyleSheet(sheet);
+  };
+  restyle();
+  QObject::connect(&appearance, &platform::DesktopAppearance::changed, &area, restyle);
 }
 
 }  // namespace orvane

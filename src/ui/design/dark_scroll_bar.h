@@ -7,6 +7,9 @@
 class QAbstractScrollArea;
 
 namespace orvane {
+namespace platform {
+class DesktopAppearance;
+}
 
 // The scroll bar of the always-dark panels: a thin handle in the panel's own muted text colour on
 // no track, where the desktop style would draw its light bar.
@@ -17,9 +20,16 @@ struct DarkScrollBar {
   static constexpr ColorToken handle = NotchColor::textTertiary.withOpacity(0.45);
   static constexpr ColorToken handleHover = NotchColor::textSecondary.withOpacity(0.7);
 
+  // On the views that follow the desktop, the same thin bar in that scheme's muted text colour.
+  static constexpr ColorToken adaptiveHandle = DesignColor::textTertiary.withOpacity(0.45);
+  static constexpr ColorToken adaptiveHandleHover = DesignColor::textSecondary.withOpacity(0.7);
+
   static QString styleSheet();
+  static QString styleSheet(ColorScheme scheme);
   // Gives both of the area's bars the dark look; a bar set on the area later needs another call.
   static void apply(QAbstractScrollArea& area);
+  // Gives both bars the thin look of the appearance's scheme, now and whenever it changes.
+  static void follow(QAbstractScrollArea& area, const platform::DesktopAppearance& appearance);
 };
 
 }  // namespace orvane

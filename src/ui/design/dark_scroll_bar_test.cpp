@@ -9,6 +9,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <memory>
+
+#include "support/fake_desktop_appearance.h"
 
 namespace orvane {
 namespace {
@@ -57,6 +60,25 @@ TEST(DarkScrollBarTest, AnOverflowingAreaOnTheDarkPanelShowsAThinDarkBar) {
   const int lightness = brightest(image, barArea);
   EXPECT_GT(lightness, 20) << "the handle shows";
   EXPECT_LT(lightness, 110) << "no light bar on the dark panel";
+}
+
+// The views that follow the desktop get the same thin bar in the scheme's own colours, restyled
+// when the scheme changes, and an area gone before the appearance leaves nothing behind.
+TEST(DarkScrollBarTest, AFollowingAreaTakesTheSchemesThinBarAndKeepsFollowing) {
+  test::FakeDesktopAppearance appearance(false);
+  auto area = std::make_unique<QScrollArea>();
+  DarkScrollBar::follow(*area, appearance);
+  EXPECT_EQ(area->verticalScrollBar()->styleSheet(), DarkScrollBar::styleSheet(ColorScheme::light));
+  EXPECT_EQ(area->horizontalScrollBar()->styleSheet(),
+            DarkScrollBar::styleSheet(ColorScheme::light));
+  appearance.setPrefersDark(true);
+  EXPECT_EQ(area->verticalScrollBar()->styleSheet(), DarkScrollBar::styleSheet(ColorScheme::dark));
+  EXPECT_NE(DarkScrollBar::styleSheet(ColorScheme::dark),
+            DarkScrollBar::styleSheet(ColorScheme::light));
+  EXPECT_TRUE(DarkScrollBar::styleSheet(ColorScheme::light).contains(QStringLiteral("add-line")))
+      << "no arrow buttons in either scheme";
+  area.reset();
+  appearance.setPrefersDark(false);
 }
 
 }  // namespace

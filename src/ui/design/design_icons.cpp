@@ -115,6 +115,17 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("circle.lefthalf.filled"),
       QStringLiteral("arrow.up.left.and.arrow.down.right"),
       QStringLiteral("slider.horizontal.3"),
+      QStringLiteral("building.2"),
+      QStringLiteral("exclamationmark.triangle.fill"),
+      QStringLiteral("doc.on.clipboard"),
+      QStringLiteral("checkmark.shield.fill"),
+      QStringLiteral("square.and.arrow.down"),
+      QStringLiteral("exclamationmark.shield"),
+      QStringLiteral("plus"),
+      QStringLiteral("lock"),
+      QStringLiteral("xmark.octagon.fill"),
+      QStringLiteral("wand.and.stars"),
+      QStringLiteral("questionmark.bubble.fill"),
   };
   return table;
 }

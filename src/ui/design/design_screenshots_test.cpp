@@ -16,6 +16,7 @@
 #include "ui/design/chip.h"
 #include "ui/design/design_buttons.h"
 #include "ui/design/design_font.h"
+#include "ui/design/design_icons.h"
 #include "ui/design/design_surface.h"
 #include "ui/design/listening_meter.h"
 #include "ui/design/seal_scene.h"
@@ -293,6 +294,31 @@ TEST_F(DesignScreenshotsTest, SealScenes) {
     EXPECT_NEAR(head.x(), 46.2, 1e-9);
     save(render(scene), dark ? "seal-scene-dark.png" : "seal-scene-light.png");
   }
+}
+
+TEST_F(DesignScreenshotsTest, IconTable) {
+  // Every symbol of the table at the size the views draw it, with its name, to compare strokes.
+  const QStringList names = DesignIcons::names();
+  constexpr int kColumns = 6;
+  constexpr QSize kCell{190, 40};
+  const int rows = static_cast<int>((names.size() + kColumns - 1) / kColumns);
+  QImage image(QSize(kColumns * kCell.width(), rows * kCell.height()) * kScale,
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(kScale);
+  image.fill(DesignColor::canvas.resolve(ColorScheme::light));
+  QPainter painter(&image);
+  painter.setFont(DesignFont::footnote.font());
+  painter.setPen(DesignColor::textSecondary.resolve(ColorScheme::light));
+  const QColor ink = DesignColor::textPrimary.resolve(ColorScheme::light);
+  for (int i = 0; i < names.size(); ++i) {
+    const QPointF origin((i % kColumns) * kCell.width() + 8, (i / kColumns) * kCell.height() + 8);
+    EXPECT_TRUE(DesignIcons::paint(painter, QRectF(origin, QSizeF(24, 24)), names[i], ink))
+        << names[i].toStdString();
+    painter.drawText(QRectF(origin.x() + 32, origin.y(), kCell.width() - 44, 24),
+                     Qt::AlignVCenter | Qt::AlignLeft, names[i]);
+  }
+  painter.end();
+  save(image, "design-icons.png");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "interview/persona/assist_profile_store.h"
 #include "model/text/ui_text_persona_editor.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
@@ -269,6 +270,7 @@ QWidget* AssistProfileEditorView::listPane() {
   list_->setLayoutMode(QListView::Batched);
   list_->setBatchSize(64);
   list_->viewport()->setAutoFillBackground(false);
+  DarkScrollBar::follow(*list_, appearance_);
   column->addWidget(list_, 1);
   connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
     if (!index.isValid() || index.row() >= model_->entries().size()) return;
@@ -336,6 +338,7 @@ QWidget* AssistProfileEditorView::formPane() {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
+  DarkScrollBar::follow(*scroll, appearance_);
   form_ = new AssistProfileFormView(*state_, appearance_);
   form_->setAutoFillBackground(false);
   scroll->setWidget(form_);

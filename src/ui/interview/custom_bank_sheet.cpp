@@ -17,6 +17,7 @@
 #include "model/text/ui_text_bank_views.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/file_chooser.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/segmented_control.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/bank_view_widgets.h"
@@ -98,16 +99,16 @@ QWidget* findingRow(const CustomBankIssue& issue, platform::DesktopAppearance& a
   QString message = issue.message;
   switch (issue.level) {
     case CustomBankIssue::Level::error:
-      symbol = QStringLiteral("xmark.circle.fill");
+      symbol = QStringLiteral("xmark.octagon.fill");
       symbolColor = DesignColor::danger;
       messageColor = DesignColor::danger;
       break;
     case CustomBankIssue::Level::warning:
-      symbol = QStringLiteral("exclamationmark.triangle");
+      symbol = QStringLiteral("exclamationmark.triangle.fill");
       symbolColor = DesignColor::warning;
       break;
     case CustomBankIssue::Level::fixed:
-      symbol = QStringLiteral("sparkles");
+      symbol = QStringLiteral("wand.and.stars");
       message = UIText::customBankFixedPrefix(issue.message);
       break;
   }
@@ -132,6 +133,7 @@ BankDropEditor::BankDropEditor(platform::DesktopAppearance& appearance, QWidget*
     : QPlainTextEdit(parent), appearance_(appearance) {
   setAcceptDrops(true);
   applyStyle();
+  DarkScrollBar::follow(*this, appearance_);
   connect(&appearance_, &platform::DesktopAppearance::changed, this, &BankDropEditor::applyStyle);
 }
 
@@ -248,7 +250,7 @@ CustomBankSheet::CustomBankSheet(std::unique_ptr<CustomBankImportModel> model,
   column->addWidget(divider);
   auto* privacy = new QHBoxLayout;
   privacy->setSpacing(6);
-  privacy->addWidget(new bank_views::SymbolView(QStringLiteral("lock.fill"), 12,
+  privacy->addWidget(new bank_views::SymbolView(QStringLiteral("lock"), 12,
                                                 DesignColor::textTertiary, appearance, this),
                      0, Qt::AlignVCenter);
   QLabel* note =
@@ -324,6 +326,7 @@ QWidget* CustomBankSheet::makePromptStep() {
   };
   style();
   connect(&appearance, &platform::DesktopAppearance::changed, preview_, style);
+  DarkScrollBar::follow(*preview_, appearance);
   column->addWidget(preview_, 1);
 
   auto* hintRow = new QHBoxLayout;
@@ -526,6 +529,7 @@ void CustomBankSheet::refreshResult() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  DarkScrollBar::follow(*scroll, appearance);
   auto* findings = new QWidget(scroll);
   findings->setAutoFillBackground(false);
   scroll->viewport()->setAutoFillBackground(false);

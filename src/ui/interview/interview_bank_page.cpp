@@ -15,6 +15,7 @@
 #include "model/text/ui_text_bank_views.h"
 #include "platform/desktop/file_chooser.h"
 #include "platform/desktop/workspace.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/bank_view_widgets.h"
 #include "ui/interview/custom_bank_sheet.h"
@@ -166,6 +167,7 @@ InterviewBankPage::InterviewBankPage(Dependencies dependencies, std::optional<QS
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
+  DarkScrollBar::follow(*scroll_, appearance);
   outer->addWidget(scroll_);
   auto* content = new QWidget(scroll_);
   content->setAutoFillBackground(false);

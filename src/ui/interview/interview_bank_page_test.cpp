@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "interview/bank/bank_markdown.h"
@@ -14,6 +16,7 @@
 #include "support/fake_file_chooser.h"
 #include "support/recording_workspace.h"
 #include "support/ui_language.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/interview/interview_bank_page_rules.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
@@ -135,6 +138,19 @@ TEST_F(InterviewBankPageTest, TheGeneralPageHasNoCompanyControlNotesOrCompanyEnt
   EXPECT_FALSE(shows("currentCompany"));
   EXPECT_FALSE(shows("notes"));
   EXPECT_EQ(texts("entry.number").first(), QStringLiteral("01"));
+
+  // The whole general bank overflows the page: its bar is the thin one of the scheme, no arrows.
+  auto* scroll = page->findChild<QScrollArea*>(u8("orvane.bankPage.scroll"));
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_EQ(scroll->verticalScrollBar()->width(), DarkScrollBar::kThickness);
+  EXPECT_EQ(scroll->verticalScrollBar()->styleSheet(),
+            DarkScrollBar::styleSheet(ColorScheme::dark));
+  grab(u8("bank-page-general.png"));
+  appearance.setPrefersDark(false);
+  EXPECT_EQ(scroll->verticalScrollBar()->styleSheet(),
+            DarkScrollBar::styleSheet(ColorScheme::light));
+  grab(u8("bank-page-general-light.png"));
 }
 
 TEST_F(InterviewBankPageTest, ACompanyPageNumbersItsOwnEntriesAndExpandsThemById) {

@@ -99,8 +99,8 @@ struct Kit {
     return shown;
   }
 
-  QAbstractButton* button(const QString& text, const char* objectName, bool prominent,
-                          QWidget* parent) const {
+  WorkbenchCapsuleButton* button(const QString& text, const char* objectName, bool prominent,
+                                 QWidget* parent) const {
     auto* button =
         new WorkbenchCapsuleButton(text, prominent, DesignColor::accent, appearance, parent);
     button->setObjectName(name(objectName));
@@ -121,7 +121,7 @@ struct Kit {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
-    row->addWidget(new Symbol(QStringLiteral("exclamationmark.triangle"), DesignColor::warning,
+    row->addWidget(new Symbol(QStringLiteral("exclamationmark.triangle.fill"), DesignColor::warning,
                               appearance, box),
                    0, Qt::AlignVCenter);
     QLabel* message = label(text, kRegular12, DesignColor::textPrimary, box, true);
@@ -152,7 +152,7 @@ struct Kit {
     area->setWidget(content);
     // setWidget turns the fill on; the sheet's background shows through instead.
     content->setAutoFillBackground(false);
-    if (colorSchemeOf(appearance) == ColorScheme::dark) DarkScrollBar::apply(*area);
+    DarkScrollBar::follow(*area, appearance);
     return area;
   }
 
@@ -276,8 +276,8 @@ void DebriefAppendPreviewDialog::rebuild() {
   stack->setSpacing(12);
 
   auto* header = new QHBoxLayout;
-  header->addWidget(
-      new Symbol(QStringLiteral("lock.shield"), DesignColor::textPrimary, appearance_, body_, 18));
+  header->addWidget(new Symbol(QStringLiteral("exclamationmark.shield"), DesignColor::textPrimary,
+                               appearance_, body_, 18));
   header->addWidget(
       kit.label(UIText::debriefConfirmAppendTitle(), kSemibold17, DesignColor::textPrimary, body_));
   header->addStretch(1);
@@ -321,6 +321,7 @@ void DebriefAppendPreviewDialog::rebuild() {
   diffColours.setColor(QPalette::Base, kit.color(DesignColor::surface));
   diffColours.setColor(QPalette::Text, kit.color(DesignColor::textPrimary));
   diff->setPalette(diffColours);
+  DarkScrollBar::follow(*diff, appearance_);
   diffLayout->addWidget(diff);
   diffBox->setMinimumHeight(kDiffMinimumHeight);
   diffBox->setMaximumHeight(kDiffMaximumHeight);
@@ -430,8 +431,8 @@ QWidget* InterviewDebriefSheet::buildHeader(QWidget* parent) {
   titles->setSpacing(2);
   auto* chips = new QHBoxLayout;
   chips->setSpacing(8);
-  auto* company =
-      new Chip(model_->companyChipText(), QString(), DesignColor::accent, appearance_, header);
+  auto* company = new Chip(model_->companyChipText(), QStringLiteral("building.2"),
+                           DesignColor::accent, appearance_, header);
   company->setObjectName(name("companyChip"));
   chips->addWidget(company);
   if (auto counts = model_->countChips()) {
@@ -636,8 +637,8 @@ QWidget* InterviewDebriefSheet::buildReport(QWidget* parent) {
     auto* row = new QHBoxLayout(notice);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(
-        new Symbol(QStringLiteral("doc.on.doc"), DesignColor::accent, appearance_, notice, 14));
+    row->addWidget(new Symbol(QStringLiteral("doc.on.clipboard"), DesignColor::accent, appearance_,
+                              notice, 14));
     QLabel* text = kit.label(*copied, kRegular12, DesignColor::accent, notice);
     text->setObjectName(name("copiedMessage"));
     row->addWidget(text, 1);
@@ -835,8 +836,9 @@ QWidget* InterviewDebriefSheet::buildDraftsPage(QWidget* parent) {
   QAbstractButton* copy = kit.button(toolbar.copyTitle, "copySelected", true, page);
   copy->setEnabled(toolbar.copyEnabled);
   connect(copy, &QAbstractButton::clicked, model_, &DebriefSheetModel::copySelectedDrafts);
-  QAbstractButton* preview =
+  WorkbenchCapsuleButton* preview =
       kit.button(UIText::debriefPreviewAppend(), "previewAppend", false, page);
+  preview->setSymbolName(QStringLiteral("square.and.arrow.down"));
   preview->setEnabled(toolbar.previewEnabled);
   preview->setToolTip(toolbar.previewToolTip);
   connect(preview, &QAbstractButton::clicked, model_, &DebriefSheetModel::previewAppend);
@@ -853,8 +855,8 @@ QWidget* InterviewDebriefSheet::buildDraftsPage(QWidget* parent) {
     line->setContentsMargins(8, 8, 8, 8);
     line->setSpacing(8);
     line->addWidget(
-        new Symbol(QStringLiteral("checkmark.shield"), DesignColor::success, appearance_, box), 0,
-        Qt::AlignVCenter);
+        new Symbol(QStringLiteral("checkmark.shield.fill"), DesignColor::success, appearance_, box),
+        0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     QLabel* title = kit.pathLabel(

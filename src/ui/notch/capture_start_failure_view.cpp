@@ -160,7 +160,7 @@ void CaptureStartFailureView::applyColors() {
   const QColor amber = DesignColor::warning.resolve(scheme);
   // Drawn finely enough for any screen scale.
   constexpr qreal ratio = 3;
-  QImage image = DesignIcons::render(QStringLiteral("exclamationmark.triangle"),
+  QImage image = DesignIcons::render(QStringLiteral("exclamationmark.triangle.fill"),
                                      QSize(kSymbolSize, kSymbolSize) * ratio, amber);
   image.setDevicePixelRatio(ratio);
   symbol_->setPixmap(QPixmap::fromImage(image));

@@ -249,6 +249,36 @@ TEST_F(PrompterAnswerStoreTest, CopyingStripsReadingsAndTheTooltipResetsWithTheN
   EXPECT_EQ(answer->copyButtons()[0]->toolTip(), UIText::prompterClickToCopy());
 }
 
+TEST_F(PrompterAnswerStoreTest, PagingToACompanyAnswerShowsItsOwnQuestion) {
+  rewriteScript = [](const BankCall&) -> std::expected<ReplyOption, QString> {
+    return makeOption(u8("粘り強く取り組みます。"), u8("坚持"));
+  };
+  openFollowing();
+  auto answer = makeAnswer();
+  const QList<InterviewEntry> entries = store->interviewBank().entries();
+  const auto general = std::find_if(entries.begin(), entries.end(),
+                                    [](const InterviewEntry& e) { return e.source != u8("A社"); });
+  const auto company = std::find_if(entries.begin(), entries.end(), [](const InterviewEntry& e) {
+    return e.question == u8("あなたの強みは何ですか");
+  });
+  ASSERT_NE(general, entries.end());
+  ASSERT_NE(company, entries.end());
+
+  // The display opens on a general entry; Ctrl+Alt+] then pages to the company's answer.
+  store->chooseBankEntry(*general);
+  store->chooseBankEntry(*company);
+  ASSERT_EQ(answer->liveContent()->main, Main::bank);
+  EXPECT_FALSE(answer->liveContent()->heardLine.has_value());
+  EXPECT_EQ(answer->findChild<QLabel*>(QStringLiteral("orvane.prompter.answerHeard")), nullptr);
+
+  store->regenerateAnswer();
+  scheduler.runPending();
+  ASSERT_EQ(bankCalls.size(), 1);
+  EXPECT_EQ(bankCalls[0].heard, company->question);
+  ASSERT_TRUE(answer->liveContent()->rewrite.has_value());
+  EXPECT_EQ(answer->liveContent()->rewrite->question, company->question);
+}
+
 TEST_F(PrompterAnswerStoreTest, TheRewriteReplacesThePreparedTextAndStripsReadingsWhenCopied) {
   rewriteScript = [](const BankCall& call) -> std::expected<ReplyOption, QString> {
     ReplyOption option = makeOption(u8("御社(おんしゃ)の技術で"), u8("想用贵公司的技术"));

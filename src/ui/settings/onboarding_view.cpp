@@ -21,6 +21,7 @@
 #include "model/text/ui_text_onboarding.h"
 #include "model/text/ui_text_settings.h"
 #include "session/translation_session_store.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
 #include "ui/design/seal_scene.h"
@@ -358,6 +359,7 @@ OnboardingView::OnboardingView(Options options, QWidget* parent)
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(page);
+    DarkScrollBar::follow(*scroll, appearance_);
     new EdgeFadeOverlay(*scroll, DesignColor::canvas, appearance_);
     return scroll;
   };
@@ -599,6 +601,7 @@ QWidget* OnboardingView::buildProfilePage() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  DarkScrollBar::follow(*scroll, appearance_);
   // The viewport is filled with the card's surface (the button role of the guide's palette).
   scroll->viewport()->setBackgroundRole(QPalette::Button);
   auto* content = new QWidget;
@@ -652,6 +655,7 @@ QWidget* OnboardingView::buildProfilePage() {
   }
   resumeBlock->addLayout(resumeHead);
   resume_ = new GrowingTextField(2, 4, content);
+  DarkScrollBar::follow(*resume_, appearance_);
   resume_->setObjectName(name("resumeText"));
   resume_->setPlaceholderText(UIText::resumePasteHintText());
   resume_->setAccessibleName(UIText::onboardingResumeText());
@@ -685,6 +689,7 @@ QWidget* OnboardingView::buildProfilePage() {
     rowLabel->setContentsMargins(0, 5, 0, 0);
     line->addWidget(rowLabel, 0, Qt::AlignTop);
     auto* field = new GrowingTextField(1, row.maxLines, content);
+    DarkScrollBar::follow(*field, appearance_);
     field->setObjectName(name(row.id));
     field->setPlaceholderText(row.placeholder);
     field->setAccessibleName(row.label);

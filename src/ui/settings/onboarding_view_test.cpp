@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "interview/persona/assist_profile_store.h"
@@ -19,6 +21,7 @@
 #include "support/fake_desktop_appearance.h"
 #include "support/fake_file_chooser.h"
 #include "support/scripted_system_permissions.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/settings/japanese_level_picker.h"
 #include "ui/settings/language_sample_card.h"
@@ -149,6 +152,14 @@ TEST_F(OnboardingViewTest, TheFrameFollowsThePage) {
   EXPECT_TRUE(shows("profileSkip"));
   EXPECT_EQ(v.primaryButton().text(), QStringLiteral("Get started"));
   save("onboarding-view-profile.png");
+  // The card's bar is the thin one of the scheme, without the style's arrows, in both schemes.
+  QScrollBar* bar = control<QScrollArea>("profileScroll")->verticalScrollBar();
+  EXPECT_EQ(bar->width(), DarkScrollBar::kThickness);
+  EXPECT_EQ(bar->styleSheet(), DarkScrollBar::styleSheet(ColorScheme::light));
+  appearance.setPrefersDark(true);
+  EXPECT_EQ(bar->styleSheet(), DarkScrollBar::styleSheet(ColorScheme::dark));
+  save("onboarding-view-profile-dark.png");
+  appearance.setPrefersDark(false);
 
   QTest::mouseClick(control<QAbstractButton>("back"), Qt::LeftButton);
   EXPECT_EQ(v.model().page(), 1);

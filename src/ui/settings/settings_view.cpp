@@ -24,6 +24,7 @@
 #include "session/system_permissions.h"
 #include "session/translation_session_store.h"
 #include "translation/candidate_selector.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
@@ -192,6 +193,7 @@ void SettingsView::showSection(SettingsSection section) {
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  DarkScrollBar::follow(*scroll_, deps_.appearance);
   auto* page = new QWidget;
   page->setObjectName(name("page"));
   page->setAutoFillBackground(false);

@@ -21,6 +21,7 @@
 #include "platform/desktop/clipboard.h"
 #include "session/translation_session_store.h"
 #include "ui/design/border_rule.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_buttons.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
@@ -357,6 +358,7 @@ QWidget* TranscriptLibraryView::makeColumns() {
   list_->viewport()->setAutoFillBackground(false);
   list_->setAutoFillBackground(false);
   list_->setMouseTracking(true);
+  DarkScrollBar::follow(*list_, deps_.appearance);
   connect(list_, &QListView::clicked, this, &TranscriptLibraryView::selectRow);
   connect(list_, &QListView::activated, this, &TranscriptLibraryView::selectRow);
   row->addWidget(list_);
@@ -440,6 +442,7 @@ QWidget* TranscriptLibraryView::makeDetail() {
                               : QStringLiteral("orvane.library.translationEditor"));
     editor->setAutoFillBackground(false);
     editor->viewport()->setAutoFillBackground(false);
+    DarkScrollBar::follow(*editor, deps_.appearance);
     editor->setFont(DesignFont::body.withWeight(QFont::Normal).font());
     inside->addWidget(editor);
     layout->addWidget(frame, 1);
