@@ -1,7 +1,7 @@
 #include "ui/interview/missed_questions_panel.h"
 
-#include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_missed_questions.h"
@@ -80,6 +81,49 @@ class PlainButton : public QAbstractButton {
   const platform::DesktopAppearance& appearance_;
 };
 
+// The row's tick: an outlined rounded square, filled with the accent and checked when on.
+class TickBox : public QAbstractButton {
+ public:
+  TickBox(const platform::DesktopAppearance& appearance, QWidget* parent)
+      : QAbstractButton(parent), appearance_(appearance) {
+    setCheckable(true);
+    setFixedSize(18, 18);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    if (isChecked()) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(colour(DesignColor::accent, appearance_));
+      painter.drawRoundedRect(box, 4, 4);
+      QPen mark(colour(DesignColor::onAccent, appearance_), 2);
+      mark.setCapStyle(Qt::RoundCap);
+      mark.setJoinStyle(Qt::RoundJoin);
+      painter.setPen(mark);
+      const QPointF points[] = {{box.left() + 3.5, box.center().y()},
+                                {box.left() + 6.5, box.bottom() - 3.5},
+                                {box.right() - 3, box.top() + 3.5}};
+      painter.drawPolyline(points, 3);
+    } else {
+      painter.setPen(QPen(colour(DesignColor::textTertiary, appearance_), 1.5));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRoundedRect(box, 4, 4);
+    }
+    if (hasFocus()) {
+      painter.setPen(QPen(colour(DesignColor::accent, appearance_), 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    }
+  }
+
+ private:
+  const platform::DesktopAppearance& appearance_;
+};
+
 WorkbenchCapsuleButton* capsule(const QString& text, const char* objectName, bool prominent,
                                 platform::DesktopAppearance& appearance, QWidget* parent) {
   auto* button =
@@ -97,6 +141,77 @@ void paintWindow(QWidget& widget, const platform::DesktopAppearance& appearance)
   colours.setColor(QPalette::Text, colour(DesignColor::textPrimary, appearance));
   widget.setPalette(colours);
 }
+
+// Draft and copy on the left, preview on the right; in a narrow host the buttons go onto as
+// many rows as they need instead of widening it.
+class ActionRow : public QWidget {
+ public:
+  explicit ActionRow(QWidget* parent) : QWidget(parent), grid_(new QGridLayout(this)) {
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(8);
+    grid_->setVerticalSpacing(8);
+    // The host's width decides the rows, so the buttons must not set a minimum width.
+    grid_->setSizeConstraint(QLayout::SetNoConstraint);
+  }
+
+  // `leading` may start with the progress indicator.
+  void setButtons(QList<QWidget*> leading, QWidget* trailing) {
+    leading_ = std::move(leading);
+    trailing_ = trailing;
+    place(width() > 0 ? width() : 10000);
+  }
+
+  QSize minimumSizeHint() const override { return QSize(0, QWidget::minimumSizeHint().height()); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    place(width());
+  }
+
+ private:
+  int widthOf(const QList<QWidget*>& widgets) const {
+    int total = 0;
+    for (QWidget* widget : widgets) total += widget->sizeHint().width();
+    return total + 8 * static_cast<int>(std::max<qsizetype>(0, widgets.size() - 1));
+  }
+
+  void place(int available) {
+    QList<QWidget*> all = leading_;
+    all.append(trailing_);
+    // 0: one row; 1: the preview below; 2: one button a row.
+    int mode = 2;
+    if (widthOf(all) + 24 <= available) {
+      mode = 0;
+    } else if (widthOf(leading_) <= available) {
+      mode = 1;
+    }
+    if (mode == mode_) return;
+    mode_ = mode;
+    for (QWidget* widget : all) grid_->removeWidget(widget);
+    for (int column = 0; column < grid_->columnCount(); ++column)
+      grid_->setColumnStretch(column, 0);
+    if (mode == 2) {
+      int row = 0;
+      for (QWidget* widget : all) grid_->addWidget(widget, row++, 0, Qt::AlignLeft);
+      return;
+    }
+    int column = 0;
+    for (QWidget* widget : leading_) grid_->addWidget(widget, 0, column++, Qt::AlignVCenter);
+    if (mode == 0) {
+      grid_->setColumnStretch(column, 1);
+      grid_->addWidget(trailing_, 0, column + 1, Qt::AlignVCenter);
+    } else {
+      grid_->setColumnStretch(column, 1);
+      grid_->addWidget(trailing_, 1, 0, 1, column + 1, Qt::AlignLeft);
+    }
+  }
+
+  QGridLayout* grid_;
+  QList<QWidget*> leading_;
+  QWidget* trailing_ = nullptr;
+  int mode_ = -1;
+};
 
 }  // namespace
 
@@ -318,12 +433,12 @@ QWidget* MissedQuestionsPanel::buildRow(const MissedQuestion& question, QWidget*
 
   auto* line = new QHBoxLayout;
   line->setSpacing(8);
-  auto* tick = new QCheckBox(row);
+  auto* tick = new TickBox(appearance_, row);
   tick->setObjectName(name("select"));
   tick->setChecked(model_->isSelected(question.id));
   tick->setAccessibleName(question.question);
   const QUuid id = question.id;
-  connect(tick, &QCheckBox::toggled, model_,
+  connect(tick, &QAbstractButton::toggled, model_,
           [model = model_, id](bool on) { model->setSelected(id, on); });
   line->addWidget(tick, 0, Qt::AlignTop);
   QLabel* text = label(question.question, FontToken{14, QFont::Medium}, DesignColor::textPrimary,
@@ -372,17 +487,15 @@ QWidget* MissedQuestionsPanel::buildRow(const MissedQuestion& question, QWidget*
 }
 
 QWidget* MissedQuestionsPanel::buildActions(QWidget* parent) {
-  auto* actions = new QWidget(parent);
-  auto* row = new QHBoxLayout(actions);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
+  auto* actions = new ActionRow(parent);
+  QList<QWidget*> leading;
   if (model_->isGenerating()) {
     auto* progress = new QProgressBar(actions);
     progress->setObjectName(name("drafting"));
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->setFixedSize(28, 4);
-    row->addWidget(progress, 0, Qt::AlignVCenter);
+    leading.append(progress);
   }
   WorkbenchCapsuleButton* draft =
       capsule(model_->isGenerating() ? UIText::drafting() : UIText::draftAnswers(), "draftAnswers",
@@ -390,18 +503,17 @@ QWidget* MissedQuestionsPanel::buildActions(QWidget* parent) {
   if (!model_->isGenerating()) draft->setSymbolName(QStringLiteral("sparkles"));
   draft->setEnabled(model_->canGenerate());
   connect(draft, &QAbstractButton::clicked, model_, &MissedQuestionsModel::generate);
-  row->addWidget(draft, 0, Qt::AlignVCenter);
+  leading.append(draft);
   WorkbenchCapsuleButton* copy =
       capsule(UIText::copyPromptForYourAI(), "copyPrompt", false, appearance_, actions);
   copy->setEnabled(model_->canCopyPrompt());
   connect(copy, &QAbstractButton::clicked, model_, &MissedQuestionsModel::copyPrompt);
-  row->addWidget(copy, 0, Qt::AlignVCenter);
-  row->addStretch(1);
+  leading.append(copy);
   WorkbenchCapsuleButton* preview =
       capsule(UIText::previewAndAdd(), "previewAndAdd", false, appearance_, actions);
   preview->setEnabled(model_->canPreview());
   connect(preview, &QAbstractButton::clicked, model_, &MissedQuestionsModel::openPreview);
-  row->addWidget(preview, 0, Qt::AlignVCenter);
+  actions->setButtons(leading, preview);
   return actions;
 }
 
