@@ -19,11 +19,14 @@
 #include "foundation/env.h"
 #include "interview/records/missed_question_drafts.h"
 #include "interview/records/missed_question_store.h"
+#include "interview/reply/reply_assist_store.h"
 #include "model/data_layout.h"
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_missed_questions.h"
+#include "model/workbench_navigation.h"
 #include "ui/briefing/companies_view.h"
 #include "ui/interview/missed_questions_panel.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
 namespace {
@@ -155,6 +158,47 @@ TEST_F(MissedQuestionsUiTest, ACompanysEarlierQuestionsAreCopiedForTheUsersAIAnd
   }
   settle(std::chrono::milliseconds(500));
   grab(window, QStringLiteral("e2e-missed-questions-skipped"));
+}
+
+// This interview's open questions show on the debrief sheet's drafts page, in session scope.
+TEST_F(MissedQuestionsUiTest, TheDebriefSheetShowsThisInterviewsQuestions) {
+  writeSettings(returningUserSettings());
+  Application& application = launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* window = start->window();
+  ReplyAssistStore& assist = application.replyStores().store();
+  // Recognition here is English only and question detection Japanese: the question is noted as
+  // the assistant notes one it heard.
+  ASSERT_TRUE(application.replyStores().missedQuestions().record(
+      QStringLiteral("御社の海外展開について、どのようにお考えですか？"), QStringLiteral("ACME"),
+      assist.missedSessionKey(), QDateTime::currentDateTimeUtc()));
+  press(window, Qt::Key_2, Qt::ControlModifier);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage")), nullptr);
+  EXPECT_EQ(find<QWidget>(QStringLiteral("orvane.missedQuestions.panel")), nullptr)
+      << "only on the drafts page";
+  application.workbench().setDebriefPage(DebriefPage::missingDrafts);
+  auto* panel = waitForWidget<MissedQuestionsPanel>(QStringLiteral("orvane.missedQuestions.panel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->model().scope(), MissedQuestionsPanel::Scope::session());
+  auto* title = find<QLabel>(QStringLiteral("orvane.missedQuestions.title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), UIText::questionsNotReadyFor());
+  EXPECT_EQ(find<QLabel>(QStringLiteral("orvane.missedQuestions.date")), nullptr);
+  // No interview company yet: drafts have nowhere to go.
+  auto* note = find<QLabel>(QStringLiteral("orvane.missedQuestions.note"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), UIText::chooseCompanyFirstForDrafts());
+  assist.setInterviewCompany(QStringLiteral("ACME"));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        auto* draft = find<QAbstractButton>(QStringLiteral("orvane.missedQuestions.draftAnswers"));
+        return draft && draft->isEnabled();
+      },
+      kWindowTimeout))
+      << "a question of this interview can be drafted for the interview company";
+  settle(std::chrono::milliseconds(800));
+  grab(window, QStringLiteral("e2e-missed-questions-debrief"));
 }
 
 }  // namespace

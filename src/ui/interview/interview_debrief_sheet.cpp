@@ -401,7 +401,14 @@ void InterviewDebriefSheet::rebuild() {
   stack->addWidget(buildHeader(body_));
   if (QWidget* notice = buildNotice(body_)) stack->addWidget(notice);
   if (makeMissedQuestionsPanel_ && model_->showsMissedQuestionsPanel(page_)) {
-    if (QWidget* panel = makeMissedQuestionsPanel_(body_)) stack->addWidget(panel);
+    if (QWidget* panel = makeMissedQuestionsPanel_(body_)) {
+      // A short window scrolls the panel rather than squeezing its rows together.
+      Kit kit{appearance_};
+      QScrollArea* area = kit.scroll(panel, body_);
+      area->setObjectName(name("missedQuestionsScroll"));
+      area->setMinimumHeight(std::min(panel->sizeHint().height(), 140));
+      stack->addWidget(area);
+    }
   }
   auto* divider = new FieldFrame(DesignColor::divider, std::nullopt, 0, appearance_, body_);
   divider->setFixedHeight(1);

@@ -342,6 +342,10 @@ MissedQuestionsPanel::MissedQuestionsPanel(Scope scope, MissedQuestionsModel::Se
       model_(new MissedQuestionsModel(std::move(scope), std::move(services), this)),
       outer_(new QVBoxLayout(this)) {
   setObjectName(name("panel"));
+  // Always its whole height: a short host squeezes its other content, never the rows.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   outer_->setContentsMargins(0, 0, 0, 0);
   connect(model_, &MissedQuestionsModel::changed, this, &MissedQuestionsPanel::rebuild);
   connect(model_, &MissedQuestionsModel::previewChanged, this,
