@@ -355,6 +355,8 @@ MissedQuestionsPanel::MissedQuestionsPanel(Scope scope, MissedQuestionsModel::Se
   rebuild();
 }
 
+MissedQuestionsPanel::~MissedQuestionsPanel() { delete dialog_; }
+
 void MissedQuestionsPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   model_->appear();

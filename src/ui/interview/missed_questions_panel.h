@@ -49,6 +49,8 @@ class MissedQuestionsPanel : public QWidget {
 
   MissedQuestionsPanel(Scope scope, MissedQuestionsModel::Services services,
                        platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
+  // Takes an open preview with it: the preview works on this panel's model.
+  ~MissedQuestionsPanel() override;
 
   MissedQuestionsModel& model() const { return *model_; }
   // The preview while it is up.
