@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -122,6 +123,23 @@ class TickBox : public QAbstractButton {
 
  private:
   const platform::DesktopAppearance& appearance_;
+};
+
+// Makes a click on the question's text tick or untick its row, as a checkbox label does.
+class TogglesOnClick : public QObject {
+ public:
+  TogglesOnClick(QAbstractButton* tick, QObject* parent) : QObject(parent), tick_(tick) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      tick_->toggle();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QAbstractButton* tick_;
 };
 
 WorkbenchCapsuleButton* capsule(const QString& text, const char* objectName, bool prominent,
@@ -451,6 +469,8 @@ QWidget* MissedQuestionsPanel::buildRow(const MissedQuestion& question, QWidget*
                        appearance_, row);
   text->setObjectName(name("question"));
   text->setBuddy(tick);
+  text->setCursor(Qt::PointingHandCursor);
+  text->installEventFilter(new TogglesOnClick(tick, text));
   line->addWidget(text, 1, Qt::AlignTop);
   line->addSpacing(8);
   if (model_->showsDates()) {

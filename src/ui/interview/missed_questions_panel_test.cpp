@@ -150,6 +150,11 @@ TEST_F(MissedQuestionsPanelTest, UntickingEverythingDisablesDraftAndCopy) {
   EXPECT_FALSE(child<QAbstractButton>("orvane.missedQuestions.draftAnswers")->isEnabled());
   EXPECT_FALSE(child<QAbstractButton>("orvane.missedQuestions.copyPrompt")->isEnabled());
   EXPECT_FALSE(child<QAbstractButton>("orvane.missedQuestions.previewAndAdd")->isEnabled());
+  // The question's text ticks its row as a checkbox label does.
+  QTest::mouseClick(all<QLabel>("orvane.missedQuestions.question").first(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(all<QAbstractButton>("orvane.missedQuestions.select").first()->isChecked());
+  EXPECT_TRUE(child<QAbstractButton>("orvane.missedQuestions.draftAnswers")->isEnabled());
 }
 
 TEST_F(MissedQuestionsPanelTest, DraftsShowUnderTheirQuestionsAndThePreviewSavesOnReturn) {
