@@ -488,6 +488,7 @@ void Application::runStartup(const QStringList& arguments) {
                .pool = &BackgroundPool::general()},
           .missedQuestions = &replyStores_->missedQuestions(),
           .removalBriefings = &replyStores_->companyRemovalBriefings(),
+          .router = router_.get(),
       });
   shell_ = std::make_unique<NotchShellController>(NotchShellController::Dependencies{
       .scheduler = *scheduler_,

@@ -42,6 +42,7 @@
 #include "ui/interview/custom_bank_sheet.h"
 #include "ui/interview/interview_bank_page.h"
 #include "ui/interview/interview_debrief_sheet.h"
+#include "ui/interview/missed_questions_panel.h"
 #include "ui/notch/caption_board_view.h"
 #include "ui/notch/content_view.h"
 #include "ui/notch/menu_bar_status_view.h"
@@ -224,6 +225,26 @@ std::function<bool(PrivacySettingsPane)> privacyPaneProbe(platform::Workspace* w
   };
 }
 
+// The open missed questions of a company or of the interview that just ended; none without
+// the store or the router the drafts are asked through.
+QWidget* makeMissedQuestionsPanel(const ShellViews::Dependencies& deps, Clipboard& clipboard,
+                                  MissedQuestionsPanel::Scope scope, QWidget* parent) {
+  if (!deps.assistStore || !deps.router) return nullptr;
+  UserDefaults& defaults = deps.standardDefaults;
+  return new MissedQuestionsPanel(
+      std::move(scope),
+      MissedQuestionsModel::Services{
+          .assist = *deps.assistStore,
+          .defaults = defaults,
+          .clipboard = clipboard,
+          .clock = deps.scheduler,
+          .pool = BackgroundPool::longCalls(),
+          .readings = platform::MecabReadingService::shared(),
+          .draftCall = MissedQuestionDrafts::draftCall(*deps.router, defaults,
+                                                       DataLayout::current(defaults).supportRoot)},
+      deps.appearance, parent);
+}
+
 // The review step: the debrief and the reports saved under the meetings folder.
 QWidget* makeReviewPage(const ShellViews::Dependencies& deps, WorkbenchModel& workbench,
                         Clipboard& clipboard, std::function<void()> showLibrary, QWidget* parent) {
@@ -240,9 +261,15 @@ QWidget* makeReviewPage(const ShellViews::Dependencies& deps, WorkbenchModel& wo
                   .workspace = workspace,
                   .meetingsFolder =
                       [&defaults] { return meetingsDirectoryPath(DataLayout::current(defaults)); },
-                  .bankFolder = [&defaults] { return InterviewBank::folderUrl(defaults); }},
+                  .bankFolder = [&defaults] { return InterviewBank::folderUrl(defaults); },
+                  .missedQuestions = deps.missedQuestions},
               .appearance = deps.appearance,
               .embeddedPage = workbench.debriefPage(),
+              .makeMissedQuestionsPanel =
+                  [&deps, &clipboard](QWidget* panelParent) {
+                    return makeMissedQuestionsPanel(
+                        deps, clipboard, MissedQuestionsPanel::Scope::session(), panelParent);
+                  },
           },
           sheetParent);
       QObject::connect(&workbench, &WorkbenchModel::debriefPageChanged, sheet,
@@ -345,7 +372,7 @@ QWidget* makeBriefingLiveSummary(const ShellViews::Dependencies& deps,
 
 // The companies step; none without the briefing objects and the stores removal works on.
 QWidget* makeCompaniesPage(const ShellViews::Dependencies& deps, WorkbenchModel& workbench,
-                           platform::Trash& trash, QWidget* parent) {
+                           platform::Trash& trash, Clipboard& clipboard, QWidget* parent) {
   if (!deps.assistStore || !deps.profiles || !deps.briefingStore || !deps.briefingWorkflow ||
       !deps.briefingUI || !deps.missedQuestions || !deps.removalBriefings) {
     return nullptr;
@@ -381,6 +408,11 @@ QWidget* makeCompaniesPage(const ShellViews::Dependencies& deps, WorkbenchModel&
           .openUrl =
               [workspace](const QUrl& url) {
                 if (workspace) workspace->openUrl(url);
+              },
+          .makeMissedQuestions =
+              [&deps, &clipboard](const QString& company, QWidget* panelParent) {
+                return makeMissedQuestionsPanel(
+                    deps, clipboard, MissedQuestionsPanel::Scope::forCompany(company), panelParent);
               }},
       parent);
   QObject::connect(assist, &ReplyAssistStore::interviewCompaniesChanged, page,
@@ -489,7 +521,8 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                         },
                         .makeCompaniesView =
                             [this, &workbench = request.workbench](QWidget* companiesParent) {
-                              return makeCompaniesPage(deps_, workbench, trash_, companiesParent);
+                              return makeCompaniesPage(deps_, workbench, trash_, clipboard_,
+                                                       companiesParent);
                             },
                         .makeBriefingReviewView =
                             [this, &workbench = request.workbench](QWidget* reviewParent) {

@@ -33,6 +33,7 @@ class Workspace;
 class SystemPermissions;
 class AccountStore;
 class AppUpdateChecker;
+class AssistModelRouter;
 class AssistProfileStore;
 class BriefingSessionController;
 class BriefingStore;
@@ -108,6 +109,8 @@ class ShellViews {
     // companies page without both.
     MissedQuestionStore* missedQuestions = nullptr;
     CompanyRemovalBriefings* removalBriefings = nullptr;
+    // What the missed-questions panels draft answers through; none: no panels.
+    AssistModelRouter* router = nullptr;
   };
 
   explicit ShellViews(Dependencies dependencies);

@@ -128,6 +128,9 @@ class ReplyAssistStore : public QObject {
   const std::optional<MeetingProject>& currentProject() const { return currentProject_; }
   void setCurrentProject(const std::optional<MeetingProject>& project);
   const std::optional<QString>& interviewCompany() const { return interviewCompany_; }
+  // The assistant's stores; no missed-question store when none was given.
+  AssistProfileStore& profiles() const { return profiles_; }
+  MissedQuestionStore* missedQuestions() const { return missedQuestions_; }
   // The briefing assistant as this store sees it; briefingChanged() follows its changes.
   const BriefingCapture& briefing() const { return *briefing_; }
   void setInterviewCompany(const std::optional<QString>& company);

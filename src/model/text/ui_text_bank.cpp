@@ -82,15 +82,15 @@ QString mayNotBeSameQuestion() {
 
 QString questionsNotReadyFor() {
   return pick({.en = "Questions you weren't ready for",
-               .ko = "준비하지 못한 질문",
-               .ja = "準備していなかった質問",
-               .zh = "这次没准备到的问题"});
+               .ko = "이번에 준비 못 한 질문",
+               .ja = "今回準備していなかった質問",
+               .zh = "这场没准备到的题"});
 }
 
 QString unpreparedQuestions() {
   return pick({.en = "Unprepared questions",
-               .ko = "미준비 질문",
-               .ja = "未準備の質問",
+               .ko = "준비 못 한 질문",
+               .ja = "準備していなかった質問",
                .zh = "没准备到的题"});
 }
 
@@ -101,35 +101,35 @@ QString questionCount(qint64 count) {
 
 QString missedQuestionsExplanation() {
   return pick(
-      {.en = "Interviewer questions that matched nothing in your bank, kept on this "
-             "computer only. Pick some, draft answers, and add them to this company's "
-             "bank after you confirm.",
-       .ko = "질문집의 어떤 항목과도 맞지 않은 면접관 질문으로, 이 컴퓨터에만 "
-             "보관됩니다. 몇 개를 골라 답변 초안을 만들고, 확인한 뒤 이 회사의 질문집에 "
-             "추가하세요.",
-       .ja = "質問集のどれにも当てはまらなかった面接官の質問です。このコンピューターにだけ"
-             "保存されます。いくつか選んで回答を下書きし、確認してからこの企業の質問集に"
+      {.en = "Interviewer questions that matched nothing in your bank, kept on this computer "
+             "only. Pick some, draft answers, and add them to this company's bank after you "
+             "confirm.",
+       .ko = "면접 중 질문집에 없던 면접관 질문을 이 컴퓨터에만 기록해요(업로드 안 함). 골라서 "
+             "답변 초안을 만들고, 확인 후 이 회사 질문집에 추가할 수 있어요.",
+       .ja = "面接中に質問集に見つからなかった質問を、このコンピューターだけに記録しています"
+             "（アップロードしません）。選んで回答の下書きを作り、確認してからこの会社の質問集に"
              "追加できます。",
-       .zh = "面试官问到、但你的题库里没有对应的问题，只保存在这台电脑上。挑几道生成回答草稿，"
-             "确认后加入这家公司的题库。"});
+       .zh = "面试中没命中题库的面试官问题，自动记在这台电脑上（不上传）。选几题，生成参考回答"
+             "草稿，确认后加进这家公司的题库。"});
 }
 
 QString allQuestionsInBank() {
   return pick({.en = "Every question this time was in your bank.",
-               .ko = "이번 질문은 모두 질문집에 있었습니다.",
+               .ko = "이번 질문은 모두 질문집에 있었어요.",
                .ja = "今回の質問はすべて質問集にありました。",
-               .zh = "这次的问题题库里都有。"});
+               .zh = "这场的问题都在题库里。"});
 }
 
 QString draftAnswers() {
   return pick({.en = "Draft answers",
                .ko = "답변 초안 만들기",
-               .ja = "回答を下書き",
-               .zh = "生成回答草稿"});
+               .ja = "回答の下書きを作る",
+               .zh = "生成参考回答草稿"});
 }
 
 QString drafting() {
-  return pick({.en = "Drafting…", .ko = "초안 작성 중…", .ja = "下書き中…", .zh = "正在生成草稿…"});
+  return pick(
+      {.en = "Drafting…", .ko = "초안 만드는 중…", .ja = "下書きを作成中…", .zh = "正在生成草稿…"});
 }
 
 QString draftAnswersNote() {
@@ -143,49 +143,47 @@ QString earlierInterviewDraftsNote() {
   return pick({.en = "These are from an earlier interview; AI drafts are only available right "
                      "after that interview. Copy the prompt to your own AI, then merge the result "
                      "with Import.",
-               .ko = "이전 면접의 질문입니다. AI 초안은 그 면접 직후에만 만들 수 있습니다. "
-                     "프롬프트를 복사해 사용하는 AI에 넣은 뒤, 결과를 가져오기로 합치세요.",
-               .ja = "これは以前の面接の質問です。AI の下書きはその面接の直後にしか使えません。"
-                     "プロンプトをコピーしてご自身の AI に渡し、結果を「インポート」で統合して"
-                     "ください。",
-               .zh =
-                   "这些来自之前的面试；AI 草稿只在那场面试刚结束时可用。请把提示词复制给你自己的 "
-                   "AI，再用「导入」合并结果。"});
+               .ko = "이전 면접의 질문이라 AI 초안은 그 면접 직후에만 만들 수 있어요. 프롬프트를 "
+                     "내 AI에 복사한 뒤 '가져오기'로 합쳐 주세요.",
+               .ja = "以前の面接の質問のため、AI の下書きはその面接の直後のみ作れます。プロンプト"
+                     "を自分の AI に渡し、結果を「インポート」で統合してください。",
+               .zh = "这些题来自之前的面试，AI 草稿只能在当场面试结束后生成。可以复制提示词给你"
+                     "自己的 AI，再用「导入」合并进题库。"});
 }
 
 QString copyPromptForYourAI() {
   return pick({.en = "Copy prompt for your AI",
                .ko = "내 AI용 프롬프트 복사",
-               .ja = "自分の AI 用にプロンプトをコピー",
-               .zh = "复制提示词给你的 AI"});
+               .ja = "自分の AI 用プロンプトをコピー",
+               .zh = "复制补题提示词（给你的 AI）"});
 }
 
 QString promptCopiedMergeWithImport() {
   return pick({.en = "Copied. Merge the AI's result with Import on the bank page.",
-               .ko = "복사했습니다. AI의 결과는 질문집 페이지의 가져오기로 합치세요.",
-               .ja = "コピーしました。AI の結果は質問集ページの「インポート」で統合してください。",
-               .zh = "已复制。请在题库页用「导入」合并 AI 的结果。"});
+               .ko = "복사했어요. AI 결과는 질문집 페이지의 '가져오기'로 합치세요.",
+               .ja = "コピーしました。AI の結果は質問集ページの「インポート」で統合できます。",
+               .zh = "已复制。AI 给的结果用题库页的「导入」合并进来。"});
 }
 
 QString chooseCompanyFirstForDrafts() {
   return pick({.en = "Choose a company first: drafts go into a company bank.",
-               .ko = "먼저 회사를 선택하세요. 초안은 회사 질문집에 들어갑니다.",
-               .ja = "先に企業を選んでください。下書きは企業の質問集に入ります。",
-               .zh = "请先选择公司：草稿会放进公司题库。"});
+               .ko = "먼저 회사를 고르세요. 초안은 회사 질문집에 추가돼요.",
+               .ja = "先に会社を選んでください。下書きは会社の質問集に追加します。",
+               .zh = "先选一家公司：草稿要加进公司题库。"});
 }
 
 QString previewAndAdd() {
   return pick({.en = "Preview and add…",
-               .ko = "미리 보고 추가…",
+               .ko = "미리보기 후 추가…",
                .ja = "プレビューして追加…",
-               .zh = "预览并添加…"});
+               .zh = "预览并加进题库…"});
 }
 
 QString previewBeforeSaving() {
   return pick({.en = "Preview before saving",
-               .ko = "저장 전 미리 보기",
+               .ko = "저장 전 미리보기",
                .ja = "保存前のプレビュー",
-               .zh = "保存前预览"});
+               .zh = "写入前预览"});
 }
 
 // Saving into a company's bank file.
@@ -200,22 +198,22 @@ QString targetFile(const QString& name) {
 QString bankBackupNote() {
   // The real folder name on disk, so it is never converted to Traditional characters.
   const QString folder = QStringLiteral("题库/备份/");
-  const QString zhBefore = QStringLiteral("会先把当前文件备份到 ");
+  const QString zhBefore = QStringLiteral("写入前会先把原文件备份到 ");
   const QString zhAfter = QStringLiteral("。");
   const AppLanguage language = currentAppLanguage();
   if (language == AppLanguage::traditionalChinese) {
     return convertToTraditionalChinese(zhBefore) + folder + convertToTraditionalChinese(zhAfter);
   }
   return pick(language, {.en = "The current file is backed up to " + folder + " first.",
-                         .ko = "현재 파일은 먼저 " + folder + "에 백업됩니다.",
-                         .ja = "現在のファイルは先に " + folder + " にバックアップされます。",
+                         .ko = "저장 전에 원본 파일을 " + folder + "에 백업해요.",
+                         .ja = "保存前に元のファイルを " + folder + " にバックアップします。",
                          .zh = zhBefore + folder + zhAfter});
 }
 
 QString noCompanyBankFileYet() {
   return pick({.en = "No bank file for this company yet; a new one will be created.",
-               .ko = "이 회사의 질문집 파일이 아직 없어 새로 만듭니다.",
-               .ja = "この企業の質問集ファイルはまだないため、新しく作成します。",
+               .ko = "이 회사 질문집 파일이 없어 새로 만들어요.",
+               .ja = "この会社の質問集ファイルはまだないため、新しく作成します。",
                .zh = "这家公司还没有题库文件，会新建一个。"});
 }
 

@@ -358,6 +358,13 @@ void CompanyDetail::setCompany(const CompanyEntry& company) {
   }
   QList<QUuid> shown;
   for (BriefingRecordCard* card : cards_) shown.append(card->record().id);
+  if (otherCompany && missed_) {
+    // The panel lists one company's questions; the next company gets its own.
+    while (QLayoutItem* item = missedSlot_->takeAt(0)) delete item;
+    missed_->hide();
+    missed_->deleteLater();
+    missed_ = nullptr;
+  }
   if (otherCompany || ids != shown) {
     rebuildCards();
   } else {

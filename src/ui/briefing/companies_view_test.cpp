@@ -65,7 +65,8 @@ class CompaniesViewTest : public test::BriefingPageTest {
         .debriefRoot = [this] { return path(u"meetings"_qs); },
         .removalServices = {.moveToTrash = trash_.mover(), .temporaryFolder = path(u"tmp"_qs)},
         .scheduler = scheduler_,
-        .appearance = appearance_});
+        .appearance = appearance_,
+        .makeMissedQuestions = makeMissed_});
     view->resize(900, 640);
     return view;
   }
@@ -102,6 +103,7 @@ class CompaniesViewTest : public test::BriefingPageTest {
   test::StoreBriefings briefings_;
   test::RecordingTrash trash_;
   QStringList bank_;
+  std::function<QWidget*(const QString&, QWidget*)> makeMissed_ = nullptr;
 };
 
 TEST_F(CompaniesViewTest, AnEmptyPageShowsItsHintOrTheFormWhileCreating) {
@@ -246,6 +248,39 @@ TEST(DeleteCompanyPageLinesTest, FollowTheFixedOrderAndTheirConditions) {
   EXPECT_EQ(DeleteCompanyPage::lines(many).size(), 2);
   EXPECT_TRUE(DeleteCompanyPage::isEmpty(inventory()));
   EXPECT_FALSE(DeleteCompanyPage::isEmpty(bankOnly));
+}
+
+TEST_F(CompaniesViewTest, EachCompanyGetsAMissedQuestionsPanelOfItsOwn) {
+  addRecord(u8("ACME"), u8("説明会"));
+  addRecord(u8("Globex"), u8("別の会社"), QDateTime(QDate(2025, 2, 1), QTime(10, 0)));
+  const QDateTime asked(QDate(2026, 5, 6), QTime(10, 0));
+  ASSERT_TRUE(missed_.record(u8("弊社の弱みは何だと思いますか"), u8("ACME"), u8("s1"), asked));
+  ASSERT_TRUE(missed_.record(u8("入社後にやりたいことは何ですか"), u8("Globex"), u8("s1"), asked));
+  QStringList askedFor;
+  makeMissed_ = [&askedFor](const QString& company, QWidget* parent) -> QWidget* {
+    askedFor.append(company);
+    auto* panel = new QLabel(company, parent);
+    panel->setObjectName(u8("orvane.test.missedPanel"));
+    return panel;
+  };
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ACME")));
+  auto view = makeView();
+  view->show();
+  const auto shownPanel = [&]() -> QString {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    for (QLabel* panel : view->findChildren<QLabel*>(u8("orvane.test.missedPanel"))) {
+      if (panel->isVisibleTo(view.get())) return panel->text();
+    }
+    return QString();
+  };
+  EXPECT_EQ(shownPanel(), u8("ACME"));
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("Globex")));
+  EXPECT_EQ(shownPanel(), u8("Globex")) << "not the first company's panel";
+  EXPECT_EQ(askedFor, QStringList({u8("ACME"), u8("Globex")}));
+  // Its last open question gone, the panel goes.
+  missed_.setStatus(MissedQuestion::Status::dismissed, {missed_.items().last().id});
+  EXPECT_EQ(shownPanel(), QString());
 }
 
 TEST_F(CompaniesViewTest, TheDeletePageConfirmsOnlyWhatIsThereAndEscapeCancels) {

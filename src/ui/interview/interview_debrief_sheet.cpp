@@ -388,6 +388,12 @@ void InterviewDebriefSheet::showPreview() {
 void InterviewDebriefSheet::rebuild() {
   if (pageScrollArea_) pageScroll_ = pageScrollArea_->verticalScrollBar()->value();
   pageScrollArea_ = nullptr;
+  // The panel keeps its ticks, drafts and notices across rebuilds: it outlives the old body.
+  if (missedPanel_) {
+    if (missedScroll_) missedScroll_->takeWidget();
+    missedPanel_->hide();
+    missedPanel_->setParent(this);
+  }
   if (body_) {
     // The button that asked for this may still be running its click: delete it later.
     body_->hide();
@@ -402,7 +408,20 @@ void InterviewDebriefSheet::rebuild() {
   stack->addWidget(buildHeader(body_));
   if (QWidget* notice = buildNotice(body_)) stack->addWidget(notice);
   if (makeMissedQuestionsPanel_ && model_->showsMissedQuestionsPanel(page_)) {
-    if (QWidget* panel = makeMissedQuestionsPanel_(body_)) stack->addWidget(panel);
+    if (!missedPanel_) missedPanel_ = makeMissedQuestionsPanel_(body_);
+    if (missedPanel_) {
+      // A short window scrolls the panel rather than squeezing its rows together.
+      Kit kit{appearance_};
+      missedScroll_ = kit.scroll(missedPanel_, body_);
+      missedScroll_->setObjectName(name("missedQuestionsScroll"));
+      missedScroll_->setMinimumHeight(std::min(missedPanel_->sizeHint().height(), 140));
+      missedPanel_->show();
+      stack->addWidget(missedScroll_);
+    }
+  } else if (missedPanel_ && !model_->showsMissedQuestionsPanel(DebriefPage::missingDrafts)) {
+    // This interview has no open question left: the next one starts afresh.
+    missedPanel_->deleteLater();
+    missedPanel_ = nullptr;
   }
   auto* divider = new FieldFrame(DesignColor::divider, std::nullopt, 0, appearance_, body_);
   divider->setFixedHeight(1);

@@ -83,6 +83,8 @@ class InterviewDebriefSheet : public QWidget {
   QSet<QUuid> expandedSources_;
   int pageScroll_ = 0;
   QScrollArea* pageScrollArea_ = nullptr;
+  QPointer<QWidget> missedPanel_;
+  QPointer<QScrollArea> missedScroll_;
 };
 
 }  // namespace orvane

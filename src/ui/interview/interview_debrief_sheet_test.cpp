@@ -99,7 +99,8 @@ class InterviewDebriefSheetTest : public test::ReplyAssistStoreTest {
             .appearance = appearance,
             .embeddedPage = page,
             .makeMissedQuestionsPanel =
-                [](QWidget* parent) {
+                [this](QWidget* parent) {
+                  ++panelsMade;
                   auto* panel = new QLabel(u8("missed questions"), parent);
                   panel->setObjectName(u8("orvane.test.missedPanel"));
                   return panel;
@@ -143,6 +144,7 @@ class InterviewDebriefSheetTest : public test::ReplyAssistStoreTest {
   QList<std::expected<InterviewDebrief, QString>> replies;
   std::unique_ptr<Canvas> canvas;
   InterviewDebriefSheet* sheet = nullptr;
+  int panelsMade = 0;
 };
 
 TEST_F(InterviewDebriefSheetTest, WithoutCaptionsEveryGenerateButtonIsDisabled) {
@@ -252,6 +254,33 @@ TEST_F(InterviewDebriefSheetTest, AFallbackDebriefOnEachPage) {
   appearance.setPrefersDark(true);
   sheet->setEmbeddedPage(DebriefPage::questions);
   grab("debrief-fallback-dark.png");
+}
+
+TEST_F(InterviewDebriefSheetTest, TheMissedQuestionsPanelOutlivesTheSheetsRebuilds) {
+  make(true, DebriefPage::missingDrafts);
+  generated();
+  missed.record(u8("好きな食べ物は？"), u8("A社"), store->missedSessionKey(), kGenerated);
+  scheduler.runPending();
+  QWidget* panel = child("orvane.test.missedPanel");
+  ASSERT_NE(panel, nullptr);
+  // A change of the store rebuilds the sheet; the panel and what it holds stay.
+  missed.record(u8("休日は何をしていますか？"), u8("A社"), store->missedSessionKey(), kGenerated);
+  scheduler.runPending();
+  sheet->setEmbeddedPage(DebriefPage::questions);
+  sheet->setEmbeddedPage(DebriefPage::missingDrafts);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(child("orvane.test.missedPanel"), panel);
+  EXPECT_EQ(panelsMade, 1);
+  // Every question handled: the panel goes, and a later question gets a fresh one.
+  QSet<QUuid> all;
+  for (const MissedQuestion& item : missed.items()) all.insert(item.id);
+  missed.setStatus(MissedQuestion::Status::dismissed, all);
+  scheduler.runPending();
+  EXPECT_EQ(child("orvane.test.missedPanel"), nullptr);
+  missed.record(u8("最後に質問はありますか？"), u8("A社"), store->missedSessionKey(), kGenerated);
+  scheduler.runPending();
+  EXPECT_NE(child("orvane.test.missedPanel"), nullptr);
+  EXPECT_EQ(panelsMade, 2);
 }
 
 TEST_F(InterviewDebriefSheetTest, TheMissingDraftsPageAndItsAppend) {
