@@ -9,7 +9,7 @@
 #include "foundation/scheduler.h"
 #include "model/capture_clock.h"
 #include "ui/design/design_color.h"
-#include "ui/notch/notch_shape.h"
+#include "ui/notch/notch_panel_backdrop.h"
 #include "ui/windows/prompter_source.h"
 
 namespace orvane {
