@@ -1,8 +1,7 @@
 #include "ui/prompter/prompter_panel_root.h"
 
-#include <QGraphicsDropShadowEffect>
-#include <QPainter>
-#include <QPainterPath>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
@@ -11,6 +10,7 @@
 #include "ui/prompter/prompter_content.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_panel_body.h"
 #include "ui/prompter/prompter_sample.h"
 #include "ui/windows/floating_caption_handles.h"
 #include "ui/windows/prompter_model.h"
@@ -47,11 +47,10 @@ PrompterPanelRoot::PrompterPanelRoot(const PrompterViewContext& context, Schedul
 void PrompterPanelRoot::rebuild() {
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
   drag_ = nullptr;
-  content_ = nullptr;
+  body_ = nullptr;
   controls_ = nullptr;
   strip_ = nullptr;
   grip_ = nullptr;
-  meter_ = nullptr;
 
   const AnswerDisplayMode mode = context_.mode;
   layout_ = context_.model ? context_.model->layout(mode) : PrompterLayout::defaults(mode);
@@ -73,29 +72,14 @@ void PrompterPanelRoot::rebuild() {
       report(captionBarNeed(height, paddings));
     };
   }
-  content_ = new PrompterContentView(mode, layout_, source, std::move(environment), scheduler_,
-                                     &appearance_, this);
-  const double k = prompterTextShadowStrength(layout_.opacity);
-  if (k > 0) {
-    // One effect per widget: the wider of the two shadows, at the stronger opacity.
-    auto* shadow = new QGraphicsDropShadowEffect(content_);
-    shadow->setOffset(0, 0);
-    shadow->setBlurRadius(3.5 * 2);
-    QColor colour = NotchColor::black.resolve(ColorScheme::dark);
-    colour.setAlphaF(0.85 * k);
-    shadow->setColor(colour);
-    content_->setGraphicsEffect(shadow);
-  }
+  body_ = new PrompterPanelBody(mode, layout_, source, std::move(environment), scheduler_,
+                                appearance_, this);
 
   const bool controlsVisible = context_.model && context_.model->controlsVisible();
   if (mode == AnswerDisplayMode::captionBar) {
     strip_ = new PrompterCaptionStrip(source, context_.actions, context_.model, scheduler_,
                                       context_.dragHost, this);
     strip_->setControlsVisible(controlsVisible);
-    if (!layout_.isEnabled(PrompterModule::status)) {
-      TranslationSessionStore* session = source.live ? source.live->session.data() : nullptr;
-      meter_ = new SourceListeningMeter(session, scheduler_, appearance_, this);
-    }
   } else {
     controls_ = new PrompterControlBar(mode, source, context_.actions, context_.dragHost, this);
     connect(controls_, &PrompterControlBar::sizeHintChanged, this,
@@ -134,23 +118,15 @@ void PrompterPanelRoot::updateControls(bool animated) {
 }
 
 void PrompterPanelRoot::placeChildren() {
-  const PanelPaddings paddings = prompterPanelPaddings(context_.mode);
   const QRect all = rect();
   if (drag_) drag_->setGeometry(all);
-  if (content_) {
-    content_->setGeometry(all.adjusted(int(paddings.leading), int(paddings.top),
-                                       -int(paddings.trailing), -int(paddings.bottom)));
-  }
+  if (body_) body_->setGeometry(all);
   if (controls_) {
     const QSize size = controls_->sizeHint();
     controls_->setGeometry(all.width() - 8 - size.width(), 5, size.width(), size.height());
   }
   if (strip_) {
     strip_->setGeometry(8, 3, std::max(0, all.width() - 16), strip_->sizeHint().height());
-  }
-  if (meter_) {
-    const QSize size = meter_->sizeHint();
-    meter_->setGeometry(int(10.5), (all.height() - size.height()) / 2, size.width(), size.height());
   }
   if (grip_) {
     grip_->setGeometry(all.width() - kGripSide, all.height() - kGripSide, kGripSide, kGripSide);
@@ -163,20 +139,19 @@ void PrompterPanelRoot::resizeEvent(QResizeEvent* event) {
   placeChildren();
 }
 
-void PrompterPanelRoot::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const double radius = prompterPanelCornerRadius(context_.mode);
-  QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
-  QColor fill = NotchColor::black.resolve(ColorScheme::dark);
-  fill.setAlphaF(layout_.opacity);
-  painter.fillPath(shape, fill);
-  QColor outline = NotchColor::hairline.resolve(ColorScheme::dark);
-  outline.setAlphaF(0.7);
-  painter.setPen(QPen(outline, 0.5));
-  painter.drawPath(shape);
+void PrompterPanelRoot::mousePressEvent(QMouseEvent* event) {
+  if (drag_) QCoreApplication::sendEvent(drag_, event);
 }
+
+void PrompterPanelRoot::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_) QCoreApplication::sendEvent(drag_, event);
+}
+
+PrompterContentView* PrompterPanelRoot::content() const {
+  return body_ ? body_->content() : nullptr;
+}
+
+SourceListeningMeter* PrompterPanelRoot::meter() const { return body_ ? body_->meter() : nullptr; }
 
 PrompterWindowController::RootFactory makePrompterRootFactory(
     Scheduler& scheduler, platform::DesktopAppearance& appearance) {

@@ -18,14 +18,13 @@ class FloatingCaptionDragSurface;
 class FloatingCaptionResizeHandle;
 class PrompterContentView;
 class PrompterCaptionStrip;
+class PrompterPanelBody;
 class PrompterControlBar;
 class SourceListeningMeter;
 
-// The panel's view tree in the window and caption-bar forms: a rounded dark background at the
-// layout's opacity with a hairline outline, the content inside the form's paddings with text
-// shadows that grow as the background gets see-through, the drag surface behind everything, the
-// controls at the top trailing corner, the grip while the controls show and a listening meter
-// when the caption bar's status row is off.
+// The panel's view tree in the window and caption-bar forms: the panel body (background, content,
+// shadows, meter), the drag surface that takes every press the body leaves, the controls at the
+// top trailing corner and the grip while the controls show.
 class PrompterPanelRoot final : public QWidget {
   Q_OBJECT
 
@@ -34,18 +33,21 @@ class PrompterPanelRoot final : public QWidget {
   PrompterPanelRoot(const PrompterViewContext& context, Scheduler& scheduler,
                     platform::DesktopAppearance& appearance, QWidget* parent = nullptr);
 
-  PrompterContentView* content() const { return content_; }
+  PrompterPanelBody* body() const { return body_; }
+  PrompterContentView* content() const;
   // The window form's control bar; none in the caption bar.
   PrompterControlBar* controls() const { return controls_; }
   // The caption bar's control strip; none in the window form.
   PrompterCaptionStrip* strip() const { return strip_; }
   FloatingCaptionResizeHandle* grip() const { return grip_; }
-  SourceListeningMeter* meter() const { return meter_; }
+  SourceListeningMeter* meter() const;
   double controlsOpacity() const { return controlsOpacity_.value(); }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Presses the body leaves move the window.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void rebuild();
@@ -57,11 +59,10 @@ class PrompterPanelRoot final : public QWidget {
   platform::DesktopAppearance& appearance_;
   PrompterLayout layout_;
   FloatingCaptionDragSurface* drag_ = nullptr;
-  PrompterContentView* content_ = nullptr;
+  PrompterPanelBody* body_ = nullptr;
   PrompterControlBar* controls_ = nullptr;
   PrompterCaptionStrip* strip_ = nullptr;
   FloatingCaptionResizeHandle* grip_ = nullptr;
-  SourceListeningMeter* meter_ = nullptr;
   MotionValue controlsOpacity_;
 };
 

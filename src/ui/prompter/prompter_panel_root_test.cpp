@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
 #include "support/fake_desktop_appearance.h"
@@ -9,6 +12,7 @@
 #include "ui/design/listening_meter.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_panel_body.h"
 #include "ui/prompter/prompter_sample.h"
 #include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/floating_caption_handles.h"
@@ -86,6 +90,33 @@ TEST_F(PrompterPanelRootTest, TheMeterShowsOnlyWhenTheStatusRowIsOff) {
   setStatusModule(false);
   EXPECT_NE(makeRoot(AnswerDisplayMode::captionBar)->meter(), nullptr);
   EXPECT_EQ(makeRoot(AnswerDisplayMode::window)->meter(), nullptr);
+}
+
+TEST_F(PrompterPanelRootTest, APressOnTheBodyDragsTheWindow) {
+  PrompterViewContext context;
+  context.mode = AnswerDisplayMode::window;
+  context.model = &model;
+  platform::Rect frame{100, 100, 400, 200};
+  context.dragHost.frame = [&] { return frame; };
+  context.dragHost.setFrame = [&](const platform::Rect& to) { frame = to; };
+  context.dragHost.visibleFrame = [] { return std::optional<platform::Rect>(); };
+  context.dragHost.minimumSize = [] { return platform::Size{0, 0}; };
+  PrompterPanelRoot root(context, scheduler, appearance);
+  root.resize(400, 200);
+  root.show();
+  // Inside the body's padding, where no control takes the press.
+  const QPoint at(root.body()->width() / 2, 3);
+  QWidget* hit = root.childAt(at);
+  ASSERT_NE(hit, nullptr);
+  const QPointF global = hit->mapToGlobal(QPointF(hit->mapFrom(&root, at)));
+  QMouseEvent press(QEvent::MouseButtonPress, hit->mapFrom(&root, QPointF(at)), global,
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(hit, &press);
+  QMouseEvent move(QEvent::MouseMove, hit->mapFrom(&root, QPointF(at)) + QPointF(30, 20),
+                   global + QPointF(30, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(hit, &move);
+  EXPECT_EQ(frame.x, 130);
+  EXPECT_EQ(frame.y, 80) << "y grows upwards on the desktop";
 }
 
 TEST_F(PrompterPanelRootTest, TheCaptionBarReportsItsNeedWithThePaddings) {
