@@ -431,7 +431,8 @@ void Application::runStartup(const QStringList& arguments) {
            .fileChooser = &s.fileChooser,
            .documents = std::make_shared<platform::LinuxDocumentReader>(),
            .screens = s.screens.get(),
-           .showAnswerDisplay = [this] { answers_->showAnswerDisplay(assistant_.get()); }}),
+           .showAnswerDisplay = [this] { answers_->showAnswerDisplay(assistant_.get()); },
+           .prompterModel = prompter_.get()}),
       .setShellExpanded =
           [this](bool expanded) {
             if (shell_) shell_->setExpanded(expanded);

@@ -203,6 +203,8 @@ struct SettingsWindowServices {
   // `showAnswerDisplay` moves the answers to the stored form. Either absent: no page.
   const platform::ScreenList* screens = nullptr;
   std::function<void()> showAnswerDisplay = {};
+  // The layout section edits its layouts; absent: the section shows the settings view.
+  PrompterModel* prompterModel = nullptr;
 };
 
 // The menu's keys as the settings' shortcut list prints them ("Ctrl+Return"), in menu order.

@@ -108,6 +108,8 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("arrow.up.and.down.and.arrow.left.and.right"),
       QStringLiteral("text.magnifyingglass"),
       QStringLiteral("document.on.document"),
+      QStringLiteral("line.3.horizontal"),
+      QStringLiteral("person.crop.rectangle"),
   };
   return table;
 }

@@ -132,6 +132,8 @@ class NotchAnswerView : public QWidget {
   Chevron* bandChevron_ = nullptr;
   Chevron* pillChevron_ = nullptr;
   QWidget* content_ = nullptr;
+  // The notch layout the content was made with; a new one makes it again.
+  std::optional<PrompterLayout> contentLayout_;
   QWidget* contentFrame_ = nullptr;
   TimerHandle tick_;
 };
