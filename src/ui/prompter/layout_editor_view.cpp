@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -188,7 +189,16 @@ LayoutEditorView::LayoutEditorView(Dependencies dependencies, QWidget* parent)
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
-  auto* left = new QWidget(this);
+  // The controls scroll when the window is lower than they are.
+  auto* leftScroll = new QScrollArea(this);
+  leftScroll->setObjectName(QStringLiteral("orvane.layout.controlsScroll"));
+  leftScroll->setFrameShape(QFrame::NoFrame);
+  leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  leftScroll->setWidgetResizable(true);
+  leftScroll->setFixedWidth(kLeftWidth + 12);
+  leftScroll->viewport()->setAutoFillBackground(false);
+  auto* left = new QWidget;
+  left->setAutoFillBackground(false);
   left->setFixedWidth(kLeftWidth);
   auto* column = new QVBoxLayout(left);
   column->setContentsMargins(28, 4, 28, 20);
@@ -239,7 +249,8 @@ LayoutEditorView::LayoutEditorView(Dependencies dependencies, QWidget* parent)
   savedNote_ = makeLabel(UIText::layoutEditorSavedNote(), DesignFont::footnote, left);
   footer->addWidget(savedNote_);
   column->addLayout(footer);
-  row->addWidget(left);
+  leftScroll->setWidget(left);
+  row->addWidget(leftScroll);
 
   auto* divider = new QFrame(this);
   divider->setObjectName(QStringLiteral("orvane.layout.divider"));
@@ -256,7 +267,7 @@ LayoutEditorView::LayoutEditorView(Dependencies dependencies, QWidget* parent)
   sampleChoice_ = new SegmentedControl(appearance, DesignColor::accent, right);
   sampleChoice_->setObjectName(QStringLiteral("orvane.layout.sample"));
   sampleChoice_->setAccessibleName(UIText::layoutEditorSampleAccessibleName());
-  sampleChoice_->setFixedWidth(190);
+  sampleChoice_->setMinimumWidth(190);
   sampleChoice_
       ->addSegment(static_cast<int>(PrompterPreviewSample::shortAnswer),
                    UIText::layoutEditorShortSample())
@@ -344,6 +355,7 @@ void LayoutEditorView::rebuildModules() {
   modules_->clear();
   switches_.clear();
   const ColorScheme scheme = colorSchemeOf(deps_.appearance);
+  int listHeight = 0;
   for (const PrompterModuleSetting& setting : layout.modules) {
     const LayoutModuleRowLook look = layoutModuleRowLook(setting.module, mode());
     auto* rowWidget = new QWidget;
@@ -383,7 +395,10 @@ void LayoutEditorView::rebuildModules() {
     rowWidget->setFixedWidth(width);
     item->setSizeHint(QSize(width, std::max(56, rowWidget->heightForWidth(width))));
     modules_->setItemWidget(item, rowWidget);
+    listHeight += item->sizeHint().height();
   }
+  // The list does not scroll: as high as its rows, at least the usual 388.
+  modules_->setFixedHeight(std::max(kListHeight, listHeight + 2));
 }
 
 QWidget* LayoutEditorView::makeControlRow(LayoutControlRow row) {
