@@ -176,6 +176,13 @@ TEST_F(LayoutEditorViewTest, ThePreviewsFitsNeverReachTheModel) {
   EXPECT_FALSE(model.fitReport(AnswerDisplayMode::notch));
   EXPECT_TRUE(preview.geometry().report()) << "the content measured itself";
   EXPECT_EQ(preview.panelRectOnScreen(), preview.geometry().notchFrame());
+  // The preview's panel and its reports have settled: more rounds change nothing.
+  const auto applied = preview.geometry().applied();
+  for (int round = 0; round < 5; ++round) {
+    QApplication::processEvents();
+    scheduler.runPending();
+  }
+  EXPECT_EQ(preview.geometry().applied(), applied);
 }
 
 void grab(LayoutEditorView& view, const QString& name) {
