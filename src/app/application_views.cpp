@@ -50,6 +50,7 @@
 #include "ui/notch/notch_content_model.h"
 #include "ui/notch/notch_shell_view.h"
 #include "ui/prompter/display_mode_settings.h"
+#include "ui/prompter/layout_editor_view.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_root.h"
 #include "ui/prompter/prompter_sample.h"
@@ -794,6 +795,16 @@ SettingsWindowController::WindowFactory settingsWindow(UserDefaults& defaults,
     pages[SettingsSection::persona] = [&profiles, &appearance](QWidget* parent) -> QWidget* {
       return new AssistProfileEditorView(profiles, appearance, parent);
     };
+    if (PrompterModel* prompterModel = services.prompter) {
+      pages[SettingsSection::layout] = [prompterModel, &scheduler, &appearance,
+                                        screens = services.screens](QWidget* parent) -> QWidget* {
+        return new LayoutEditorView(LayoutEditorView::Dependencies{.model = *prompterModel,
+                                                                   .scheduler = scheduler,
+                                                                   .appearance = appearance,
+                                                                   .screens = screens},
+                                    parent);
+      };
+    }
     // Links open through the workspace's checked handler where there is one.
     std::function<void(const QUrl&)> openUrl;
     if (platform::Workspace* workspace = services.workspace) {

@@ -213,8 +213,9 @@ struct SettingsWindowServices {
   // `showAnswerDisplay` moves the answers to the stored form. Either absent: no page.
   const platform::ScreenList* screens = nullptr;
   std::function<void()> showAnswerDisplay = {};
-  // The display page's settings block: the layouts it edits and the saved frame it forgets.
-  // Either absent: the page shows the forms only.
+  // The layouts the display page's settings block and the layout section edit, and the saved
+  // frame the block's reset forgets. `prompter` absent: the display page shows the forms only
+  // and the layout section the settings view.
   PrompterModel* prompter = nullptr;
   std::function<void(AnswerDisplayMode)> resetDisplayFrame = {};
 };

@@ -21,8 +21,11 @@
 #include "support/fake_global_hot_keys.h"
 #include "support/fake_screens.h"
 #include "ui/account/account_view.h"
+#include "ui/design/toggle_switch.h"
 #include "ui/interview/assist_profile_editor_view.h"
+#include "ui/prompter/layout_editor_view.h"
 #include "ui/prompter/prompter_content_view.h"
+#include "ui/prompter/prompter_screen_preview.h"
 #include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/notch_answer_state.h"
 #include "ui/windows/notch_answer_window_controller.h"
@@ -234,6 +237,31 @@ TEST_F(NotchAnswerFitTest, CollapsingWithdrawsTheReportAndHidingForgetsTheFit) {
   EXPECT_EQ(controller->targetSize(), std::nullopt);
 }
 
+// The layout editor writes through the one model: a module switched on there shows at once in the
+// notch answer window on screen, and the panel refits to it.
+TEST_F(NotchAnswerFitTest, AModuleSwitchedOnInTheLayoutEditorRestylesTheShownWindow) {
+  persistAnswerDisplayMode(AnswerDisplayMode::notch, *standard);
+  assistant.shown = answerOf(2);
+  controller->show(&assistant);
+  settle();
+  const auto contentOnScreen = [this] {
+    return panel ? panel->host.findChild<PrompterContentView*>() : nullptr;
+  };
+  ASSERT_NE(contentOnScreen(), nullptr);
+  EXPECT_EQ(contentOnScreen()->pager(), nullptr);
+  LayoutEditorView editor(LayoutEditorView::Dependencies{
+      .model = model, .scheduler = scheduler, .appearance = appearance, .screens = &screens});
+  ASSERT_EQ(editor.mode(), AnswerDisplayMode::notch);
+  ToggleSwitch* pager = editor.moduleSwitch(PrompterModule::bankPager);
+  ASSERT_NE(pager, nullptr);
+  pager->click();
+  settle();
+  ASSERT_NE(contentOnScreen(), nullptr);
+  EXPECT_NE(contentOnScreen()->pager(), nullptr);
+  EXPECT_TRUE(model.layout(AnswerDisplayMode::notch).isEnabled(PrompterModule::bankPager));
+  EXPECT_FALSE(editor.preview().notchContent() == contentOnScreen()) << "the preview is its own";
+}
+
 TEST_F(NotchAnswerFitTest, GrabsTheFittedPage) {
   CaptionLine heard;
   heard.id = QUuid::createUuid();
@@ -305,13 +333,29 @@ struct SettingsPages {
   test::FakeDesktopAppearance appearance;
   WorkbenchModel workbench{*defaults, scheduler};
 
+  NotificationCenter center;
+  PrompterModel prompter{*defaults, center};
+
   std::unique_ptr<SettingsWindow> makeWindow() {
     SettingsViewContext context;
     context.workbench = &workbench;
-    return application_views::settingsWindow(*defaults, accounts, scheduler, profiles,
-                                             appearance)(context);
+    return application_views::settingsWindow(*defaults, accounts, scheduler, profiles, appearance,
+                                             {.prompter = &prompter})(context);
   }
 };
+
+// The layout section shows the layout editor over the one prompter model.
+TEST(SettingsWindowViewsTest, TheLayoutSectionShowsTheLayoutEditor) {
+  SettingsPages pages;
+  const std::unique_ptr<SettingsWindow> window = pages.makeWindow();
+  QWidget& content = static_cast<QtSettingsWindow&>(*window).widget();
+  EXPECT_EQ(content.findChild<LayoutEditorView*>(), nullptr);
+  pages.workbench.setSettingsSection(SettingsSection::layout);
+  auto* editor = content.findChild<LayoutEditorView*>();
+  ASSERT_NE(editor, nullptr);
+  editor->moduleSwitch(PrompterModule::rescue)->click();
+  EXPECT_TRUE(pages.prompter.layout(editor->mode()).isEnabled(PrompterModule::rescue));
+}
 
 // The settings window's account section shows the account page over the one store, made when
 // the section is shown.

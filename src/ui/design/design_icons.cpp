@@ -126,6 +126,8 @@ const QStringList& DesignIcons::names() {
       QStringLiteral("xmark.octagon.fill"),
       QStringLiteral("wand.and.stars"),
       QStringLiteral("questionmark.bubble.fill"),
+      QStringLiteral("line.3.horizontal"),
+      QStringLiteral("person.crop.rectangle"),
   };
   return table;
 }

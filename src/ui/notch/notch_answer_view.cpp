@@ -245,6 +245,7 @@ NotchAnswerView::NotchAnswerView(Dependencies dependencies, QWidget* parent)
     connect(&state, signal, this, [this] { rebuild(); });
   }
   connect(&deps_.model, &PrompterModel::captureClockChanged, this, [this] { relayout(); });
+  connect(&deps_.model, &PrompterModel::layoutsChanged, this, [this] { rebuild(); });
   if (assist_) {
     connect(assist_, &ReplyAssistant::isAudioStalledChanged, this, [this] { relayout(); });
   }
@@ -315,12 +316,14 @@ void NotchAnswerView::rebuild() {
   const bool wantsSample = PrompterSource::from(deps_.model, assist_).isSample();
   const bool hasContent = content_ != nullptr;
   const bool contentIsSample = property("contentIsSample").toBool();
-  if (hasContent && (!expanded || contentIsSample != wantsSample)) {
+  const bool layoutChanged = contentLayout_ != deps_.model.layout(AnswerDisplayMode::notch);
+  if (hasContent && (!expanded || contentIsSample != wantsSample || layoutChanged)) {
     delete content_;
     content_ = nullptr;
   }
   if (expanded && content_ == nullptr && deps_.makeContent) {
     content_ = deps_.makeContent(this, PrompterSource::from(deps_.model, assist_));
+    contentLayout_ = deps_.model.layout(AnswerDisplayMode::notch);
     setProperty("contentIsSample", wantsSample);
     if (content_) content_->show();
   }

@@ -9,7 +9,7 @@
 #include "foundation/scheduler.h"
 #include "model/capture_clock.h"
 #include "ui/design/design_color.h"
-#include "ui/notch/notch_shape.h"
+#include "ui/notch/notch_panel_backdrop.h"
 #include "ui/windows/prompter_source.h"
 
 namespace orvane {
@@ -132,6 +132,8 @@ class NotchAnswerView : public QWidget {
   Chevron* bandChevron_ = nullptr;
   Chevron* pillChevron_ = nullptr;
   QWidget* content_ = nullptr;
+  // The notch layout the content was made with; a new one makes it again.
+  std::optional<PrompterLayout> contentLayout_;
   QWidget* contentFrame_ = nullptr;
   TimerHandle tick_;
 };

@@ -9,7 +9,7 @@
 #include "foundation/scheduler.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_motion.h"
-#include "ui/notch/notch_shape.h"
+#include "ui/notch/notch_panel_backdrop.h"
 
 namespace orvane {
 

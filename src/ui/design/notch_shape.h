@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QGradientStops>
 #include <QPainterPath>
 #include <QRectF>
-#include <QWidget>
 
 namespace orvane {
 
@@ -27,19 +25,6 @@ struct NotchShape {
   static NotchShape interpolate(const NotchShape& from, const NotchShape& to, double fraction);
 
   friend bool operator==(const NotchShape&, const NotchShape&) = default;
-};
-
-// Clear over the top 30 %, then down to the panel's deep blue.
-QGradientStops notchBackdropStops();
-
-// The decorative gradient behind the expanded notch panel: clicks pass through it and it is no
-// accessible element.
-class NotchPanelBackdropView : public QWidget {
- public:
-  explicit NotchPanelBackdropView(QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace orvane
