@@ -5,14 +5,19 @@
 #include <functional>
 #include <optional>
 
+#include "model/answer_display_mode.h"
 #include "model/display_frames.h"
 #include "ui/prompter/prompter_line.h"
+
+class QWidget;
 
 namespace orvane {
 
 class Clipboard;
 class PrompterModel;
 class PrompterShortcuts;
+class PrompterWindowController;
+struct PrompterSource;
 class UserDefaults;
 
 // Receives fit reports; none withdraws the last one.
@@ -36,6 +41,9 @@ struct PrompterEnvironment {
   PrompterFitSink fitSink = {};
   // The caption bar's needed height goes here when set.
   std::function<void(double)> barNeedSink = {};
+  // Without a bar-need sink or a fit sink, the caption bar's needed height goes to this
+  // controller's caption-bar growth; none: nowhere.
+  PrompterWindowController* windowController = nullptr;
   // Without a fit sink the notch form's fit reports go to this model; none: nowhere.
   PrompterModel* model = nullptr;
   // Where the gist and full-translation switches are read; none: their defaults.
@@ -48,6 +56,9 @@ struct PrompterEnvironment {
   // The answer hot keys the pager pages through and whose hints the modules show; none: the
   // arrows do nothing and no hints show.
   PrompterShortcuts* shortcuts = nullptr;
+  // Builds the status module; none: the status module is left out.
+  std::function<QWidget*(const PrompterSource& source, AnswerDisplayMode mode, QWidget* parent)>
+      statusRow = {};
 };
 
 }  // namespace orvane

@@ -3,12 +3,12 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
 #include "ui/design/listening_meter.h"
 #include "ui/prompter/prompter_caption_strip.h"
-#include "ui/prompter/prompter_content.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
 #include "ui/prompter/prompter_sample.h"
@@ -58,7 +58,6 @@ void PrompterPanelRoot::rebuild() {
   const PrompterSource source = context_.model
                                     ? PrompterSource::from(*context_.model, context_.assistant)
                                     : PrompterSource::sample();
-  const PanelPaddings paddings = prompterPanelPaddings(mode);
 
   drag_ = new FloatingCaptionDragSurface(context_.dragHost, this);
   PrompterEnvironment environment;
@@ -68,10 +67,10 @@ void PrompterPanelRoot::rebuild() {
     environment.selectionModel = context_.model;
   }
   environment.shortcuts = context_.shortcuts;
-  if (context_.reportBarNeed) {
-    environment.barNeedSink = [report = context_.reportBarNeed, paddings](double height) {
-      report(captionBarNeed(height, paddings));
-    };
+  // The content's need already holds the bar's paddings.
+  environment.barNeedSink = context_.reportBarNeed;
+  if (const QScreen* panelScreen = screen()) {
+    environment.visibleHeight = panelScreen->availableGeometry().height();
   }
   content_ = new PrompterContentView(mode, layout_, source, std::move(environment), scheduler_,
                                      &appearance_, this);

@@ -100,7 +100,7 @@ TEST_F(PrompterScreenshotsTest, PrompterWindow) {
   auto window = root(AnswerDisplayMode::window, {704, 340});
   advance(0.3);
   ASSERT_EQ(window->content()->transcript()->shownLines().size(), 2);
-  ASSERT_TRUE(window->content()->content().answer.has_value());
+  ASSERT_TRUE(window->content()->hasAnswer());
   save(grab(*window), "prompter-window.png");
 }
 
