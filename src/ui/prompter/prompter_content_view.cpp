@@ -82,6 +82,7 @@ PrompterContentView::PrompterContentView(AnswerDisplayMode mode, const PrompterL
       environment_(std::move(environment)),
       scheduler_(scheduler),
       appearance_(appearance) {
+  setObjectName(QStringLiteral("orvane.prompter.content"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(12);
@@ -301,7 +302,8 @@ void PrompterContentView::rebuild() {
     empty_->setObjectName(QStringLiteral("orvane.prompter.emptyLayout"));
     column_->addWidget(empty_);
   }
-  if (!stretches) column_->addStretch(1);
+  // Takes the free height when no module stretches, now or once the transcript is capped.
+  column_->addStretch(stretches ? 0 : 1);
   updateAnswerForTab();
   for (int i = 0; i < column_->count(); ++i) {
     if (QWidget* widget = column_->itemAt(i)->widget()) widget->show();
@@ -533,8 +535,9 @@ void PrompterContentView::updateQuestionCap() {
     questionScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     questionScroll_->setWidgetResizable(true);
     questionScroll_->viewport()->setAutoFillBackground(false);
-    questionScroll_->setStyleSheet(QStringLiteral("background: transparent;"));
     questionScroll_->setWidget(questionView_);
+    // The scroll area paints its content's background; the bar's own shows through instead.
+    questionView_->setAutoFillBackground(false);
     questionBox_->addWidget(questionScroll_);
     questionScroll_->show();
   } else if (!scrolls && questionScroll_) {
