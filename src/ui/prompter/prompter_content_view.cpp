@@ -283,9 +283,11 @@ void PrompterContentView::rebuild() {
   ++builds_;
   shown_ = built_->shown;
   bool stretches = false;
+  int built = 0;
   for (PrompterModule module : shown_) {
     QWidget* widget = buildModule(module);
     if (widget == nullptr) continue;
+    ++built;
     int stretch = 0;
     if (widget == fitScroll_ || widget == card_) {
       // The answer takes what the others leave where it does not hug its content.
@@ -297,7 +299,8 @@ void PrompterContentView::rebuild() {
     stretches = stretches || stretch > 0;
     column_->addWidget(widget, stretch);
   }
-  if (column_->isEmpty()) {
+  // Counted, not asked of the layout: a module not shown yet counts as empty there.
+  if (built == 0) {
     empty_ = noteLabel(UIText::prompterEmptyLayout(), 13, QFont::Normal, this);
     empty_->setObjectName(QStringLiteral("orvane.prompter.emptyLayout"));
     column_->addWidget(empty_);

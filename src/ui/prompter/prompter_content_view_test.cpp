@@ -161,6 +161,7 @@ TEST_F(PrompterContentViewTest, AQuestionWithAnAnswerShowsTheCardInsteadOfTheTra
 
   ask(u8("志望動機を教えてください"), u8("御社の物流で地域を支えたいからです。"));
   EXPECT_EQ(view->transcript(), nullptr);
+  EXPECT_EQ(view->emptyText(), nullptr) << "the card is a module";
   ASSERT_NE(view->card(), nullptr);
   ASSERT_TRUE(view->cardQuestion().has_value());
   EXPECT_EQ(view->cardQuestionView()->line().text, u8("志望動機を教えてください"));
