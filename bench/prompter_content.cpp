@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QSet>
 #include <QSignalBlocker>
 
 #include "store_on_fakes.h"
@@ -78,19 +77,10 @@ void revise(benchmark::State& benchState, AnswerDisplayMode mode) {
   fakes.scheduler.advance(std::chrono::seconds(1));
   const QUuid live = lines.last().id;
   const int buildsBefore = view.moduleBuilds();
-  QSet<const CaptionRow*> rows;
-  const auto newRows = [&] {
-    long built = 0;
-    if (PrompterTranscript* transcript = view.transcript()) {
-      for (const CaptionRow* row : transcript->rows()) {
-        if (!rows.contains(row) && row->line().id != live) ++built;
-        rows.insert(row);
-      }
-    }
-    return built;
+  const auto olderRows = [&] {
+    return view.transcript() != nullptr ? view.transcript()->olderRowBuilds() : 0;
   };
-  newRows();
-  long otherRebuilds = 0;
+  const int rowsBefore = olderRows();
   int revisions = 0;
   for (auto _ : benchState) {
     // The store's own list replacement is not the view's work.
@@ -107,11 +97,10 @@ void revise(benchmark::State& benchState, AnswerDisplayMode mode) {
     benchState.ResumeTiming();
     emit store.captionLineReplaced(live, lines.size() - 1);
     fakes.scheduler.advance(std::chrono::milliseconds(100));
-    otherRebuilds += newRows();
     ++revisions;
   }
-  benchState.counters["other_rebuilds"] =
-      static_cast<double>(otherRebuilds + view.moduleBuilds() - buildsBefore);
+  benchState.counters["module_builds"] = view.moduleBuilds() - buildsBefore;
+  benchState.counters["older_rows_built"] = olderRows() - rowsBefore;
   benchState.counters["card"] = view.card() != nullptr ? 1 : 0;
   benchmark::DoNotOptimize(need);
 }
