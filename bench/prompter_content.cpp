@@ -46,7 +46,9 @@ class HeardAssistant final : public ReplyAssistant {
   bool isAudioStalled() const override { return false; }
 };
 
-void revise(benchmark::State& benchState, AnswerDisplayMode mode) {
+// `mode` none: no view, the store's own listeners alone, as the baseline the view adds to.
+void revise(benchmark::State& benchState, std::optional<AnswerDisplayMode> shown) {
+  const AnswerDisplayMode mode = shown.value_or(AnswerDisplayMode::captionBar);
   const auto count = static_cast<int>(benchState.range(0));
   QList<CaptionLine> lines;
   lines.reserve(count);
@@ -71,6 +73,7 @@ void revise(benchmark::State& benchState, AnswerDisplayMode mode) {
   PrompterContentView view(mode, PrompterLayout::defaults(mode),
                            PrompterSource::makeLive(&store, &assistant), environment,
                            fakes.scheduler, &appearance);
+  if (!shown) QObject::disconnect(&store, nullptr, &view, nullptr);
   view.resize(mode == AnswerDisplayMode::window ? 640 : 900,
               mode == AnswerDisplayMode::window ? 560 : 220);
   view.show();
@@ -96,7 +99,10 @@ void revise(benchmark::State& benchState, AnswerDisplayMode mode) {
     }
     benchState.ResumeTiming();
     emit store.captionLineReplaced(live, lines.size() - 1);
+    // The store's own timers (throttles, checkpoints) run outside the measured time.
+    benchState.PauseTiming();
     fakes.scheduler.advance(std::chrono::milliseconds(100));
+    benchState.ResumeTiming();
     ++revisions;
   }
   benchState.counters["module_builds"] = view.moduleBuilds() - buildsBefore;
@@ -109,6 +115,8 @@ void BM_PrompterContentWindow(benchmark::State& state) { revise(state, AnswerDis
 void BM_PrompterContentCaptionBar(benchmark::State& state) {
   revise(state, AnswerDisplayMode::captionBar);
 }
+void BM_StoreListenersAlone(benchmark::State& state) { revise(state, std::nullopt); }
+BENCHMARK(BM_StoreListenersAlone)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(300);
 BENCHMARK(BM_PrompterContentWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(300);
 BENCHMARK(BM_PrompterContentCaptionBar)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(300);
 
