@@ -13,18 +13,16 @@
 #include <QProcess>
 
 #include "app/application.h"
-#include "e2e/app_ui_fixture.h"
+#include "e2e/prompter_bank_fixture.h"
 #include "support/private_secret_service.h"
 
 namespace orvane::test {
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
-class PrompterAnswerUiTest : public ApplicationUiTest {
+class PrompterAnswerUiTest : public PrompterBankUiTest {
  protected:
   void TearDown() override {
-    ApplicationUiTest::TearDown();
+    PrompterBankUiTest::TearDown();
     secrets_.reset();
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
@@ -38,52 +36,11 @@ class PrompterAnswerUiTest : public ApplicationUiTest {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
   }
 
-  static constexpr const char* kBank =
-      "# A社 题库\n\n## 面试常见问题 + 参考回答\n\n"
-      "**Q1. 志望動機を教えてください**\n"
-      "> A社の物流の仕組みで、地域のお店を支えたいと考えたからです。\n"
-      "> 売上は十億円と聞いています（※要確認）。\n"
-      "答题要点：事業への共感、アルバイトの経験\n"
-      "- 本社：【要確認：移転予定】\n\n"
-      "**Q2. あなたの強みは何ですか**\n> 粘り強さです。\n\n";
-
-  QString dataFolder() const { return home() + QStringLiteral("/OrvaneData"); }
-
-  void writeBank() {
-    const QString folder = dataFolder() + u8("/InterviewBank/题库");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(folder + u8("/A社.md"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kBank);
-  }
-
-  void launchWithBank(const QString& form) {
-    writeBank();
-    QJsonObject settings = returningUserSettings();
-    settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
-    settings.insert(QStringLiteral("orvane.dataFolder"), dataFolder());
-    settings.insert(QStringLiteral("orvane.interviewCompany"), u8("A社"));
-    writeSettings(settings);
-    launch();
-  }
-
-  // A key chord as the desktop sends it to whatever holds the global hot key.
-  static bool sendKeys(const QString& chord) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), chord});
-    return tool.waitForFinished(10000) && tool.exitCode() == 0;
-  }
-
   QWidget* showPrompter() {
     auto* start = waitForQuickStart();
     if (start == nullptr) return nullptr;
     press(start->window(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     return waitForWidget(QStringLiteral("orvane.prompter.answer"));
-  }
-
-  QString labelText(const QString& name) const {
-    auto* label = find<QLabel>(name);
-    return label != nullptr ? label->text() : QString();
   }
 
   // Pages with the bank's next-answer hot key, past the sample master bank the data folder gets,
@@ -99,19 +56,6 @@ class PrompterAnswerUiTest : public ApplicationUiTest {
           return false;
         },
         std::chrono::milliseconds(90000));
-  }
-
-  // The height of a window as the X server has it.
-  static int windowHeight(const QWidget* window) {
-    QProcess tool;
-    tool.start(QStringLiteral("xwininfo"),
-               {QStringLiteral("-id"), QString::number(window->winId())});
-    if (!tool.waitForFinished(10000)) return -1;
-    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
-      const QString trimmed = line.trimmed();
-      if (trimmed.startsWith(QStringLiteral("Height:"))) return trimmed.mid(7).trimmed().toInt();
-    }
-    return -1;
   }
 
   std::unique_ptr<PrivateSecretService> secrets_;

@@ -18,6 +18,7 @@
 #include "model/text/ui_text_display.h"
 #include "model/text/ui_text_layout_editor.h"
 #include "platform/desktop/desktop_appearance.h"
+#include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
@@ -197,6 +198,7 @@ LayoutEditorView::LayoutEditorView(Dependencies dependencies, QWidget* parent)
   leftScroll->setWidgetResizable(true);
   leftScroll->setFixedWidth(kLeftWidth + 12);
   leftScroll->viewport()->setAutoFillBackground(false);
+  DarkScrollBar::follow(*leftScroll, appearance);
   auto* left = new QWidget;
   left->setAutoFillBackground(false);
   left->setFixedWidth(kLeftWidth);
@@ -450,11 +452,6 @@ QWidget* LayoutEditorView::makeControlRow(LayoutControlRow row) {
     stepper->setRange(PrompterLayoutBounds::minTranscriptLines,
                       PrompterLayoutBounds::maxTranscriptLines);
     stepper->setFont(monospaced(12));
-    stepper->setStyleSheet(QStringLiteral("QSpinBox { background: %1; color: %2; border: 1px solid "
-                                          "%3; border-radius: 6px; padding: 2px 4px; }")
-                               .arg(DesignColor::surface.resolve(scheme).name(),
-                                    DesignColor::textPrimary.resolve(scheme).name(),
-                                    DesignColor::fieldBorder.resolve(scheme).name()));
     stepper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(stepper, &QSpinBox::valueChanged, this,
             [this](int lines) { editor_.setCaptionLines(lines); });

@@ -1,27 +1,87 @@
 #pragma once
 
+// What the prompter's content view shows, decided apart from its widgets: the modules shown in a
+// form, whether an answer is there, the caption bar's card lines, the transcript's cap and the
+// caption bar's needed height. Pure; main thread.
+
+#include <QList>
 #include <QString>
 #include <optional>
 
-#include "ui/windows/prompter_panel_style.h"
-#include "ui/windows/prompter_source.h"
+#include "model/answer_display_mode.h"
+#include "model/prompter_layout.h"
+#include "ui/prompter/prompter_line.h"
 
-// What the prompter content shows besides its transcript, decided apart from its widgets.
 namespace orvane {
 
-struct PrompterContent {
-  std::optional<QString> answer;
+// The answer the content shows: the first of the rewrite, the bank answer and the first reply
+// option that is not blank, trimmed; else empty.
+QString prompterAnswerText(const std::optional<QString>& rewrite,
+                           const std::optional<QString>& bankAnswer,
+                           const std::optional<QString>& firstOption);
+// Whether there is an answer: always while a live briefing is on, else an answer text with more
+// than readings and blanks.
+bool prompterHasAnswer(bool live, bool briefingEnabled, const QString& answerText);
+// Whether the caption bar's answer module shows: a live briefing, or an answer text with more
+// than readings and blanks.
+bool prompterCaptionAnswerShows(bool liveBriefing, const QString& answerText);
 
-  bool operator==(const PrompterContent&) const = default;
+// The notch transcript's font size for the form's answer font size: max(0.7 × size, 13).
+double notchTranscriptFontSize(double answerFontSize);
+// The transcript's cap while an answer shows: none in the notch; in the window 40 % of the
+// available height, rounded (none without one); in the caption bar two lines and 2 points.
+std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnswer,
+                                            std::optional<double> availableHeight,
+                                            double answerFontSize);
+
+// The modules shown, in layout order: the layout's visible ones; in the caption bar the
+// transcript goes while the card shows its question, the answer unless it shows.
+QList<PrompterModule> prompterShownModules(AnswerDisplayMode mode, const PrompterLayout& layout,
+                                           bool hasCardQuestion, bool captionAnswerShows);
+
+// The card's question line: only in the caption bar with transcript and answer on and an
+// answer there, from a question that is not blank (both texts trimmed).
+std::optional<PrompterLine> prompterCardQuestion(AnswerDisplayMode mode,
+                                                 const PrompterLayout& layout, bool hasAnswer,
+                                                 const QString& question,
+                                                 const QString& translation);
+
+// The card's live line from the newest two caption lines built with reading holds (`built`,
+// oldest first) and the newest caption line without a hold (`newest`): the newest built line
+// when its translation is readable, else the newest held, translated older one that does not
+// repeat the question, else `newest`; none when the candidate is empty or repeats the question.
+std::optional<PrompterLine> prompterCardLiveLine(const QList<PrompterLine>& built,
+                                                 const std::optional<PrompterLine>& newest,
+                                                 const QString& question);
+
+// The card's question is kept to floor(0.4 × the bar's inner height) and scrolls beyond it by
+// more than half a point; no cap before the bar has a height.
+std::optional<double> prompterCardQuestionCap(double innerHeight);
+bool prompterCardQuestionScrolls(double natural, std::optional<double> cap);
+
+// The heights the caption bar's content measures of itself, by the names its parts go by.
+struct CaptionBarFrames {
+  std::optional<double> area = std::nullopt;           // "caption.area"
+  std::optional<double> newest = std::nullopt;         // "caption.newest"
+  std::optional<double> newestNatural = std::nullopt;  // "caption.newestNatural"
+  std::optional<double> answerArea = std::nullopt;     // "answer.area"
+  std::optional<double> answerContent = std::nullopt;  // "answer.content"
+
+  bool operator==(const CaptionBarFrames&) const = default;
 };
 
-// The answer on screen, when it holds more than blanks.
-PrompterContent livePrompterContent(const std::optional<QString>& answer);
-// The content for `source`: the live assistant's answer, or `sampleAnswer`.
-PrompterContent prompterContent(const PrompterSource& source, const QString& sampleAnswer);
+// The caption bar's needed height for content `innerHeight` high: the newest caption's natural
+// height (kept to `cap`), the rest of the content, the answer's natural height in place of its
+// area, and the bar's paddings, rounded up; none without a caption area.
+std::optional<double> prompterCaptionBarNeed(const CaptionBarFrames& frames, double innerHeight,
+                                             std::optional<double> cap);
 
-// The caption bar's height for content `contentHeight` high inside the form's paddings, rounded
-// up to whole points.
-double captionBarNeed(double contentHeight, const PanelPaddings& paddings);
+// Where the caption bar's need goes: the bar-need sink; nowhere while a fit sink is installed
+// (a preview); else the prompter window's caption-bar growth.
+enum class BarNeedRoute { sink, nowhere, windowController };
+BarNeedRoute prompterBarNeedRoute(bool hasBarNeedSink, bool hasFitSink);
+
+// The fixed Chinese translation of a sample answer; none for any other text.
+std::optional<QString> prompterSampleAnswerTranslation(const QString& answer);
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/answer_display_mode.h"
 #include "model/display_frames.h"
 #include "ui/prompter/prompter_line.h"
 
@@ -16,6 +17,7 @@ class Clipboard;
 class PrompterModel;
 struct PrompterSource;
 class PrompterShortcuts;
+class PrompterWindowController;
 class UserDefaults;
 
 // Receives fit reports; none withdraws the last one.
@@ -39,6 +41,9 @@ struct PrompterEnvironment {
   PrompterFitSink fitSink = {};
   // The caption bar's needed height goes here when set.
   std::function<void(double)> barNeedSink = {};
+  // Without a bar-need sink or a fit sink, the caption bar's needed height goes to this
+  // controller's caption-bar growth; none: nowhere.
+  PrompterWindowController* windowController = nullptr;
   // Without a fit sink the notch form's fit reports go to this model; none: nowhere.
   PrompterModel* model = nullptr;
   // Where the gist and full-translation switches are read; none: their defaults.

@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
 #include "ui/design/listening_meter.h"
 #include "ui/prompter/prompter_caption_strip.h"
-#include "ui/prompter/prompter_content.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
 #include "ui/prompter/prompter_panel_body.h"
@@ -59,7 +59,6 @@ void PrompterPanelRoot::rebuild() {
   const PrompterSource source = context_.model
                                     ? PrompterSource::from(*context_.model, context_.assistant)
                                     : PrompterSource::sample();
-  const PanelPaddings paddings = prompterPanelPaddings(mode);
 
   drag_ = new FloatingCaptionDragSurface(context_.dragHost, this);
   PrompterEnvironment environment;
@@ -72,10 +71,10 @@ void PrompterPanelRoot::rebuild() {
   PrompterStatusServices status = status_;
   if (status.model == nullptr) status.model = context_.model;
   environment.statusRow = makePrompterStatusRow(std::move(status), scheduler_, appearance_);
-  if (context_.reportBarNeed) {
-    environment.barNeedSink = [report = context_.reportBarNeed, paddings](double height) {
-      report(captionBarNeed(height, paddings));
-    };
+  // The content's need already holds the bar's paddings.
+  environment.barNeedSink = context_.reportBarNeed;
+  if (const QScreen* panelScreen = screen()) {
+    environment.visibleHeight = panelScreen->availableGeometry().height();
   }
   body_ = new PrompterPanelBody(mode, layout_, source, std::move(environment), scheduler_,
                                 appearance_, this);

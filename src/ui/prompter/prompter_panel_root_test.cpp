@@ -55,7 +55,7 @@ TEST_F(PrompterPanelRootTest, WithoutASessionTheSampleShowsInTheSameChrome) {
   ASSERT_NE(root->content(), nullptr);
   ASSERT_NE(root->content()->transcript(), nullptr);
   EXPECT_EQ(root->content()->transcript()->shownLines(), PrompterSample::lines());
-  EXPECT_EQ(root->content()->content().answer, PrompterSample::shortAnswer());
+  EXPECT_EQ(root->content()->answerText(), PrompterSample::shortAnswer());
   EXPECT_NE(root->controls(), nullptr);
 }
 
@@ -119,12 +119,11 @@ TEST_F(PrompterPanelRootTest, APressOnTheBodyDragsTheWindow) {
   EXPECT_EQ(frame.y, 80) << "y grows upwards on the desktop";
 }
 
-TEST_F(PrompterPanelRootTest, TheCaptionBarReportsItsNeedWithThePaddings) {
+TEST_F(PrompterPanelRootTest, TheCaptionBarHandsItsMeasuredNeedToTheController) {
   auto root = makeRoot(AnswerDisplayMode::captionBar);
   ASSERT_FALSE(needs.empty());
-  const PanelPaddings paddings = prompterPanelPaddings(AnswerDisplayMode::captionBar);
-  const double content = root->content()->neededHeight(root->content()->width());
-  EXPECT_EQ(needs.back(), std::ceil(std::ceil(content) + paddings.top + paddings.bottom));
+  // The content's need holds the bar's paddings already: it goes on as it is.
+  EXPECT_EQ(needs.back(), root->content()->lastBarNeed());
   EXPECT_EQ(needs.back(), std::ceil(needs.back()));
   needs.clear();
   makeRoot(AnswerDisplayMode::window);

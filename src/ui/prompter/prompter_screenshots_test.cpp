@@ -100,7 +100,7 @@ TEST_F(PrompterScreenshotsTest, PrompterWindow) {
   auto window = root(AnswerDisplayMode::window, {704, 340});
   advance(0.3);
   ASSERT_EQ(window->content()->transcript()->shownLines().size(), 2);
-  ASSERT_TRUE(window->content()->content().answer.has_value());
+  ASSERT_TRUE(window->content()->hasAnswer());
   save(grab(*window), "prompter-window.png");
 }
 
@@ -184,6 +184,69 @@ TEST_F(PrompterScreenshotsTest, TranscriptSample) {
   ASSERT_NE(window->content()->transcript(), nullptr);
   EXPECT_EQ(window->content()->transcript()->shownLines().size(), 3);
   save(grab(*window), "prompter-transcript-sample.png");
+}
+
+// The content view in each form: the notch and window with transcript and answer, the caption
+// bar's card with the question, a live line and the answer, and a layout with nothing on.
+class PrompterContentScreenshotsTest : public PrompterScreenshotsTest {
+ protected:
+  // The content on the panel's black, as the notch answer window shows it.
+  void grabContent(AnswerDisplayMode mode, const PrompterLayout& layout, QSize size,
+                   const char* name) {
+    QWidget panel;
+    panel.setAttribute(Qt::WA_StyledBackground);
+    panel.setStyleSheet(QStringLiteral("background: black"));
+    panel.resize(size);
+    PrompterEnvironment environment;
+    environment.visibleHeight = 1080;
+    PrompterContentView content(mode, layout, PrompterSource::makeLive(store.get(), &assistant),
+                                environment, scheduler, &appearance, &panel);
+    content.setGeometry(24, 12, size.width() - 48, size.height() - 24);
+    panel.show();
+    advance(0.5);
+    save(grab(panel), name);
+  }
+};
+
+TEST_F(PrompterContentScreenshotsTest, Notch) {
+  grabContent(AnswerDisplayMode::notch, model.layout(AnswerDisplayMode::notch), {704, 340},
+              "prompter-content-notch.png");
+}
+
+TEST_F(PrompterContentScreenshotsTest, Window) {
+  auto window = root(AnswerDisplayMode::window, {640, 560});
+  advance(0.5);
+  ASSERT_NE(window->content()->transcript(), nullptr);
+  ASSERT_NE(window->content()->answerModule(), nullptr);
+  save(grab(*window), "prompter-content-window.png");
+}
+
+TEST_F(PrompterContentScreenshotsTest, CaptionBarCard) {
+  store->setLines(
+      {translated("本日はお越しいただき、ありがとうございます。", "Thank you for coming in today."),
+       translated("前職ではどのようなお仕事をされていましたか。",
+                  "What kind of work did you do at your previous job?"),
+       translated("具体的なエピソードもあれば教えてください。",
+                  "Please share a concrete episode if you have one.")});
+  assistant.heard = QString::fromUtf8("前職ではどのようなお仕事をされていましたか。");
+  emit assistant.answerChanged();
+  auto bar = root(AnswerDisplayMode::captionBar, {960, 90});
+  ASSERT_NE(bar->content()->card(), nullptr);
+  ASSERT_TRUE(bar->content()->cardLiveLine().has_value());
+  ASSERT_GT(need, 90);
+  // Grown as the window controller grows it, until the need holds still.
+  for (int i = 0; i < 4 && bar->height() != int(need); ++i) {
+    bar->resize(960, int(need));
+    advance(0.3);
+  }
+  EXPECT_EQ(bar->height(), int(need));
+  save(grab(*bar), "prompter-caption-bar-card.png");
+}
+
+TEST_F(PrompterContentScreenshotsTest, EmptyLayout) {
+  PrompterLayout allOff = model.layout(AnswerDisplayMode::notch);
+  for (PrompterModuleSetting& setting : allOff.modules) setting.isEnabled = false;
+  grabContent(AnswerDisplayMode::notch, allOff, {704, 120}, "prompter-empty-layout.png");
 }
 
 }  // namespace

@@ -429,9 +429,14 @@ void PrompterTranscript::showRows(const QList<PrompterLine>& lines, bool live) {
     return false;
   }();
 
+  // Rows whose line is unchanged are kept: a revision of the newest line builds only its row.
+  QHash<QUuid, CaptionRow*> kept;
+  for (CaptionRow* row : rowWidgets_) kept.insert(row->line().id, row);
   while (QLayoutItem* item = tail_->takeAt(0)) {
-    delete item->widget();
+    QWidget* widget = item->widget();
     delete item;
+    auto* row = qobject_cast<CaptionRow*>(widget);
+    if (row == nullptr || kept.value(row->line().id) != row) delete widget;
   }
   rowWidgets_.clear();
   empty_ = nullptr;
@@ -459,7 +464,16 @@ void PrompterTranscript::showRows(const QList<PrompterLine>& lines, bool live) {
   QList<std::optional<QRect>> from;
   for (const PrompterLine& line : lines) {
     const bool newest = line.id == lines.last().id;
-    auto* row = new CaptionRow(line, options_.fontSize, options_.squeezesNewest && newest, area_);
+    const bool squeezes = options_.squeezesNewest && newest;
+    CaptionRow* row = kept.take(line.id);
+    if (row != nullptr && (row->line() != line || row->squeezes() != squeezes)) {
+      delete row;
+      row = nullptr;
+    }
+    if (row == nullptr) {
+      row = new CaptionRow(line, options_.fontSize, squeezes, area_);
+      if (!newest) ++olderRowBuilds_;
+    }
     row->setObjectName(newest ? QStringLiteral("caption.newest") : QStringLiteral("caption.older"));
     tail_->addRow(row, line.heldUntil.has_value(),
                   !PrompterText::isRealTranslation(line.translation));
@@ -467,6 +481,7 @@ void PrompterTranscript::showRows(const QList<PrompterLine>& lines, bool live) {
     from.append(before.contains(line.id) ? std::optional<QRect>(before.value(line.id))
                                          : std::nullopt);
   }
+  qDeleteAll(kept);
   for (QWidget* child : area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
   updateGeometry();
   area_->updateGeometry();

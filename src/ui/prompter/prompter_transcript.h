@@ -169,6 +169,8 @@ class PrompterTranscript final : public QWidget {
   CaptionTailBoxLayout* tailLayout() const { return tail_; }
   bool animates() const;
   void setCap(std::optional<double> cap);
+  // How many rows other than the newest were built; a revision of the newest line builds none.
+  int olderRowBuilds() const { return olderRowBuilds_; }
 
  signals:
   // The rows or the empty text were built again.
@@ -192,6 +194,7 @@ class PrompterTranscript final : public QWidget {
   CaptionTailBoxLayout* tail_ = nullptr;
   QList<CaptionRow*> rowWidgets_;
   MotionValue transition_;
+  int olderRowBuilds_ = 0;
 };
 
 }  // namespace orvane

@@ -143,6 +143,33 @@ TEST_F(PrompterTranscriptTest, LiveRowsFollowTheSessionWithChipsAndIndentedTrans
   advance(1);
 }
 
+TEST_F(PrompterTranscriptTest, RevisingTheNewestLineKeepsTheOlderRows) {
+  TranslationSessionStore& session = makeStore();
+  auto transcript = make({.lines = 3, .fontSize = 20}, live(), {600, 400});
+  const CaptionLine older = spoken(QStringLiteral("Nice to meet you."), QStringLiteral("幸会。"));
+  CaptionLine newest = spoken(QStringLiteral("Let us"), QStringLiteral("我们"));
+  session.setLines({older, newest});
+  ASSERT_EQ(transcript->rows().size(), 2);
+  CaptionRow* kept = transcript->rows().at(0);
+  const int built = transcript->olderRowBuilds();
+  for (const char* text : {"Let us begin", "Let us begin with", "Let us begin with you"}) {
+    newest.sourceDisplayText = newest.sourceText = QString::fromLatin1(text);
+    session.setLines({older, newest});
+  }
+  ASSERT_EQ(transcript->rows().size(), 2);
+  EXPECT_EQ(transcript->rows().at(0), kept) << "the older row is the same widget";
+  EXPECT_EQ(transcript->olderRowBuilds(), built);
+  EXPECT_EQ(transcript->newestRow()->line().text, QStringLiteral("Let us begin with you"));
+
+  // A new line: the row that was newest no longer squeezes, so it is built again.
+  session.setLines({older, newest, spoken(QStringLiteral("Sure."), QStringLiteral("好。"))});
+  ASSERT_EQ(transcript->rows().size(), 3);
+  EXPECT_EQ(transcript->rows().at(0), kept);
+  EXPECT_FALSE(transcript->rows().at(1)->squeezes());
+  EXPECT_EQ(transcript->olderRowBuilds(), built + 1);
+  advance(1);
+}
+
 TEST_F(PrompterTranscriptTest, ASqueezedNewestRowShowsItsLastLinesAndFadesTheirTop) {
   PrompterLine line{.id = QUuid::createUuid(),
                     .label = QStringLiteral("对方"),
