@@ -88,16 +88,7 @@ BENCHMARK(BM_CaptionBoardRevision)->Arg(1000)->Arg(10000)->Arg(100000)->Iteratio
 
 void BM_CaptionBoardFeedRevision(benchmark::State& benchState) {
   const auto count = static_cast<int>(benchState.range(0));
-  QList<CaptionLine> lines;
-  lines.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    CaptionLine line;
-    line.id = QUuid::createUuid();
-    line.sourceText = line.sourceDisplayText = QStringLiteral("line %1 of the session").arg(i);
-    line.translatedText = line.translatedDisplayText = QStringLiteral("Zeile %1").arg(i);
-    line.isFinal = i < count - 1;
-    lines.push_back(line);
-  }
+  QList<CaptionLine> lines = bench::numberedSessionLines(count);
   bench::StoreOnFakes fakes;
   TranslationSessionStore store(fakes.dependencies());
   fakes.scheduler.runPending();

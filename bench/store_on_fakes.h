@@ -75,4 +75,19 @@ struct StoreOnFakes {
   }
 };
 
+// A session of `count` numbered, translated lines, every one final but the newest.
+inline QList<CaptionLine> numberedSessionLines(int count) {
+  QList<CaptionLine> lines;
+  lines.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    CaptionLine line;
+    line.id = QUuid::createUuid();
+    line.sourceText = line.sourceDisplayText = QStringLiteral("line %1 of the session").arg(i);
+    line.translatedText = line.translatedDisplayText = QStringLiteral("Zeile %1").arg(i);
+    line.isFinal = i < count - 1;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace orvane::bench
