@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QSignalBlocker>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "ui/notch/caption_feed_rows.h"
 #include "ui/notch/caption_feed_viewport.h"
 #include "ui/notch/turn_transcript_model.h"
+#include "widget_benchmarks.h"
 
 namespace {
 
@@ -133,14 +133,4 @@ BENCHMARK(BM_CaptionBoardFeedRevision)->Arg(1000)->Arg(10000)->Arg(100000)->Iter
 
 }  // namespace
 
-// The feed is a widget: it needs the application object, offscreen unless told otherwise.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orvane::bench::runWidgetBenchmarks(argc, argv); }

@@ -6,45 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QSignalBlocker>
 
 #include "store_on_fakes.h"
 #include "support/fake_desktop_appearance.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_transcript.h"
-#include "ui/windows/reply_assistant.h"
+#include "ui/windows/scripted_reply_assistant_test_fixture.h"
+#include "widget_benchmarks.h"
 
 namespace {
 
 using namespace orvane;
-
-// An assistant that heard one question and shows one answer.
-class HeardAssistant final : public ReplyAssistant {
- public:
-  void followSession(TranslationSessionStore*) override {}
-  TranslationBackground translationBackground() const override { return {}; }
-  QString memoryText() const override { return {}; }
-  bool isBriefingEnabled() const override { return false; }
-  bool briefingHasCompany() const override { return false; }
-  QStringList briefingHotwords() const override { return {}; }
-  QList<AssistBankEntry> bankEntries() const override { return {}; }
-  std::optional<int> hitEntryId() const override { return std::nullopt; }
-  std::optional<QString> heardQuestion() const override {
-    return QStringLiteral("What did you do at your previous job?");
-  }
-  AssistPhase phase() const override { return {}; }
-  AssistPhase rewritePhase() const override { return {}; }
-  std::optional<QString> shownAnswerText() const override {
-    return QStringLiteral("I led the logistics team that cut shipping time by a third.");
-  }
-  bool canRegenerateAnswer() const override { return false; }
-  void regenerateAnswer() override {}
-  void deepenAnswer() override {}
-  void chooseBankEntry(int) override {}
-  AssistMode mode() const override { return AssistMode::interview; }
-  bool isAudioStalled() const override { return false; }
-};
 
 // `mode` none: no view, the store's own listeners alone, as the baseline the view adds to.
 void revise(benchmark::State& benchState, std::optional<AnswerDisplayMode> shown) {
@@ -57,7 +30,10 @@ void revise(benchmark::State& benchState, std::optional<AnswerDisplayMode> shown
   store.setLines(lines);
   store.setIsRunning(true);
   test::FakeDesktopAppearance appearance(true);
-  HeardAssistant assistant;
+  // An assistant that heard one question and shows one answer.
+  test::ScriptedReplyAssistant assistant;
+  assistant.heard = QStringLiteral("What did you do at your previous job?");
+  assistant.shown = QStringLiteral("I led the logistics team that cut shipping time by a third.");
   PrompterEnvironment environment;
   double need = 0;
   environment.barNeedSink = [&need](double height) { need = height; };
@@ -113,14 +89,4 @@ BENCHMARK(BM_PrompterContentCaptionBar)->Arg(1000)->Arg(10000)->Arg(100000)->Ite
 
 }  // namespace
 
-// The view is a widget: it needs the application object, offscreen unless told otherwise.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orvane::bench::runWidgetBenchmarks(argc, argv); }

@@ -16,6 +16,7 @@
 #include "ui/briefing/briefing_view_kit.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_icons.h"
+#include "ui/design/retired_widget.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane {
@@ -237,11 +238,7 @@ void BriefingLiveSummary::refresh() {
 
 void BriefingLiveSummary::rebuild() {
   ++rebuilds_;
-  if (body_) {
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  if (body_) retireWidget(body_);
   body_ = new QWidget(this);
   layout()->addWidget(body_);
   auto* column = new QVBoxLayout(body_);
@@ -333,11 +330,7 @@ void BriefingReviewView::refresh() {
 
 void BriefingReviewView::showEmpty() {
   if (body_ && !card_) return;
-  if (body_) {
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  if (body_) retireWidget(body_);
   card_ = nullptr;
   company_ = nullptr;
   body_ = new QWidget(stack_);
@@ -365,11 +358,7 @@ void BriefingReviewView::showRecord(const BriefingRecord& record) {
     card_->setRecord(record);
     return;
   }
-  if (body_) {
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  if (body_) retireWidget(body_);
   body_ = new QWidget(stack_);
   body_->setObjectName(QStringLiteral("orvane.briefingReview.record"));
   auto* column = new QVBoxLayout(body_);

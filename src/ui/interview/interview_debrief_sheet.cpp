@@ -25,6 +25,7 @@
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
 #include "ui/design/markdown_blocks.h"
+#include "ui/design/retired_widget.h"
 #include "ui/design/segmented_control.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/field_frame.h"
@@ -264,11 +265,7 @@ void DebriefAppendPreviewDialog::rebuild() {
   colours.setColor(QPalette::Text, kit.color(DesignColor::textPrimary));
   setPalette(colours);
 
-  if (body_) {
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  if (body_) retireWidget(body_);
   body_ = new QWidget(this);
   layout()->addWidget(body_);
   auto* stack = new QVBoxLayout(body_);
@@ -394,12 +391,7 @@ void InterviewDebriefSheet::rebuild() {
     missedPanel_->hide();
     missedPanel_->setParent(this);
   }
-  if (body_) {
-    // The button that asked for this may still be running its click: delete it later.
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  if (body_) retireWidget(body_);
   body_ = new QWidget(this);
   root_->addWidget(body_);
   auto* stack = new QVBoxLayout(body_);

@@ -18,6 +18,7 @@
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
+#include "ui/design/retired_widget.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/interview/field_frame.h"
 
@@ -267,11 +268,7 @@ void MissedQuestionsPreviewDialog::rebuild() {
   const auto& preview = model_.preview();
   if (!preview) return;
   paintWindow(*this, appearance_);
-  if (body_) {
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  if (body_) retireWidget(body_);
   body_ = new QWidget(this);
   layout()->addWidget(body_);
   auto* stack = new QVBoxLayout(body_);
@@ -381,11 +378,7 @@ void MissedQuestionsPanel::showEvent(QShowEvent* event) {
 }
 
 void MissedQuestionsPanel::rebuild() {
-  if (body_) {
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  if (body_) retireWidget(body_);
   body_ = new FieldFrame(DesignColor::surface, DesignColor::border, 14, appearance_, this);
   body_->setObjectName(name("card"));
   outer_->addWidget(body_);

@@ -58,7 +58,7 @@ QList<LayoutControlRow> layoutControlRows(AnswerDisplayMode mode, const Prompter
   return rows;
 }
 
-LayoutSliderSpec layoutSliderSpec(LayoutControlRow row) {
+LayoutSliderRange layoutSliderRange(LayoutControlRow row) {
   switch (row) {
     case LayoutControlRow::fontSize:
       return {PrompterLayoutBounds::minFontSize, PrompterLayoutBounds::maxFontSize, 1};

@@ -41,13 +41,13 @@ enum class LayoutControlRow {
 
 QList<LayoutControlRow> layoutControlRows(AnswerDisplayMode mode, const PrompterLayout& layout);
 
-// A slider row's range, step and value label.
-struct LayoutSliderSpec {
+// A slider row's range and step.
+struct LayoutSliderRange {
   double minimum;
   double maximum;
   double step;
 };
-LayoutSliderSpec layoutSliderSpec(LayoutControlRow row);
+LayoutSliderRange layoutSliderRange(LayoutControlRow row);
 // The value a slider row shows and moves: the layout's field (the opacity as per cent).
 double layoutSliderValue(LayoutControlRow row, const PrompterLayout& layout);
 // The layout with the slider's value written into its field.

@@ -148,10 +148,10 @@ TEST_F(LayoutEditorRulesTest, SliderLabelsRoundHalvesAwayFromZero) {
   EXPECT_EQ(layoutSliderLabel(maxHeight, 60), "60%");
   PrompterLayout bar = PrompterLayout::defaults(AnswerDisplayMode::captionBar);
   EXPECT_EQ(layoutSliderLabel(opacity, layoutSliderValue(opacity, bar)), "85%");
-  EXPECT_EQ(layoutSliderSpec(opacity).minimum, 20);
-  EXPECT_EQ(layoutSliderSpec(panelWidth).maximum, 760);
-  EXPECT_EQ(layoutSliderSpec(panelHeight).minimum, 180);
-  EXPECT_EQ(layoutSliderSpec(panelHeight).step, 10);
+  EXPECT_EQ(layoutSliderRange(opacity).minimum, 20);
+  EXPECT_EQ(layoutSliderRange(panelWidth).maximum, 760);
+  EXPECT_EQ(layoutSliderRange(panelHeight).minimum, 180);
+  EXPECT_EQ(layoutSliderRange(panelHeight).step, 10);
 }
 
 TEST_F(LayoutEditorRulesTest, TheSampleIsLongOnlyForLongAndNeverWritten) {

@@ -422,17 +422,17 @@ QWidget* LayoutEditorView::makeControlRow(LayoutControlRow row) {
   label->setMinimumWidth(std::max(kLabelWidth, label->sizeHint().width()));
   line->addWidget(label);
   if (isSlider(row)) {
-    const LayoutSliderSpec spec = layoutSliderSpec(row);
+    const LayoutSliderRange range = layoutSliderRange(row);
     auto* slider = new QSlider(Qt::Horizontal, rowWidget);
     slider->setObjectName(objectNameOf(row));
     slider->setAccessibleName(labelOf(row));
-    slider->setRange(static_cast<int>(spec.minimum), static_cast<int>(spec.maximum));
-    slider->setSingleStep(static_cast<int>(spec.step));
-    slider->setPageStep(static_cast<int>(spec.step));
-    connect(slider, &QSlider::valueChanged, this, [this, row, step = spec.step](int value) {
+    slider->setRange(static_cast<int>(range.minimum), static_cast<int>(range.maximum));
+    slider->setSingleStep(static_cast<int>(range.step));
+    slider->setPageStep(static_cast<int>(range.step));
+    connect(slider, &QSlider::valueChanged, this, [this, row, range](int value) {
       // Snap to the row's step from its minimum.
-      const double minimum = layoutSliderSpec(row).minimum;
-      const double snapped = minimum + std::round((value - minimum) / step) * step;
+      const double snapped =
+          range.minimum + std::round((value - range.minimum) / range.step) * range.step;
       editor_.setSlider(row, snapped);
     });
     line->addWidget(slider, 1);
