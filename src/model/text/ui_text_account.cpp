@@ -168,7 +168,7 @@ QString createNewAccount() {
   return pick({.en = "Create a new account",
                .ko = "새 계정 만들기",
                .ja = "新しいアカウントを作成",
-               .zh = "创建新账号"});
+               .zh = "新建账号"});
 }
 
 QString signInWithAccountNumber() {
@@ -205,7 +205,7 @@ QString recoveryCodePlaceholder() {
 QString signInWithEmail() {
   return pick({.en = "Sign in with email",
                .ko = "이메일로 로그인",
-               .ja = "メールでサインイン",
+               .ja = "メールでログイン",
                .zh = "用邮箱登录"});
 }
 
@@ -335,9 +335,9 @@ QString noRecoveryCodeCreateOne() {
 
 QString recoveryCodeSavedCheckbox() {
   return pick({.en = "I've saved the recovery code somewhere safe",
-               .ko = "복구 코드를 안전한 곳에 저장했습니다",
-               .ja = "リカバリーコードを安全な場所に保存しました",
-               .zh = "我已把恢复码保存在安全的地方"});
+               .ko = "복구 코드를 다른 곳에 저장했습니다",
+               .ja = "復元コードを別の場所に保存しました",
+               .zh = "我已把恢复码保存在别处"});
 }
 
 QString signOutKeepsAccount() {
