@@ -121,6 +121,12 @@ const std::vector<TableRow>& tableRows() {
        "メールでログイン", "用邮箱登录"},
       {"createNewAccount", UIText::createNewAccount, "Create a new account", "새 계정 만들기",
        "新しいアカウントを作成", "新建账号"},
+      {"saveRecoveryCodeBeforeSignOut", UIText::saveRecoveryCodeBeforeSignOut,
+       "Save your recovery code before you sign out. Without it you can't get back into this "
+       "account.",
+       "로그아웃하기 전에 복구 코드를 저장하세요. 없으면 이 계정으로 돌아올 수 없습니다.",
+       "ログアウトする前に復元コードを保存してください。ないとこのアカウントに戻れません。",
+       "退出前请先保存恢复码。没有它就登不回这个账号。"},
       {"recoveryCodeSavedCheckbox", UIText::recoveryCodeSavedCheckbox,
        "I've saved the recovery code somewhere safe", "복구 코드를 다른 곳에 저장했습니다",
        "復元コードを別の場所に保存しました", "我已把恢复码保存在别处"},
