@@ -21,10 +21,11 @@ QString toRaw(AnswerTemplate value);
 // Exact, case-sensitive match; nullopt for anything else.
 std::optional<AnswerTemplate> answerTemplateFromRaw(const QString& raw);
 
-// The title in the template menu. The texts are the same in every interface language; only the
-// titles of general and firstHR are converted for Traditional Chinese.
+// The title in the template menu, in the interface language. The Chinese titles stay as first
+// written (four of them Japanese); only those of general and firstHR are converted for
+// Traditional Chinese.
 QString answerTemplateTitle(AnswerTemplate value);
-// The one-line guidance under the menu, converted for Traditional Chinese.
+// The one-line guidance under the menu, in the interface language.
 QString answerTemplateGuidance(AnswerTemplate value);
 
 // The template stored under "orvane.answerTemplate"; general when missing or unknown.

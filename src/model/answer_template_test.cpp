@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <string_view>
+
 #include <optional>
 
 #include "foundation/user_defaults.h"
@@ -62,27 +65,46 @@ TEST(AnswerTemplateTest, StoredValuesThatAreNoRawValueMeanGeneral) {
   EXPECT_EQ(toRaw(AnswerTemplate::finalExec), QStringLiteral("final_exec"));
 }
 
-TEST(AnswerTemplateTest, TitlesAndGuidanceAreTheSameInEveryLanguage) {
+TEST(AnswerTemplateTest, TitlesAndGuidanceFollowTheInterfaceLanguage) {
   for (AnswerTemplate value : allAnswerTemplates()) {
-    const test::UiLanguage chinese("zh-CN");
-    const QString title = answerTemplateTitle(value);
-    const QString guidance = answerTemplateGuidance(value);
-    EXPECT_FALSE(title.isEmpty());
-    // Time ranges use the wave dash U+301C, never the full-width tilde.
-    EXPECT_FALSE(guidance.contains(QChar(0xFF5E))) << qPrintable(guidance);
-    EXPECT_EQ(guidance.contains(QChar(0x301C)), value != AnswerTemplate::briefing)
-        << qPrintable(guidance);
-    for (const char* tag : {"en-US", "ko-KR", "ja-JP"}) {
+    QSet<QString> titles;
+    QSet<QString> guidances;
+    for (const char* tag : {"en-US", "ko-KR", "ja-JP", "zh-CN"}) {
       const test::UiLanguage language(tag);
-      EXPECT_EQ(answerTemplateTitle(value), title) << tag;
-      EXPECT_EQ(answerTemplateGuidance(value), guidance) << tag;
+      const QString title = answerTemplateTitle(value);
+      const QString guidance = answerTemplateGuidance(value);
+      EXPECT_FALSE(title.isEmpty()) << tag;
+      titles.insert(title);
+      EXPECT_TRUE(!guidances.contains(guidance)) << tag << ": " << qPrintable(guidance);
+      guidances.insert(guidance);
+      // Time ranges use the wave dash U+301C, never the full-width tilde.
+      EXPECT_FALSE(guidance.contains(QChar(0xFF5E))) << qPrintable(guidance);
+      if (std::string_view(tag) != "en-US") {
+        EXPECT_EQ(guidance.contains(QChar(0x301C)), value != AnswerTemplate::briefing)
+            << qPrintable(guidance);
+      }
     }
+    // Japanese and the Chinese menu share the titles written in Japanese.
+    EXPECT_GE(titles.size(), 3) << qPrintable(toRaw(value));
   }
-  const test::UiLanguage chinese("zh-CN");
-  EXPECT_EQ(answerTemplateTitle(AnswerTemplate::general), QStringLiteral("通用（默认）"));
-  EXPECT_EQ(answerTemplateTitle(AnswerTemplate::techStar), QStringLiteral("外资・IT 技术面"));
-  EXPECT_EQ(answerTemplateGuidance(AnswerTemplate::casual),
+  const auto in = [](const char* tag, auto text) {
+    const test::UiLanguage language(tag);
+    return text();
+  };
+  const auto title = [](AnswerTemplate value) {
+    return [=] { return answerTemplateTitle(value); };
+  };
+  EXPECT_EQ(in("en-US", title(AnswerTemplate::general)), QStringLiteral("General (default)"));
+  EXPECT_EQ(in("ko-KR", title(AnswerTemplate::firstHR)), QString::fromUtf8("1차 면접(인사)"));
+  EXPECT_EQ(in("ja-JP", title(AnswerTemplate::finalExec)), QString::fromUtf8("二次・最終面接"));
+  EXPECT_EQ(in("ja-JP", title(AnswerTemplate::general)), QString::fromUtf8("汎用（標準）"));
+  EXPECT_EQ(in("zh-CN", title(AnswerTemplate::general)), QStringLiteral("通用（默认）"));
+  EXPECT_EQ(in("zh-CN", title(AnswerTemplate::finalExec)), QStringLiteral("二次・最终面接"));
+  EXPECT_EQ(in("zh-CN", title(AnswerTemplate::techStar)), QStringLiteral("外资・IT 技术面"));
+  EXPECT_EQ(in("zh-CN", [] { return answerTemplateGuidance(AnswerTemplate::casual); }),
             QStringLiteral("轻松聊。15〜30 秒，最后反问对方一句。"));
+  EXPECT_EQ(in("en-US", [] { return answerTemplateGuidance(AnswerTemplate::casual); }),
+            QStringLiteral("A relaxed talk. 15–30 seconds, ending with a question back to them."));
 }
 
 TEST(AnswerTemplateTest, TraditionalChineseConvertsTwoTitlesAndEveryGuidance) {

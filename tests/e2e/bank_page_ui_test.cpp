@@ -108,7 +108,9 @@ TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
   click(copy);
   ASSERT_TRUE(waitUntil([&] { return copy->text() == QStringLiteral("Copied"); }, kWindowTimeout));
   const QString prompt = QApplication::clipboard()->text();
-  EXPECT_EQ(prompt.count(u8("「A社」")), 2) << prompt.left(200).toStdString();
+  // The English prompt, with the company in its place.
+  EXPECT_EQ(prompt.count(u8("\"A社\"")), 2) << prompt.left(200).toStdString();
+  EXPECT_TRUE(prompt.contains(u8("# A社 题库")));
   EXPECT_EQ(prompt.split(u'\n').size(), 69);
 
   auto* next = find<QAbstractButton>(QStringLiteral("orvane.customBank.next"));
@@ -133,7 +135,7 @@ TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
   ASSERT_NE(importButton, nullptr);
   auto* existing = find<QLabel>(QStringLiteral("orvane.customBank.existing"));
   ASSERT_NE(existing, nullptr);
-  EXPECT_EQ(existing->text(), u8("「A社」 already has 2 questions"));
+  EXPECT_EQ(existing->text(), u8("“A社” already has 2 questions"));
   settle();
   grab(editor->window(), QStringLiteral("e2e-custom-bank-check"));
 

@@ -91,10 +91,10 @@ TEST_F(PersonaEditorUiTest, TheSettingsPersonaPageEditsThePersonaFile) {
   click(newButton);
   auto* name = find<QLineEdit>(QStringLiteral("orvane.personaEditor.nameField"));
   ASSERT_NE(name, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return name->text() == u8("新 Profile"); }, kWindowTimeout));
+  ASSERT_TRUE(waitUntil([&] { return name->text() == u8("New profile"); }, kWindowTimeout));
   bool listed = false;
   for (const PersonaListEntry& entry : editor->listEntries()) {
-    if (entry.isSelected) listed = entry.text == u8("新 Profile");
+    if (entry.isSelected) listed = entry.text == u8("New profile");
   }
   EXPECT_TRUE(listed) << "the new persona is the selected row";
 }

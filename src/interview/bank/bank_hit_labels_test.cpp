@@ -83,7 +83,7 @@ TEST(BankHitLabelsFollowUp, OnlyTheFollowUpWordAndTheCutPreviousQuestion) {
     const test::UiLanguage language("en");
     EXPECT_EQ(shortLabel(match), u8("Follow-up"));
     EXPECT_EQ(hitSummary(match),
-              u8("Follow-up · continues 「学生時代に力を入れたことを具体的に教えて…」"));
+              u8("Follow-up · continues “学生時代に力を入れたことを具体的に教えて…”"));
   }
   const test::UiLanguage language("zh-TW");
   EXPECT_EQ(shortLabel(match), u8("追問"));

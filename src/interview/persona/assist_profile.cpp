@@ -340,6 +340,31 @@ bool AssistProfile::isBuiltInId(const QUuid& id) {
   return id == kJobInterviewId || id == kBusinessId || id == kBilingualId;
 }
 
+namespace {
+
+std::optional<AssistProfile> seededAs(const QUuid& id) {
+  if (id == kJobInterviewId) return AssistProfile::jobInterviewPreset();
+  if (id == kBusinessId) return AssistProfile::businessPreset();
+  if (id == kBilingualId) return AssistProfile::bilingualMeetingPreset();
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString AssistProfile::displayName() const {
+  const std::optional<AssistProfile> seed = seededAs(id);
+  if (!seed || seed->name != name) return name;
+  if (id == kJobInterviewId) return UIText::jobInterviewProfileName();
+  if (id == kBusinessId) return UIText::businessProfileName();
+  return UIText::bilingualMeetingProfileName();
+}
+
+QString AssistProfile::displayTag(const QString& tag) const {
+  const std::optional<AssistProfile> seed = seededAs(id);
+  if (!seed || !seed->tags.contains(tag)) return tag;
+  return UIText::builtInProfileTag(tag).value_or(tag);
+}
+
 AssistProfile AssistProfile::blank(const QString& name) {
   AssistProfile profile;
   profile.id = QUuid::createUuid();
@@ -376,8 +401,10 @@ bool AssistProfile::matches(const QString& search) const {
   if (!token.isEmpty()) tokens.append(token);
   if (tokens.isEmpty()) return true;
 
-  QStringList parts{name, identity, persona, background, languageLevel, toRaw(stage)};
+  QStringList parts{name,       displayName(), identity,    persona,
+                    background, languageLevel, toRaw(stage)};
   parts += tags;
+  for (const QString& tag : tags) parts += displayTag(tag);
   parts += strengths;
   parts += guardrails;
   const QString haystack = text::lowercased(parts.join(u'\n'));
@@ -488,25 +515,26 @@ QList<AssistProfile> AssistProfileLibrary::filteredProfiles(const QString& searc
 }
 
 QList<AssistProfileLibrary::Group> AssistProfileLibrary::groups(const QString& search) const {
-  const QString untagged = UIText::untaggedProfileGroupTitle();
   QList<Group> result;
+  std::optional<Group> untagged;
   for (const AssistProfile& candidate : filteredProfiles(search)) {
-    const QString title = candidate.tags.isEmpty() ? untagged : candidate.tags.first();
-    auto group = std::find_if(result.begin(), result.end(),
-                              [&](const Group& g) { return g.title == title; });
+    if (candidate.tags.isEmpty()) {
+      if (!untagged) untagged = Group{UIText::untaggedProfileGroupTitle(), QString(), {}};
+      untagged->profiles.append(candidate);
+      continue;
+    }
+    const QString& tag = candidate.tags.first();
+    auto group =
+        std::find_if(result.begin(), result.end(), [&](const Group& g) { return g.tag == tag; });
     if (group == result.end()) {
-      result.append({title, {}});
+      result.append({tag, tag, {}});
       group = result.end() - 1;
     }
+    // A built-in persona seeded with this tag names the group in the interface language.
+    if (group->title == tag) group->title = candidate.displayTag(tag);
     group->profiles.append(candidate);
   }
-  const auto untaggedGroup = std::find_if(result.begin(), result.end(),
-                                          [&](const Group& g) { return g.title == untagged; });
-  if (untaggedGroup != result.end()) {
-    Group moved = *untaggedGroup;
-    result.erase(untaggedGroup);
-    result.append(moved);
-  }
+  if (untagged) result.append(*untagged);
   if (defaultID) {
     for (Group& group : result) {
       const auto it = std::find_if(group.profiles.begin(), group.profiles.end(),
@@ -588,7 +616,7 @@ void AssistProfileLibrary::add(const std::optional<AssistProfile>& templateProfi
     added.id = QUuid::createUuid();
     added.name = uniqueName(name.value_or(templateProfile->name));
   } else {
-    added = AssistProfile::blank(uniqueName(name.value_or(QStringLiteral("新 Profile"))));
+    added = AssistProfile::blank(uniqueName(name.value_or(UIText::newProfileName())));
   }
   profiles.append(added);
   selectedID = added.id;

@@ -79,6 +79,13 @@ struct AssistProfile {
   // A persona with a fresh id, the default language level and nothing else filled.
   static AssistProfile blank(const QString& name);
 
+  // The name as shown: a built-in persona (known by its id) that still has the name it was
+  // seeded with shows it in the interface language; every other name shows as stored.
+  QString displayName() const;
+  // One of this persona's tags as shown: a built-in persona's seed tags in the interface
+  // language, every other tag as stored.
+  QString displayTag(const QString& tag) const;
+
   // Trimmed, empties dropped, later duplicates (ignoring letter case) dropped.
   static QStringList normalizedTags(const QStringList& items);
 
@@ -100,7 +107,8 @@ struct AssistProfileLibrary {
   bool operator==(const AssistProfileLibrary&) const = default;
 
   struct Group {
-    QString title;
+    QString title;  // as shown: the untagged group's title or the tag's shown form
+    QString tag;    // the first tag the group stands for; empty for the untagged group
     QList<AssistProfile> profiles;
     bool operator==(const Group&) const = default;
   };

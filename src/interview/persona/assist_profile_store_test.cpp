@@ -66,10 +66,18 @@ TEST_F(AssistProfileStoreTest, FirstChangeCreatesTheMissingFolderAndNamesAreUniq
   EXPECT_EQ(store->library(), AssistProfileLibrary::builtInDefault());
   EXPECT_FALSE(QFile::exists(store->filePath())) << "loading writes nothing";
 
-  store->addProfile();
-  EXPECT_EQ(store->library().selectedProfile().name, u8("新 Profile"));
-  store->addProfile();
-  EXPECT_EQ(store->library().selectedProfile().name, u8("新 Profile 2"));
+  {
+    const test::UiLanguage chinese("zh-CN");
+    store->addProfile();
+    EXPECT_EQ(store->library().selectedProfile().name, u8("新 Profile"));
+  }
+  {
+    const test::UiLanguage english("en-US");
+    store->addProfile();
+    EXPECT_EQ(store->library().selectedProfile().name, u8("New profile"));
+    store->addProfile();
+    EXPECT_EQ(store->library().selectedProfile().name, u8("New profile 2"));
+  }
   EXPECT_EQ(store->saveError(), QString());
   EXPECT_EQ(AssistProfileLibrary::decode(readFile(u"missing/deeper/profiles.json"_qs)).value(),
             store->library());

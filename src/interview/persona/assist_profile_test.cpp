@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+
 #include "model/text/traditional_chinese.h"
+#include "model/text/ui_text_profiles.h"
 #include "support/qt_printing.h"
 #include "support/ui_language.h"
 
@@ -212,13 +215,101 @@ TEST(AssistProfileTest, GroupsByFirstTagUntaggedLastDefaultFirst) {
   EXPECT_EQ(groups[0].profiles[0].name, u"d");
   EXPECT_EQ(groups[0].profiles[1].name, u"a");
   EXPECT_EQ(groups[1].title, u"IT");
-  EXPECT_EQ(groups[2].title, u8("未分类"));
+  EXPECT_EQ(groups[2].title, UIText::untaggedProfileGroupTitle());
+  EXPECT_TRUE(groups[2].tag.isEmpty());
   EXPECT_TRUE(library.groups(u"nothing-matches"_qs).isEmpty());
 
   const test::UiLanguage traditional("zh-TW");
   EXPECT_EQ(library.groups(QString()).last().title, convertToTraditionalChinese(u8("未分类")));
   EXPECT_EQ(sentenceHint(AnswerLength::standard), convertToTraditionalChinese(u8("3〜5 句")));
   EXPECT_EQ(toRaw(InterviewStage::final), u8("终面")) << "raw values are never converted";
+}
+
+// What the built-in items are called in each interface language.
+struct BuiltInNames {
+  const char* language;
+  const char* jobInterview;
+  const char* business;
+  const char* bilingual;
+  const char* generalTrack;  // the job-interview persona's first tag, "総合職"
+  const char* japanese;      // the second tag of every built-in, "日语"
+  const char* untagged;
+  const char* newProfile;
+};
+
+class BuiltInNamesTest : public ::testing::TestWithParam<BuiltInNames> {};
+
+TEST_P(BuiltInNamesTest, BuiltInsShowTheirNamesInTheInterfaceLanguageUntilRenamed) {
+  const BuiltInNames& row = GetParam();
+  const test::UiLanguage language(row.language);
+  const AssistProfile job = AssistProfile::jobInterviewPreset();
+  EXPECT_EQ(job.displayName(), u8(row.jobInterview));
+  EXPECT_EQ(AssistProfile::businessPreset().displayName(), u8(row.business));
+  EXPECT_EQ(AssistProfile::bilingualMeetingPreset().displayName(), u8(row.bilingual));
+  EXPECT_EQ(job.displayTag(u8("総合職")), u8(row.generalTrack));
+  EXPECT_EQ(job.displayTag(u8("日语")), u8(row.japanese));
+  // What is stored keeps its spelling.
+  EXPECT_EQ(job.name, u8("日本求职面试"));
+  EXPECT_EQ(job.toJson().value(u"name"_qs).toString(), u8("日本求职面试"));
+  EXPECT_EQ(job.toJson().value(u"tags"_qs).toArray().first().toString(), u8("総合職"));
+
+  // A renamed built-in shows the user's name; a persona of the user's with a built-in's name or
+  // tags is the user's, whatever it is called.
+  AssistProfile renamed = job;
+  renamed.name = u8("私の面接");
+  EXPECT_EQ(renamed.displayName(), u8("私の面接"));
+  AssistProfile lookalike = AssistProfile::blank(u8("日本求职面试"));
+  lookalike.tags = {u8("総合職")};
+  EXPECT_EQ(lookalike.displayName(), u8("日本求职面试"));
+  EXPECT_EQ(lookalike.displayTag(u8("総合職")), u8("総合職"));
+  EXPECT_EQ(job.displayTag(u8("営業")), u8("営業")) << "not one of this persona's seed tags";
+
+  AssistProfileLibrary library = AssistProfileLibrary::builtInDefault();
+  library.profiles.append(tagged("Z", {}));
+  const QList<AssistProfileLibrary::Group> groups = library.groups(QString());
+  ASSERT_FALSE(groups.isEmpty());
+  EXPECT_EQ(groups.first().title, u8(row.generalTrack));
+  EXPECT_EQ(groups.first().tag, u8("総合職"));
+  EXPECT_EQ(groups.last().title, u8(row.untagged));
+
+  AssistProfileLibrary added;
+  added.add(std::nullopt);
+  EXPECT_EQ(added.profiles.first().name, u8(row.newProfile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiveLanguages, BuiltInNamesTest,
+    ::testing::Values(BuiltInNames{"en-US", "Job interview in Japan",
+                                   "Japanese business / client talks", "Bilingual meetings",
+                                   "General track", "Japanese", "Untagged", "New profile"},
+                      BuiltInNames{"ko-KR", "일본 취업 면접", "일본 기업 비즈니스·고객 응대",
+                                   "이중 언어 회의", "종합직", "일본어", "미분류", "새 프로필"},
+                      BuiltInNames{"ja-JP", "日本での就職面接", "日系企業の商談・顧客対応",
+                                   "バイリンガル会議", "総合職", "日本語", "未分類",
+                                   "新しいプロフィール"},
+                      BuiltInNames{"zh-CN", "日本求职面试", "日企商务/客户沟通", "通用双语会议",
+                                   "総合職", "日语", "未分类", "新 Profile"},
+                      BuiltInNames{"zh-TW", "日本求職面試", "日企商務/客戶溝通", "通用雙語會議",
+                                   "総合職", "日語", "未分類", "新 Profile"}));
+
+TEST(AssistProfileTest, AUserTagSpelledLikeTheUntaggedGroupIsAGroupOfItsOwn) {
+  const test::UiLanguage english("en-US");
+  AssistProfileLibrary library;
+  library.profiles = {tagged("a", {}), tagged("b", {u"Untagged"_qs}), tagged("c", {u8("未分类")})};
+  const auto groups = library.groups(QString());
+  ASSERT_EQ(groups.size(), 3);
+  EXPECT_EQ(groups[0].tag, u"Untagged"_qs);
+  EXPECT_EQ(groups[1].title, u8("未分类"));
+  EXPECT_EQ(groups[2].title, u"Untagged"_qs);
+  EXPECT_TRUE(groups[2].tag.isEmpty());
+  EXPECT_EQ(groups[2].profiles.first().name, u"a"_qs);
+}
+
+TEST(AssistProfileTest, SearchFindsABuiltInByItsShownName) {
+  const test::UiLanguage english("en-US");
+  EXPECT_TRUE(AssistProfile::businessPreset().matches(u"client talks"_qs));
+  EXPECT_TRUE(AssistProfile::businessPreset().matches(u"sales"_qs));
+  EXPECT_TRUE(AssistProfile::businessPreset().matches(u8("日企商务")));
 }
 
 TEST(AssistProfileTest, AllTagsMostUsedFirstTiesByText) {
@@ -235,6 +326,7 @@ TEST(AssistProfileTest, NormalizedTags) {
 }
 
 TEST(AssistProfileTest, LibraryMutations) {
+  const test::UiLanguage chinese("zh-CN");
   AssistProfileLibrary library;
   library.add(std::nullopt);
   library.add(std::nullopt);

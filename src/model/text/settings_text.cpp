@@ -145,7 +145,8 @@ QString transcriptGroupTitle() {
 }
 
 QString aboutGroupTitle() {
-  return pick({.en = "About Orvane", .ko = "Orvane 정보", .ja = std::nullopt, .zh = "关于 Orvane"});
+  return pick(
+      {.en = "About Orvane", .ko = "Orvane 정보", .ja = "Orvane について", .zh = "关于 Orvane"});
 }
 
 QString shortcutsLabel() {

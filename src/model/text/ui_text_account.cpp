@@ -168,7 +168,7 @@ QString createNewAccount() {
   return pick({.en = "Create a new account",
                .ko = "새 계정 만들기",
                .ja = "新しいアカウントを作成",
-               .zh = "创建新账号"});
+               .zh = "新建账号"});
 }
 
 QString signInWithAccountNumber() {
@@ -205,7 +205,7 @@ QString recoveryCodePlaceholder() {
 QString signInWithEmail() {
   return pick({.en = "Sign in with email",
                .ko = "이메일로 로그인",
-               .ja = "メールでサインイン",
+               .ja = "メールでログイン",
                .zh = "用邮箱登录"});
 }
 
@@ -316,11 +316,11 @@ QString codeSentTo(const QString& address) {
 QString saveRecoveryCodeBeforeSignOut() {
   return pick({.en = "Save your recovery code before you sign out. Without it you can't get back "
                      "into this account.",
-               .ko = "로그아웃하기 전에 복구 코드를 저장하세요. 복구 코드가 없으면 이 계정에 다시 "
-                     "들어올 수 없습니다.",
-               .ja = "サインアウトする前にリカバリーコードを保存してください。コードがないと、この"
-                     "アカウントに戻れません。",
-               .zh = "退出登录前请先保存恢复码。没有它，就无法再回到这个账号。"});
+               .ko = "로그아웃하기 전에 복구 코드를 저장하세요. 없으면 이 계정으로 돌아올 수 "
+                     "없습니다.",
+               .ja = "ログアウトする前に復元コードを保存してください。ないとこのアカウントに戻れ"
+                     "ません。",
+               .zh = "退出前请先保存恢复码。没有它就登不回这个账号。"});
 }
 
 QString noRecoveryCodeCreateOne() {
@@ -328,24 +328,24 @@ QString noRecoveryCodeCreateOne() {
                      "first.",
                .ko = "이 컴퓨터에는 아직 복구 코드가 없습니다. 먼저 하나 만들어 안전하게 "
                      "보관하세요.",
-               .ja = "このコンピューターにはまだリカバリーコードがありません。先に作成して、大切に"
-                     "保管してください。",
+               .ja =
+                   "このコンピューターにはまだ復元コードがありません。先に作成して保管してください"
+                   "。",
                .zh = "这台电脑上还没有恢复码。请先创建一个并妥善保存。"});
 }
 
 QString recoveryCodeSavedCheckbox() {
   return pick({.en = "I've saved the recovery code somewhere safe",
-               .ko = "복구 코드를 안전한 곳에 저장했습니다",
-               .ja = "リカバリーコードを安全な場所に保存しました",
-               .zh = "我已把恢复码保存在安全的地方"});
+               .ko = "복구 코드를 다른 곳에 저장했습니다",
+               .ja = "復元コードを別の場所に保存しました",
+               .zh = "我已把恢复码保存在别处"});
 }
 
 QString signOutKeepsAccount() {
   return pick({.en = "Your account stays on the server. Sign back in any time with your recovery "
                      "code.",
                .ko = "계정은 서버에 남아 있습니다. 언제든 복구 코드로 다시 로그인할 수 있습니다.",
-               .ja = "アカウントはサーバーに残ります。リカバリーコードでいつでもサインインし直せ"
-                     "ます。",
+               .ja = "アカウントはサーバーに残ります。復元コードでいつでもログインし直せます。",
                .zh = "账号会保留在服务器上，随时可以用恢复码重新登录。"});
 }
 

@@ -65,9 +65,9 @@ QString tryAgain() {
 
 QString commercialTransactions() {
   return pick({.en = "Commercial transactions",
-               .ko = "전자상거래 고지",
-               .ja = "特定商取引法に基づく表記",
-               .zh = "商业交易说明"});
+               .ko = "특정상거래법",
+               .ja = "特定商取引法",
+               .zh = "特定商取引法"});
 }
 
 QString terms() { return pick({.en = "Terms", .ko = "이용약관", .ja = "利用規約", .zh = "条款"}); }

@@ -44,7 +44,7 @@ QString companyBankName(const QString& company) {
 }
 
 QString followUpContinues(const QString& question) {
-  return pick({.en = "Follow-up · continues 「" + question + "」",
+  return pick({.en = "Follow-up · continues “" + question + "”",
                .ko = "꼬리질문 · 앞 질문 「" + question + "」에 이어서",
                .ja = "深掘り · 前の質問「" + question + "」の続き",
                .zh = "追问 · 接上一题「" + question + "」"});
@@ -249,7 +249,7 @@ QString mergeIntoCompanyCard() {
 }
 
 QString mergeMinutesInto(const QString& company) {
-  return pick({.en = "Merge minutes into 「" + company + "」's company card",
+  return pick({.en = "Merge minutes into “" + company + "”'s company card",
                .ko = "회의록을 「" + company + "」 회사 카드에 합치기",
                .ja = "議事録を「" + company + "」の会社メモに統合",
                .zh = "把纪要并进「" + company + "」的公司速查卡"});
@@ -297,7 +297,7 @@ QString deleteCompanyEllipsis() {
 }
 
 QString deleteCompanyQuestion(const QString& company) {
-  return pick({.en = "Delete 「" + company + "」?",
+  return pick({.en = "Delete “" + company + "”?",
                .ko = "「" + company + "」을(를) 삭제할까요?",
                .ja = "「" + company + "」を削除しますか？",
                .zh = "删除「" + company + "」？"});
@@ -312,10 +312,11 @@ QString movedToTrashList() {
 
 QString bankFileSummary(qint64 questionCount) {
   const QString n = number(questionCount);
-  return pick({.en = "Question bank: 1 file, " + n + " questions",
-               .ko = "질문집: 파일 1개, " + n + "문항",
-               .ja = "質問集：1 ファイル、" + n + " 問",
-               .zh = "题库：1 个文件，" + n + " 题"});
+  return pick(
+      {.en = "Question bank: 1 file, " + ui_text::count(questionCount, "question", "questions"),
+       .ko = "질문집: 파일 1개, " + n + "문항",
+       .ja = "質問集：1 ファイル、" + n + " 問",
+       .zh = "题库：1 个文件，" + n + " 题"});
 }
 
 QString briefingRecordsSummary(qint64 count) {
@@ -368,7 +369,7 @@ QString companyOnlyInGeneralBank() {
 }
 
 QString movedToTrash(const QString& company) {
-  return pick({.en = "Moved 「" + company + "」 to the Trash.",
+  return pick({.en = "Moved “" + company + "” to the Trash.",
                .ko = "「" + company + "」을(를) 휴지통으로 옮겼어요.",
                .ja = "「" + company + "」をゴミ箱に移しました。",
                .zh = "已把「" + company + "」移到回收站。"});

@@ -34,7 +34,7 @@ QString bankSectionQuickCard() {
 }
 
 QString bankSectionReverse() {
-  return pick({.en = "逆質問 (your questions)", .ko = "역질문", .ja = "逆質問", .zh = "逆質問"});
+  return pick({.en = "Reverse questions", .ko = "역질문", .ja = "逆質問", .zh = "逆質問"});
 }
 
 QString bankFixUnwrappedCodeFence() {
@@ -53,21 +53,21 @@ QString bankFixFullWidthHeadingMark() {
 }
 
 QString bankFixTakenAsQuickCard(const QString& title) {
-  return pick({.en = "Took 「" + title + "」 as the company card",
+  return pick({.en = "Took “" + title + "” as the company card",
                .ko = "「" + title + "」을(를) 회사 요약 카드로 봤습니다",
                .ja = "「" + title + "」を会社クイックカードとして扱いました",
                .zh = "「" + title + "」当作公司速查卡"});
 }
 
 QString bankFixTakenAsReverse(const QString& title) {
-  return pick({.en = "Took 「" + title + "」 as the 逆質問 section",
+  return pick({.en = "Took “" + title + "” as the reverse questions (## 逆質問)",
                .ko = "「" + title + "」을(를) 역질문(逆質問)으로 봤습니다",
                .ja = "「" + title + "」を逆質問として扱いました",
                .zh = "「" + title + "」当作逆質問"});
 }
 
 QString bankFixMergedIntoQuickCard(const QString& title) {
-  return pick({.en = "Merged 「" + title + "」 into the company card",
+  return pick({.en = "Merged “" + title + "” into the company card",
                .ko = "「" + title + "」을(를) 회사 요약 카드에 합쳤습니다",
                .ja = "「" + title + "」を会社クイックカードにまとめました",
                .zh = "「" + title + "」并进公司速查卡"});
@@ -81,14 +81,14 @@ QString bankFixQuestionLines() {
 }
 
 QString bankFixPointsLabel() {
-  return pick({.en = "Unified the 「答题要点」 (answer points) label",
+  return pick({.en = "Unified the “答题要点” (answer points) label",
                .ko = "「答题要点」(답변 요점) 표기를 통일했습니다",
                .ja = "「答题要点」（回答のポイント）の書き方を揃えました",
                .zh = "「答题要点」的写法统一了"});
 }
 
 QString bankFixInlineAnswers() {
-  return pick({.en = "Turned answers starting with 「A：/回答：」 into > quotes",
+  return pick({.en = "Turned answers starting with “A：/回答：” into > quotes",
                .ko = "「A：/回答：」로 시작하는 답변을 > 인용으로 바꿨습니다",
                .ja = "「A：/回答：」で始まる回答を > の引用に直しました",
                .zh = "「A：/回答：」开头的回答改成了 > 引用"});
@@ -109,15 +109,15 @@ QString bankFixConfirmationMarkers() {
 }
 
 QString bankCompanyHasSlashOrColon(const QString& company) {
-  return pick({.en = "The company name 「" + company + "」 cannot contain / or :",
+  return pick({.en = "The company name “" + company + "” cannot contain / or :",
                .ko = "회사 이름 「" + company + "」에는 / 나 : 를 쓸 수 없습니다",
                .ja = "会社名「" + company + "」に / や : は使えません",
                .zh = "公司名「" + company + "」里不能有 / 或 :"});
 }
 
 QString bankCompanyNotAFileName(const QString& company) {
-  return pick({.en = "The company name 「" + company +
-                     "」 cannot be a file name: it may not start with a dot, hold line breaks or "
+  return pick({.en = "The company name “" + company +
+                     "” cannot be a file name: it may not start with a dot, hold line breaks or "
                      "control characters, or be longer than 80 characters (200 bytes)",
                .ko = "회사 이름 「" + company +
                      "」은(는) 파일 이름으로 쓸 수 없습니다. 점으로 시작하거나 줄바꿈·제어 문자를 "
@@ -131,7 +131,7 @@ QString bankCompanyNotAFileName(const QString& company) {
 }
 
 QString bankNoCompanyName() {
-  return pick({.en = "No company name: enter one above, or have the AI write 「# Company 题库」 on "
+  return pick({.en = "No company name: enter one above, or have the AI write “# Company 题库” on "
                      "its first line",
                .ko = "회사 이름이 없습니다. 위에 회사 이름을 입력하거나, AI에게 첫 줄에 「# 회사명 "
                      "题库」라고 쓰게 하세요",
@@ -165,9 +165,8 @@ QString bankNoQuestionsFormat() {
 }
 
 QString bankNoQuickCard() {
-  return pick({.en =
-                   "No 「## 公司速查卡」 (company card): the notch will show no company highlights "
-                   "during the interview",
+  return pick({.en = "No “## 公司速查卡” (company card): the notch will show no company highlights "
+                     "during the interview",
                .ko = "「## 公司速查卡」(회사 요약 카드)가 없습니다. 면접 중 노치에 회사 포인트가 "
                      "표시되지 않습니다",
                .ja = "「## 公司速查卡」（会社クイックカード）がありません。面接中、ノッチに会社の"
@@ -177,7 +176,7 @@ QString bankNoQuickCard() {
 
 QString bankNoReverseQuestions() {
   return pickUnconverted(
-      {.en = "No 「## 逆質問」: when asked 「何か質問はありますか」 only generic questions will be "
+      {.en = "No “## 逆質問”: when asked “何か質問はありますか” only generic questions will be "
              "offered",
        .ko = "「## 逆質問」가 없습니다. 「何か質問はありますか」라는 질문을 받으면 일반적인 "
              "역질문만 나옵니다",
@@ -187,7 +186,7 @@ QString bankNoReverseQuestions() {
 }
 
 QString bankNoAnswer(const QString& excerpt) {
-  return pick({.en = "「" + excerpt + "」 has no answer",
+  return pick({.en = "“" + excerpt + "” has no answer",
                .ko = "「" + excerpt + "」에 답변이 없습니다",
                .ja = "「" + excerpt + "」に回答がありません",
                .zh = "「" + excerpt + "」没有回答"});
@@ -195,8 +194,8 @@ QString bankNoAnswer(const QString& excerpt) {
 
 QString bankPlainFormAnswer(const QString& excerpt) {
   return pickUnconverted(
-      {.en = "The answer to 「" + excerpt +
-             "」 reads like である体／だ体; in an interview です・ます体 is better",
+      {.en = "The answer to “" + excerpt +
+             "” reads like である体／だ体; in an interview です・ます体 is better",
        .ko = "「" + excerpt +
              "」의 답변이 である体／だ体 같습니다. 면접에서는 です・ます体를 "
              "권합니다",
@@ -207,8 +206,8 @@ QString bankPlainFormAnswer(const QString& excerpt) {
 }
 
 QString bankNoPoints(const QString& excerpt) {
-  return pick({.en = "「" + excerpt +
-                     "」 has no 「答题要点：」 (answer points); the notch shows only "
+  return pick({.en = "“" + excerpt +
+                     "” has no “答题要点：” (answer points); the notch shows only "
                      "the answer's keywords",
                .ko = "「" + excerpt +
                      "」에 「答题要点：」(답변 요점)가 없습니다. 노치에는 답변의 "
@@ -220,7 +219,7 @@ QString bankNoPoints(const QString& excerpt) {
 }
 
 QString bankDuplicateQuestion(const QString& excerpt) {
-  return pick({.en = "「" + excerpt + "」 repeats an earlier question",
+  return pick({.en = "“" + excerpt + "” repeats an earlier question",
                .ko = "「" + excerpt + "」은(는) 앞의 질문과 중복됩니다",
                .ja = "「" + excerpt + "」は前の質問と重複しています",
                .zh = "「" + excerpt + "」和前面的题重复了"});
@@ -232,7 +231,7 @@ QString bankMergeWouldDropContent(qint64 kept, qint64 original) {
   return pick(
       {.en = "The existing bank file is written in an unusual way: merging would keep only " + k +
              " of its " + o +
-             " questions, so nothing was merged. Choose 「Overwrite」 (the old file is backed up "
+             " questions, so nothing was merged. Choose “Overwrite” (the old file is backed up "
              "to 题库/备份/), or merge by hand in the file.",
        .ko = "기존 질문집 파일의 형식이 특이해서 병합하면 " + o + "개 질문 중 " + k +
              "개만 남습니다. 그래서 병합하지 않았습니다. 「덮어쓰기」를 고르거나(이전 파일은 "
@@ -263,7 +262,7 @@ QString bankSavedFileUnreadable() {
 QString bankExistingFileUnreadableNoMerge() {
   return pick(
       {.en = "The existing bank file cannot be read as UTF-8 text, so nothing was merged. "
-             "Choose 「Overwrite」 (the old file is backed up unchanged to 题库/备份/), or "
+             "Choose “Overwrite” (the old file is backed up unchanged to 题库/备份/), or "
              "save the file as UTF-8 first.",
        .ko = "기존 질문집 파일을 UTF-8 텍스트로 읽을 수 없어 병합하지 않았습니다. "
              "「덮어쓰기」를 고르거나(이전 파일은 그대로 题库/备份/에 백업됩니다) 먼저 "

@@ -34,7 +34,7 @@ QString notARegularFile() {
 
 QString bankSavedMessage(qint64 count, const QString& company) {
   const QString file = QString::fromUtf8("题库/") + company + QStringLiteral(".md");
-  return pick({.en = "Saved " + number(count) + " questions to " + file,
+  return pick({.en = "Saved " + ui_text::count(count, "question", "questions") + " to " + file,
                .ko = number(count) + "문항을 " + file + "에 저장했습니다",
                .ja = number(count) + " 問を " + file + " に保存しました",
                .zh = "已保存 " + number(count) + " 题到 " + file});
@@ -94,8 +94,10 @@ QString customBankTargetCompany() {
 }
 
 QString customBankPromptCompanyPlaceholder() {
-  // Shown as written in every language.
-  return QString::fromUtf8("例如：ミライ物流テック（不填就让 AI 问你）");
+  return pick({.en = "e.g. ミライ物流テック (leave empty and the AI asks you)",
+               .ko = "예: ミライ物流テック(비워 두면 AI가 물어봅니다)",
+               .ja = "例：ミライ物流テック（空欄なら AI が聞きます）",
+               .zh = "例如：ミライ物流テック（不填就让 AI 问你）"});
 }
 
 QString customBankCopyPrompt() {
@@ -130,7 +132,7 @@ QString customBankCompanyName() {
 }
 
 QString customBankImportCompanyPlaceholder() {
-  return pick({.en = "Leave empty to use the bank's first line 「# Company 题库」",
+  return pick({.en = "Leave empty to use the bank's first line “# Company 题库”",
                .ko = "비워 두면 첫 줄 「# 회사명 题库」을 씁니다",
                .ja = "空欄なら質問集の 1 行目「# 会社名 题库」を使います",
                .zh = "留空就用题库第一行「# 公司名 题库」"});
@@ -152,12 +154,15 @@ QString customBankEditorPlaceholder() {
                .zh = "把 AI 给的题库粘贴到这里，或把 .md / .txt 文件拖进来"});
 }
 
-QString customBankQuestionsLabel() {
-  return pick({.en = "questions", .ko = "문항", .ja = "問", .zh = "题"});
+QString customBankQuestionsLabel(qint64 count) {
+  return pick({.en = count == 1 ? "question" : "questions", .ko = "문항", .ja = "問", .zh = "题"});
 }
 
-QString customBankReverseLabel() {
-  return pick({.en = "逆質問", .ko = "개 역질문", .ja = "個の逆質問", .zh = "个逆質問"});
+QString customBankReverseLabel(qint64 count) {
+  return pick({.en = count == 1 ? "reverse question" : "reverse questions",
+               .ko = "개 역질문",
+               .ja = "個の逆質問",
+               .zh = "个逆質問"});
 }
 
 QString customBankQuickCardLabel() {
@@ -172,10 +177,8 @@ QString customBankYes() { return pick({.en = "With", .ko = "있음", .ja = "あ�
 QString customBankNo() { return pick({.en = "No", .ko = "없음", .ja = "なし", .zh = "无"}); }
 
 QString customBankToConfirmLabel() {
-  return pick({.en = "with 【要確認】",
-               .ko = "문항에 【要確認】",
-               .ja = "問に【要確認】",
-               .zh = "题带【要確認】"});
+  return pick(
+      {.en = "to confirm", .ko = "문항 확인 필요", .ja = "問に【要確認】", .zh = "题待确认"});
 }
 
 QString customBankNoIssues() {
@@ -193,10 +196,11 @@ QString customBankFixedPrefix(const QString& message) {
 }
 
 QString customBankExisting(const QString& company, qint64 count) {
-  return pick({.en = "「" + company + "」 already has " + number(count) + " questions",
-               .ko = "「" + company + "」에 이미 " + number(count) + "문항이 있습니다",
-               .ja = "「" + company + "」にはすでに " + number(count) + " 問あります",
-               .zh = "「" + company + "」已有 " + number(count) + " 题"});
+  return pick(
+      {.en = "“" + company + "” already has " + ui_text::count(count, "question", "questions"),
+       .ko = "「" + company + "」에 이미 " + number(count) + "문항이 있습니다",
+       .ja = "「" + company + "」にはすでに " + number(count) + " 問あります",
+       .zh = "「" + company + "」已有 " + number(count) + " 题"});
 }
 
 QString customBankModeMerge() {
@@ -310,14 +314,28 @@ QString bankPageToConfirm() {
   return pick({.en = "To confirm", .ko = "확인 필요", .ja = "要確認", .zh = "需确认"});
 }
 
+std::optional<QString> bankPageSubtitle(const QString& heading) {
+  if (heading == QString::fromUtf8("招聘要求")) {
+    return pick({.en = "Job requirements", .ko = "채용 요건", .ja = "募集要項", .zh = "招聘要求"});
+  }
+  if (heading == QString::fromUtf8("说明会记录")) {
+    return pick(
+        {.en = "Briefing notes", .ko = "설명회 기록", .ja = "説明会メモ", .zh = "说明会记录"});
+  }
+  if (heading == QString::fromUtf8("备注")) {
+    return pick({.en = "Notes", .ko = "메모", .ja = "メモ", .zh = "备注"});
+  }
+  return std::nullopt;
+}
+
 QString bankPageReverse() {
-  return pick({.en = "逆質問", .ko = "역질문", .ja = "逆質問", .zh = "逆質問"});
+  return pick({.en = "Reverse questions", .ko = "역질문", .ja = "逆質問", .zh = "逆質問"});
 }
 
 QString bankPageNoNotes(const QString& company) {
   const QString file = QString::fromUtf8("题库/") + company + QStringLiteral(".md");
   return pick(
-      {.en = "This company has no quick notes yet. Add them under 「各社速记」 in the general "
+      {.en = "This company has no quick notes yet. Add them under “各社速记” in the general "
              "bank or in " +
              file + " and they show here.",
        .ko = "이 회사의 요약 메모가 아직 없습니다. 공통 질문 은행의 「各社速记」나 " + file +

@@ -4,6 +4,7 @@
 // page.
 
 #include <QString>
+#include <optional>
 
 namespace orvane::UIText {
 
@@ -31,8 +32,8 @@ QString customBankImportCompanyPlaceholder();
 QString customBankChooseFile();
 QString customBankCheck();
 QString customBankEditorPlaceholder();
-QString customBankQuestionsLabel();
-QString customBankReverseLabel();
+QString customBankQuestionsLabel(qint64 count);
+QString customBankReverseLabel(qint64 count);
 QString customBankQuickCardLabel();
 QString customBankYes();
 QString customBankNo();
@@ -62,6 +63,9 @@ QString bankPageHighlights();
 QString bankPageBusiness();
 QString bankPageToConfirm();
 QString bankPageReverse();
+// The company file's own section headings ("招聘要求", "说明会记录", "备注") in the interface
+// language; nullopt for any other heading.
+std::optional<QString> bankPageSubtitle(const QString& heading);
 QString bankPageNoNotes(const QString& company);
 QString bankPageEntries();
 QString bankPageNoCompanyEntries();

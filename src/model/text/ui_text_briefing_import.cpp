@@ -203,8 +203,9 @@ QString importNothingToImport() {
 }
 
 QString importSummary(qint64 files, qint64 characters) {
-  return pick({.en = "Transcribed: " + number(files) + " files · " + number(characters) +
-                     " characters. Fill in the details, then save as one briefing.",
+  return pick({.en = "Transcribed: " + ui_text::count(files, "file", "files") + " · " +
+                     ui_text::count(characters, "character", "characters") +
+                     ". Fill in the details, then save as one briefing.",
                .ko = "받아쓰기 완료: 파일 " + number(files) + "개 · " + number(characters) +
                      "자. 정보를 채운 뒤 설명회 한 건으로 저장하세요.",
                .ja = "文字起こし完了：" + number(files) + " ファイル · " + number(characters) +

@@ -111,7 +111,7 @@ QString deleteRecordTitle() {
 QString deleteRecordWarning(const QString& company, const QString& date) {
   const QString subject = "「" + company + "」" + date;
   return pick(
-      {.en = subject +
+      {.en = "“" + company + "”, " + date +
              " — its transcript and minutes will be deleted from this computer and cannot "
              "be restored. Exported files are not affected.",
        .ko = subject +

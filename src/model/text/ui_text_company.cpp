@@ -86,7 +86,7 @@ QString noBriefingsYet() {
 
 QString briefingCountLine(qint64 count, const QString& lastActivity) {
   const QString n = number(count);
-  return pick({.en = n + " briefing(s) · " + lastActivity,
+  return pick({.en = ui_text::count(count, "briefing", "briefings") + " · " + lastActivity,
                .ko = "설명회 " + n + "회 · " + lastActivity,
                .ja = "説明会 " + n + " 回 · " + lastActivity,
                .zh = n + " 场说明会 · " + lastActivity});
@@ -96,16 +96,16 @@ QString briefingCountLine(qint64 count, const QString& lastActivity) {
 
 QString readyWhenYouAre() {
   return pick({.en = "Ready when you are",
-               .ko = "준비되면 시작하세요",
-               .ja = "準備ができたら始めましょう",
-               .zh = "准备好就开始吧"});
+               .ko = "준비되면 시작",
+               .ja = "準備ができたら開始",
+               .zh = "准备好就开始"});
 }
 
 QString pickCompanyAndProfile() {
   return pick({.en = "Pick a company and a profile; answers follow them.",
-               .ko = "회사와 프로필을 고르세요. 답변은 그에 맞춰 만들어집니다.",
-               .ja = "企業とプロフィールを選んでください。回答はそれに沿って作られます。",
-               .zh = "选好公司和个人资料，回答会按它们来。"});
+               .ko = "회사와 프로필을 고르면 답변이 그에 맞춰집니다.",
+               .ja = "企業とプロフィールを選ぶと、回答はそれに沿います。",
+               .zh = "选好公司和人设，回答会照着它们写。"});
 }
 
 QString generalNoCompany() {
@@ -151,14 +151,16 @@ QString answersShowIn(const QString& place) {
 
 QString noSavedReviews() {
   return pick({.en = "No saved reviews yet.",
-               .ko = "아직 저장된 복기가 없습니다.",
-               .ja = "保存した振り返りはまだありません。",
+               .ko = "저장된 복기가 아직 없습니다.",
+               .ja = "保存された振り返りはまだありません。",
                .zh = "还没有保存的复盘。"});
 }
 
 QString allTranscripts() {
-  return pick(
-      {.en = "All transcripts", .ko = "전체 전사", .ja = "すべての文字起こし", .zh = "全部转写"});
+  return pick({.en = "All transcripts",
+               .ko = "모든 자막 기록",
+               .ja = "すべての文字起こし",
+               .zh = "全部字幕记录"});
 }
 
 QString showInFinder() {

@@ -23,7 +23,8 @@ QString debriefMissingChip(qint64 count) {
 
 QString debriefLineCount(qint64 count) {
   const QString n = number(count);
-  return pick({.en = "From " + n + " caption lines of this session, saved automatically",
+  return pick({.en = "From " + ui_text::count(count, "caption line", "caption lines") +
+                     " of this session, saved automatically",
                .ko = "이번 세션 자막 " + n + "줄 기준, 자동 저장",
                .ja = "このセッションの字幕 " + n + " 行から作成、自動保存",
                .zh = "基于本场 " + n + " 段字幕，自动存盘"});
@@ -333,7 +334,8 @@ QString debriefShowMarkdownSource() {
 
 QString debriefCopiedSelected(qint64 count) {
   const QString n = number(count);
-  return pick({.en = "Copied " + n + " missing questions as Obsidian Markdown",
+  return pick({.en = "Copied " + ui_text::count(count, "missing question", "missing questions") +
+                     " as Obsidian Markdown",
                .ko = "누락 질문 " + n + "개를 Obsidian Markdown으로 복사했습니다",
                .ja = "不足の質問 " + n + " 件を Obsidian Markdown でコピーしました",
                .zh = "已复制 " + n + " 条缺失题 Obsidian Markdown"});

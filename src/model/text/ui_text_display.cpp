@@ -39,27 +39,27 @@ QString answerDisplayModeDescription(AnswerDisplayMode mode) {
     case AnswerDisplayMode::notch:
       return pick({.en = "Right under the camera at the top of the screen — the most natural "
                          "place to look.",
-                   .ko = "화면 맨 위, 카메라 바로 아래 — 가장 자연스럽게 시선이 가는 곳입니다.",
-                   .ja = "画面上部のカメラのすぐ下。いちばん自然に目が向く場所です。",
-                   .zh = "屏幕顶部、摄像头正下方——视线最自然的位置。"});
+                   .ko = "화면 위 카메라 바로 아래. 시선이 가장 자연스럽습니다.",
+                   .ja = "画面上部のカメラのすぐ下。視線がいちばん自然です。",
+                   .zh = "贴着屏幕顶部的摄像头位置，看稿时眼睛最自然。"});
     case AnswerDisplayMode::window:
       return pick({.en = "A window: drag its edges to resize and put it anywhere (bottom or "
                          "sides too); it remembers.",
-                   .ko = "창으로 띄웁니다. 가장자리를 끌어 크기를 바꾸고 어디에든(아래나 옆에도) "
-                         "둘 수 있으며, 그 위치를 기억합니다.",
-                   .ja = "ウインドウで表示します。端をドラッグしてサイズを変え、どこにでも（下や"
-                         "横にも）置けます。位置は記憶されます。",
-                   .zh = "独立窗口：拖动边缘调整大小，可放在任意位置（底部或两侧也行），会记住"
-                         "位置。"});
+                   .ko = "창. 가장자리를 끌어 크기를 바꾸고 어디든(아래나 양옆도) 둘 수 있으며 "
+                         "기억합니다.",
+                   .ja = "ウインドウ。端をドラッグして大きさを変え、好きな場所（下や左右も）に"
+                         "置けます。位置と大きさは記憶します。",
+                   .zh = "一个窗口，拖边缘改大小、拖到屏幕任何位置（也可以放到底部或两侧），"
+                         "会记住。"});
     case AnswerDisplayMode::captionBar:
       return pick({.en = "A see-through strip like video subtitles: original and translation, "
                          "newest at the bottom. Drag to move, drag the edges to resize.",
-                   .ko = "영상 자막처럼 비치는 띠: 원문과 번역, 최신 내용이 맨 아래에 옵니다. "
-                         "끌어서 옮기고, 가장자리를 끌어 크기를 바꿉니다.",
-                   .ja = "動画の字幕のような半透明の帯。原文と翻訳を表示し、新しい行ほど下に"
-                         "出ます。ドラッグで移動、端をドラッグでサイズ変更。",
-                   .zh = "像视频字幕一样的半透明条：原文和译文，最新的在最下面。拖动可移动，拖动"
-                         "边缘可调整大小。"});
+                   .ko = "영상 자막 같은 반투명 바. 원문과 번역, 최신 문장이 맨 아래. 끌어서 "
+                         "옮기고 가장자리로 크기를 바꿉니다.",
+                   .ja = "動画の字幕のような半透明バー。原文と訳文、最新の文がいちばん下。"
+                         "ドラッグで移動、端で大きさを変えられます。",
+                   .zh = "像视频字幕一样的半透明条：原文和译文，最新一句在最下面。可以拖动、"
+                         "拖边缘改大小。"});
   }
   return {};
 }

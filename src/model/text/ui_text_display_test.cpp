@@ -168,15 +168,14 @@ TEST(UITextDisplayTest, ShortTitlesAndDescriptionsOfTheAnswerPlaces) {
       {kEnglish, description(Mode::captionBar),
        "A see-through strip like video subtitles: original and translation, newest at the "
        "bottom. Drag to move, drag the edges to resize."},
-      {kJapanese, description(Mode::notch),
-       "画面上部のカメラのすぐ下。いちばん自然に目が向く場所です。"},
+      {kJapanese, description(Mode::notch), "画面上部のカメラのすぐ下。視線がいちばん自然です。"},
       {kSimplified, description(Mode::window),
-       "独立窗口：拖动边缘调整大小，可放在任意位置（底部或两侧也行），会记住位置。"},
+       "一个窗口，拖边缘改大小、拖到屏幕任何位置（也可以放到底部或两侧），会记住。"},
       {kTraditional, description(Mode::window),
-       "獨立視窗：拖動邊緣調整大小，可放在任意位置（底部或兩側也行），會記住位置。"},
+       "一個視窗，拖邊緣改大小、拖到螢幕任何位置（也可以放到底部或兩側），會記住。"},
       {kKorean, description(Mode::captionBar),
-       "영상 자막처럼 비치는 띠: 원문과 번역, 최신 내용이 맨 아래에 옵니다. 끌어서 옮기고, "
-       "가장자리를 끌어 크기를 바꿉니다."},
+       "영상 자막 같은 반투명 바. 원문과 번역, 최신 문장이 맨 아래. 끌어서 옮기고 가장자리로 "
+       "크기를 바꿉니다."},
   };
   for (const Expected& c : cases) {
     EXPECT_EQ(in(c.tag, c.text), QString::fromUtf8(c.expected)) << c.tag << " " << c.expected;

@@ -30,7 +30,7 @@ TEST(UiTextProfilesTest, ChineseOnlyTextsAreConvertedAsAWhole) {
   {
     const test::UiLanguage language("ja-JP");
     EXPECT_EQ(UIText::profileSaveFailed(u8("/a: 没有权限")), u8("Profile 保存失败：/a: 没有权限"));
-    EXPECT_EQ(UIText::untaggedProfileGroupTitle(), u8("未分类"));
+    EXPECT_EQ(UIText::untaggedProfileGroupTitle(), u8("未分類")) << "worded in Japanese";
     EXPECT_EQ(UIText::shortAnswerSentenceHint(), u8("2〜3 句"));
   }
   const test::UiLanguage language("zh-TW");

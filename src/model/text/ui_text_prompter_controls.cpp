@@ -49,7 +49,7 @@ QString prompterEmptyBank() {
 
 QString prompterBankCount(int entries) {
   const QString n = ui_text::number(entries);
-  return pick({.en = "Bank · " + n + " questions",
+  return pick({.en = "Bank · " + ui_text::count(entries, "question", "questions"),
                .ko = "질문 은행 · " + n + "문항",
                .ja = "質問集 · " + n + "問",
                .zh = "题库 · " + n + " 题"});

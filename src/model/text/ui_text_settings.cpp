@@ -142,7 +142,8 @@ QString settingsSectionSubtitle(SettingsSection section) {
 
 QString resumeAddedText(qint64 count) {
   const QString n = ui_text::number(count);
-  return pick({.en = "Résumé added (" + n + " characters). Answers will use it.",
+  return pick({.en = "Résumé added (" + ui_text::count(count, "character", "characters") +
+                     "). Answers will use it.",
                .ko = "이력서를 읽었습니다(" + n + "자). 답변에 참고합니다.",
                .ja = "履歴書を読み込みました（" + n + " 文字）。回答の参考にします。",
                .zh = "已读入简历，共 " + n + " 字。回答会参考它。"});
@@ -150,15 +151,16 @@ QString resumeAddedText(qint64 count) {
 
 QString resumeFileReadText(const QString& fileName, qint64 count) {
   const QString n = ui_text::number(count);
-  return pick({.en = "Read “" + fileName + "” (" + n + " characters).",
-               .ko = "“" + fileName + "”을(를) 읽었습니다(" + n + "자).",
-               .ja = "「" + fileName + "」を読み取りました（" + n + " 文字）。",
-               .zh = "已读取「" + fileName + "」，共 " + n + " 字。"});
+  return pick(
+      {.en = "Read “" + fileName + "” (" + ui_text::count(count, "character", "characters") + ").",
+       .ko = "“" + fileName + "”을(를) 읽었습니다(" + n + "자).",
+       .ja = "「" + fileName + "」を読み取りました（" + n + " 文字）。",
+       .zh = "已读取「" + fileName + "」，共 " + n + " 字。"});
 }
 
 QString resumeFileReadShortText(const QString& fileName, qint64 count) {
   const QString n = ui_text::number(count);
-  return pick({.en = "Read “" + fileName + "”, " + n + " characters",
+  return pick({.en = "Read “" + fileName + "”, " + ui_text::count(count, "character", "characters"),
                .ko = "“" + fileName + "” 읽음, " + n + "자",
                .ja = "「" + fileName + "」を読み取り（" + n + " 文字）",
                .zh = "已读取「" + fileName + "」，" + n + " 字"});
@@ -203,16 +205,16 @@ QString resumeCannotOpenFileText() {
 
 QString resumeReadFailedText() {
   return pick({.en = "Couldn't read it. Try another file, or just write a sentence.",
-               .ko = "읽지 못했습니다. 다른 파일을 쓰거나 한 문장만 적어 주세요.",
-               .ja = "読み取れませんでした。別のファイルを試すか、一文だけ書いてください。",
-               .zh = "没能读取。换个文件试试，或者直接写一句话。"});
+               .ko = "읽지 못했습니다. 다른 파일을 쓰거나 한 줄을 입력하세요.",
+               .ja = "読み取りに失敗しました。別のファイルを使うか、ひとこと入力してください。",
+               .zh = "读取失败，请换一个文件，或者直接写一句话。"});
 }
 
 QString languagesLockedWhileListeningText() {
   return pick({.en = "Can't change languages while listening. Stop first, then change.",
-               .ko = "듣는 중에는 언어를 바꿀 수 없습니다. 먼저 멈춘 뒤 바꿔 주세요.",
-               .ja = "聞き取り中は言語を変えられません。先に停止してから変えてください。",
-               .zh = "收听中不能更改语言。请先停止，再更改。"});
+               .ko = "듣는 중에는 언어를 바꿀 수 없습니다. 먼저 중지하세요.",
+               .ja = "収音中は言語を変えられません。停止してから変更してください。",
+               .zh = "正在收音时不能改语言。先点停止，再改。"});
 }
 
 QString sourceLanguageHintText() {
@@ -232,23 +234,23 @@ QString targetLanguageHintText() {
 
 QString captionPreviewTitleText() {
   return pick({.en = "What captions look like",
-               .ko = "자막은 이렇게 보입니다",
-               .ja = "字幕の見え方",
-               .zh = "字幕的样子"});
+               .ko = "자막 미리보기",
+               .ja = "字幕のイメージ",
+               .zh = "字幕大概这样"});
 }
 
 QString captionPreviewHintText() {
   return pick({.en = "Big text is your language; small text is what they actually said.",
-               .ko = "큰 글자는 내 언어, 작은 글자는 상대가 실제로 한 말입니다.",
-               .ja = "大きい文字はあなたの言語、小さい文字は相手が実際に話した言葉です。",
-               .zh = "大字是你的语言，小字是对方的原话。"});
+               .ko = "큰 글자는 내가 읽을 언어, 작은 글자는 상대의 원문입니다.",
+               .ja = "大きい字が読みたい言語、小さい字が相手の原文です。",
+               .zh = "大字是你看的语言，小字是对方说的原话。"});
 }
 
 QString noResumeYetText() {
   return pick({.en = "No résumé yet. Upload one and answers will sound more like you.",
                .ko = "아직 이력서가 없습니다. 올리면 답변이 더 나다워집니다.",
-               .ja = "履歴書はまだありません。アップロードすると回答があなたらしくなります。",
-               .zh = "还没有简历。上传后，回答会更像你。"});
+               .ja = "履歴書はまだありません。アップロードすると、回答があなたらしくなります。",
+               .zh = "还没有简历。上传简历后，回答会更像你。"});
 }
 
 QString profileIdentityHintText() {
@@ -639,20 +641,20 @@ QString onlineCorrectionHintText() {
 
 QString answerTimingTitleText() {
   return pick({.en = "When to write answers",
-               .ko = "답변을 쓸 때",
-               .ja = "回答を書くタイミング",
-               .zh = "何时写回答"});
+               .ko = "답변을 만드는 시점",
+               .ja = "回答を作るタイミング",
+               .zh = "回答什么时候写"});
 }
 
 QString answerTimingHintText() {
   return pick(
       {.en = "“Auto”: the answer is ready as soon as they finish asking. “Tap”: shows matching "
              "questions first; the answer is written when you tap Generate.",
-       .ko = "“자동”: 질문이 끝나자마자 답변이 준비됩니다. “탭”: 맞는 질문을 먼저 보여 주고, "
-             "생성을 누르면 답변을 씁니다.",
-       .ja = "「自動」：質問が終わるとすぐに回答ができます。「タップ」：合う質問を先に出し、「生成"
-             "」を押すと回答を書きます。",
-       .zh = "“自动”：对方一问完，回答就准备好。“点按”：先显示匹配的问题，点“生成”时再写回答。"});
+       .ko = "‘자동’: 상대가 질문을 마치면 바로 답변을 씁니다. ‘탭’: 관련 질문만 먼저 보이고 "
+             "‘답변 생성’을 누르면 씁니다.",
+       .ja = "「自動」：相手が質問し終えるとすぐ回答を作成。「タップ」：関連する質問だけ表示し、"
+             "「回答を生成」を押すと作成。",
+       .zh = "「自动」：对方一问完就写好回答。「点击」：先只显示相关题目，你点「生成回答」才写。"});
 }
 
 QString troubleshootingNoteText() {
@@ -684,9 +686,9 @@ QString aiAnswersNoteText() {
 
 QString legalLinksText() {
   return pick({.en = "Commercial transactions · Terms · Privacy",
-               .ko = "특정 상거래법 표기 · 이용약관 · 개인정보",
-               .ja = "特定商取引法に基づく表記 · 利用規約 · プライバシー",
-               .zh = "商业交易说明 · 条款 · 隐私"});
+               .ko = "특정상거래법 · 이용약관 · 개인정보",
+               .ja = "特定商取引法 · 利用規約 · プライバシー",
+               .zh = "特定商取引法 · 条款 · 隐私"});
 }
 
 QString dataLocationTitleText() {

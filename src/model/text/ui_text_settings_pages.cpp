@@ -78,7 +78,7 @@ QString answerTimingAutoText() {
 
 // Worded like the timing row's explanation, which names this option.
 QString answerTimingTapText() {
-  return pick({.en = "Tap", .ko = "탭", .ja = "タップ", .zh = "点按"});
+  return pick({.en = "Tap", .ko = "탭", .ja = "タップ", .zh = "点击"});
 }
 
 QString fullTranslationDetailText() {

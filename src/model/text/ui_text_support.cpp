@@ -29,4 +29,8 @@ QString chineseOnly(const QString& zh) {
 
 QString number(qint64 value) { return QString::number(value); }
 
+QString count(qint64 value, const char* one, const char* other) {
+  return number(value) + u' ' + QString::fromUtf8(value == 1 ? one : other);
+}
+
 }  // namespace orvane::ui_text

@@ -38,4 +38,8 @@ QString chineseOnly(const QString& zh);
 // Plain decimal digits, no grouping ("12345", "-3").
 QString number(qint64 value);
 
+// An English count with its noun in the right number: "1 file", "2 files", "0 files". The other
+// interface languages write counts without plural forms.
+QString count(qint64 value, const char* one, const char* other);
+
 }  // namespace orvane::ui_text

@@ -199,14 +199,14 @@ TEST_F(BriefingPagesTest, TheDeleteWarningNamesTheCompanyAndTheLocalStartAndDele
   EXPECT_FALSE(store_.record(id).has_value());
 }
 
-TEST_F(BriefingPagesTest, TheDeleteWarningKeepsTheChineseDateInEveryLanguage) {
+TEST_F(BriefingPagesTest, TheDeleteWarningDatesTheRecordTheInterfaceLanguagesWay) {
   const QUuid id = addRecord(u8("华为"), u"x"_qs, QDateTime(QDate(2025, 11, 25), QTime(9, 5)));
   const BriefingRecord record = *store_.record(id);
   {
     test::UiLanguage language("en-US");
     EXPECT_EQ(DeletePageModel::warning(record),
-              u8("「华为」11月25日 09:05 — its transcript and minutes will be deleted from this "
-                 "computer and cannot be restored. Exported files are not affected."));
+              u8("“华为”, Nov 25, 9:05 AM — its transcript and minutes will be deleted from "
+                 "this computer and cannot be restored. Exported files are not affected."));
   }
   QString simplified;
   {

@@ -8,6 +8,7 @@
 #include "foundation/files.h"
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_briefing_live.h"
+#include "model/text/ui_text_dates.h"
 
 namespace orvane {
 
@@ -80,8 +81,7 @@ bool minutesAreStale(const BriefingRecord& record) {
 }
 
 QString title(const BriefingRecord& record) {
-  return BriefingUI::chineseDateString(QStringLiteral("yyyy年M月d日 HH:mm"),
-                                       record.firstSegmentStart());
+  return UIText::fullDateTime(record.firstSegmentStart());
 }
 
 QString summaryLine(const BriefingRecord& record, qsizetype characters) {
@@ -122,8 +122,7 @@ QString tierTitle(const BriefingRecord& record) {
 
 std::optional<QString> generatedLine(const BriefingRecord& record) {
   if (!record.minutesGeneratedAt) return std::nullopt;
-  return UIText::recordGeneratedAt(
-      BriefingUI::chineseDateString(QStringLiteral("M月d日 HH:mm"), *record.minutesGeneratedAt));
+  return UIText::recordGeneratedAt(UIText::monthDayTime(*record.minutesGeneratedAt));
 }
 
 QString extension(ExportKind kind) {

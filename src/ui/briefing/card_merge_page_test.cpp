@@ -157,9 +157,9 @@ TEST_F(CardMergePageTest, TheTitleTakesTheBanksSpellingOnceThePlanExists) {
   const BriefingRecord made = record(u"acme"_qs);
   CardMergePage page(
       made, *made.minutes, bank(), scheduler_, [] {}, appearance_);
-  EXPECT_EQ(page.header()->title(), u8("Merge minutes into 「acme」's company card"));
+  EXPECT_EQ(page.header()->title(), u8("Merge minutes into “acme”'s company card"));
   page.show();
-  EXPECT_EQ(page.header()->title(), u8("Merge minutes into 「ACME」's company card"));
+  EXPECT_EQ(page.header()->title(), u8("Merge minutes into “ACME”'s company card"));
 }
 
 TEST_F(CardMergePageTest, AnInvalidCompanySaysWhyItWasNotSaved) {

@@ -10,6 +10,7 @@
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_companies.h"
 #include "model/text/ui_text_company.h"
+#include "model/text/ui_text_dates.h"
 #include "model/text/ui_text_workbench.h"
 #include "ui/windows/workbench_model.h"
 
@@ -56,9 +57,8 @@ bool isHighlighted(const CompanyEntry& row, const std::optional<CompanyEntry>& s
 
 QString subtitle(const CompanyEntry& entry) {
   if (!entry.briefing) return UIText::bankOnlySubtitle();
-  return UIText::briefingCountLine(
-      entry.briefing->records.size(),
-      BriefingUI::chineseDateString(QStringLiteral("M月d日"), entry.briefing->lastActivity()));
+  return UIText::briefingCountLine(entry.briefing->records.size(),
+                                   UIText::monthDay(entry.briefing->lastActivity()));
 }
 
 }  // namespace companies_page
@@ -75,11 +75,13 @@ bool hasMinutes(const CompanyEntry& company) {
 
 QString followTitle(const AssistProfileLibrary& library) {
   const std::optional<AssistProfile> fallback = library.defaultProfile();
-  return fallback ? UIText::followDefaultProfile(fallback->name) : UIText::followCurrentProfile();
+  return fallback ? UIText::followDefaultProfile(fallback->displayName())
+                  : UIText::followCurrentProfile();
 }
 
 QString menuLabel(const AssistProfileLibrary& library, const QString& company) {
-  if (const std::optional<AssistProfile> bound = library.boundProfile(company)) return bound->name;
+  if (const std::optional<AssistProfile> bound = library.boundProfile(company))
+    return bound->displayName();
   return followTitle(library);
 }
 

@@ -65,6 +65,33 @@ TEST(CompaniesEntriesTest, MergesBothSourcesByKeyAndDropsTheNoCompanyLabel) {
   }
 }
 
+// A company's row counts its briefings and dates the latest the interface language's way.
+TEST(CompaniesEntriesTest, TheSubtitleCountsAndDatesInTheInterfaceLanguage) {
+  BriefingStore::Company acme = company(u8("ACME"));
+  const QDateTime ended(QDate(2026, 12, 17), QTime(10, 50));
+  BriefingRecord record;
+  record.segments = {
+      BriefingSegment{QUuid::createUuid(), ended.addSecs(-600), ended, u"x"_qs, u"live"_qs}};
+  acme.records = {record};
+  const CompanyEntry entry{.key = acme.key, .name = acme.name, .briefing = acme};
+  const struct {
+    const char* language;
+    const char* subtitle;
+  } rows[] = {{"en-US", "1 briefing · Dec 17"},
+              {"ko-KR", "설명회 1회 · 12월 17일"},
+              {"ja-JP", "説明会 1 回 · 12月17日"},
+              {"zh-CN", "1 场说明会 · 12月17日"},
+              {"zh-TW", "1 場說明會 · 12月17日"}};
+  for (const auto& row : rows) {
+    const test::UiLanguage language(row.language);
+    EXPECT_EQ(companies_page::subtitle(entry), u8(row.subtitle)) << row.language;
+  }
+  acme.records.append(record);
+  const test::UiLanguage english("en-US");
+  EXPECT_EQ(companies_page::subtitle({.key = acme.key, .name = acme.name, .briefing = acme}),
+            u8("2 briefings · Dec 17"));
+}
+
 TEST(CompaniesEntriesTest, AStaleKeyShowsTheFirstRowWithoutWritingTheSelection) {
   const QList<CompanyEntry> entries =
       companies_page::entries({company(u8("ACME"))}, {u8("ソニー")});
@@ -304,10 +331,10 @@ TEST_F(CompaniesFlowTest, ThePersonaMenuNamesTheBindingOrWhatItFollows) {
   AssistProfileLibrary withDefault = library;
   withDefault.defaultID = library.profiles.first().id;
   EXPECT_EQ(company_detail::followTitle(withDefault),
-            UIText::followDefaultProfile(library.profiles.first().name));
+            UIText::followDefaultProfile(library.profiles.first().displayName()));
   withDefault.companyBindings.insert(normalizedCompanyKey(u8("ACME")), library.profiles.last().id);
   EXPECT_EQ(company_detail::menuLabel(withDefault, u8("株式会社ACME")),
-            library.profiles.last().name);
+            library.profiles.last().displayName());
   EXPECT_EQ(company_detail::menuLabel(withDefault, u8("Globex")),
             company_detail::followTitle(withDefault));
 }

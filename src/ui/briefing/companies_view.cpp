@@ -439,7 +439,7 @@ void CompanyDetail::fillPersonaMenu() {
   for (const AssistProfileLibrary::Group& group : library.groups(QString())) {
     menu.addSection(group.title);
     for (const AssistProfile& profile : group.profiles) {
-      QAction* item = menu.addAction(profile.name);
+      QAction* item = menu.addAction(profile.displayName());
       const QUuid id = profile.id;
       connect(item, &QAction::triggered, this,
               [profiles, company, id] { profiles->bindCompany(company, id); });

@@ -212,13 +212,13 @@ TEST_F(CompaniesViewTest, TheDetailsRowsSteerTheWorkWindowAndBindAPersona) {
   QAction* chosen = nullptr;
   for (QAction* action : actions) {
     if (!action->isSeparator() && action != actions[0] &&
-        action->text() == profiles_.library().profiles.last().name) {
+        action->text() == profiles_.library().profiles.last().displayName()) {
       chosen = action;
     }
   }
   ASSERT_NE(chosen, nullptr);
   chosen->trigger();
-  EXPECT_EQ(persona->label().text(), profiles_.library().profiles.last().name);
+  EXPECT_EQ(persona->label().text(), profiles_.library().profiles.last().displayName());
   emit persona->menu().aboutToShow();
   persona->menu().actions().first()->trigger();
   EXPECT_EQ(persona->label().text(), company_detail::followTitle(profiles_.library()));

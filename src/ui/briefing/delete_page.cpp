@@ -5,14 +5,14 @@
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
 #include "model/text/ui_text_briefing_pages.h"
+#include "model/text/ui_text_dates.h"
 #include "ui/briefing/briefing_page_kit.h"
 
 namespace orvane {
 
 QString DeletePageModel::warning(const BriefingRecord& record) {
-  return UIText::deleteRecordWarning(
-      record.company,
-      BriefingUI::chineseDateString(QStringLiteral("M月d日 HH:mm"), record.firstSegmentStart()));
+  return UIText::deleteRecordWarning(record.company,
+                                     UIText::monthDayTime(record.firstSegmentStart()));
 }
 
 void DeletePageModel::remove(const BriefingRecord& record, BriefingStore& store,

@@ -90,7 +90,7 @@ void AssistProfileEditorState::confirmDelete() {
 void AssistProfileEditorState::cancelDelete() { setConfirmingDelete(false); }
 
 QString AssistProfileEditorState::deleteConfirmationTitle() const {
-  return UIText::personaDeleteTitle(store_.library().selectedProfile().name);
+  return UIText::personaDeleteTitle(store_.library().selectedProfile().displayName());
 }
 
 void AssistProfileEditorState::setConfirmingDelete(bool confirming) {

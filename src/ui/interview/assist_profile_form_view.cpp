@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "interview/persona/assist_profile_store.h"
+#include "interview/persona/profile_draft.h"
 #include "model/text/ui_text_persona_editor.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
@@ -352,9 +353,13 @@ void AssistProfileFormView::showDraft() {
   const auto showText = [](QPlainTextEdit* editor, const QString& text) {
     if (editor->toPlainText() != text) editor->setPlainText(text);
   };
-  showLine(name_, draft.profile.name);
+  // A built-in persona's untouched name reads in the interface language; only typing stores a
+  // new one.
+  showLine(name_, draft.profile.displayName());
   showLine(tags_, draft.tagsText);
-  showText(identity_, draft.profile.identity);
+  showText(identity_, draft.profile.identity == profileDraftIdentityPlaceholder()
+                          ? QString()
+                          : draft.profile.identity);
   showText(persona_, draft.profile.persona);
   showText(strengths_, draft.strengthsText);
   showLine(languageLevel_, draft.profile.languageLevel);

@@ -509,9 +509,11 @@ void CustomBankSheet::refreshResult() {
     if (!trimmedSpacesAndTabs(note).isEmpty()) hasNotes = true;
   }
   numbers->addWidget(numberItem(QString::number(document.entries.size()),
-                                UIText::customBankQuestionsLabel(), appearance, resultHost_));
+                                UIText::customBankQuestionsLabel(document.entries.size()),
+                                appearance, resultHost_));
   numbers->addWidget(numberItem(QString::number(document.reverseQuestions.size()),
-                                UIText::customBankReverseLabel(), appearance, resultHost_));
+                                UIText::customBankReverseLabel(document.reverseQuestions.size()),
+                                appearance, resultHost_));
   numbers->addWidget(numberItem(hasNotes ? UIText::customBankYes() : UIText::customBankNo(),
                                 UIText::customBankQuickCardLabel(), appearance, resultHost_));
   numbers->addWidget(numberItem(QString::number(result->toConfirmCount()),

@@ -116,6 +116,7 @@ class CustomBankSheetTest : public test::TempDirTest {
 };
 
 TEST(CustomBankPromptTest, TheTemplateHasSixtyNineLinesAndThreePlaceholders) {
+  const test::UiLanguage simplified{"zh-CN"};
   const QString& text = customBankPromptTemplate();
   EXPECT_EQ(text.split(u'\n').size(), 69);
   EXPECT_FALSE(text.endsWith(u'\n'));
@@ -126,6 +127,50 @@ TEST(CustomBankPromptTest, TheTemplateHasSixtyNineLinesAndThreePlaceholders) {
   EXPECT_EQ(filled.count(u(" ミライ物流テック")), 1) << "only the heading's own space";
   EXPECT_FALSE(filled.contains(customBankCompanyPlaceholder()));
 }
+
+// The prompt talks to the user in the interface language and asks, in every language, for the
+// same Japanese bank in the format's own headings.
+struct PromptRow {
+  const char* language;
+  const char* placeholder;
+  const char* talksIn;  // a phrase of the prompt that only its own language has
+};
+
+class CustomBankPromptLanguageTest : public ::testing::TestWithParam<PromptRow> {};
+
+TEST_P(CustomBankPromptLanguageTest, ThePromptFollowsTheInterfaceLanguageTheBankStaysJapanese) {
+  const PromptRow& row = GetParam();
+  const test::UiLanguage language(row.language);
+  const QString& text = customBankPromptTemplate();
+  EXPECT_EQ(customBankCompanyPlaceholder(), u(row.placeholder));
+  EXPECT_EQ(text.split(u'\n').size(), 69);
+  EXPECT_FALSE(text.endsWith(u'\n'));
+  EXPECT_EQ(text.count(customBankCompanyPlaceholder()), 3);
+  EXPECT_TRUE(text.contains(u(row.talksIn))) << row.language;
+  EXPECT_TRUE(text.contains(customBankCompanyPlaceholder() + u(" 题库"))) << "the title line";
+  // The example bank, fence to fence, is the same in every language but for the placeholder and
+  // the answer points' words.
+  for (const char* keyword :
+       {"```markdown", "## 公司速查卡", "- **理念**：…", "## 面试常见问题 + 参考回答",
+        "**Q1. 自己紹介をお願いします。**", "> 〇〇大学〇〇学部の〇〇と申します。…",
+        "**Q2. 当社を志望した理由を教えてください。**", "答题要点：", "## 逆質問",
+        "1. 配属後、最初の半年でどのような業務を担当することが多いですか。", "【要確認】",
+        "です・ます"}) {
+    EXPECT_TRUE(text.contains(u(keyword))) << row.language << ": " << keyword;
+  }
+  const QString filled = filledCustomBankPrompt(u(" A社 "));
+  EXPECT_EQ(filled.count(u("A社")), 3);
+  EXPECT_TRUE(filled.contains(u("# A社 题库")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiveLanguages, CustomBankPromptLanguageTest,
+    ::testing::Values(PromptRow{"en-US", "[target company]",
+                                "Ask one question at a time, in English"},
+                      PromptRow{"ko-KR", "[지원 회사]", "한 번에 하나만 한국어로 묻고"},
+                      PromptRow{"ja-JP", "［志望企業］", "質問は一度に 1 つだけ、日本語で"},
+                      PromptRow{"zh-CN", "［目标公司］", "每次只问 1 个问题"},
+                      PromptRow{"zh-TW", "［目标公司］", "每次只问 1 个问题"}));
 
 TEST_F(CustomBankSheetTest, CopiesThePromptOfTheCompanyInTheFieldAtEachPress) {
   open();

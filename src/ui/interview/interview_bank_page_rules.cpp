@@ -2,6 +2,7 @@
 
 #include "interview/bank/bank_markdown.h"
 #include "interview/bank/notch_company_cheat_sheet.h"
+#include "model/text/ui_text_bank_views.h"
 
 namespace orvane::bank_page {
 
@@ -19,11 +20,32 @@ QString entryNumber(qsizetype position) {
   return QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0'));
 }
 
+QString shownNote(const QString& item) {
+  // A sub-title the import kept as "【title】": shown without its brackets, and in the interface
+  // language when it is one of the company file's own headings.
+  if (item.size() > 2 && item.startsWith(u'【') && item.endsWith(u'】') &&
+      item.indexOf(u'【', 1) < 0) {
+    const QString title = item.mid(1, item.size() - 2).trimmed();
+    return UIText::bankPageSubtitle(title).value_or(title);
+  }
+  return item;
+}
+
+namespace {
+
+QStringList shownNotes(const QStringList& items) {
+  QStringList shown;
+  for (const QString& item : items) shown.append(shownNote(item));
+  return shown;
+}
+
+}  // namespace
+
 QuickNotes quickNotes(const QString& companyNotes, const QList<InterviewEntry>& entries) {
   const NotchCompanyCheatSheet sheet = NotchCompanyCheatSheet::fromNotes(companyNotes);
-  return {.highlights = sheet.highlights,
-          .business = sheet.business,
-          .cautions = sheet.cautions,
+  return {.highlights = shownNotes(sheet.highlights),
+          .business = shownNotes(sheet.business),
+          .cautions = shownNotes(sheet.cautions),
           .reverseQuestions =
               NotchCompanyCheatSheet::reverseQuestionsFor(entries, sheet.reverseQuestions)};
 }

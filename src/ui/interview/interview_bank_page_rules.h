@@ -29,8 +29,11 @@ struct QuickNotes {
   }
   bool operator==(const QuickNotes&) const = default;
 };
-// The company's notes sorted into the page's sections; the reverse questions are the notes'
-// followed by those of the bank's reverse-question entries, without repeats.
+// A note line as the page shows it: a lone "【title】" sub-title without its brackets, the
+// company file's own headings in the interface language; any other line as written.
+QString shownNote(const QString& item);
+// The company's notes sorted into the page's sections (each line as shown); the reverse questions
+// are the notes' followed by those of the bank's reverse-question entries, without repeats.
 QuickNotes quickNotes(const QString& companyNotes, const QList<InterviewEntry>& entries);
 
 // One line of an expanded entry.

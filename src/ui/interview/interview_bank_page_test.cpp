@@ -75,6 +75,30 @@ TEST(InterviewBankPageRulesTest, NotesWithOnlyReverseQuestionsStillCountAsMissin
   EXPECT_EQ(notes.reverseQuestions, QStringList{u8("配属はどう決まりますか？")});
 }
 
+// The import keeps a card's sub-title as "【title】"; the page shows the title, the company file's
+// own headings in the interface language.
+TEST(InterviewBankPageRulesTest, BracketedSubTitlesShowWithoutBracketsInTheInterfaceLanguage) {
+  const QString notes =
+      u8("## 公司速查卡\n\n【招聘要求】\n- 日本語 N2\n【社風】\n- 【要確認】残業\n");
+  const struct {
+    const char* language;
+    const char* requirements;
+  } rows[] = {{"en-US", "Job requirements"},
+              {"ko-KR", "채용 요건"},
+              {"ja-JP", "募集要項"},
+              {"zh-CN", "招聘要求"},
+              {"zh-TW", "招聘要求"}};
+  for (const auto& row : rows) {
+    const test::UiLanguage language(row.language);
+    const bank_page::QuickNotes shown = bank_page::quickNotes(notes, {});
+    EXPECT_EQ(shown.highlights, (QStringList{u8(row.requirements), u8("日本語 N2"), u8("社風")}))
+        << row.language;
+    EXPECT_EQ(shown.cautions, QStringList{u8("【要確認】残業")}) << "a keyword inside a line stays";
+  }
+  EXPECT_EQ(bank_page::shownNote(u8("【】")), u8("【】"));
+  EXPECT_EQ(bank_page::shownNote(u8("【A】と【B】")), u8("【A】と【B】"));
+}
+
 class InterviewBankPageTest : public test::ReplyAssistStoreTest {
  protected:
   void show(const std::optional<QString>& company) {

@@ -20,13 +20,17 @@ QList<PersonaListEntry> personaListEntries(const AssistProfileLibrary& library,
                     .text = group.title + dot + QString::number(group.profiles.size())});
     for (const AssistProfile& profile : group.profiles) {
       PersonaListEntry row{
-          .kind = PersonaListEntry::Kind::row, .text = profile.name, .id = profile.id};
-      if (profile.tags.size() >= 2) row.tagLine = profile.tags.mid(1).join(dot);
+          .kind = PersonaListEntry::Kind::row, .text = profile.displayName(), .id = profile.id};
+      if (profile.tags.size() >= 2) {
+        QStringList shown;
+        for (const QString& tag : profile.tags.mid(1)) shown.append(profile.displayTag(tag));
+        row.tagLine = shown.join(dot);
+      }
       row.isSelected = profile.id == selected;
       row.isDefault = library.defaultID == profile.id;
       row.isEnabled = row.isSelected || !hasUnsavedChanges;
       if (row.isEnabled) {
-        row.help = profile.name;
+        row.help = row.text;
       } else {
         if (saveOrDiscard.isEmpty()) saveOrDiscard = UIText::personaSaveOrDiscardFirst();
         row.help = saveOrDiscard;

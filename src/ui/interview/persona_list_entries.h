@@ -13,7 +13,7 @@ struct PersonaListEntry {
   enum class Kind { noMatch, header, row };
 
   Kind kind = Kind::row;
-  // The no-match text, the header ("title · count") or the persona's name as stored.
+  // The no-match text, the header ("title · count") or the persona's name as shown.
   QString text{};
   // Rows only.
   QUuid id{};
@@ -22,7 +22,7 @@ struct PersonaListEntry {
   bool isSelected = false;
   bool isDefault = false;
   bool isEnabled = true;
-  // The name as stored, or the save-or-discard hint while the row cannot be chosen.
+  // The name as shown, or the save-or-discard hint while the row cannot be chosen.
   QString help{};
 
   bool operator==(const PersonaListEntry&) const = default;

@@ -49,7 +49,35 @@ TEST_F(PersonaListEntriesTest, GroupsByFirstTagWithCountsAndTheTagLine) {
   for (const PersonaListEntry& entry : entries) {
     if (entry.kind != PersonaListEntry::Kind::row) continue;
     EXPECT_TRUE(entry.isEnabled);
-    EXPECT_EQ(entry.help, entry.text) << "the name as stored";
+    EXPECT_EQ(entry.help, entry.text) << "the name as shown";
+  }
+}
+
+TEST(PersonaListEntriesLanguageTest, BuiltInsAndTheirGroupsReadInTheInterfaceLanguage) {
+  AssistProfileLibrary library = AssistProfileLibrary::builtInDefault();
+  library.profiles.append(persona("Loose", {}));
+  {
+    const test::UiLanguage english("en-US");
+    const auto entries = personaListEntries(library, {}, false);
+    EXPECT_EQ(texts(entries),
+              (QStringList{u8("General track · 1"), u8("Job interview in Japan"), u8("Sales · 1"),
+                           u8("Japanese business / client talks"), u8("Office & operations · 1"),
+                           u8("Bilingual meetings"), u8("Untagged · 1"), u8("Loose")}));
+    EXPECT_EQ(entries[1].tagLine, u8("Japanese"));
+    EXPECT_EQ(entries[1].help, u8("Job interview in Japan"));
+  }
+  {
+    const test::UiLanguage japanese("ja-JP");
+    const auto entries = personaListEntries(library, {}, false);
+    EXPECT_EQ(entries[0].text, u8("総合職 · 1"));
+    EXPECT_EQ(entries[1].text, u8("日本での就職面接"));
+    EXPECT_EQ(entries[1].tagLine, u8("日本語"));
+    EXPECT_EQ(entries.last().text, u8("Loose"));
+    EXPECT_EQ(entries[entries.size() - 2].text, u8("未分類 · 1"));
+  }
+  {
+    const test::UiLanguage chinese("zh-CN");
+    EXPECT_EQ(personaListEntries(library, {}, false)[1].text, u8("日本求职面试"));
   }
 }
 

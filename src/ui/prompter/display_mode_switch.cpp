@@ -21,8 +21,9 @@ DisplayModeSwitch::DisplayModeSwitch(AnswerDisplayMode current,
   row->setSpacing(2);
   const QColor white = NotchColor::selectedLabel.resolve(ColorScheme::dark);
   for (AnswerDisplayMode mode : prompter_controls::displayModeOrder()) {
-    auto* button = new PrompterIconButton(prompter_controls::displayModeSymbol(mode),
-                                          UIText::answerDisplayModeTitle(mode), white, 12, this);
+    auto* button =
+        new PrompterIconButton(prompter_controls::displayModeSymbol(mode),
+                               UIText::answerDisplayModeShortTitle(mode), white, 12, this);
     button->setObjectName(QStringLiteral("orvane.prompter.displayForm.") + toRaw(mode));
     button->setActive(mode == current_);
     connect(button, &QAbstractButton::clicked, this, [this, mode] {

@@ -153,7 +153,7 @@ QMenu* PrompterCaptionStrip::makeMoreMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("orvane.prompter.moreMenuList"));
   for (AnswerDisplayMode mode : prompter_controls::displayModeOrder()) {
-    connect(menu->addAction(UIText::answerDisplayModeTitle(mode)), &QAction::triggered, this,
+    connect(menu->addAction(UIText::answerDisplayModeShortTitle(mode)), &QAction::triggered, this,
             [this, mode] {
               if (actions_.setMode) actions_.setMode(mode);
             });

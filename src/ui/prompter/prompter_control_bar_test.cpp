@@ -12,6 +12,7 @@
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_quit.h"
 #include "session/translation_session_store_test_fixture.h"
+#include "support/ui_language.h"
 #include "ui/prompter/capture_button.h"
 #include "ui/prompter/display_mode_switch.h"
 #include "ui/prompter/prompter_caption_strip.h"
@@ -163,8 +164,6 @@ TEST_F(PrompterControlBarTest, TheCurrentFormInTheSwitchDoesNothingAnotherCallsS
   EXPECT_TRUE(modes->button(AnswerDisplayMode::window)->isChecked());
   EXPECT_FALSE(modes->button(AnswerDisplayMode::notch)->isActive());
   EXPECT_EQ(modes->accessibleName(), UIText::prompterDisplayForm());
-  EXPECT_EQ(modes->button(AnswerDisplayMode::captionBar)->toolTip(),
-            UIText::answerDisplayModeTitle(AnswerDisplayMode::captionBar));
 
   QTest::mouseClick(modes->button(AnswerDisplayMode::window), Qt::LeftButton);
   EXPECT_TRUE(calls.isEmpty());
@@ -177,6 +176,48 @@ TEST_F(PrompterControlBarTest, TheCurrentFormInTheSwitchDoesNothingAnotherCallsS
   EXPECT_EQ(calls, (QStringList{QStringLiteral("mode:captionBar"), QStringLiteral("settings"),
                                 QStringLiteral("quit")}));
 }
+
+// The switch and the strip's menu are narrow: they name the forms by their short titles.
+struct ShortTitles {
+  const char* language;
+  const char* notch;
+  const char* window;
+  const char* captionBar;
+};
+
+class DisplayFormTitlesTest : public PrompterControlBarTest,
+                              public ::testing::WithParamInterface<ShortTitles> {};
+
+TEST_P(DisplayFormTitlesTest, TheSwitchAndTheMenuShowTheShortTitles) {
+  const ShortTitles& row = GetParam();
+  const test::UiLanguage language(row.language);
+  const QStringList expected = {QString::fromUtf8(row.notch), QString::fromUtf8(row.window),
+                                QString::fromUtf8(row.captionBar)};
+
+  PrompterControlBar bar(AnswerDisplayMode::window, PrompterSource::sample(), recordingActions());
+  QStringList tips;
+  QStringList names;
+  for (AnswerDisplayMode mode :
+       {AnswerDisplayMode::notch, AnswerDisplayMode::window, AnswerDisplayMode::captionBar}) {
+    tips << bar.modeSwitch()->button(mode)->toolTip();
+    names << bar.modeSwitch()->button(mode)->accessibleName();
+  }
+  EXPECT_EQ(tips, expected);
+  EXPECT_EQ(names, expected);
+
+  PrompterCaptionStrip strip(PrompterSource::sample(), recordingActions(), &model, scheduler);
+  std::unique_ptr<QMenu> menu(strip.makeMoreMenu(nullptr));
+  QStringList items;
+  for (QAction* action : menu->actions()) items << action->text();
+  EXPECT_EQ(items.mid(0, 3), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveLanguages, DisplayFormTitlesTest,
+                         ::testing::Values(ShortTitles{"en-US", "Notch", "Window", "Subtitle bar"},
+                                           ShortTitles{"ko-KR", "노치", "창", "자막 바"},
+                                           ShortTitles{"ja-JP", "ノッチ", "ウインドウ", "字幕バー"},
+                                           ShortTitles{"zh-CN", "刘海", "窗口", "字幕条"},
+                                           ShortTitles{"zh-TW", "瀏海", "視窗", "字幕條"}));
 
 TEST_F(PrompterControlBarTest, TheStripShowsTheBarWhenItFitsTheMenuWhenNarrowAndNothingHidden) {
   PrompterCaptionStrip strip(PrompterSource::sample(), recordingActions(), &model, scheduler);
@@ -204,10 +245,9 @@ TEST_F(PrompterControlBarTest, TheMenuCallsSetModeAlsoForTheCurrentForm) {
   for (QAction* action : menu->actions()) {
     if (!action->isSeparator()) titles << action->text();
   }
-  EXPECT_EQ(titles, (QStringList{UIText::answerDisplayModeTitle(AnswerDisplayMode::notch),
-                                 UIText::answerDisplayModeTitle(AnswerDisplayMode::window),
-                                 UIText::answerDisplayModeTitle(AnswerDisplayMode::captionBar),
-                                 UIText::prompterSettings(), UIText::quitOrvaneTitle()}));
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Notch"), QStringLiteral("Window"),
+                                 QStringLiteral("Subtitle bar"), UIText::prompterSettings(),
+                                 UIText::quitOrvaneTitle()}));
   for (QAction* action : menu->actions()) action->trigger();
   EXPECT_EQ(calls, (QStringList{QStringLiteral("mode:notch"), QStringLiteral("mode:window"),
                                 QStringLiteral("mode:captionBar"), QStringLiteral("settings"),

@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "foundation/user_defaults.h"
 #include "interview/persona/assist_profile_store.h"
+#include "interview/persona/profile_draft.h"
 #include "model/text/ui_text_settings.h"
 #include "model/text/ui_text_settings_pages.h"
 #include "ui/design/design_color.h"
@@ -36,10 +37,20 @@ QList<AssistProfile> ProfileSettingsModel::profiles() const { return profiles_.l
 
 QString ProfileSettingsModel::rowDetail() const { return resumeSummaryText(profile().background); }
 
+namespace {
+
+// The field shows nothing (and so its example) in place of the identity stand-in that a persona
+// made from background material alone stores; the stand-in stays stored until the user types.
+QString shownIdentity(const AssistProfile& profile) {
+  return profile.identity == profileDraftIdentityPlaceholder() ? QString() : profile.identity;
+}
+
+}  // namespace
+
 void ProfileSettingsModel::load() {
   const AssistProfile shown = profile();
   shownId_ = shown.id;
-  oneLine_ = shown.identity;
+  oneLine_ = shownIdentity(shown);
 }
 
 bool ProfileSettingsModel::followSelection() {
@@ -50,7 +61,7 @@ bool ProfileSettingsModel::followSelection() {
 
 void ProfileSettingsModel::commitOneLine() {
   AssistProfile changed = profile();
-  const std::optional<QString> identity = committedOneLine(oneLine_, changed.identity);
+  const std::optional<QString> identity = committedOneLine(oneLine_, shownIdentity(changed));
   if (!identity) return;
   changed.identity = *identity;
   profiles_.updateProfile(changed);
@@ -114,7 +125,7 @@ ProfileSettingsPage::ProfileSettingsPage(Dependencies deps, QWidget* parent)
   picker_->setAccessibleName(UIText::switchProfileLabelText());
   picker_->setToolTip(UIText::switchProfileLabelText());
   picker_->setFixedWidth(220);
-  inUse_ = new SettingsControlRow(model_.profile().name, model_.rowDetail(),
+  inUse_ = new SettingsControlRow(model_.profile().displayName(), model_.rowDetail(),
                                   QStringLiteral("person.text.rectangle"), 3, picker_, appearance);
   inUseGroup->addRow(inUse_);
   column->addWidget(inUseGroup);
@@ -227,10 +238,10 @@ void ProfileSettingsPage::refresh() {
     const QSignalBlocker quiet(picker_);
     picker_->clear();
     for (const AssistProfile& persona : model_.profiles())
-      picker_->addItem(persona.name, persona.id);
+      picker_->addItem(persona.displayName(), persona.id);
     picker_->setCurrentIndex(picker_->findData(shown.id));
   }
-  inUse_->label().titleLabel().setText(shown.name);
+  inUse_->label().titleLabel().setText(shown.displayName());
   if (QLabel* detail = inUse_->label().detailLabel()) detail->setText(model_.rowDetail());
   if (model_.followSelection()) oneLine_->setText(model_.oneLine());
   message_->setText(model_.message().value_or(QString()));

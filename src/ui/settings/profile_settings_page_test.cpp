@@ -16,6 +16,7 @@
 #include "foundation/scheduler.h"
 #include "foundation/user_defaults.h"
 #include "interview/persona/assist_profile_store.h"
+#include "interview/persona/profile_draft.h"
 #include "platform/documents/linux_document_reader.h"
 #include "support/docx_fixture.h"
 #include "support/fake_desktop_appearance.h"
@@ -111,8 +112,13 @@ TEST_F(ProfileSettingsPageTest, WithoutAFileTheThreeBuiltInsAndLevelNTwo) {
   ProfileSettingsPage& p = open();
   const QList<AssistProfile> builtIns = AssistProfile::builtInPresets();
   ASSERT_EQ(p.profilePicker().count(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.profilePicker().itemText(i), builtIns[i].name);
-  EXPECT_EQ(p.inUseRow().label().titleLabel().text(), builtIns[0].name);
+  // The built-ins read in the interface language; the file keeps their names.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(p.profilePicker().itemText(i), builtIns[i].displayName());
+  }
+  EXPECT_EQ(p.profilePicker().itemText(0), QStringLiteral("Job interview in Japan"));
+  EXPECT_EQ(p.inUseRow().label().titleLabel().text(), QStringLiteral("Job interview in Japan"));
+  EXPECT_EQ(store->library().selectedProfile().name, builtIns[0].name);
   EXPECT_EQ(p.levelPicker().level(), JapaneseLevel::n2);
   EXPECT_EQ(p.levelPicker().count(), 6);
   EXPECT_EQ(p.levelPicker().objectName(), QStringLiteral("orvane.profile.japaneseLevel"));
@@ -198,6 +204,26 @@ TEST_F(ProfileSettingsPageTest, TheIntroductionCommitsOnReturnCutTrimmedOrNotAtA
   typeIntro(QStringLiteral("   "));
   QTest::keyClick(&p.oneLineField(), Qt::Key_Return);
   EXPECT_EQ(store->library().profile(id)->identity, QString()) << "only blanks clear it";
+}
+
+TEST_F(ProfileSettingsPageTest, TheStandInIdentityOfAResumeOnlyPersonaShowsAsAnEmptyField) {
+  AssistProfile fromResume = store->library().selectedProfile();
+  fromResume.identity = profileDraftIdentityPlaceholder();
+  fromResume.background = u8("経歴");
+  store->updateProfile(fromResume);
+  ProfileSettingsPage& p = open();
+  EXPECT_EQ(p.oneLineField().text(), QString()) << "the example shows instead";
+  EXPECT_FALSE(p.oneLineField().placeholderText().isEmpty());
+
+  int saves = 0;
+  QObject::connect(store.get(), &AssistProfileStore::libraryChanged, [&saves] { ++saves; });
+  QTest::keyClick(&p.oneLineField(), Qt::Key_Return);
+  EXPECT_EQ(saves, 0) << "an untouched field stores nothing";
+  EXPECT_EQ(store->library().profile(fromResume.id)->identity, profileDraftIdentityPlaceholder());
+
+  typeIntro(u8("新卒、営業志望"));
+  QTest::keyClick(&p.oneLineField(), Qt::Key_Return);
+  EXPECT_EQ(store->library().profile(fromResume.id)->identity, u8("新卒、営業志望"));
 }
 
 TEST_F(ProfileSettingsPageTest, NewProfileAndSwitchingDropAnUncommittedIntroduction) {

@@ -292,7 +292,7 @@ void QuickStartHomeView::refresh() {
   ++refreshCount_;
   const std::optional<QString>& company = model_.services().workbench.studioCompany();
   company_->setValueText(company.value_or(UIText::generalNoCompany()));
-  persona_->setValueText(model_.currentProfile().name);
+  persona_->setValueText(model_.currentProfile().displayName());
   const AnswerTemplate current = currentAnswerTemplate(defaults_);
   template_->setValueText(answerTemplateTitle(current));
   template_->setToolTip(answerTemplateGuidance(current));
@@ -350,7 +350,7 @@ void QuickStartHomeView::fillPersonaMenu() {
   menu.clear();
   const QUuid current = model_.currentProfile().id;
   for (const AssistProfile& profile : model_.services().profiles.library().profiles) {
-    QAction* entry = menu.addAction(profile.name);
+    QAction* entry = menu.addAction(profile.displayName());
     entry->setCheckable(true);
     entry->setChecked(profile.id == current);
     connect(entry, &QAction::triggered, this,

@@ -129,13 +129,13 @@ TEST_F(QuickStartHomeViewTest, TheCompanysBoundPersonaIsShownAndTicked) {
   profiles.select(first.id);
   profiles.bindCompany(QStringLiteral("ACME"), second.id);
   auto page = make(makeStore());
-  EXPECT_EQ(page->personaPicker().label().text(), first.name);
+  EXPECT_EQ(page->personaPicker().label().text(), first.displayName());
   workbench.setStudioCompany(QStringLiteral("ACME"));
   EXPECT_EQ(page->personaPicker().label().text(), QStringLiteral("Second"));
   const QStringList titles = entries(page->personaPicker());
   EXPECT_EQ(titles.filter(QStringLiteral(" *")), QStringList{QStringLiteral("Second *")})
       << "the bound one, though another is selected";
-  EXPECT_EQ(titles.first(), first.name) << "in the library's order";
+  EXPECT_EQ(titles.first(), first.displayName()) << "in the library's order";
 }
 
 TEST_F(QuickStartHomeViewTest, AnUnknownAnswerStyleReadsAsGeneralUntilOneIsChosen) {

@@ -109,13 +109,13 @@ PersonaEditorSheet::PersonaEditorSheet(AssistProfileStore& profiles,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  menu_ =
-      new MenuValueButton(profiles_.library().selectedProfile().name, kMenuFontSize, appearance_);
+  menu_ = new MenuValueButton(profiles_.library().selectedProfile().displayName(), kMenuFontSize,
+                              appearance_);
   menu_->setObjectName(QStringLiteral("orvane.personaSheet.persona"));
   menu_->menu().setObjectName(QStringLiteral("orvane.personaSheet.persona.menu"));
   connect(&menu_->menu(), &QMenu::aboutToShow, this, [this] { fillMenu(menu_->menu()); });
   connect(&profiles_, &AssistProfileStore::libraryChanged, this,
-          [this] { menu_->setValueText(profiles_.library().selectedProfile().name); });
+          [this] { menu_->setValueText(profiles_.library().selectedProfile().displayName()); });
   column->addWidget(
       new SheetHeader(UIText::personaSheetTitle(), std::move(close), menu_, appearance_, this));
   auto* editor = new AssistProfileEditorView(profiles_, appearance_, this);
@@ -126,7 +126,7 @@ PersonaEditorSheet::PersonaEditorSheet(AssistProfileStore& profiles,
 void PersonaEditorSheet::fillMenu(QMenu& menu) const {
   menu.clear();
   for (const AssistProfile& profile : profiles_.library().profiles) {
-    QAction* action = menu.addAction(profile.name);
+    QAction* action = menu.addAction(profile.displayName());
     AssistProfileStore* store = &profiles_;
     const QUuid id = profile.id;
     connect(action, &QAction::triggered, this, [store, id] { store->select(id); });
