@@ -216,6 +216,7 @@ TEST_F(SingleInstanceTest, NothingIsHandedToAListenerOfAnotherUser) {
   // The stranger listens in a folder anyone may write, as the old name in /tmp allowed.
   const QString shared = path(QStringLiteral("shared"));
   QDir().mkpath(shared);
+  ::chmod(QFile::encodeName(path()).constData(), 0711);
   ::chmod(QFile::encodeName(shared).constData(), 0777);
   const QByteArray at = QFile::encodeName(shared + QStringLiteral("/orvane.sock"));
   int ready[2];
@@ -244,8 +245,11 @@ TEST_F(SingleInstanceTest, NothingIsHandedToAListenerOfAnotherUser) {
     (void)::write(heard[1], &total, 1);
     ::_exit(0);
   }
+  // Closed here, so that a read ends should the child fail before it writes.
+  ::close(ready[1]);
+  ::close(heard[1]);
   char signal = 0;
-  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "the stranger could not listen";
 
   const auto handed = SingleInstance::handOver(QFile::decodeName(at));
   ASSERT_FALSE(handed.has_value());
@@ -257,7 +261,8 @@ TEST_F(SingleInstanceTest, NothingIsHandedToAListenerOfAnotherUser) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  for (int fd : {ready[0], ready[1], heard[0], heard[1]}) ::close(fd);
+  ::close(ready[0]);
+  ::close(heard[0]);
 }
 
 }  // namespace
