@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "e2e/app_harness.h"
@@ -505,15 +506,29 @@ TEST_F(ApplicationEndToEnd, OfLaunchesCloseTogetherOneRunsAndTheOthersHandOverAn
     return std::count_if(launches.begin(), launches.end(),
                          [](const auto& p) { return p->state() != QProcess::NotRunning; });
   };
+  // What each launch came to, for a failure's message.
+  const auto outcomes = [&] {
+    std::string text;
+    for (auto& process : launches) {
+      text += process->state() == QProcess::NotRunning
+                  ? "ended " + std::to_string(process->exitCode()) + ": "
+                  : std::string("running: ");
+      text += process->readAllStandardError().right(600).toStdString() + "\n";
+    }
+    return text;
+  };
   ASSERT_TRUE(poll(
       [&] {
         for (auto& process : launches) process->waitForFinished(0);
         return running() <= 1;
       },
       kWindowTimeoutMs))
-      << running() << " copies run";
+      << running() << " copies run\n"
+      << outcomes();
+  ASSERT_EQ(running(), 1) << outcomes();
   ASSERT_TRUE(poll([&] { return harness->largestAppWindow().has_value(); }, kWindowTimeoutMs))
-      << "the copy that runs shows nothing";
+      << "the copy that runs shows nothing\n"
+      << outcomes();
   // The survivor goes on; the others handed over and ended well.
   QThread::msleep(1000);
   QProcess* survivor = nullptr;
