@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
@@ -555,6 +557,37 @@ TEST_F(ApplicationEndToEnd, OfLaunchesCloseTogetherOneRunsAndTheOthersHandOverAn
   second = harness->launch();
   QThread::msleep(3000);
   EXPECT_EQ(second->state(), QProcess::Running) << second->readAllStandardError().toStdString();
+}
+
+TEST_F(ApplicationEndToEnd, WithoutARuntimeFolderNothingInTheSharedTemporaryFolderIsTrusted) {
+  startHarness({.autoExpand = false});
+  const QString shared = path(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ::chmod(QFile::encodeName(shared).constData(), 01777);
+  const QString uid = QString::number(::geteuid());
+  // Someone listened first on the name the launches used to talk to, and made the folder name
+  // they use now, open to all.
+  QLocalServer squatter;
+  ASSERT_TRUE(squatter.listen(shared + QStringLiteral("/orvane-") + uid + QStringLiteral(".sock")));
+  ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/orvane-") + uid));
+  ::chmod(QFile::encodeName(shared + QStringLiteral("/orvane-") + uid).constData(), 0777);
+
+  const QStringList environment{QStringLiteral("XDG_RUNTIME_DIR="),
+                                QStringLiteral("TMPDIR=") + shared};
+  app = harness->launch(environment);
+  ASSERT_TRUE(poll([&] { return harness->largestAppWindow().has_value(); }, kWindowTimeoutMs))
+      << "the launch handed over to a stranger: " << app->readAllStandardError().toStdString();
+  EXPECT_EQ(app->state(), QProcess::Running);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(squatter.hasPendingConnections());
+  EXPECT_TRUE(
+      QFileInfo::exists(harness->home() + QStringLiteral("/.cache/Orvane/runtime/orvane.sock")));
+  // Its own later launches still find it.
+  second = harness->launch(environment);
+  ASSERT_TRUE(second->waitForFinished(kWindowTimeoutMs));
+  EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+  EXPECT_EQ(app->state(), QProcess::Running);
+  EXPECT_FALSE(squatter.hasPendingConnections());
 }
 
 // The tray item on a real XEmbed tray: trayer hosts it, xdotool clicks it. Every step waits for
