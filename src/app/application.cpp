@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
@@ -40,6 +41,7 @@
 #include "foundation/user_defaults.h"
 #include "interview/records/on_device_transcript_polisher.h"
 #include "model/answer_display_mode.h"
+#include "model/data_layout.h"
 #include "model/prompter_layout_storage.h"
 #include "model/text/ui_text_app.h"
 #include "platform/audio/pulse_audio_capture_service.h"
@@ -281,6 +283,9 @@ void Application::runStartup(const QStringList& arguments) {
 
   // Under the release identifier only, once; its own flag says whether it ran.
   runStartupMigrations(*defaults_, LegacyStorageMigration::Locations::standard());
+  closeDataFoldersToOthers(DataLayout::current(*defaults_),
+                           DataLayout::usesCustomFolder(*defaults_),
+                           QFileInfo(app_paths::defaultsFile()).path());
 
   services_ = std::make_unique<Services>(*scheduler_, *defaults_);
   Services& s = *services_;

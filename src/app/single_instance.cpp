@@ -1,59 +1,299 @@
 #include "app/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "foundation/app_paths.h"
 #include "foundation/env.h"
+#include "foundation/files.h"
+#include "foundation/log.h"
 
 namespace orvane {
 
 namespace {
-constexpr int kConnectTimeoutMs = 1000;
+
 constexpr qsizetype kMaximumMessage = 64;
+// A running copy whose queue of waiting connections is full gets this long.
+constexpr time_t kHandOverTimeoutSeconds = 2;
+const QString kLogCategory = QStringLiteral("instance");
+
+// strerror_r comes in a GNU (char*) and an XSI (int) flavour; take whichever we got.
+[[maybe_unused]] const char* errorText(int, const char* buffer) { return buffer; }
+[[maybe_unused]] const char* errorText(const char* result, const char*) { return result; }
+
+QString systemError(int error) {
+  char buffer[256] = {};
+  return QString::fromLocal8Bit(errorText(strerror_r(error, buffer, sizeof buffer), buffer));
+}
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(std::exchange(fd, -1));
+}
+
+int lockRetrying(int fd, int operation) {
+  int result;
+  do {
+    result = ::flock(fd, operation);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+bool fitsSocketAddress(const QByteArray& path) {
+  return path.size() < qsizetype(sizeof(sockaddr_un::sun_path));
+}
+
+std::expected<sockaddr_un, QString> socketAddress(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  if (!fitsSocketAddress(native)) return std::unexpected(path + QStringLiteral(": name too long"));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+  return address;
+}
+
+// A folder of this user's in which no one else may create, replace or remove a name.
+std::expected<void, QString> checkPrivateFolder(const QString& path, bool followLink) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  const int result =
+      followLink ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
+  if (result != 0) return std::unexpected(path + QStringLiteral(": ") + systemError(errno));
+  if (!S_ISDIR(st.st_mode)) return std::unexpected(path + QStringLiteral(": not a folder"));
+  if (st.st_uid != ::geteuid()) {
+    return std::unexpected(path + QStringLiteral(": belongs to user %1").arg(st.st_uid));
+  }
+  if ((st.st_mode & 022) != 0) {
+    return std::unexpected(path + QStringLiteral(": others may write in it"));
+  }
+  const QString socket = QDir(path).filePath(QString::fromLatin1(SingleInstance::kSocketName));
+  if (!fitsSocketAddress(QFile::encodeName(socket))) {
+    return std::unexpected(path + QStringLiteral(": too long for a socket name"));
+  }
+  return {};
+}
+
+std::expected<void, QString> madePrivateFolder(const QString& path) {
+  if (auto made = files::makeDirectories(path, files::kPrivateFolderMode); !made) {
+    return std::unexpected(made.error().message());
+  }
+  return checkPrivateFolder(path, false);
+}
+
+int openLockFile(const QString& folder, const char* name) {
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(name)));
+  int fd;
+  do {
+    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A listening socket at `path`; whatever was there is gone (the caller holds the lock, so it
+// was left by a copy that ended).
+std::expected<int, QString> listenAt(const QString& path) {
+  auto address = socketAddress(path);
+  if (!address) return std::unexpected(address.error());
+  const QByteArray native = QFile::encodeName(path);
+  if (::unlink(native.constData()) != 0 && errno != ENOENT) {
+    return std::unexpected(path + QStringLiteral(": ") + systemError(errno));
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + systemError(errno));
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+      ::listen(fd, SOMAXCONN) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return std::unexpected(path + QStringLiteral(": ") + systemError(error));
+  }
+  return fd;
+}
+
+// The user the process at the other end of `fd` runs as.
+std::optional<uid_t> peerUser(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return std::nullopt;
+  return credentials.uid;
+}
+
 }  // namespace
 
-QString SingleInstance::socketPath() {
-  const std::optional<QString> runtime = env::value("XDG_RUNTIME_DIR");
-  if (runtime && !runtime->isEmpty() && QDir(*runtime).exists()) {
-    return QDir(*runtime).filePath(QStringLiteral("orvane.sock"));
+// --- Claim ------------------------------------------------------------------------------------
+
+SingleInstance::Claim::Claim(Claim&& other) noexcept
+    : kind_(other.kind_),
+      error_(std::move(other.error_)),
+      socketPath_(std::move(other.socketPath_)),
+      lockFd_(std::exchange(other.lockFd_, -1)),
+      gateFd_(std::exchange(other.gateFd_, -1)),
+      listenFd_(std::exchange(other.listenFd_, -1)) {}
+
+SingleInstance::Claim& SingleInstance::Claim::operator=(Claim&& other) noexcept {
+  if (this != &other) {
+    closeFd(lockFd_);
+    closeFd(gateFd_);
+    closeFd(listenFd_);
+    kind_ = other.kind_;
+    error_ = std::move(other.error_);
+    socketPath_ = std::move(other.socketPath_);
+    lockFd_ = std::exchange(other.lockFd_, -1);
+    gateFd_ = std::exchange(other.gateFd_, -1);
+    listenFd_ = std::exchange(other.listenFd_, -1);
   }
-  return QDir(app_paths::tempFolder())
-      .filePath(QStringLiteral("orvane-%1.sock").arg(static_cast<qulonglong>(::getuid())));
+  return *this;
 }
 
-bool SingleInstance::askRunningToExpand(const QString& path) {
-  QLocalSocket socket;
-  socket.connectToServer(path);
-  if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-  socket.write(kExpandMessage);
-  const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) {
-    socket.waitForDisconnected(kConnectTimeoutMs);
-  }
-  return sent;
+SingleInstance::Claim::~Claim() {
+  closeFd(listenFd_);
+  closeFd(gateFd_);
+  closeFd(lockFd_);
 }
 
-SingleInstance::SingleInstance(std::function<void()> expand, QObject* parent)
-    : QObject(parent), expand_(std::move(expand)) {}
+// --- Finding the folder and claiming ----------------------------------------------------------
 
-SingleInstance::~SingleInstance() = default;
+std::expected<QString, QString> SingleInstance::runtimeFolder() {
+  QStringList refused;
+  // The session's own folder; the system may give it through a link.
+  if (const std::optional<QString> runtime = env::value("XDG_RUNTIME_DIR");
+      runtime && QDir::isAbsolutePath(*runtime)) {
+    const QString folder = QDir::cleanPath(*runtime);
+    const auto checked = checkPrivateFolder(folder, true);
+    if (checked) return folder;
+    refused.append(checked.error());
+  }
+  // In a shared temporary folder anyone may have made the name first: it must be ours.
+  const QString perUser = QStringLiteral("orvane-%1").arg(static_cast<qulonglong>(::geteuid()));
+  for (const QString& folder : {QDir(app_paths::tempFolder()).filePath(perUser),
+                                app_paths::cacheHome() + QStringLiteral("/Orvane/runtime")}) {
+    const auto made = madePrivateFolder(folder);
+    if (made) return folder;
+    refused.append(made.error());
+  }
+  return std::unexpected(refused.join(QStringLiteral("; ")));
+}
 
-bool SingleInstance::listen(const QString& path) {
+SingleInstance::Claim SingleInstance::claim() {
+  auto folder = runtimeFolder();
+  if (folder) return claim(*folder);
+  Claim unguarded;
+  unguarded.kind_ = Claim::Kind::unguarded;
+  unguarded.error_ = QStringLiteral("no private folder for the instance lock: ") + folder.error();
+  return unguarded;
+}
+
+SingleInstance::Claim SingleInstance::claim(const QString& folder) {
+  Claim claim;
+  claim.socketPath_ = QDir(folder).filePath(QString::fromLatin1(kSocketName));
+  const auto unguarded = [&](const QString& what) {
+    claim.kind_ = Claim::Kind::unguarded;
+    claim.error_ = what + QStringLiteral(": ") + systemError(errno);
+    closeFd(claim.lockFd_);
+    closeFd(claim.gateFd_);
+    return std::move(claim);
+  };
+
+  claim.gateFd_ = openLockFile(folder, kGateName);
+  if (claim.gateFd_ < 0 || lockRetrying(claim.gateFd_, LOCK_EX) != 0) {
+    return unguarded(QDir(folder).filePath(QString::fromLatin1(kGateName)));
+  }
+  claim.lockFd_ = openLockFile(folder, kLockName);
+  if (claim.lockFd_ < 0) return unguarded(QDir(folder).filePath(QString::fromLatin1(kLockName)));
+
+  if (lockRetrying(claim.lockFd_, LOCK_EX | LOCK_NB) == 0) {
+    auto listening = listenAt(claim.socketPath_);
+    if (listening) {
+      claim.kind_ = Claim::Kind::first;
+      claim.listenFd_ = *listening;
+    } else {
+      // The lock alone keeps a second copy out; the reopen of this one is lost.
+      claim.kind_ = Claim::Kind::first;
+      claim.error_ = listening.error();
+    }
+    lockRetrying(claim.gateFd_, LOCK_UN);
+    return claim;
+  }
+  if (errno != EWOULDBLOCK) return unguarded(QDir(folder).filePath(QString::fromLatin1(kLockName)));
+
+  // A copy runs, and listens: it took the gate before it stopped listening.
+  closeFd(claim.lockFd_);
+  auto handed = handOver(claim.socketPath_);
+  closeFd(claim.gateFd_);
+  if (handed) {
+    claim.kind_ = Claim::Kind::handedOver;
+  } else {
+    claim.kind_ = Claim::Kind::failed;
+    claim.error_ = QStringLiteral("a copy runs but took no hand-over: ") + handed.error();
+  }
+  return claim;
+}
+
+std::expected<void, QString> SingleInstance::handOver(const QString& socketPath) {
+  auto address = socketAddress(socketPath);
+  if (!address) return std::unexpected(address.error());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + systemError(errno));
+  const auto fail = [&](const QString& why) {
+    ::close(fd);
+    return std::unexpected(socketPath + QStringLiteral(": ") + why);
+  };
+  const timeval timeout{.tv_sec = kHandOverTimeoutSeconds, .tv_usec = 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  int connected;
+  do {
+    connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
+  } while (connected != 0 && errno == EINTR);
+  if (connected != 0) return fail(systemError(errno));
+  const std::optional<uid_t> peer = peerUser(fd);
+  if (!peer) return fail(QStringLiteral("whose listener is unknown: ") + systemError(errno));
+  if (*peer != ::geteuid()) return fail(QStringLiteral("listened on by user %1").arg(*peer));
+  const QByteArray message(kExpandMessage);
+  qsizetype sent = 0;
+  while (sent < message.size()) {
+    const ssize_t count =
+        ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return fail(systemError(errno));
+    sent += count;
+  }
+  ::close(fd);
+  return {};
+}
+
+// --- Serving ----------------------------------------------------------------------------------
+
+SingleInstance::SingleInstance(Claim claim, std::function<void()> expand, QObject* parent)
+    : QObject(parent), claim_(std::move(claim)), expand_(std::move(expand)) {
+  if (!claim_.error_.isEmpty()) log::error(kLogCategory, claim_.error_);
+  if (claim_.kind_ != Claim::Kind::first || claim_.listenFd_ < 0) return;
   server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(path)) {
-    // A socket file left by an application that ended without removing it.
-    QLocalServer::removeServer(path);
-    if (!server_->listen(path)) return false;
+  // The server owns the descriptor from here on.
+  if (!server_->listen(qintptr(std::exchange(claim_.listenFd_, -1)))) {
+    log::error(
+        kLogCategory,
+        QStringLiteral("cannot serve %1: %2").arg(claim_.socketPath_, server_->errorString()));
+    server_.reset();
+    return;
   }
   connect(server_.get(), &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      // The folder is this user's alone; the check holds should it ever not be.
+      if (peerUser(int(socket->socketDescriptor())) != ::geteuid()) {
+        socket->abort();
+        continue;
+      }
       connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
         if (!socket->canReadLine()) {
           if (socket->bytesAvailable() > kMaximumMessage) socket->abort();
@@ -65,8 +305,19 @@ bool SingleInstance::listen(const QString& path) {
       });
     }
   });
-  return true;
 }
+
+SingleInstance::~SingleInstance() {
+  if (claim_.kind_ != Claim::Kind::first) return;
+  // From here a launch waits at the gate until this process has ended, then runs; the lock and
+  // the gate are let go by the kernel when the process ends, after every save of the shutdown.
+  if (claim_.gateFd_ >= 0) lockRetrying(claim_.gateFd_, LOCK_EX);
+  server_.reset();
+  claim_.gateFd_ = -1;
+  claim_.lockFd_ = -1;
+}
+
+bool SingleInstance::isListening() const { return server_ && server_->isListening(); }
 
 QString SingleInstance::listeningPath() const {
   return server_ ? server_->fullServerName() : QString();

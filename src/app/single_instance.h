@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <expected>
 #include <functional>
 #include <memory>
 
@@ -9,29 +10,85 @@ class QLocalServer;
 
 namespace orvane {
 
-// One application per user: the first launch listens on a local socket in $XDG_RUNTIME_DIR; a
-// later launch asks it to expand the notch shell (the reopen of a running application) and
-// ends. Only the one word "expand" is understood. Main thread only.
+// One application per user. The first launch takes the instance lock (a file held with flock)
+// before anything else and listens on a local socket beside it; every later launch finds the
+// lock taken, asks the holder to expand the notch shell (the reopen of a running application)
+// and ends. Lock and socket live in a folder only this user can write, and a launch hands over
+// only to a listener of its own user. Only the one word "expand" is understood.
 class SingleInstance final : public QObject {
   Q_OBJECT
 
  public:
   static constexpr const char* kExpandMessage = "expand\n";
+  static constexpr const char* kSocketName = "orvane.sock";
+  // Held by the running copy for its whole life.
+  static constexpr const char* kLockName = "orvane.lock";
+  // Held for a moment by each launch while it takes the lock and listens or hands over, and by
+  // the running copy from its shutdown on: a launch never finds the lock held and nobody
+  // listening.
+  static constexpr const char* kGateName = "orvane.gate";
 
-  // The socket path: $XDG_RUNTIME_DIR/orvane.sock, else a per-user name in the temporary folder.
-  static QString socketPath();
+  // The folder of the lock and the socket: $XDG_RUNTIME_DIR, else "orvane-<uid>" in the
+  // temporary folder, else "Orvane/runtime" in the cache folder; the first that is a folder of
+  // this user's that no one else may write (made 0700 when missing; a link is refused but for
+  // $XDG_RUNTIME_DIR). The error says why none would do.
+  static std::expected<QString, QString> runtimeFolder();
 
-  // True when a running application took the request.
-  static bool askRunningToExpand(const QString& path = socketPath());
+  // What a launch found when it claimed the instance in `folder`.
+  class Claim {
+   public:
+    enum class Kind {
+      first,       // this launch runs: it holds the lock and a listening socket
+      handedOver,  // a running copy of this user took "expand": end with 0
+      failed,      // a copy runs but took nothing (see error()): end without a second one
+      unguarded,   // no lock could be had at all (see error()): run, without a guard
+    };
 
-  explicit SingleInstance(std::function<void()> expand, QObject* parent = nullptr);
+    Claim(Claim&& other) noexcept;
+    Claim& operator=(Claim&& other) noexcept;
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+    ~Claim();
+
+    Kind kind() const { return kind_; }
+    const QString& error() const { return error_; }
+    const QString& socketPath() const { return socketPath_; }
+
+   private:
+    friend class SingleInstance;
+    Claim() = default;
+
+    Kind kind_ = Kind::failed;
+    QString error_;
+    QString socketPath_;
+    int lockFd_ = -1;
+    int gateFd_ = -1;
+    int listenFd_ = -1;
+  };
+
+  // Plain system calls only: runs before the QApplication exists. Blocks only while another
+  // launch of this user is at the same step, or while the running copy shuts down.
+  static Claim claim(const QString& folder);
+  // The claim in runtimeFolder(); unguarded when there is none.
+  static Claim claim();
+
+  // Connects to `socketPath`, checks that its listener runs as this user (SO_PEERCRED) and
+  // sends "expand". The error says what failed; nothing is sent to a stranger.
+  static std::expected<void, QString> handOver(const QString& socketPath);
+
+  // Serves the claim of the first launch (any other claim serves nothing): every "expand" of a
+  // later launch of this user calls `expand` on the main thread's event loop. Needs the
+  // QApplication.
+  SingleInstance(Claim claim, std::function<void()> expand, QObject* parent = nullptr);
+  // Takes the gate first, so that a launch from now on waits for this process to end and then
+  // runs, instead of finding nobody listening.
   ~SingleInstance() override;
 
-  // Starts listening, replacing a socket file no application answers on any more.
-  bool listen(const QString& path = socketPath());
+  bool isListening() const;
   QString listeningPath() const;
 
  private:
+  Claim claim_;
   std::function<void()> expand_;
   std::unique_ptr<QLocalServer> server_;
 };

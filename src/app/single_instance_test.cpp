@@ -1,17 +1,37 @@
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "foundation/env.h"
 #include "support/temp_dir.h"
 
 namespace orvane {
 namespace {
+
+using Kind = SingleInstance::Claim::Kind;
+
+// An account that is not the one running the tests.
+constexpr uid_t kStranger = 65534;
+
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << qPrintable(path);
+  return st.st_mode & 07777;
+}
 
 class SingleInstanceTest : public test::TempDirTest {
  protected:
@@ -29,32 +49,85 @@ class SingleInstanceTest : public test::TempDirTest {
   }
 };
 
-TEST_F(SingleInstanceTest, ASecondLaunchAsksTheFirstToExpand) {
+TEST_F(SingleInstanceTest, ALaterLaunchHandsOverBeforeTheFirstHasBuiltAnything) {
+  SingleInstance::Claim first = SingleInstance::claim(path());
+  ASSERT_EQ(first.kind(), Kind::first) << qPrintable(first.error());
+  // The first launch is still building its application: the hand-over waits in the queue.
+  SingleInstance::Claim second = SingleInstance::claim(path());
+  EXPECT_EQ(second.kind(), Kind::handedOver) << qPrintable(second.error());
+
   int expands = 0;
-  SingleInstance first([&] { ++expands; });
-  ASSERT_TRUE(first.listen(socket()));
-  EXPECT_TRUE(SingleInstance::askRunningToExpand(socket()));
+  SingleInstance serving(std::move(first), [&] { ++expands; });
+  ASSERT_TRUE(serving.isListening());
+  EXPECT_EQ(serving.listeningPath(), socket());
   EXPECT_TRUE(pumpUntil([&] { return expands == 1; }));
-  EXPECT_TRUE(SingleInstance::askRunningToExpand(socket()));
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
   EXPECT_TRUE(pumpUntil([&] { return expands == 2; }));
 }
 
-TEST_F(SingleInstanceTest, NobodyListeningMeansThisIsTheFirstLaunch) {
-  EXPECT_FALSE(SingleInstance::askRunningToExpand(socket()));
-  // A socket file left behind by an application that ended is taken over.
-  writeFile(QStringLiteral("orvane.sock"), "");
-  EXPECT_FALSE(SingleInstance::askRunningToExpand(socket()));
+TEST_F(SingleInstanceTest, OfLaunchesAtTheSameMomentExactlyOneRuns) {
+  constexpr int kLaunches = 12;
+  std::vector<std::optional<SingleInstance::Claim>> claims(kLaunches);
+  {
+    std::vector<std::jthread> launches;
+    for (int i = 0; i < kLaunches; ++i) {
+      launches.emplace_back([&, i] { claims[size_t(i)].emplace(SingleInstance::claim(path())); });
+    }
+  }
+  int running = 0;
+  int handedOver = 0;
+  std::optional<SingleInstance::Claim> winner;
+  for (auto& claim : claims) {
+    ASSERT_TRUE(claim.has_value());
+    if (claim->kind() == Kind::first) {
+      ++running;
+      winner = std::move(claim);
+    } else if (claim->kind() == Kind::handedOver) {
+      ++handedOver;
+    } else {
+      ADD_FAILURE() << qPrintable(claim->error());
+    }
+  }
+  EXPECT_EQ(running, 1);
+  EXPECT_EQ(handedOver, kLaunches - 1);
+  ASSERT_TRUE(winner.has_value());
   int expands = 0;
-  SingleInstance first([&] { ++expands; });
-  ASSERT_TRUE(first.listen(socket()));
-  EXPECT_TRUE(SingleInstance::askRunningToExpand(socket()));
+  SingleInstance serving(std::move(*winner), [&] { ++expands; });
+  EXPECT_TRUE(pumpUntil([&] { return expands == kLaunches - 1; }));
+}
+
+TEST_F(SingleInstanceTest, ASocketFileLeftByACopyThatEndedIsReplaced) {
+  // A killed copy leaves its socket file; no one holds the lock any more.
+  writeFile(QStringLiteral("orvane.sock"), "");
+  writeFile(QStringLiteral("orvane.lock"), "");
+  SingleInstance::Claim first = SingleInstance::claim(path());
+  ASSERT_EQ(first.kind(), Kind::first) << qPrintable(first.error());
+  int expands = 0;
+  SingleInstance serving(std::move(first), [&] { ++expands; });
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
   EXPECT_TRUE(pumpUntil([&] { return expands == 1; }));
+}
+
+TEST_F(SingleInstanceTest, ARunningCopyNobodyCanReachIsNoReasonToStartASecond) {
+  SingleInstance::Claim first = SingleInstance::claim(path());
+  ASSERT_EQ(first.kind(), Kind::first);
+  // Someone removed the socket file of the running copy.
+  ASSERT_TRUE(QFile::remove(socket()));
+  SingleInstance::Claim second = SingleInstance::claim(path());
+  EXPECT_EQ(second.kind(), Kind::failed);
+  EXPECT_TRUE(second.error().contains(socket())) << qPrintable(second.error());
+}
+
+TEST_F(SingleInstanceTest, WithoutAUsableFolderTheLaunchRunsUnguarded) {
+  const SingleInstance::Claim claim = SingleInstance::claim(path(QStringLiteral("missing")));
+  EXPECT_EQ(claim.kind(), Kind::unguarded);
+  EXPECT_FALSE(claim.error().isEmpty());
 }
 
 TEST_F(SingleInstanceTest, OtherWordsDoNothing) {
   int expands = 0;
-  SingleInstance first([&] { ++expands; });
-  ASSERT_TRUE(first.listen(socket()));
+  SingleInstance first(SingleInstance::claim(path()), [&] { ++expands; });
+  ASSERT_TRUE(first.isListening());
   QLocalSocket client;
   client.connectToServer(socket());
   ASSERT_TRUE(client.waitForConnected(1000));
@@ -65,9 +138,131 @@ TEST_F(SingleInstanceTest, OtherWordsDoNothing) {
   EXPECT_EQ(expands, 0);
 }
 
-TEST_F(SingleInstanceTest, TheSocketLivesInTheRuntimeFolder) {
+// --- The folder ---
+
+TEST_F(SingleInstanceTest, TheLockLivesInThePrivateRuntimeFolder) {
   const env::ScopedOverride runtime("XDG_RUNTIME_DIR", path());
-  EXPECT_EQ(SingleInstance::socketPath(), path(QStringLiteral("orvane.sock")));
+  ::chmod(QFile::encodeName(path()).constData(), 0700);
+  EXPECT_EQ(SingleInstance::runtimeFolder().value(), path());
+}
+
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderAFolderOfOurOwnIsMadeInTheTemporaryFolder) {
+  QDir().mkpath(path(QStringLiteral("tmp")));
+  ::chmod(QFile::encodeName(path(QStringLiteral("tmp"))).constData(), 01777);
+  const env::ScopedOverride runtime("XDG_RUNTIME_DIR", std::nullopt);
+  const env::ScopedOverride temporary("TMPDIR", path(QStringLiteral("tmp")));
+  const QString ours = path(QStringLiteral("tmp/orvane-%1").arg(::geteuid()));
+  EXPECT_EQ(SingleInstance::runtimeFolder().value(), ours);
+  EXPECT_EQ(modeOf(ours), 0700u);
+  // Never the old name right in the shared folder, which anyone could have listened on first.
+  const SingleInstance::Claim claim = SingleInstance::claim();
+  EXPECT_EQ(claim.kind(), Kind::first);
+  EXPECT_EQ(claim.socketPath(), ours + QStringLiteral("/orvane.sock"));
+}
+
+TEST_F(SingleInstanceTest, AFolderOthersMayWriteOrAnotherUserMadeIsNotUsed) {
+  QDir().mkpath(path(QStringLiteral("tmp")));
+  QDir().mkpath(path(QStringLiteral("run")));
+  ::chmod(QFile::encodeName(path(QStringLiteral("run"))).constData(), 0777);
+  const env::ScopedOverride runtime("XDG_RUNTIME_DIR", path(QStringLiteral("run")));
+  const env::ScopedOverride temporary("TMPDIR", path(QStringLiteral("tmp")));
+  const env::ScopedOverride cache("XDG_CACHE_HOME", path(QStringLiteral("cache")));
+  const QString squatted = path(QStringLiteral("tmp/orvane-%1").arg(::geteuid()));
+  const QString cacheFolder = path(QStringLiteral("cache/Orvane/runtime"));
+
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  const std::vector<Case> cases = {
+      {"open to everyone",
+       [&] {
+         QDir().mkpath(squatted);
+         ::chmod(QFile::encodeName(squatted).constData(), 0777);
+       }},
+      {"a link to a folder of ours",
+       [&] {
+         QDir().mkpath(path(QStringLiteral("elsewhere")));
+         ::chmod(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(), 0700);
+         ASSERT_EQ(::symlink(QFile::encodeName(path(QStringLiteral("elsewhere"))).constData(),
+                             QFile::encodeName(squatted).constData()),
+                   0);
+       }},
+      {"another user's",
+       [&] {
+         if (::geteuid() != 0) return;  // only the superuser can give a folder away
+         QDir().mkpath(squatted);
+         ::chmod(QFile::encodeName(squatted).constData(), 0700);
+         ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), kStranger, kStranger), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    QDir(squatted).removeRecursively();
+    QFile::remove(squatted);
+    QDir(path(QStringLiteral("cache"))).removeRecursively();
+    c.prepare();
+    if (!QFileInfo::exists(squatted) && !QFileInfo(squatted).isSymLink()) continue;
+    auto folder = SingleInstance::runtimeFolder();
+    ASSERT_TRUE(folder.has_value()) << c.name << ": " << qPrintable(folder.error());
+    EXPECT_EQ(*folder, cacheFolder) << c.name;
+    EXPECT_EQ(modeOf(cacheFolder), 0700u) << c.name;
+  }
+}
+
+// --- The peer ---
+
+TEST_F(SingleInstanceTest, NothingIsHandedToAListenerOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to listen as another user";
+  // The stranger listens in a folder anyone may write, as the old name in /tmp allowed.
+  const QString shared = path(QStringLiteral("shared"));
+  QDir().mkpath(shared);
+  ::chmod(QFile::encodeName(path()).constData(), 0711);
+  ::chmod(QFile::encodeName(shared).constData(), 0777);
+  const QByteArray at = QFile::encodeName(shared + QStringLiteral("/orvane.sock"));
+  int ready[2];
+  int heard[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(heard), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only system calls from here: the test process has threads.
+    if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0) ::_exit(2);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, at.constData(), size_t(at.size()));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 4) != 0) {
+      ::_exit(3);
+    }
+    (void)::write(ready[1], "r", 1);
+    const int client = ::accept(fd, nullptr, nullptr);
+    char buffer[64];
+    char total = 0;
+    ssize_t count;
+    while ((count = ::read(client, buffer, sizeof buffer)) > 0) total = char(total + count);
+    (void)::write(heard[1], &total, 1);
+    ::_exit(0);
+  }
+  // Closed here, so that a read ends should the child fail before it writes.
+  ::close(ready[1]);
+  ::close(heard[1]);
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "the stranger could not listen";
+
+  const auto handed = SingleInstance::handOver(QFile::decodeName(at));
+  ASSERT_FALSE(handed.has_value());
+  EXPECT_TRUE(handed.error().contains(QStringLiteral("user %1").arg(kStranger)))
+      << qPrintable(handed.error());
+  char received = -1;
+  ASSERT_EQ(::read(heard[0], &received, 1), 1);
+  EXPECT_EQ(received, 0) << "bytes reached the stranger";
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(ready[0]);
+  ::close(heard[0]);
 }
 
 }  // namespace

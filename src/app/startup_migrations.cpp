@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "cloud/legacy_storage_migration.h"
+#include "foundation/files.h"
 #include "foundation/log.h"
 #include "foundation/user_defaults.h"
+#include "model/data_layout.h"
+#include "model/data_migration.h"
 #include "model/prompter_layout_storage.h"
 #include "session/language_pair.h"
 
@@ -63,6 +66,24 @@ void runStartupMigrations(UserDefaults& defaults,
   LegacyStorageMigration::migrateLegacyStorage(defaults, locations);
   migrateDisplayPreferences(defaults);
   migrateSettingsDefaults(defaults);
+}
+
+void closeDataFoldersToOthers(const DataLayout& layout, bool customFolder,
+                              const QString& settingsFolder) {
+  QStringList folders{settingsFolder, layout.recordsRoot};
+  if (!customFolder) {
+    folders.append(layout.supportRoot);
+  } else {
+    for (const QString& item : DataMigration::relocationItems()) {
+      const QString folder = layout.supportRoot + u'/' + item;
+      if (QFileInfo(folder).isDir()) folders.append(folder);
+    }
+  }
+  for (const QString& folder : folders) {
+    if (auto closed = files::closeFolderToOthers(folder); !closed) {
+      log::error(QStringLiteral("files"), closed.error().message());
+    }
+  }
 }
 
 void storeGistLanguage(UserDefaults& defaults, const LanguageOption& target) {

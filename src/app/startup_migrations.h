@@ -10,6 +10,7 @@
 namespace orvane {
 
 class UserDefaults;
+struct DataLayout;
 struct LanguageOption;
 
 // The start-up settings reset: settings that were simplified away fall back to their defaults,
@@ -26,6 +27,13 @@ void migrateSettingsDefaults(UserDefaults& defaults);
 // release identifier, once), the display forms, then the settings reset.
 void runStartupMigrations(UserDefaults& defaults,
                           const LegacyStorageMigration::Locations& locations);
+
+// Folders written open to other accounts before files were kept private are closed at every
+// launch: the settings folder, the records root and the support root of `layout`; of a support
+// root the user chose (`customFolder`) only the application's own folders in it. Failures are
+// logged.
+void closeDataFoldersToOthers(const DataLayout& layout, bool customFolder,
+                              const QString& settingsFolder);
 
 // Written at every launch from the current target language.
 inline constexpr const char* kGistLanguageKey = "orvane.gistLanguage";

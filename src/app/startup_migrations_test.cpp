@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "foundation/user_defaults.h"
+#include "model/data_layout.h"
 #include "model/language_option.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -74,6 +75,39 @@ TEST_F(StartupTest, EachSettingsResetRemovesItsKeysOnce) {
   migrateSettingsDefaults(*defaults);
   EXPECT_TRUE(defaults->contains(QStringLiteral("isDubbingEnabled")));
   EXPECT_FALSE(defaults->contains(QStringLiteral("floatingCaptionStyle")));
+}
+
+TEST_F(StartupTest, DataAndSettingsFoldersLeftOpenByEarlierVersionsAreClosed) {
+  const auto modeOf = [this](const char* relative) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path(QString::fromLatin1(relative))).constData(), &st), 0);
+    return st.st_mode & 07777;
+  };
+  for (const char* folder : {"data/Orvane", "docs/Orvane", "config/Orvane"}) {
+    ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(folder))));
+    ::chmod(QFile::encodeName(path(QString::fromLatin1(folder))).constData(), 0755);
+  }
+  closeDataFoldersToOthers(
+      {path(QStringLiteral("data/Orvane")), path(QStringLiteral("docs/Orvane"))}, false,
+      path(QStringLiteral("config/Orvane")));
+  EXPECT_EQ(modeOf("data/Orvane"), 0700u);
+  EXPECT_EQ(modeOf("docs/Orvane"), 0700u);
+  EXPECT_EQ(modeOf("config/Orvane"), 0700u);
+  // The folders around them are the user's.
+  EXPECT_EQ(modeOf("docs") & 0055, 0055u);
+
+  // A data folder the user chose keeps its permissions; the application's folders in it close.
+  for (const char* folder : {"chosen/Transcripts", "chosen/InterviewBank", "chosen/Mine"}) {
+    ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(folder))));
+    ::chmod(QFile::encodeName(path(QString::fromLatin1(folder))).constData(), 0755);
+  }
+  ::chmod(QFile::encodeName(path(QStringLiteral("chosen"))).constData(), 0755);
+  closeDataFoldersToOthers({path(QStringLiteral("chosen")), path(QStringLiteral("chosen/records"))},
+                           true, path(QStringLiteral("config/Orvane")));
+  EXPECT_EQ(modeOf("chosen"), 0755u);
+  EXPECT_EQ(modeOf("chosen/Mine"), 0755u);
+  EXPECT_EQ(modeOf("chosen/Transcripts"), 0700u);
+  EXPECT_EQ(modeOf("chosen/InterviewBank"), 0700u);
 }
 
 TEST_F(StartupTest, TheGistLanguageIsRewrittenFromTheTarget) {

@@ -28,6 +28,7 @@ std::expected<QString, CloudFailure> AIStream::stream(const AIRequest& request,
   platform::HttpRequest http =
       connection_.endpoint().makeRequest(QStringLiteral("v1/ai/stream"), "POST", token, timeout);
   http.setHeader("Accept", "text/event-stream");
+  http.bodyLimit = kReplyLimit;
   auto body = request.encode();
   if (!body) return std::unexpected(CloudFailure(body.error()));
   http.body = *body;

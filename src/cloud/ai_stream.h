@@ -19,6 +19,9 @@ class AIStream {
  public:
   using TextUpdate = std::function<void(const QString& text)>;
 
+  // The whole event stream of one answer, however long the model writes.
+  static constexpr qsizetype kReplyLimit = 8 * 1024 * 1024;
+
   explicit AIStream(CloudConnection connection) : connection_(std::move(connection)) {}
 
   // Posts `request` (snake-case JSON) to "v1/ai/stream" and reads the event stream, passing

@@ -118,6 +118,22 @@ TEST_F(StreamAITest, ABodyWithoutClosingEventIsIncompleteButItsTextWasDelivered)
   EXPECT_EQ(updates, (QStringList{"a", "ab"}));
 }
 
+TEST_F(StreamAITest, AnEndlessStreamEndsAtItsLimitWithWhatItHadShown) {
+  // Keep-alive comments for ever: no line is too long, no event ever closes the answer.
+  const QByteArray comments = QByteArray(": " + QByteArray(16 * 1024, '.') + "\n").repeated(16);
+  ScriptedReply endless = ScriptedReply::eventStream({delta("a"), comments});
+  endless.repeatUntilClosed = true;
+  server.script("POST", "/v1/ai/stream", {endless});
+  const auto result = stream(QStringLiteral("tok"));
+  ASSERT_FALSE(result.has_value());
+  const platform::TransportError* error = result.error().transportError();
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->kind, platform::TransportError::Kind::replyTooLarge);
+  EXPECT_EQ(updates, QStringList{"a"});
+  EXPECT_TRUE(server.waitForClosedStream());
+  EXPECT_FALSE(result.error().localizedDescription().isEmpty());
+}
+
 TEST_F(StreamAITest, CancellingAbortsTheTransfer) {
   ScriptedReply reply = ScriptedReply::eventStream({delta("a")});
   reply.stallAfterPieces = true;

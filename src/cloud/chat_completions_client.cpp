@@ -226,6 +226,7 @@ std::expected<QString, ChatCompletionsFailure> ChatCompletionsClient::streamChat
   request.method = "POST";
   request.url = endpoint_;
   request.idleTimeout = timeout;
+  request.bodyLimit = kReplyLimit;
   request.setHeader("Authorization", "Bearer " + key->toUtf8());
   request.setHeader("Content-Type", "application/json");
   request.body = requestBody(system, user);

@@ -64,6 +64,8 @@ class ChatCompletionsClient {
  public:
   static constexpr const char* kStandardEndpoint = "https://api.deepseek.com/chat/completions";
   static constexpr const char* kModel = "deepseek-flash";
+  // The whole event stream of one answer, however long the model writes.
+  static constexpr qsizetype kReplyLimit = 8 * 1024 * 1024;
 
   using KeySource = std::function<std::expected<std::optional<QString>, KeyringReadError>()>;
   using TextUpdate = std::function<void(const QString& text)>;

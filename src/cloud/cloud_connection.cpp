@@ -29,6 +29,7 @@ QCoro::Task<std::expected<platform::HttpResponse, CloudFailure>> performCall(
   const QByteArray method = body ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET");
   platform::HttpRequest request =
       connection.endpoint().makeRequest(path, method, token, CloudConnection::kJsonCallTimeout);
+  request.bodyLimit = CloudConnection::kJsonReplyLimit;
   for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
     request.setHeader(it.key().toUtf8(), it.value().toUtf8());
   }

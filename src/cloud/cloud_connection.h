@@ -28,6 +28,8 @@ class CloudConnection {
   using StringMap = QMap<QString, QString>;
 
   static constexpr Duration kJsonCallTimeout = std::chrono::seconds(20);
+  // The longest reply of a plain JSON call (account, sessions, sign-in).
+  static constexpr qsizetype kJsonReplyLimit = 1024 * 1024;
 
   // `httpPool` must outlive every call.
   CloudConnection(CloudEndpoint endpoint, std::shared_ptr<platform::HttpTransport> transport,

@@ -46,6 +46,11 @@ QString transportMessage(const platform::TransportError& error) {
                    .ko = "서버와 보안 연결을 만들 수 없습니다.",
                    .ja = "サーバーと安全な接続を確立できませんでした。",
                    .zh = "无法与服务器建立安全连接。"});
+    case Kind::replyTooLarge:
+      return pick({.en = "The server's reply was too large and was not read.",
+                   .ko = "서버 응답이 너무 커서 읽지 않았습니다.",
+                   .ja = "サーバーの応答が大きすぎるため、読み込みませんでした。",
+                   .zh = "服务器的回复过大，未读取。"});
     case Kind::badRequest:
     case Kind::other:
       break;

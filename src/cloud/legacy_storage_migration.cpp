@@ -41,8 +41,8 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// Copies one file to a target that must not exist yet, with the source's permissions and
-// times. A partly written target is removed again.
+// Copies one file to a target that must not exist yet, with the source's times, private as
+// everything the application keeps. A partly written target is removed again.
 bool copyFile(const QString& source, const QString& target) {
   const QByteArray from = QFile::encodeName(source);
   const QByteArray to = QFile::encodeName(target);
@@ -53,13 +53,13 @@ bool copyFile(const QString& source, const QString& target) {
     ::close(in);
     return false;
   }
-  const int out =
-      openRetrying(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  const int out = openRetrying(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                               files::kPrivateFileMode);
   if (out < 0) {
     ::close(in);
     return false;
   }
-  bool ok = ::fchmod(out, info.st_mode & 07777) == 0;
+  bool ok = ::fchmod(out, files::kPrivateFileMode) == 0;
   std::array<char, 64 * 1024> buffer{};
   while (ok) {
     const ssize_t got = ::read(in, buffer.data(), buffer.size());
@@ -163,8 +163,7 @@ void LegacyStorageMigration::mergeLegacyFolder(const QString& from, const QStrin
     if (entry.isDirectory) {
       if (existing == Existing::file) continue;
       if (existing == Existing::nothing) {
-        const std::optional<mode_t> mode = isKeyFolder ? std::optional<mode_t>(0700) : std::nullopt;
-        if (auto made = files::makeDirectories(target, mode); !made) {
+        if (auto made = files::makeDirectories(target); !made) {
           log::error(kLogCategory, QStringLiteral("cannot create %1").arg(made.error().message()));
           continue;
         }

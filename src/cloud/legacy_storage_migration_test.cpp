@@ -85,13 +85,14 @@ TEST_F(LegacyStorageMigrationTest, KeyFilesGetTheNewPrefixAndRetiredOnesStayBehi
   put("Brenvik/APIKeys/Orvane.Gemini.key", "sk-retired-too");
   put("Brenvik/APIKeys/Brenvik.Custom.key", "sk-custom");
   put("Brenvik/APIKeys/notes.txt", "kept");
-  ASSERT_EQ(::chmod(QFile::encodeName(path("data/Brenvik/APIKeys/Brenvik.DeepSeek.key")), 0600), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(path("data/Brenvik/APIKeys/Brenvik.DeepSeek.key")), 0644), 0);
 
   migrate();
 
   EXPECT_EQ(read("Orvane/APIKeys/Orvane.DeepSeek.key"), "sk-deep");
   EXPECT_EQ(modeOf(path("data/Orvane/APIKeys/Orvane.DeepSeek.key")), 0600u)
-      << "permissions are copied";
+      << "copies are private whatever the earlier file's permissions";
+  EXPECT_EQ(modeOf(path("data/Orvane/APIKeys/notes.txt")), 0600u);
   EXPECT_EQ(read("Orvane/APIKeys/Orvane.Custom.key"), "sk-custom");
   EXPECT_EQ(read("Orvane/APIKeys/notes.txt"), "kept");
   EXPECT_FALSE(exists("Orvane/APIKeys/Orvane.OpenAI.key"));

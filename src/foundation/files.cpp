@@ -117,6 +117,25 @@ void syncFolder(const QByteArray& folder) {
   if (fd.valid()) fsyncRetrying(fd.get());
 }
 
+// The longest chain of links followed, as the kernel's own limit (ELOOP).
+constexpr int kMaxLinkHops = 40;
+
+std::expected<QByteArray, int> resolveNative(QByteArray path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st {};
+    // A missing end is a new file; any other failure is for the write to report.
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    QByteArray target(st.st_size > 0 ? st.st_size + 1 : 4096, '\0');
+    const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    if (length < 0) return std::unexpected(errno);
+    if (length >= target.size()) return std::unexpected(ENAMETOOLONG);
+    target.truncate(length);
+    if (target.isEmpty()) return std::unexpected(ENOENT);
+    path = target.startsWith('/') ? target : parentOf(path) + '/' + target;
+  }
+  return std::unexpected(ELOOP);
+}
+
 QDateTime toDateTime(const struct timespec& time) {
   return QDateTime::fromMSecsSinceEpoch(
       qint64(time.tv_sec) * 1000 + qint64(time.tv_nsec) / 1'000'000, Qt::UTC);
@@ -230,12 +249,23 @@ std::expected<QString, FileError> readText(const QString& path) {
   return QString(decoder(content));
 }
 
+std::expected<QString, FileError> resolveLinks(const QString& path) {
+  auto resolved = resolveNative(QFile::encodeName(path));
+  if (!resolved) return std::unexpected(writeError(resolved.error(), path));
+  return QFile::decodeName(*resolved);
+}
+
 std::expected<void, FileError> writeAtomic(const QString& path, const QByteArray& bytes,
                                            std::optional<mode_t> mode) {
-  const QByteArray target = QFile::encodeName(path);
-  if (target.isEmpty() || target.endsWith('/')) {
-    return std::unexpected(writeError(target.isEmpty() ? ENOENT : EISDIR, path));
+  const QByteArray given = QFile::encodeName(path);
+  if (given.isEmpty() || given.endsWith('/')) {
+    return std::unexpected(writeError(given.isEmpty() ? ENOENT : EISDIR, path));
   }
+  // A rename over a link would put a plain file in its place and cut the link's target off.
+  const auto resolved = resolveNative(given);
+  if (!resolved) return std::unexpected(writeError(resolved.error(), path));
+  const QByteArray& target = *resolved;
+  if (target.endsWith('/')) return std::unexpected(writeError(EISDIR, path));
   const QByteArray folder = parentOf(target);
   // Long names would push the temporary name past NAME_MAX.
   const QByteArray base = target.mid(target.lastIndexOf('/') + 1).left(200);
@@ -324,6 +354,24 @@ std::expected<void, FileError> makeDirectories(const QString& path, std::optiona
       }
     }
     prefix += '/';
+  }
+  return {};
+}
+
+std::expected<void, FileError> closeFolderToOthers(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(native.constData(), &st) != 0) {
+    if (errno == ENOENT) return {};
+    return std::unexpected(writeError(errno, path));
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    return std::unexpected(makeError(FileError::Kind::notADirectory, ENOTDIR, path));
+  }
+  // Someone else's folder (a shared mount, root's) is not ours to change.
+  if (st.st_uid != ::geteuid() || (st.st_mode & 077) == 0) return {};
+  if (::chmod(native.constData(), kPrivateFolderMode) != 0) {
+    return std::unexpected(writeError(errno, path));
   }
   return {};
 }

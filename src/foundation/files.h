@@ -43,23 +43,42 @@ std::expected<QString, FileError> readText(const QString& path);
 // True when `bytes` are well-formed UTF-8.
 bool isValidUtf8(const QByteArray& bytes);
 
+// What the application keeps for itself (transcripts, records, banks, settings) is readable by
+// this user alone, whatever the umask. Other accounts on the machine must not read interviews.
+inline constexpr mode_t kPrivateFileMode = 0600;
+inline constexpr mode_t kPrivateFolderMode = 0700;
+// For a file the user exports to a place of their choice: 0666 minus the umask, as any program
+// would create it (a replaced file keeps its permissions).
+inline constexpr std::optional<mode_t> kUserMode = std::nullopt;
+
 // Replaces `path` in one step: a temporary file in the same folder (created exclusively, with
-// `mode`) gets all bytes and an fsync, is renamed over `path`, and the folder is synced. Without
-// `mode`, a replaced file keeps its permissions and a new one gets 0666 minus the umask. On any
-// failure the temporary file is removed and `path` is left as it was.
+// `mode`) gets all bytes and an fsync, is renamed over `path`, and the folder is synced. `mode`
+// applies exactly; with kUserMode a replaced file keeps its permissions and a new one gets 0666
+// minus the umask. A symbolic link at `path` (a dotfiles set-up) is followed to the file it
+// names, which is replaced in its own folder, so the link stays. On any failure the temporary
+// file is removed and the target is left as it was.
 std::expected<void, FileError> writeAtomic(const QString& path, const QByteArray& bytes,
-                                           std::optional<mode_t> mode = {});
+                                           std::optional<mode_t> mode = kPrivateFileMode);
 
 // Creates `path` only if nothing is there (alreadyExists otherwise), writes and syncs it. A
 // partly written file is removed again on failure.
 std::expected<void, FileError> createExclusive(const QString& path, const QByteArray& bytes,
-                                               std::optional<mode_t> mode = {});
+                                               std::optional<mode_t> mode = kPrivateFileMode);
 
 // mkdir -p. `mode` applies exactly (not reduced by the umask) to the folders this call creates;
-// existing folders keep theirs. A file in the way gives notADirectory. The error names the
-// path at which creation stopped.
+// existing folders keep theirs; kUserMode gives 0777 minus the umask. A file in the way gives
+// notADirectory. The error names the path at which creation stopped.
 std::expected<void, FileError> makeDirectories(const QString& path,
-                                               std::optional<mode_t> mode = {});
+                                               std::optional<mode_t> mode = kPrivateFolderMode);
+
+// A folder of ours that is open to others (made before files were kept private) is closed to
+// kPrivateFolderMode; a missing one is left missing, someone else's is left alone. For the roots
+// of the data and settings folders: what lies below them is then out of other accounts' reach.
+std::expected<void, FileError> closeFolderToOthers(const QString& path);
+
+// The file that a write to `path` lands in: `path`, or the end of the chain of symbolic links
+// at it (relative links resolved against the folder of the link). Missing ends are fine.
+std::expected<QString, FileError> resolveLinks(const QString& path);
 
 struct DirEntry {
   QString name;

@@ -156,13 +156,101 @@ TEST_F(FilesTest, WriteAtomicAppliesTheModeExactly) {
   EXPECT_EQ(modeOf(path("shared")), 0600u);
 }
 
-TEST_F(FilesTest, WriteAtomicWithoutModeKeepsTheReplacedFilesMode) {
+TEST_F(FilesTest, WriteAtomicInTheUsersModeKeepsTheReplacedFilesMode) {
   ScopedUmask umask(022);
   ASSERT_TRUE(writeAtomic(path("secret"), "s", 0600).has_value());
-  ASSERT_TRUE(writeAtomic(path("secret"), "again").has_value());
+  ASSERT_TRUE(writeAtomic(path("secret"), "again", kUserMode).has_value());
   EXPECT_EQ(modeOf(path("secret")), 0600u);
-  ASSERT_TRUE(writeAtomic(path("fresh"), "n").has_value());
+  ASSERT_TRUE(writeAtomic(path("fresh"), "n", kUserMode).has_value());
   EXPECT_EQ(modeOf(path("fresh")), 0644u);
+}
+
+TEST_F(FilesTest, WhatTheApplicationKeepsIsPrivateUnderTheUsualUmask) {
+  ScopedUmask umask(022);
+  ASSERT_TRUE(writeAtomic(path("transcript.md"), "t").has_value());
+  EXPECT_EQ(modeOf(path("transcript.md")), 0600u);
+  ASSERT_TRUE(createExclusive(path("bank.md"), "b").has_value());
+  EXPECT_EQ(modeOf(path("bank.md")), 0600u);
+  ASSERT_TRUE(makeDirectories(path("Orvane/Meetings")).has_value());
+  EXPECT_EQ(modeOf(path("Orvane")), 0700u);
+  EXPECT_EQ(modeOf(path("Orvane/Meetings")), 0700u);
+  // A file written open before is closed by its next save.
+  writeFile("old.md", "o");
+  ::chmod(QFile::encodeName(path("old.md")).constData(), 0644);
+  ASSERT_TRUE(writeAtomic(path("old.md"), "n").has_value());
+  EXPECT_EQ(modeOf(path("old.md")), 0600u);
+}
+
+TEST_F(FilesTest, AnOpenFolderOfOursIsClosedToOthers) {
+  ScopedUmask umask(022);
+  QDir().mkpath(path("Orvane/Transcripts"));
+  ::chmod(QFile::encodeName(path("Orvane")).constData(), 0755);
+  ASSERT_TRUE(closeFolderToOthers(path("Orvane")).has_value());
+  EXPECT_EQ(modeOf(path("Orvane")), 0700u);
+  // A missing folder is not made.
+  ASSERT_TRUE(closeFolderToOthers(path("New/Orvane")).has_value());
+  EXPECT_FALSE(QFileInfo::exists(path("New")));
+  writeFile("file", "x");
+  EXPECT_EQ(closeFolderToOthers(path("file")).error().kind, Kind::notADirectory);
+}
+
+// --- symbolic links ---
+
+void link(const QString& target, const QString& at) {
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0)
+      << std::strerror(errno);
+}
+
+bool isLink(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(FilesTest, WriteAtomicReplacesTheTargetOfALinkAndKeepsTheLink) {
+  // A dotfiles set-up: the settings file is a link into another folder, relative or absolute.
+  writeFile("dotfiles/orvane/defaults.json", "{}");
+  QDir().mkpath(path("config"));
+  struct Case {
+    const char* name;
+    QString target;
+  };
+  const Case cases[] = {{"relative", QStringLiteral("../dotfiles/orvane/defaults.json")},
+                        {"absolute", path("dotfiles/orvane/defaults.json")}};
+  for (const Case& c : cases) {
+    const QString at = path(QStringLiteral("config/") + QLatin1String(c.name));
+    link(c.target, at);
+    const QByteArray content = QByteArray("{\"via\":\"") + c.name + "\"}";
+    ASSERT_TRUE(writeAtomic(at, content).has_value()) << c.name;
+    EXPECT_TRUE(isLink(at)) << c.name;
+    EXPECT_EQ(readFile("dotfiles/orvane/defaults.json"), content) << c.name;
+    EXPECT_EQ(modeOf(path("dotfiles/orvane/defaults.json")), 0600u) << c.name;
+  }
+  // The temporary file was made beside the target, never beside the link.
+  EXPECT_EQ(allNames("config"), (QStringList{"absolute", "relative"}));
+  EXPECT_EQ(allNames("dotfiles/orvane"), QStringList{"defaults.json"});
+}
+
+TEST_F(FilesTest, WriteAtomicFollowsAChainOfLinksAndCreatesAMissingEnd) {
+  QDir().mkpath(path("store"));
+  link(QStringLiteral("second"), path("first"));
+  link(QStringLiteral("store/bank.md"), path("second"));
+  ASSERT_TRUE(writeAtomic(path("first"), "bank").has_value());
+  EXPECT_TRUE(isLink(path("first")));
+  EXPECT_TRUE(isLink(path("second")));
+  EXPECT_EQ(readFile("store/bank.md"), "bank");
+  EXPECT_EQ(resolveLinks(path("first")).value(), path("store/bank.md"));
+  EXPECT_EQ(resolveLinks(path("plain")).value(), path("plain"));
+}
+
+TEST_F(FilesTest, WriteAtomicThroughALoopOfLinksFailsAndChangesNothing) {
+  link(QStringLiteral("b"), path("a"));
+  link(QStringLiteral("a"), path("b"));
+  auto result = writeAtomic(path("a"), "x");
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().sysErrno, ELOOP);
+  EXPECT_EQ(result.error().path, path("a"));
+  EXPECT_TRUE(isLink(path("a")));
+  EXPECT_EQ(allNames(), (QStringList{"a", "b"}));
 }
 
 TEST_F(FilesTest, WriteAtomicFailsWhereAFileStandsForTheFolder) {
@@ -261,7 +349,7 @@ TEST_F(FilesTest, MakeDirectoriesCreatesEveryLevelWithTheMode) {
 
   // Running again is fine, also with a trailing slash and doubled separators.
   EXPECT_TRUE(makeDirectories(path("existing//a/b/c/"), 0700).has_value());
-  ASSERT_TRUE(makeDirectories(path("plain/d")).has_value());
+  ASSERT_TRUE(makeDirectories(path("plain/d"), kUserMode).has_value());
   EXPECT_EQ(modeOf(path("plain/d")), 0755u);
 }
 

@@ -198,6 +198,26 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableFile,
                                            UnreadableCase{"invalidUtf8", "{\"a\": \"caf\xe9\"}"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(UserDefaultsTest, ASettingsFileLinkedFromDotfilesStaysLinkedAndGetsEverySave) {
+  writeFile("dotfiles/orvane/defaults.json", R"({"kept": 1})");
+  QDir().mkpath(path("config/Orvane"));
+  ASSERT_EQ(::symlink("../../dotfiles/orvane/defaults.json", QFile::encodeName(file()).constData()),
+            0);
+  {
+    auto defaults = open();
+    EXPECT_EQ(defaults->integerValue("kept"), 1);
+    defaults->set("first", true);
+    defaults->set("second", qint64(2));
+    EXPECT_FALSE(defaults->lastWriteError().has_value());
+  }
+  EXPECT_TRUE(QFileInfo(file()).isSymLink()) << "the first save replaced the link";
+  auto reopened = UserDefaults::openFile(path("dotfiles/orvane/defaults.json"));
+  EXPECT_EQ(reopened->integerValue("kept"), 1);
+  EXPECT_EQ(reopened->boolValue("first"), true);
+  EXPECT_EQ(reopened->integerValue("second"), 2);
+  EXPECT_EQ(folderNames(), QStringList{"defaults.json"});
+}
+
 TEST_F(UserDefaultsTest, FolderAtTheFilePathIsLeftAlone) {
   writeFile("config/Orvane/defaults.json/keep", "k");
   auto defaults = open();

@@ -31,8 +31,8 @@ std::expected<bool, FileError> existsAt(const QString& path) {
 }
 
 // mkdir -p that records each folder it creates, so that a rollback can remove exactly those.
-std::expected<void, FileError> makeDirectoriesRecording(const QString& path, mode_t leafMode,
-                                                        QStringList& created) {
+// The copy is as private as every folder the application makes, whatever the source's modes.
+std::expected<void, FileError> makeDirectoriesRecording(const QString& path, QStringList& created) {
   QStringList missing;
   QString current = QDir::cleanPath(path);
   for (;;) {
@@ -45,8 +45,7 @@ std::expected<void, FileError> makeDirectoriesRecording(const QString& path, mod
     current = parent;
   }
   for (const QString& folder : missing) {
-    const mode_t mode = folder == missing.last() ? leafMode : 0777;
-    if (::mkdir(native(folder).constData(), mode) != 0) {
+    if (::mkdir(native(folder).constData(), files::kPrivateFolderMode) != 0) {
       const int error = errno;
       return failure(
           error == ENOTDIR ? FileError::Kind::notADirectory : FileError::Kind::writeFailed, error,
@@ -57,13 +56,12 @@ std::expected<void, FileError> makeDirectoriesRecording(const QString& path, mod
   return {};
 }
 
-// A new file with the source's bytes, permissions and times; never replaces anything.
+// A new private file with the source's bytes and times; never replaces anything.
 std::expected<void, FileError> copyFile(const QString& source, const struct stat& sourceStat,
                                         const QString& destination) {
   const auto bytes = files::readAll(source);
   if (!bytes) return std::unexpected(bytes.error());
-  if (auto written = files::createExclusive(destination, *bytes, sourceStat.st_mode & 0777);
-      !written) {
+  if (auto written = files::createExclusive(destination, *bytes); !written) {
     return written;
   }
   // The transcript library sorts by modification time; keep it.
@@ -143,6 +141,7 @@ std::expected<DataMigration::Report, DataLocationFailure> DataMigration::relocat
   }
   copies.append({from.recordsRoot, to.recordsRoot});
 
+  // A folder the user chose keeps its own permissions; what the copy makes is private.
   if (auto made = files::makeDirectories(to.supportRoot); !made) {
     return std::unexpected(
         DataLocationFailure{DataLocationFailure::Kind::copyFailed, made.error().message()});
@@ -182,8 +181,7 @@ std::expected<void, files::FileError> DataMigration::mergeCopy(const QString& so
 
   if (S_ISDIR(sourceStat.st_mode)) {
     if (!*destinationExists) {
-      if (auto made = makeDirectoriesRecording(destination, sourceStat.st_mode & 0777, created);
-          !made) {
+      if (auto made = makeDirectoriesRecording(destination, created); !made) {
         return made;
       }
     }
@@ -206,7 +204,7 @@ std::expected<void, files::FileError> DataMigration::mergeCopy(const QString& so
   const auto parentExists = existsAt(parent);
   if (!parentExists) return std::unexpected(parentExists.error());
   if (!*parentExists) {
-    if (auto made = makeDirectoriesRecording(parent, 0777, created); !made) return made;
+    if (auto made = makeDirectoriesRecording(parent, created); !made) return made;
   }
   if (auto copied = copyFile(source, sourceStat, destination); !copied) return copied;
   created.append(destination);

@@ -17,6 +17,12 @@
 namespace orvane {
 namespace {
 
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << qPrintable(path);
+  return st.st_mode & 07777;
+}
+
 const QString kRecords = QString::fromUtf16(u"面试记录");
 
 class DataMigrationTest : public test::TempDirTest {
@@ -96,7 +102,9 @@ TEST_F(DataMigrationTest, MergesWithoutOverwritingAndLeavesTheOldDataAlone) {
   writeFile(QString("old/") + kRecords + "/2024/interview.md", "record");
   writeFile("new/Transcripts/b.txt", "mine");
   writeFile("new/Transcripts/own.txt", "own");
-  ASSERT_EQ(::chmod(path("old/assist-profiles.json").toUtf8().constData(), 0600), 0);
+  // Written before files were kept private: the copy is private all the same.
+  ASSERT_EQ(::chmod(path("old/assist-profiles.json").toUtf8().constData(), 0644), 0);
+  ASSERT_EQ(::chmod(path("old/knowledge").toUtf8().constData(), 0755), 0);
   const QDateTime modified = QDateTime::fromSecsSinceEpoch(1700000000);
   {
     QFile file(path("old/Transcripts/a.txt"));
@@ -117,8 +125,13 @@ TEST_F(DataMigrationTest, MergesWithoutOverwritingAndLeavesTheOldDataAlone) {
   EXPECT_EQ(readFile("new/knowledge/notes/deep.md"), "deep");
   EXPECT_EQ(readFile(QString("new/") + kRecords + "/2024/interview.md"), "record");
   EXPECT_FALSE(QFileInfo::exists(path("new/unrelated.txt")));
-  EXPECT_EQ(QFileInfo(path("new/assist-profiles.json")).permissions(),
-            QFileInfo(path("old/assist-profiles.json")).permissions());
+  for (const char* file :
+       {"new/assist-profiles.json", "new/Transcripts/a.txt", "new/knowledge/notes/deep.md"}) {
+    EXPECT_EQ(modeOf(path(file)), 0600u) << file;
+  }
+  for (const char* folder : {"new/knowledge", "new/knowledge/notes"}) {
+    EXPECT_EQ(modeOf(path(folder)), 0700u) << folder;
+  }
   EXPECT_EQ(QFileInfo(path("new/Transcripts/a.txt")).lastModified(), modified);
   EXPECT_EQ(snapshot("old"), oldBefore);
 }

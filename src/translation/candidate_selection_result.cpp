@@ -14,6 +14,8 @@ namespace orvane {
 namespace {
 
 constexpr Duration kSelectionTimeout = std::chrono::milliseconds(1200);
+// The reply is one index and a reason.
+constexpr qsizetype kSelectionReplyLimit = 64 * 1024;
 
 using Result = std::expected<CandidateSelectionResult, CloudFailure>;
 
@@ -34,6 +36,7 @@ QCoro::Task<Result> requestSelection(CloudConnection connection, SavedSessionFil
   auto encoded = json::writeCompact(body);
   if (!encoded) co_return std::unexpected(CloudFailure(encoded.error()));
   request.body = *encoded;
+  request.bodyLimit = kSelectionReplyLimit;
 
   auto transport = connection.transport();
   auto work = [transport, request](const CancellationToken& token) {

@@ -87,6 +87,7 @@ QCoro::Task<AttemptResult> sendTranslation(CloudConnection connection, QByteArra
   platform::HttpRequest request = connection.endpoint().makeRequest(
       QStringLiteral("v1/translate"), "POST", token, CloudTranslationClient::kTranslateTimeout);
   request.setHeader("Accept", "text/event-stream");
+  request.bodyLimit = CloudTranslationClient::kTranslateReplyLimit;
   request.body = std::move(body);
   auto transport = connection.transport();
   auto work = [transport, request = std::move(request),
@@ -152,6 +153,7 @@ QCoro::Task<SessionReply> sendSessionCall(CloudConnection connection, QString pa
                                           CancellationToken cancellation) {
   platform::HttpRequest request = connection.endpoint().makeRequest(path, "POST", token, timeout);
   request.setHeader("Accept-Language", CloudTranslationClient::acceptLanguage());
+  request.bodyLimit = CloudTranslationClient::kSessionReplyLimit;
   request.body = std::move(body);
   auto transport = connection.transport();
   auto work = [transport, request = std::move(request)](const CancellationToken& workToken) {

@@ -21,6 +21,9 @@ class CloudTranslationClient final : public CloudTranslationBackend {
   static constexpr Duration kTranslateTimeout = std::chrono::milliseconds(3500);
   static constexpr Duration kStartSessionTimeout = std::chrono::seconds(5);
   static constexpr Duration kEndSessionTimeout = std::chrono::seconds(8);
+  // The event stream of one translated sentence / the reply of a session call.
+  static constexpr qsizetype kTranslateReplyLimit = 1024 * 1024;
+  static constexpr qsizetype kSessionReplyLimit = 64 * 1024;
 
   explicit CloudTranslationClient(CloudClient client) : client_(std::move(client)) {}
 

@@ -2,16 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "e2e/app_harness.h"
 #include "support/spoken_audio.h"
@@ -41,7 +50,9 @@ class ApplicationEndToEnd : public TempDirTest {
   }
 
   void TearDown() override {
-    for (auto* process : {app.get(), second.get()}) {
+    std::vector<QProcess*> all{app.get(), second.get()};
+    for (const auto& process : launches) all.push_back(process.get());
+    for (auto* process : all) {
       if (process != nullptr && process->state() != QProcess::NotRunning) {
         process->kill();
         process->waitForFinished(5000);
@@ -61,6 +72,7 @@ class ApplicationEndToEnd : public TempDirTest {
   std::unique_ptr<AppHarness> harness;
   std::unique_ptr<QProcess> app;
   std::unique_ptr<QProcess> second;
+  std::vector<std::unique_ptr<QProcess>> launches;
 };
 
 // One "ORVANE_LATENCY {json}" line of the application's standard output.
@@ -142,6 +154,7 @@ QString readText(const QString& path) {
 // Speech played into the sound server becomes a caption on the expanded panel, is translated to
 // Spanish on the device, and is saved when the application is ended.
 TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTermination) {
+  const mode_t previousUmask = ::umask(022);
   startHarness();
   harness->cloud().script("GET", "/v1/app/latest",
                           {ScriptedReply::json(200, R"({"latest":"0.0.1","min":"0.0.1",)"
@@ -229,6 +242,7 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
 
   ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
   ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+  ::umask(previousUmask);
   EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
   err += app->readAllStandardError();
   EXPECT_EQ(app->exitCode(), 0) << err.right(4000).toStdString();
@@ -251,6 +265,25 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
   const auto checks = harness->cloud().requests("/v1/app/latest");
   ASSERT_EQ(checks.size(), 1u);
   EXPECT_EQ(checks.front().method, "GET");
+
+  // The launch ran under the usual umask 022: still nothing it keeps is open to other accounts.
+  const auto modeOf = [](const QString& file) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+  };
+  const QString settingsFolder = QFileInfo(harness->settingsFile()).path();
+  EXPECT_EQ(modeOf(settingsFolder), 0700u) << "made open by the harness, closed at the launch";
+  const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
+  EXPECT_EQ(modeOf(dataFolder), 0700u);
+  int checked = 0;
+  QDirIterator entries(dataFolder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (entries.hasNext()) {
+    const QString entry = entries.next();
+    EXPECT_EQ(modeOf(entry), entries.fileInfo().isDir() ? 0700u : 0600u) << entry.toStdString();
+    ++checked;
+  }
+  EXPECT_GE(checked, 3) << "the transcripts and their folder";
 }
 
 // The prompter in the stored form: a session started with Ctrl+Return on the shell, the prompter
@@ -458,6 +491,103 @@ TEST_F(ApplicationEndToEnd, ASecondLaunchExpandsTheShellOfTheFirstAndEnds) {
   ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
   EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app->exitCode(), 0) << app->readAllStandardError().right(4000).toStdString();
+}
+
+TEST_F(ApplicationEndToEnd, OfLaunchesCloseTogetherOneRunsAndTheOthersHandOverAndEnd) {
+  startHarness({.autoExpand = false});
+  // A double click on a launcher and a desktop autostart: launches microseconds apart.
+  constexpr int kLaunches = 4;
+  for (int i = 0; i < kLaunches; ++i) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(harness->environment());
+    process->setWorkingDirectory(harness->home());
+    process->start(AppHarness::binary(), {});
+    launches.push_back(std::move(process));
+  }
+  const auto running = [&] {
+    return std::count_if(launches.begin(), launches.end(),
+                         [](const auto& p) { return p->state() != QProcess::NotRunning; });
+  };
+  // What each launch came to, for a failure's message.
+  const auto outcomes = [&] {
+    std::string text;
+    for (auto& process : launches) {
+      text += process->state() == QProcess::NotRunning
+                  ? "ended " + std::to_string(process->exitCode()) + ": "
+                  : std::string("running: ");
+      text += process->readAllStandardError().right(600).toStdString() + "\n";
+    }
+    return text;
+  };
+  ASSERT_TRUE(poll(
+      [&] {
+        for (auto& process : launches) process->waitForFinished(0);
+        return running() <= 1;
+      },
+      kWindowTimeoutMs))
+      << running() << " copies run\n"
+      << outcomes();
+  ASSERT_EQ(running(), 1) << outcomes();
+  ASSERT_TRUE(poll([&] { return harness->largestAppWindow().has_value(); }, kWindowTimeoutMs))
+      << "the copy that runs shows nothing\n"
+      << outcomes();
+  // The survivor goes on; the others handed over and ended well.
+  QThread::msleep(1000);
+  QProcess* survivor = nullptr;
+  for (auto& process : launches) {
+    if (process->state() != QProcess::NotRunning) {
+      survivor = process.get();
+      continue;
+    }
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+  }
+  ASSERT_NE(survivor, nullptr) << "no copy runs";
+
+  // Once the survivor has ended, the next launch runs on the socket and lock it left behind.
+  ::kill(static_cast<pid_t>(survivor->processId()), SIGKILL);
+  ASSERT_TRUE(survivor->waitForFinished(kWindowTimeoutMs));
+  app = harness->launch();
+  QThread::msleep(3000);
+  EXPECT_EQ(app->state(), QProcess::Running) << app->readAllStandardError().toStdString();
+  ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
+  ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+  EXPECT_EQ(app->exitCode(), 0);
+  // After an orderly end as well.
+  second = harness->launch();
+  QThread::msleep(3000);
+  EXPECT_EQ(second->state(), QProcess::Running) << second->readAllStandardError().toStdString();
+}
+
+TEST_F(ApplicationEndToEnd, WithoutARuntimeFolderNothingInTheSharedTemporaryFolderIsTrusted) {
+  startHarness({.autoExpand = false});
+  const QString shared = path(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ::chmod(QFile::encodeName(shared).constData(), 01777);
+  const QString uid = QString::number(::geteuid());
+  // Someone listened first on the name the launches used to talk to, and made the folder name
+  // they use now, open to all.
+  QLocalServer squatter;
+  ASSERT_TRUE(squatter.listen(shared + QStringLiteral("/orvane-") + uid + QStringLiteral(".sock")));
+  ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/orvane-") + uid));
+  ::chmod(QFile::encodeName(shared + QStringLiteral("/orvane-") + uid).constData(), 0777);
+
+  const QStringList environment{QStringLiteral("XDG_RUNTIME_DIR="),
+                                QStringLiteral("TMPDIR=") + shared};
+  app = harness->launch(environment);
+  ASSERT_TRUE(poll([&] { return harness->largestAppWindow().has_value(); }, kWindowTimeoutMs))
+      << "the launch handed over to a stranger: " << app->readAllStandardError().toStdString();
+  EXPECT_EQ(app->state(), QProcess::Running);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(squatter.hasPendingConnections());
+  EXPECT_TRUE(
+      QFileInfo::exists(harness->home() + QStringLiteral("/.cache/Orvane/runtime/orvane.sock")));
+  // Its own later launches still find it.
+  second = harness->launch(environment);
+  ASSERT_TRUE(second->waitForFinished(kWindowTimeoutMs));
+  EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+  EXPECT_EQ(app->state(), QProcess::Running);
+  EXPECT_FALSE(squatter.hasPendingConnections());
 }
 
 // The tray item on a real XEmbed tray: trayer hosts it, xdotool clicks it. Every step waits for

@@ -19,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLongestPoll = std::chrono::milliseconds(500);
 // Multi handles kept for reuse, each with its own connection cache.
 constexpr size_t kIdleMultiLimit = 8;
+// The header fields of one reply, interim replies included: far above any real server's.
+constexpr qsizetype kHeaderLimit = 256 * 1024;
 
 bool isUnsafeFieldText(const QByteArray& text) {
   return text.contains('\r') || text.contains('\n') || text.contains('\0');
@@ -170,6 +172,7 @@ class CurlTransfer final : public HttpStream {
       return error(TransportError::Kind::other, QStringLiteral("cannot create a transfer"));
     }
     idleTimeout_ = request.idleTimeout;
+    bodyLimit_ = std::max<qsizetype>(request.bodyLimit, 0);
     errorText_[0] = '\0';
     curl_easy_setopt(easy_, CURLOPT_URL, url.constData());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -179,6 +182,8 @@ class CurlTransfer final : public HttpStream {
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy_, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
     curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+    // Refuses at once a reply that announces more; onBody counts what really arrives, unpacked.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit_));
     curl_easy_setopt(easy_, CURLOPT_SHARE, resources_.share);
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, fieldList_);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_.data());
@@ -256,6 +261,7 @@ class CurlTransfer final : public HttpStream {
   void fail(TransportError failure) {
     if (!failure_) failure_ = std::move(failure);
     finished_ = true;
+    if (failure_->kind == TransportError::Kind::replyTooLarge) pending_ = QByteArray();
   }
 
   bool hasIdleTimeout() const { return idleTimeout_ > Duration::zero(); }
@@ -269,6 +275,12 @@ class CurlTransfer final : public HttpStream {
     const QString detail = errorText_[0] != '\0' ? QString::fromUtf8(errorText_.data())
                                                  : QString::fromUtf8(curl_easy_strerror(code));
     switch (code) {
+      case CURLE_WRITE_ERROR:
+      case CURLE_FILESIZE_EXCEEDED:
+        if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+          return error(Kind::replyTooLarge, QStringLiteral("reply over %1 bytes").arg(bodyLimit_));
+        }
+        return error(Kind::other, detail);
       case CURLE_ABORTED_BY_CALLBACK:
         if (abortedForCancel_) return error(Kind::cancelled, QStringLiteral("cancelled"));
         if (abortedForIdle_) return error(Kind::timedOut, QStringLiteral("no progress"));
@@ -314,6 +326,11 @@ class CurlTransfer final : public HttpStream {
     auto* self = static_cast<CurlTransfer*>(user);
     const size_t length = size * count;
     self->lastActivity_ = Clock::now();
+    self->headerBytes_ += static_cast<qsizetype>(length);
+    if (self->headerBytes_ > kHeaderLimit) {
+      self->tooLarge_ = true;
+      return 0;  // fails the transfer with CURLE_WRITE_ERROR
+    }
     QByteArray line(data, static_cast<qsizetype>(length));
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     if (line.startsWith("HTTP/")) {
@@ -334,6 +351,13 @@ class CurlTransfer final : public HttpStream {
     const size_t length = size * count;
     self->lastActivity_ = Clock::now();
     self->headersDone_ = true;
+    // Counted as delivered, after decompression: a compressed bomb stops here as well.
+    if (static_cast<qsizetype>(length) > self->bodyLimit_ - self->received_) {
+      self->tooLarge_ = true;
+      self->pending_ = QByteArray();
+      return 0;  // fails the transfer with CURLE_WRITE_ERROR
+    }
+    self->received_ += static_cast<qsizetype>(length);
     self->pending_.append(data, static_cast<qsizetype>(length));
     return length;
   }
@@ -365,6 +389,10 @@ class CurlTransfer final : public HttpStream {
   std::array<char, CURL_ERROR_SIZE> errorText_{};
 
   Duration idleTimeout_{};
+  qsizetype bodyLimit_ = HttpRequest::kDefaultBodyLimit;
+  qsizetype received_ = 0;
+  qsizetype headerBytes_ = 0;
+  bool tooLarge_ = false;
   Clock::time_point lastActivity_ = Clock::now();
   curl_off_t seenReceived_ = 0;
   curl_off_t seenSent_ = 0;

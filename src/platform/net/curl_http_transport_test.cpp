@@ -1,6 +1,8 @@
 #include "platform/net/curl_http_transport.h"
 
+#include <brotli/encode.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QJsonObject>
 #include <thread>
@@ -13,6 +15,82 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeCloudServer;
 using test::ScriptedReply;
+
+// --- Hostile replies: small on the wire, without end, or huge once unpacked ---
+
+constexpr qsizetype kMiB = 1024 * 1024;
+
+// gzip of `pieces` × `piece`; each piece after the first is flushed in full, so that its bytes
+// are the same every time and a reply may repeat them for ever.
+QList<QByteArray> gzipPieces(const QByteArray& piece, int pieces, bool finish = false) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  QList<QByteArray> out;
+  for (int i = 0; i < pieces; ++i) {
+    QByteArray packed(int(deflateBound(&stream, uLong(piece.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
+    stream.avail_in = uInt(piece.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    const bool last = finish && i == pieces - 1;
+    EXPECT_EQ(deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH), last ? Z_STREAM_END : Z_OK);
+    packed.truncate(packed.size() - qsizetype(stream.avail_out));
+    out.append(packed);
+  }
+  deflateEnd(&stream);
+  return out;
+}
+
+// A whole gzip body of `size` zero bytes.
+QByteArray gzipBomb(qsizetype size) {
+  const QByteArray zeros(kMiB, '\0');
+  return gzipPieces(zeros, int(size / kMiB), true).join();
+}
+
+QByteArray brotliBomb(qsizetype size) {
+  BrotliEncoderState* encoder = BrotliEncoderCreateInstance(nullptr, nullptr, nullptr);
+  BrotliEncoderSetParameter(encoder, BROTLI_PARAM_QUALITY, 5);
+  const QByteArray zeros(kMiB, '\0');
+  QByteArray out;
+  std::array<uint8_t, 65536> buffer{};
+  for (qsizetype done = 0; done <= size; done += kMiB) {
+    const bool last = done == size;
+    size_t inLeft = last ? 0 : size_t(zeros.size());
+    const auto* in = reinterpret_cast<const uint8_t*>(zeros.constData());
+    do {
+      size_t outLeft = buffer.size();
+      uint8_t* next = buffer.data();
+      BrotliEncoderCompressStream(encoder,
+                                  last ? BROTLI_OPERATION_FINISH : BROTLI_OPERATION_PROCESS,
+                                  &inLeft, &in, &outLeft, &next, nullptr);
+      out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - outLeft));
+    } while (inLeft > 0 || BrotliEncoderHasMoreOutput(encoder) ||
+             (last && !BrotliEncoderIsFinished(encoder)));
+  }
+  BrotliEncoderDestroyInstance(encoder);
+  return out;
+}
+
+// A zstd frame of run-length blocks: 4 bytes on the wire for every 128 KiB unpacked.
+QByteArray zstdBomb(qsizetype size) {
+  constexpr quint32 kBlock = 128 * 1024;
+  // Magic number; no content size, no checksum; a window of 128 KiB.
+  QByteArray frame("\x28\xB5\x2F\xFD\x00\x38", 6);
+  for (qsizetype done = 0; done < size; done += kBlock) {
+    const bool last = done + kBlock >= size;
+    const quint32 header = (kBlock << 3) | (1u << 1) | (last ? 1u : 0u);  // an RLE block
+    frame.append(char(header & 0xFF)).append(char((header >> 8) & 0xFF));
+    frame.append(char((header >> 16) & 0xFF)).append('\0');
+  }
+  return frame;
+}
+
+ScriptedReply packed(const QByteArray& encoding, const QByteArray& body) {
+  ScriptedReply reply = ScriptedReply::json(200, body);
+  reply.contentType = "application/octet-stream";
+  reply.headers.append({"Content-Encoding", encoding});
+  return reply;
+}
 
 class CurlHttpTransportTest : public ::testing::Test {
  protected:
@@ -57,6 +135,111 @@ TEST_F(CurlHttpTransportTest, SendsMethodFieldsAndBodyAndReturnsTheWholeReply) {
   EXPECT_EQ(recorded[0].header("Content-Type"), QByteArray("application/json"));
   EXPECT_FALSE(recorded[0].header("Expect").has_value());
   EXPECT_FALSE(recorded[0].header("Cookie").has_value());
+}
+
+struct OversizedCase {
+  const char* name;
+  ScriptedReply reply;
+  bool endless = false;
+};
+
+std::vector<OversizedCase> oversizedReplies() {
+  ScriptedReply announced = ScriptedReply::json(200, QByteArray(4 * kMiB, 'x'));
+  announced.contentType = "application/octet-stream";
+  ScriptedReply unannounced;
+  unannounced.contentType = "application/octet-stream";
+  for (int i = 0; i < 64; ++i) unannounced.pieces.append(QByteArray(64 * 1024, 'y'));
+  ScriptedReply endless;
+  endless.contentType = "application/octet-stream";
+  endless.pieces = {QByteArray(64 * 1024, 'z')};
+  endless.repeatUntilClosed = true;
+  ScriptedReply endlessPacked = packed("gzip", {});
+  endlessPacked.pieces = gzipPieces(QByteArray(kMiB, '\0'), 2);
+  endlessPacked.repeatUntilClosed = true;
+  ScriptedReply manyFields = ScriptedReply::json(200, "{}");
+  for (int i = 0; i < 3000; ++i) {
+    manyFields.headers.append({"X-Filler-" + QByteArray::number(i), QByteArray(100, 'f')});
+  }
+  return {
+      {"a body longer than the limit, announced", announced},
+      {"a body longer than the limit, in chunks", unannounced},
+      {"a gzip bomb", packed("gzip", gzipBomb(64 * kMiB))},
+      {"a brotli bomb", packed("br", brotliBomb(64 * kMiB))},
+      {"a zstd bomb", packed("zstd", zstdBomb(64 * kMiB))},
+      {"an endless chunked body", endless, true},
+      {"an endless gzip body", endlessPacked, true},
+      {"header fields without end", manyFields},
+  };
+}
+
+TEST_F(CurlHttpTransportTest, EveryKindOfOversizedReplyFailsAtTheLimit) {
+  constexpr qsizetype kLimit = 256 * 1024;
+  for (const OversizedCase& c : oversizedReplies()) {
+    SCOPED_TRACE(c.name);
+    server.script("GET", "/v1/big", {c.reply});
+    HttpRequest made = request("GET", "/v1/big");
+    made.bodyLimit = kLimit;
+
+    auto whole = send(made);
+    ASSERT_FALSE(whole.has_value());
+    EXPECT_EQ(whole.error().kind, TransportError::Kind::replyTooLarge)
+        << TransportError::kindName(whole.error().kind).toStdString() << ": "
+        << whole.error().detail.toStdString();
+
+    // Read piece by piece, no more than the limit ever arrives.
+    auto opened = transport->open(made, CancellationToken());
+    if (!opened) {
+      EXPECT_EQ(opened.error().kind, TransportError::Kind::replyTooLarge);
+      continue;
+    }
+    qsizetype received = 0;
+    std::optional<TransportError> failure;
+    for (;;) {
+      auto piece = (*opened)->read();
+      if (!piece) {
+        failure = piece.error();
+        break;
+      }
+      if (!*piece) break;
+      received += (*piece)->size();
+    }
+    EXPECT_LE(received, kLimit);
+    ASSERT_TRUE(failure.has_value()) << "the whole reply was taken";
+    EXPECT_EQ(failure->kind, TransportError::Kind::replyTooLarge);
+    opened->reset();
+    if (c.endless) {
+      EXPECT_TRUE(server.waitForClosedStream());
+    }
+  }
+}
+
+TEST_F(CurlHttpTransportTest, RepliesUpToTheLimitArriveWholeAfterUnpacking) {
+  constexpr qsizetype kLimit = 2 * kMiB;
+  struct Case {
+    const char* name;
+    ScriptedReply reply;
+  };
+  ScriptedReply plain = ScriptedReply::json(200, QByteArray(kLimit, '\0'));
+  plain.contentType = "application/octet-stream";
+  const Case cases[] = {{"plain", plain},
+                        {"gzip", packed("gzip", gzipBomb(kLimit))},
+                        {"zstd", packed("zstd", zstdBomb(kLimit))}};
+  for (const Case& c : cases) {
+    server.script("GET", "/v1/full", {c.reply});
+    HttpRequest made = request("GET", "/v1/full");
+    made.bodyLimit = kLimit;
+    auto response = send(made);
+    ASSERT_TRUE(response.has_value()) << c.name << ": " << response.error().detail.toStdString();
+    EXPECT_EQ(response->body, QByteArray(kLimit, '\0')) << c.name;
+  }
+}
+
+TEST_F(CurlHttpTransportTest, ARequestWithoutItsOwnLimitTakesOneMebibyte) {
+  EXPECT_EQ(HttpRequest().bodyLimit, kMiB);
+  server.script("GET", "/v1/default", {packed("gzip", gzipBomb(2 * kMiB))});
+  auto response = send(request("GET", "/v1/default"));
+  ASSERT_FALSE(response.has_value());
+  EXPECT_EQ(response.error().kind, TransportError::Kind::replyTooLarge);
 }
 
 TEST_F(CurlHttpTransportTest, GetSendsNoBody) {

@@ -19,7 +19,8 @@ class HttpStream {
   virtual const HttpHeaders& headers() const = 0;
 
   // The next piece of the body, waiting for it when none has arrived; nullopt once the body is
-  // complete. After an error every further call returns that error.
+  // complete. After an error every further call returns that error. A body longer than the
+  // request's bodyLimit fails with replyTooLarge once the limit is passed.
   virtual std::expected<std::optional<QByteArray>, TransportError> read() = 0;
 };
 

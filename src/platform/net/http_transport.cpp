@@ -35,6 +35,8 @@ QString TransportError::kindName(Kind kind) {
       return QStringLiteral("secureConnectionFailed");
     case Kind::badRequest:
       return QStringLiteral("badRequest");
+    case Kind::replyTooLarge:
+      return QStringLiteral("replyTooLarge");
     case Kind::other:
       break;
   }
@@ -55,6 +57,11 @@ std::expected<HttpResponse, TransportError> HttpTransport::send(
     }
     if (!*piece) {
       return response;
+    }
+    // The transport counts already; this holds for every implementation.
+    if (response.body.size() + (*piece)->size() > request.bodyLimit) {
+      return std::unexpected(
+          TransportError{TransportError::Kind::replyTooLarge, QStringLiteral("body too large")});
     }
     response.body += **piece;
   }

@@ -23,7 +23,7 @@ class HttpTransport {
   virtual std::expected<std::unique_ptr<HttpStream>, TransportError> open(
       const HttpRequest& request, const CancellationToken& cancellation) = 0;
 
-  // The whole reply: open() and every piece of the body.
+  // The whole reply: open() and every piece of the body, at most `request.bodyLimit` bytes.
   virtual std::expected<HttpResponse, TransportError> send(const HttpRequest& request,
                                                            const CancellationToken& cancellation);
 };

@@ -15,6 +15,7 @@ struct TransportError {
     dnsLookupFailed,         // the host name could not be resolved
     secureConnectionFailed,  // TLS handshake or certificate check failed
     badRequest,              // the request cannot be sent as given (address, header fields)
+    replyTooLarge,           // the body or the header fields went past the request's limit
     other,
   };
 

@@ -138,8 +138,9 @@ QString exportMinutes(const BriefingRecord& record, ExportKind kind, const QStri
   } else if (kind == ExportKind::pdf) {
     written = BriefingDocument::writePdf(record, *record.minutes, path);
   } else {
-    written =
-        files::writeAtomic(path, BriefingDocument::markdown(record, *record.minutes).toUtf8());
+    // A file the user saves where they chose is theirs: the umask decides who may read it.
+    written = files::writeAtomic(path, BriefingDocument::markdown(record, *record.minutes).toUtf8(),
+                                 files::kUserMode);
   }
   if (!written) return UIText::recordExportFailed(written.error().message());
   const qsizetype slash = path.lastIndexOf(u'/');

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QFile>
@@ -537,6 +538,24 @@ TEST_F(BriefingCardTest, APdfExportWritesAPdf) {
   QFile file(target);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+}
+
+TEST_F(BriefingCardTest, AnExportIsTheUsersFileUnderTheirUmaskWhileTheRecordStaysPrivate) {
+  const auto modeOf = [](const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+  };
+  const mode_t previous = ::umask(022);
+  const QUuid id = addRecord(u"ACME"_qs, u8("说明会内容"));
+  BriefingRecordCard card(withMinutes(id), true, deps());
+  for (const char* kind : {"exportMarkdown", "exportPdf"}) {
+    const QString target = path(QString::fromLatin1(kind));
+    chooser_.nextSavePath = std::optional<QString>(target);
+    chip(card, QString::fromLatin1(kind))->click();
+    EXPECT_EQ(modeOf(target), 0644u) << kind;
+  }
+  EXPECT_EQ(modeOf(store_.recordUrl(id)), 0600u);
+  ::umask(previous);
 }
 
 TEST_F(BriefingCardTest, ANarrowCardStacksItsChipsAndNeverSqueezesThem) {

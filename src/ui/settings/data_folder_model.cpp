@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/background.h"
+#include "foundation/files.h"
 #include "foundation/user_defaults.h"
 #include "model/data_location_failure.h"
 #include "model/data_migration.h"
@@ -81,7 +82,7 @@ void DataFolderModel::moveData(std::optional<QString> folder) {
 
 void DataFolderModel::revealDataFolder() {
   // A folder that cannot be made is still asked for: the file manager says what it finds.
-  QDir().mkpath(layout_.supportRoot);
+  (void)files::makeDirectories(layout_.supportRoot);
   deps_.workspace.openFolder(layout_.supportRoot);
 }
 

@@ -66,6 +66,8 @@ void logRefusedBaseOnce(const QString& baseAddress) {
 
 constexpr Duration kIdleTimeout = std::chrono::seconds(15);
 constexpr Duration kWholeRequestTimeout = std::chrono::seconds(20);
+// The reply is a version and two addresses; it runs at every start, signed in or not.
+constexpr qsizetype kReplyLimit = 16 * 1024;
 
 }  // namespace
 
@@ -149,6 +151,7 @@ QCoro::Task<std::expected<AppLatestRelease, UpdateCheckError>> fetchLatestReleas
   request.url = *url;
   request.setHeader("Accept", "application/json");
   request.idleTimeout = kIdleTimeout;
+  request.bodyLimit = kReplyLimit;
 
   const CancellationToken cancellation;
   TimerHandle deadline =

@@ -155,6 +155,24 @@ TEST_F(AppUpdateCheckerCloudTest, ARefusedBaseIsLoggedOnceWithoutItsUserPart) {
   EXPECT_FALSE(lines[0].contains(QLatin1String("hunter2"))) << lines[0].toStdString();
 }
 
+TEST_F(AppUpdateCheckerCloudTest, AnAnswerPastAFewKilobytesIsRefused) {
+  // A valid answer padded with blanks would parse; an endless one would never end.
+  ScriptedReply padded = answer("1.3", "1.0");
+  padded.body.append(QByteArray(64 * 1024, ' '));
+  ScriptedReply endless;
+  endless.pieces = {QByteArray(64 * 1024, ' ')};
+  endless.contentType = "application/json; charset=utf-8";
+  endless.repeatUntilClosed = true;
+  for (const auto& [name, reply] : std::vector<std::pair<const char*, ScriptedReply>>{
+           {"padded", padded}, {"endless", endless}}) {
+    server.script("GET", kPath, {reply});
+    auto task = fetchLatestRelease(platform::CurlHttpTransport::shared(), pool, scheduler);
+    const auto result = test::runUntilDone(task, scheduler);
+    ASSERT_TRUE(result) << name;
+    EXPECT_EQ(*result, std::unexpected(UpdateCheckError::network)) << name;
+  }
+}
+
 TEST_F(AppUpdateCheckerCloudTest, ARequestThatHangsIsGivenUpAfterTwentySeconds) {
   ScriptedReply stalled = answer("1.3", "1.0");
   stalled.stallBeforeReply = true;
