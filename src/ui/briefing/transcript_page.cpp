@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "model/text/ui_text_briefing_pages.h"
@@ -25,6 +26,15 @@ QString TranscriptPageModel::title(const BriefingRecord& record) {
   return UIText::transcriptPageTitle(record.company);
 }
 
+qsizetype TranscriptPageModel::chunkEnd(const QString& text, qsizetype from, qsizetype length) {
+  if (from >= text.size()) return text.size();
+  const qsizetype limit = std::min(text.size(), from + std::max<qsizetype>(length, 2));
+  if (limit == text.size()) return limit;
+  const qsizetype lineBreak = text.lastIndexOf(u'\n', limit - 1);
+  if (lineBreak >= from + (limit - from) / 2) return lineBreak + 1;
+  return text[limit - 1].isHighSurrogate() ? limit - 1 : limit;
+}
+
 TranscriptPage::TranscriptPage(const BriefingRecord& record, std::function<void()> close,
                                const platform::DesktopAppearance& appearance, QWidget* parent)
     : BriefingRecordPage(parent), appearance_(appearance) {
@@ -43,6 +53,8 @@ TranscriptPage::TranscriptPage(const BriefingRecord& record, std::function<void(
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text_->setFrameShape(QFrame::NoFrame);
   text_->setAcceptRichText(false);
+  // Read-only: an undo history would only hold a second copy of the text.
+  text_->document()->setUndoRedoEnabled(false);
   text_->setFont(BriefingPageFont::transcript.font());
   text_->document()->setDocumentMargin(kTextPadding);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -51,22 +63,62 @@ TranscriptPage::TranscriptPage(const BriefingRecord& record, std::function<void(
   DarkScrollBar::apply(*text_);
   column->addWidget(text_, 1);
 
+  // Queued: the document is not changed while it reports its own layout.
+  QScrollBar* bar = text_->verticalScrollBar();
+  connect(
+      bar, &QScrollBar::valueChanged, this, [this] { fillAhead(); }, Qt::QueuedConnection);
+  connect(
+      bar, &QScrollBar::rangeChanged, this, [this] { fillAhead(); }, Qt::QueuedConnection);
   connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { applyColors(); });
   applyColors();
   recordChanged();
 }
 
+void TranscriptPage::appendChunk() {
+  const qsizetype end = TranscriptPageModel::chunkEnd(full_, shown_);
+  if (end <= shown_) return;
+  QTextCursor cursor(text_->document());
+  cursor.movePosition(QTextCursor::End);
+  // New blocks take the format of the one they split, line spacing included.
+  cursor.insertText(full_.mid(shown_, end - shown_));
+  shown_ = end;
+}
+
+void TranscriptPage::fillAhead() {
+  // Laid out a part at a time, the document's height is short of its own until its last block is
+  // done: the range it reports then says nothing of how far the end is.
+  if (const QTextLayout* last = text_->document()->lastBlock().layout();
+      last == nullptr || last->lineCount() == 0) {
+    return;
+  }
+  const QScrollBar* bar = text_->verticalScrollBar();
+  const int screen = std::max(text_->viewport()->height(), 1);
+  if (shown_ < full_.size() && bar->maximum() - bar->value() < 2 * screen) appendChunk();
+}
+
 void TranscriptPage::recordChanged() {
-  // Keep the reader's place when a segment is appended while the page is open.
+  header_->setTitle(TranscriptPageModel::title(record_));
+  if (record_.segments == segments_) return;
+  segments_ = record_.segments;
+  QString full = TranscriptPageModel::text(record_);
+  // A segment appended while the page is open: what is shown stays, the rest follows on demand.
+  if (full.startsWith(QStringView(full_).left(shown_)) && shown_ > 0) {
+    full_ = std::move(full);
+    fillAhead();
+    return;
+  }
+  // Keep the reader's place when the text above it changed.
   const int scrolled = text_->verticalScrollBar()->value();
-  text_->setPlainText(TranscriptPageModel::text(record_));
+  full_ = std::move(full);
+  shown_ = TranscriptPageModel::chunkEnd(full_, 0);
+  // Set, not inserted: the view's own cursor stays at the start instead of following the text.
+  text_->setPlainText(full_.left(shown_));
   QTextCursor cursor(text_->document());
   cursor.select(QTextCursor::Document);
   QTextBlockFormat spacing;
   spacing.setLineHeight(kLineSpacing, QTextBlockFormat::LineDistanceHeight);
   cursor.mergeBlockFormat(spacing);
   text_->verticalScrollBar()->setValue(scrolled);
-  header_->setTitle(TranscriptPageModel::title(record_));
 }
 
 void TranscriptPage::applyColors() {

@@ -18,6 +18,12 @@ struct TranscriptPageModel {
   static QString title(const BriefingRecord& record);
   // Never converted.
   static QString text(const BriefingRecord& record) { return record.fullTranscript(); }
+
+  // UTF-16 units the page lays out at a time.
+  static constexpr qsizetype kChunkLength = 16'000;
+  // Where the piece of `text` that starts at `from` ends: after the last line break in the second
+  // half of the next `length` units, else after `length` units, never inside a surrogate pair.
+  static qsizetype chunkEnd(const QString& text, qsizetype from, qsizetype length = kChunkLength);
 };
 
 // The whole transcript of one record, read-only and selectable, under a fixed header.
@@ -28,16 +34,26 @@ class TranscriptPage : public BriefingRecordPage {
 
   BriefingPageHeader* header() const { return header_; }
   QTextEdit* transcript() const { return text_; }
+  // UTF-16 units of the transcript in the document so far: a long one is filled in as the reader
+  // nears its end, so that opening it never lays out the whole text at once.
+  qsizetype shownLength() const { return shown_; }
+  qsizetype fullLength() const { return full_.size(); }
 
  protected:
   void recordChanged() override;
 
  private:
   void applyColors();
+  // Adds pieces while less than two screens of text lie below the visible part.
+  void fillAhead();
+  void appendChunk();
 
   const platform::DesktopAppearance& appearance_;
   BriefingPageHeader* header_;
   QTextEdit* text_;
+  QList<BriefingSegment> segments_;  // what full_ was built from
+  QString full_;
+  qsizetype shown_ = 0;
 };
 
 }  // namespace orvane
