@@ -565,13 +565,14 @@ NewCompanyForm::NewCompanyForm(const CompaniesDependencies& deps, QWidget* paren
   connect(cancel, &QAbstractButton::clicked, this,
           [workbench] { workbench->setCreatingCompany(false); });
   buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  // Under the buttons, the width of the form: a reason may take more than a few words.
   hint_ = label(UIText::enterCompanyNameFirst(), FontToken{12, QFont::Normal}, DesignColor::warning,
                 appearance, columnHost);
   hint_->setObjectName(QStringLiteral("orvane.companies.nameHint"));
   hint_->hide();
-  buttons->addWidget(hint_);
-  buttons->addStretch(1);
-  column->addLayout(buttons);
+  column->addWidget(hint_);
   column->addStretch(1);
   // Return anywhere in the form creates, as the default action does.
   auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
