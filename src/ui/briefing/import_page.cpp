@@ -24,6 +24,7 @@
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/import_text_file.h"
 #include "ui/design/dark_scroll_bar.h"
+#include "ui/design/menu_value_label.h"
 
 namespace orvane {
 
@@ -562,7 +563,8 @@ void ImportPage::refresh() {
   QMenu* menu = candidates_->menu();
   menu->clear();
   for (const QString& candidate : model_.candidates()) {
-    menu->addAction(candidate, this, [this, candidate] { model_.setCompany(candidate); });
+    QAction* entry = addNameEntry(*menu, candidate);
+    connect(entry, &QAction::triggered, this, [this, candidate] { model_.setCompany(candidate); });
   }
   candidates_->setVisible(!model_.candidates().isEmpty());
 
