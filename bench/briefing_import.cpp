@@ -4,7 +4,7 @@
 // few times. Counters: the longest the main thread went without running its event loop
 // ("stall_ms", a 1-ms ticker's longest gap), the peak resident memory while it ran
 // ("peak_mb"), and for the page the resident memory before it opened and after it closed
-// ("before_mb", "after_mb").
+// ("before_mb", "after_mb"), and how long the page took to make and show ("open_ms").
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -121,8 +121,8 @@ void BM_ImportTextFile(benchmark::State& state) {
           started = true;
         },
         [&] { return started && !page.isRunning(); });
+    page.setCompany(QStringLiteral("ACME"));
     if (page.canSave()) {
-      page.setCompany(QStringLiteral("ACME"));
       stall = std::max(stall, runMeasuringStall([&] { page.save(); },
                                                 [&] { return page.saved() || page.message(); }));
       saved = page.saved();
@@ -139,54 +139,72 @@ BENCHMARK(BM_ImportTextFile)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-void BM_TranscriptPage(benchmark::State& state) {
-  application();
-  test::FakeDesktopAppearance appearance(true, true);
-  // Segments of at most 2 MB, as imports of the largest accepted files leave them.
+// A record of `bytes` in segments of at most 2 MB, as imports of the largest accepted files
+// leave it.
+BriefingRecord recordOf(qsizetype bytes) {
   BriefingRecord record;
   record.id = QUuid::createUuid();
   record.company = QStringLiteral("ACME");
   const QDateTime start(QDate(2025, 3, 5), QTime(10, 0));
-  for (qsizetype left = state.range(0), i = 0; left > 0; left -= 2'000'000, ++i) {
+  for (qsizetype left = bytes, i = 0; left > 0; left -= 2'000'000, ++i) {
     record.segments.append({QUuid::createUuid(), start.addSecs(i * 60), start.addSecs(i * 60 + 60),
                             QString::fromUtf8(briefingText(std::min<qsizetype>(left, 2'000'000))),
                             QStringLiteral("import:part.txt")});
   }
+  return record;
+}
+
+void BM_TranscriptPage(benchmark::State& state) {
+  application();
+  test::FakeDesktopAppearance appearance(true, true);
+  // What any first page costs once (fonts, styles) is paid before the measure.
+  {
+    TranscriptPage warmUp(
+        recordOf(1000), [] {}, appearance);
+    warmUp.show();
+    QApplication::processEvents();
+  }
+  const BriefingRecord record = recordOf(state.range(0));
   double stall = 0;
   double peak = 0;
   double before = 0;
   double after = 0;
+  double open = 0;
   for (auto _ : state) {
-    malloc_trim(0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     before = statusMegabytes("VmRSS");
     resetPeak();
     std::unique_ptr<TranscriptPage> page;
-    int scrolls = 0;
+    // Open, ten times to the end of what is there as a reader dragging the bar down, close.
+    int step = 0;
+    bool closed = false;
     stall = runMeasuringStall(
         [&] {
+          QElapsedTimer clock;
+          clock.start();
           page = std::make_unique<TranscriptPage>(
               record, [] {}, appearance);
           page->resize(740, 600);
           page->show();
+          open = double(clock.nsecsElapsed()) / 1e6;
         },
         [&] {
-          if (!page) return false;
-          // Ten times to the end of what is there, as a reader dragging the bar down.
-          QScrollBar* bar = page->transcript()->verticalScrollBar();
-          if (scrolls < 10) {
+          if (!page || closed) return closed;
+          if (step++ < 10) {
+            QScrollBar* bar = page->transcript()->verticalScrollBar();
             bar->setValue(bar->maximum());
-            ++scrolls;
             return false;
           }
-          return true;
+          peak = statusMegabytes("VmHWM");
+          page.reset();
+          closed = true;
+          return false;
         });
-    peak = statusMegabytes("VmHWM");
-    page.reset();
-    QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     after = statusMegabytes("VmRSS");
   }
   state.counters["stall_ms"] = stall;
+  state.counters["open_ms"] = open;
   state.counters["peak_mb"] = peak;
   state.counters["before_mb"] = before;
   state.counters["after_mb"] = after;

@@ -7,7 +7,9 @@
 #include <QTextFormat>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "foundation/text.h"
 #include "model/text/ui_text_briefing_pages.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/briefing/briefing_page_kit.h"
@@ -26,7 +28,64 @@ QString TranscriptPageModel::title(const BriefingRecord& record) {
   return UIText::transcriptPageTitle(record.company);
 }
 
-qsizetype TranscriptPageModel::chunkEnd(const QString& text, qsizetype from, qsizetype length) {
+namespace {
+
+// briefing_text::trimmed as a view: white space and line breaks off both ends.
+QStringView trimmedView(QStringView text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end) {
+    char32_t c = text[begin].unicode();
+    qsizetype width = 1;
+    if (text[begin].isHighSurrogate() && begin + 1 < end && text[begin + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[begin], text[begin + 1]);
+      width = 2;
+    }
+    if (!text::isWhitespace(c)) break;
+    begin += width;
+  }
+  while (end > begin) {
+    char32_t c = text[end - 1].unicode();
+    qsizetype width = 1;
+    if (text[end - 1].isLowSurrogate() && end - 2 >= begin && text[end - 2].isHighSurrogate()) {
+      c = QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
+      width = 2;
+    }
+    if (!text::isWhitespace(c)) break;
+    end -= width;
+  }
+  return text.sliced(begin, end - begin);
+}
+
+// The same segments, texts and all: for equal lists of the same record the texts share their
+// data, so the comparison rarely reads them.
+bool sameSegment(const BriefingSegment& a, const BriefingSegment& b) {
+  return a.id == b.id && a.startedAt == b.startedAt && a.endedAt == b.endedAt &&
+         a.source == b.source &&
+         (a.text.constData() == b.text.constData() ? a.text.size() == b.text.size()
+                                                   : a.text == b.text);
+}
+
+bool startsWith(const QList<BriefingSegment>& list, const QList<BriefingSegment>& head) {
+  if (head.size() > list.size()) return false;
+  for (qsizetype i = 0; i < head.size(); ++i) {
+    if (!sameSegment(list[i], head[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QList<QStringView> TranscriptPageModel::parts(const QList<BriefingSegment>& segments) {
+  QList<QStringView> found;
+  for (const BriefingSegment& segment : segments) {
+    const QStringView text = trimmedView(segment.text);
+    if (!text.isEmpty()) found.append(text);
+  }
+  return found;
+}
+
+qsizetype TranscriptPageModel::chunkEnd(QStringView text, qsizetype from, qsizetype length) {
   if (from >= text.size()) return text.size();
   const qsizetype limit = std::min(text.size(), from + std::max<qsizetype>(length, 2));
   if (limit == text.size()) return limit;
@@ -75,13 +134,35 @@ TranscriptPage::TranscriptPage(const BriefingRecord& record, std::function<void(
 }
 
 void TranscriptPage::appendChunk() {
-  const qsizetype end = TranscriptPageModel::chunkEnd(full_, shown_);
-  if (end <= shown_) return;
-  QTextCursor cursor(text_->document());
-  cursor.movePosition(QTextCursor::End);
-  // New blocks take the format of the one they split, line spacing included.
-  cursor.insertText(full_.mid(shown_, end - shown_));
-  shown_ = end;
+  // Up to a chunk's length, over as many parts as it takes: a short record shows whole at once.
+  QString piece;
+  while (part_ < parts_.size() && piece.size() < TranscriptPageModel::kChunkLength) {
+    if (offset_ == 0 && part_ > 0) piece += QStringLiteral("\n\n");
+    const QStringView text = parts_[part_];
+    const qsizetype end = TranscriptPageModel::chunkEnd(
+        text, offset_, TranscriptPageModel::kChunkLength - piece.size());
+    piece += text.sliced(offset_, end - offset_);
+    offset_ = end;
+    if (offset_ < text.size()) break;
+    ++part_;
+    offset_ = 0;
+  }
+  if (piece.isEmpty()) return;
+  if (shown_ == 0) {
+    // Set, not inserted: the view's own cursor stays at the start instead of following the text.
+    text_->setPlainText(piece);
+    QTextCursor cursor(text_->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(kLineSpacing, QTextBlockFormat::LineDistanceHeight);
+    cursor.mergeBlockFormat(spacing);
+  } else {
+    QTextCursor cursor(text_->document());
+    cursor.movePosition(QTextCursor::End);
+    // New blocks take the format of the one they split, line spacing included.
+    cursor.insertText(piece);
+  }
+  shown_ += piece.size();
 }
 
 void TranscriptPage::fillAhead() {
@@ -93,31 +174,33 @@ void TranscriptPage::fillAhead() {
   }
   const QScrollBar* bar = text_->verticalScrollBar();
   const int screen = std::max(text_->viewport()->height(), 1);
-  if (shown_ < full_.size() && bar->maximum() - bar->value() < 2 * screen) appendChunk();
+  if (shown_ < total_ && bar->maximum() - bar->value() < 2 * screen) appendChunk();
 }
 
 void TranscriptPage::recordChanged() {
   header_->setTitle(TranscriptPageModel::title(record_));
-  if (record_.segments == segments_) return;
-  segments_ = record_.segments;
-  QString full = TranscriptPageModel::text(record_);
-  // A segment appended while the page is open: what is shown stays, the rest follows on demand.
-  if (full.startsWith(QStringView(full_).left(shown_)) && shown_ > 0) {
-    full_ = std::move(full);
+  QList<BriefingSegment> ordered = record_.segments;
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.startedAt < b.startedAt; });
+  if (ordered.size() == segments_.size() && startsWith(ordered, segments_)) return;
+  // Segments added after those shown: what is shown stays, the rest follows on demand.
+  const bool appended = shown_ > 0 && startsWith(ordered, segments_);
+  segments_ = std::move(ordered);
+  parts_ = TranscriptPageModel::parts(segments_);
+  total_ = 0;
+  for (const QStringView part : parts_) total_ += part.size();
+  if (parts_.size() > 1) total_ += 2 * (parts_.size() - 1);
+  if (appended) {
     fillAhead();
     return;
   }
   // Keep the reader's place when the text above it changed.
   const int scrolled = text_->verticalScrollBar()->value();
-  full_ = std::move(full);
-  shown_ = TranscriptPageModel::chunkEnd(full_, 0);
-  // Set, not inserted: the view's own cursor stays at the start instead of following the text.
-  text_->setPlainText(full_.left(shown_));
-  QTextCursor cursor(text_->document());
-  cursor.select(QTextCursor::Document);
-  QTextBlockFormat spacing;
-  spacing.setLineHeight(kLineSpacing, QTextBlockFormat::LineDistanceHeight);
-  cursor.mergeBlockFormat(spacing);
+  part_ = 0;
+  offset_ = 0;
+  shown_ = 0;
+  text_->clear();
+  appendChunk();
   text_->verticalScrollBar()->setValue(scrolled);
 }
 
