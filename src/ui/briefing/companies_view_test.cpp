@@ -179,6 +179,33 @@ TEST_F(CompaniesViewTest, TheDetailShowsTheCardsTheDraftControlAndTheRemovalNoti
   (void)second;
 }
 
+TEST_F(CompaniesViewTest, AFailedMinutesJobIsOverOnceItsCompanyIsLeft) {
+  const QUuid acme = addRecord(u8("ACME"), u8("説明会"));
+  addRecord(u8("Globex"), u8("別の会社"), QDateTime(QDate(2025, 2, 1), QTime(10, 0)));
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ACME")));
+  auto view = makeView();
+  workflow_.generateMinutes(acme, BriefingTier::standard);
+  scheduler_.runPending();  // the fixture's reply never parses
+  ASSERT_EQ(workflow_.minutesPhase(acme)->state, BriefingWorkflow::Phase::State::failed);
+  ASSERT_NE(view->detail()->cards().first()->findChild<QLabel*>(u"orvane.briefingCard.failure"_qs),
+            nullptr);
+
+  // Still on ACME: the failure stays. Another company: it is over, and not there on return.
+  view->refresh();
+  EXPECT_TRUE(workflow_.minutesPhase(acme).has_value());
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("Globex")));
+  EXPECT_FALSE(workflow_.minutesPhase(acme).has_value());
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ACME")));
+  EXPECT_EQ(view->detail()->cards().first()->findChild<QLabel*>(u"orvane.briefingCard.failure"_qs),
+            nullptr);
+
+  // A job still running keeps its phase whatever the user looks at.
+  workflow_.generateMinutes(acme, BriefingTier::standard);
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("Globex")));
+  EXPECT_EQ(workflow_.minutesPhase(acme)->state, BriefingWorkflow::Phase::State::working);
+  scheduler_.runPending();
+}
+
 TEST_F(CompaniesViewTest, ASavedDraftTurnsTheDraftControlWithoutAnyOtherAction) {
   addMinutes(addRecord(u8("ACME"), u8("説明会")));
   auto view = makeView();
