@@ -193,6 +193,7 @@ TEST_F(BigInputsUiTest, ALongCompanyNameIsSaidToBeShortenedAndShownElided) {
   name->selectAll();
   QTest::keyClicks(name, longName);
   ASSERT_EQ(name->text(), longName);
+  EXPECT_FALSE(form->showsNameHint()) << "the reason was about the name before";
   // Cut to 80 characters, and the space the cut may leave at the end dropped.
   const QString stored = longName.left(80).trimmed();
   auto* note = form->shorteningNote();

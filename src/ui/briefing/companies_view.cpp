@@ -524,6 +524,8 @@ NewCompanyForm::NewCompanyForm(const CompaniesDependencies& deps, QWidget* paren
   shortening_->hide();
   column->addWidget(shortening_);
   connect(name_, &QLineEdit::textChanged, this, [this](const QString& typed) {
+    // The reason given was about the name as it was: another name has its own.
+    if (hint_) hint_->hide();
     const std::optional<QString> note = NewCompanyCreation::shorteningNote(typed);
     shortening_->setText(note.value_or(QString()));
     shortening_->setVisible(note.has_value());

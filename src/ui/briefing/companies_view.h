@@ -149,7 +149,7 @@ class NewCompanyForm : public QWidget {
   QPlainTextEdit* briefingNotes_;
   QPlainTextEdit* notes_;
   BriefingPageLabel* shortening_;
-  BriefingPageLabel* hint_;
+  BriefingPageLabel* hint_ = nullptr;
 };
 
 class CompaniesView : public QWidget {
