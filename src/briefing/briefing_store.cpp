@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QPointer>
 #include <algorithm>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "briefing/briefing_text.h"
 #include "briefing/stored_json.h"
 #include "cloud/sha256_hex.h"
+#include "foundation/background.h"
 #include "foundation/env.h"
 #include "foundation/files.h"
 #include "foundation/json.h"
@@ -121,7 +123,14 @@ void BriefingStore::raiseDraftRevision() {
   emit draftRevisionChanged();
 }
 
+bool BriefingStore::deferWhileWriting(const QUuid& id) {
+  if (!writing_.contains(id)) return false;
+  rewrite_.insert(id);
+  return true;
+}
+
 void BriefingStore::save(const BriefingRecord& record) {
+  if (deferWhileWriting(record.id)) return;
   const auto failed = [this, &record](const QString& detail) {
     // Held as changed, so that the next save of the same content writes it.
     unsaved_.insert(record.id);
@@ -205,6 +214,7 @@ void BriefingStore::deleteRecord(const QUuid& id) {
   const auto removed = records_.removeIf([&](const BriefingRecord& r) { return r.id == id; });
   unsaved_.remove(id);
   if (removed > 0) emit recordsChanged();
+  if (deferWhileWriting(id)) return;
   // A file already gone is what the caller wanted.
   QFile::remove(recordUrl(id));
 }
@@ -222,10 +232,94 @@ bool BriefingStore::importTranscripts(const QList<ImportedTranscript>& transcrip
   return true;
 }
 
+QCoro::Task<bool> BriefingStore::importTranscriptsInBackground(
+    QList<ImportedTranscript> transcripts, QString company, QString position,
+    BackgroundPool& pool) {
+  QList<BriefingRecord> merged = records_;
+  if (!BriefingMerger::mergeImportedTranscripts(transcripts, company, position, merged)) {
+    co_return false;
+  }
+  QList<BriefingRecord> changed;
+  for (const auto& candidate : merged) {
+    const auto current = record(candidate.id);
+    if (!current || *current != candidate || unsaved_.contains(candidate.id)) {
+      changed.append(candidate);
+    }
+  }
+  if (changed.isEmpty()) co_return true;
+  struct Write {
+    BriefingRecord record;
+    QString path;
+  };
+  QList<Write> writes;
+  for (const BriefingRecord& candidate : changed) {
+    const auto existing =
+        std::find_if(records_.begin(), records_.end(),
+                     [&](const BriefingRecord& r) { return r.id == candidate.id; });
+    if (existing != records_.end()) {
+      *existing = candidate;
+    } else {
+      records_.append(candidate);
+    }
+    // A write of the same record still running: this one follows it.
+    if (deferWhileWriting(candidate.id)) continue;
+    writing_.insert(candidate.id);
+    writes.append({candidate, recordUrl(candidate.id)});
+  }
+  sortRecords();
+  emit recordsChanged();
+
+  const QString folder = QDir(directory_).filePath(QString::fromLatin1(kRecordsFolderName));
+  // The id of each record with its failure, empty when it was written.
+  auto work = [writes, folder]() {
+    QList<std::pair<QUuid, QString>> outcome;
+    const auto made = files::makeDirectories(folder, kRecordsFolderMode);
+    for (const Write& write : writes) {
+      if (!made) {
+        outcome.append({write.record.id, made.error().message()});
+        continue;
+      }
+      const auto bytes = encoded(write.record.toJson());
+      if (!bytes) {
+        outcome.append({write.record.id, bytes.error()});
+        continue;
+      }
+      const auto written = files::writeAtomic(write.path, *bytes);
+      outcome.append({write.record.id, written ? QString() : written.error().message()});
+    }
+    return outcome;
+  };
+  QPointer<BriefingStore> self(this);
+  const auto outcome = co_await runInBackground(pool, work);
+  if (!self) co_return true;
+  for (const auto& [id, failure] : outcome) {
+    writing_.remove(id);
+    if (failure.isEmpty()) {
+      unsaved_.remove(id);
+      setSaveError({});
+    } else {
+      unsaved_.insert(id);
+      setSaveError(UIText::briefingRecordSaveFailed(failure));
+    }
+  }
+  for (const auto& [id, failure] : outcome) {
+    if (!rewrite_.remove(id)) continue;
+    if (const auto current = record(id)) {
+      save(*current);
+    } else {
+      unsaved_.remove(id);
+      QFile::remove(recordUrl(id));
+    }
+  }
+  co_return true;
+}
+
 void BriefingStore::forgetRecords(const QSet<QUuid>& ids) {
   const auto removed =
       records_.removeIf([&](const BriefingRecord& r) { return ids.contains(r.id); });
   unsaved_.subtract(ids);
+  // A write still running would put a moved file back: it is removed again after it.
+  for (const QUuid& id : ids) deferWhileWriting(id);
   if (removed > 0) emit recordsChanged();
   raiseDraftRevision();
 }

@@ -5,6 +5,7 @@
 // from disk on every use and never cached. Made once by the application. Main thread only; every
 // file read and write happens inside the call that needs it.
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -23,6 +24,7 @@
 namespace orvane {
 
 class Scheduler;
+class BackgroundPool;
 struct DataLayout;
 
 class BriefingStore : public QObject {
@@ -79,6 +81,14 @@ class BriefingStore : public QObject {
   // unless their last write failed.
   bool importTranscripts(const QList<ImportedTranscript>& transcripts, const QString& company,
                          const QString& position);
+  // The same, with the changed records encoded and written on `pool`: the store holds them at
+  // once, their files when the task ends. A save, removal or forgetting of one of them meanwhile
+  // is written after it, so the newest state wins on disk.
+  QCoro::Task<bool> importTranscriptsInBackground(QList<ImportedTranscript> transcripts,
+                                                  QString company, QString position,
+                                                  BackgroundPool& pool);
+  // Records whose files are being written off the main thread.
+  bool isWriting() const { return !writing_.isEmpty(); }
   // Drops the records from memory only: their files were already moved away.
   void forgetRecords(const QSet<QUuid>& ids);
 
@@ -112,11 +122,16 @@ class BriefingStore : public QObject {
   void setSaveError(const QString& message);
   void raiseDraftRevision();
   void sortRecords();
+  // A record written off the main thread is saved again, or its file removed when it is gone,
+  // once that write is done.
+  bool deferWhileWriting(const QUuid& id);
 
   QString directory_;
   const Scheduler& scheduler_;
   QList<BriefingRecord> records_;
   QSet<QUuid> unsaved_;
+  QSet<QUuid> writing_;
+  QSet<QUuid> rewrite_;
   QString loadError_;
   QString saveError_;
   qint64 draftRevision_ = 0;

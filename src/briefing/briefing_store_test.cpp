@@ -10,6 +10,7 @@
 #include <QTimeZone>
 
 #include "briefing/stored_json.h"
+#include "foundation/background.h"
 #include "foundation/env.h"
 #include "foundation/scheduler.h"
 #include "model/data_layout.h"
@@ -352,6 +353,99 @@ TEST_F(BriefingStoreTest, AnImportWhoseWriteFailedIsWrittenByTheSameImportAgain)
   EXPECT_FALSE(store->hasUnsavedRecords());
   ASSERT_EQ(store->records().size(), 1) << "the same content is not added twice";
   EXPECT_TRUE(QFileInfo::exists(store->recordUrl(store->records().first().id)));
+}
+
+// The import's save off the main thread: the pool runs its work when the test runs the scheduler.
+class BriefingStoreBackgroundTest : public BriefingStoreTest {
+ protected:
+  static QList<ImportedTranscript> files(const QString& text = QStringLiteral("本文")) {
+    return {{.fileName = u"a.txt"_qs,
+             .startedAt = at(9, 0),
+             .endedAt = at(9, 30),
+             .text = text,
+             .companyCandidates = {}}};
+  }
+  // Starts the import; its answer lands in `accepted` once the pool's write is delivered.
+  void start(BriefingStore& store, const QString& company, std::optional<bool>& accepted,
+             const QString& text = QStringLiteral("本文")) {
+    [](BriefingStore& s, QList<ImportedTranscript> f, QString c, BackgroundPool& p,
+       std::optional<bool>& out) -> QCoro::Task<> {
+      out = co_await s.importTranscriptsInBackground(std::move(f), std::move(c), {}, p);
+    }(store, files(text), company, pool_, accepted);
+  }
+  ManualScheduler poolScheduler_;
+  BackgroundPool pool_{poolScheduler_};
+};
+
+TEST_F(BriefingStoreBackgroundTest, TheRecordIsThereAtOnceAndItsFileWhenThePoolHasWrittenIt) {
+  auto store = open();
+  std::optional<bool> accepted;
+  start(*store, u8("  "), accepted);
+  EXPECT_EQ(accepted, false) << "a blank company is refused at once";
+
+  QSignalSpy changed(store.get(), &BriefingStore::recordsChanged);
+  start(*store, u8("ACME"), accepted = std::nullopt);
+  ASSERT_EQ(store->records().size(), 1);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_TRUE(store->isWriting());
+  EXPECT_FALSE(accepted.has_value());
+  EXPECT_TRUE(recordFiles().isEmpty()) << "nothing written on the caller's thread";
+  poolScheduler_.runPending();
+  EXPECT_EQ(accepted, true);
+  EXPECT_FALSE(store->isWriting());
+  EXPECT_EQ(recordFiles().size(), 1);
+  EXPECT_EQ(open()->records(), store->records()) << "a relaunch reads what was written";
+}
+
+TEST_F(BriefingStoreBackgroundTest, ASaveOrRemovalWhileTheWriteRunsWinsOnDisk) {
+  auto store = open();
+  std::optional<bool> accepted;
+  start(*store, u8("ACME"), accepted);
+  const QUuid id = store->records().first().id;
+  // A rename while the import's write has not run: written after it, so the new name stays.
+  store->rename(id, u8("ACME Japan"));
+  poolScheduler_.runPending();
+  EXPECT_EQ(accepted, true);
+  EXPECT_EQ(open()->record(id)->company, u8("ACME Japan"));
+
+  // A deletion while the next import's write has not run: the file does not come back.
+  start(*store, u8("Globex"), accepted = std::nullopt, u8("別の本文"));
+  const auto globex =
+      std::find_if(store->records().cbegin(), store->records().cend(),
+                   [](const BriefingRecord& r) { return r.company == u8("Globex"); });
+  ASSERT_NE(globex, store->records().cend());
+  const QUuid gone = globex->id;
+  store->deleteRecord(gone);
+  poolScheduler_.runPending();
+  EXPECT_EQ(accepted, true);
+  EXPECT_FALSE(QFileInfo::exists(store->recordUrl(gone)));
+  EXPECT_FALSE(open()->record(gone).has_value());
+
+  // Forgotten records (their files moved away) are not written back either.
+  start(*store, u8("Initech"), accepted = std::nullopt, u8("三つ目"));
+  const QUuid forgotten = store->records().first().company == u8("Initech")
+                              ? store->records().first().id
+                              : store->records().last().id;
+  store->forgetRecords({forgotten});
+  poolScheduler_.runPending();
+  EXPECT_FALSE(QFileInfo::exists(store->recordUrl(forgotten)));
+}
+
+TEST_F(BriefingStoreBackgroundTest, AFailedWriteIsReportedAndKeptUnsaved) {
+  writeFile(u"Briefings/records"_qs, "in the way");
+  auto store = open();
+  std::optional<bool> accepted;
+  start(*store, u8("ACME"), accepted);
+  poolScheduler_.runPending();
+  EXPECT_EQ(accepted, true);
+  EXPECT_FALSE(store->saveError().isEmpty());
+  EXPECT_TRUE(store->hasUnsavedRecords());
+  ASSERT_TRUE(QFile::remove(path(u"Briefings/records"_qs)));
+  start(*store, u8("ACME"), accepted = std::nullopt);
+  poolScheduler_.runPending();
+  EXPECT_TRUE(store->saveError().isEmpty());
+  EXPECT_FALSE(store->hasUnsavedRecords());
+  EXPECT_EQ(recordFiles().size(), 1);
 }
 
 TEST_F(BriefingStoreTest, CompanyBackgroundSectionsAndLimit) {

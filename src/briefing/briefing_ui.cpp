@@ -14,13 +14,24 @@ void BriefingUI::setModal(const std::optional<Modal>& modal) {
 void BriefingUI::setSelectedCompanyKey(const std::optional<QString>& key) {
   if (selectedCompanyKey_ == key) return;
   selectedCompanyKey_ = key;
+  setNotice(std::nullopt);
   emit selectedCompanyKeyChanged();
 }
 
-void BriefingUI::setExportMessage(const std::optional<QString>& message) {
-  if (exportMessage_ == message) return;
-  exportMessage_ = message;
-  emit exportMessageChanged();
+void BriefingUI::setNotice(const std::optional<Notice>& notice) {
+  if (notice_ == notice) return;
+  notice_ = notice;
+  emit noticeChanged();
+}
+
+std::optional<BriefingUI::Notice> BriefingUI::noticeFor(const QUuid& recordId) const {
+  if (!notice_ || notice_->recordId.isNull() || notice_->recordId != recordId) return std::nullopt;
+  return notice_;
+}
+
+std::optional<BriefingUI::Notice> BriefingUI::companiesNotice() const {
+  if (!notice_ || !notice_->recordId.isNull()) return std::nullopt;
+  return notice_;
 }
 
 QString BriefingUI::chineseDateString(const QString& pattern, const QDateTime& date) {

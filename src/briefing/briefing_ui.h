@@ -1,8 +1,8 @@
 #pragma once
 
 // What the companies and briefing views share with the briefing modal pages: the open page, the
-// company the companies page shows and the last export or removal notice. Nothing is kept across
-// launches. Made once by the application. Main thread only.
+// company the companies page shows and the notice of the last export or removal, with whose it
+// is. Nothing is kept across launches. Made once by the application. Main thread only.
 
 #include <QDateTime>
 #include <QObject>
@@ -35,14 +35,33 @@ class BriefingUI : public QObject {
     bool operator==(const Modal&) const = default;
   };
 
+  // What an action left to say, and whose it is: a record card's export names its record and
+  // shows on that card only; the companies page's removal names none and shows there.
+  struct Notice {
+    QString text;
+    QUuid recordId;
+    bool isError = false;
+
+    static Notice ofRecord(const QUuid& id, QString text, bool isError = false) {
+      return {std::move(text), id, isError};
+    }
+    static Notice ofCompanies(QString text) { return {std::move(text), {}, false}; }
+    bool operator==(const Notice&) const = default;
+  };
+
   explicit BriefingUI(QObject* parent = nullptr) : QObject(parent) {}
 
   const std::optional<Modal>& modal() const { return modal_; }
   void setModal(const std::optional<Modal>& modal);
   const std::optional<QString>& selectedCompanyKey() const { return selectedCompanyKey_; }
+  // Another company ends what the last notice reported: it goes.
   void setSelectedCompanyKey(const std::optional<QString>& key);
-  const std::optional<QString>& exportMessage() const { return exportMessage_; }
-  void setExportMessage(const std::optional<QString>& message);
+  const std::optional<Notice>& notice() const { return notice_; }
+  void setNotice(const std::optional<Notice>& notice);
+  // The notice a record card shows: one about its own record, nothing else.
+  std::optional<Notice> noticeFor(const QUuid& recordId) const;
+  // The notice the companies page shows: one that names no record.
+  std::optional<Notice> companiesNotice() const;
 
   // `date` in the user's time zone with the Chinese (mainland) pattern `pattern`, whatever the
   // interface language.
@@ -51,12 +70,12 @@ class BriefingUI : public QObject {
  signals:
   void modalChanged();
   void selectedCompanyKeyChanged();
-  void exportMessageChanged();
+  void noticeChanged();
 
  private:
   std::optional<Modal> modal_;
   std::optional<QString> selectedCompanyKey_;
-  std::optional<QString> exportMessage_;
+  std::optional<Notice> notice_;
 };
 
 }  // namespace orvane

@@ -45,12 +45,38 @@ TEST(BriefingUITest, AnEqualWriteNotifiesNobody) {
   EXPECT_EQ(key.count(), 2);
   EXPECT_FALSE(ui.selectedCompanyKey());
 
-  QSignalSpy message(&ui, &BriefingUI::exportMessageChanged);
-  ui.setExportMessage(u"saved"_qs);
-  ui.setExportMessage(u"saved"_qs);
-  ui.setExportMessage(u"moved"_qs);
+  QSignalSpy message(&ui, &BriefingUI::noticeChanged);
+  const QUuid id = QUuid::createUuid();
+  ui.setNotice(BriefingUI::Notice::ofRecord(id, u"saved"_qs));
+  ui.setNotice(BriefingUI::Notice::ofRecord(id, u"saved"_qs));
+  ui.setNotice(BriefingUI::Notice::ofCompanies(u"moved"_qs));
   EXPECT_EQ(message.count(), 2);
-  EXPECT_EQ(ui.exportMessage(), u"moved"_qs);
+  EXPECT_EQ(ui.notice(), BriefingUI::Notice::ofCompanies(u"moved"_qs));
+}
+
+TEST(BriefingUITest, ANoticeShowsOnlyWhereItsActionWasAndGoesWithAnotherCompany) {
+  BriefingUI ui;
+  const QUuid exported = QUuid::createUuid();
+  const QUuid other = QUuid::createUuid();
+  ui.setSelectedCompanyKey(u"acme"_qs);
+  ui.setNotice(BriefingUI::Notice::ofRecord(exported, u"exported"_qs));
+  EXPECT_EQ(ui.noticeFor(exported), BriefingUI::Notice::ofRecord(exported, u"exported"_qs));
+  EXPECT_FALSE(ui.noticeFor(other)) << "another record's card";
+  EXPECT_FALSE(ui.noticeFor(QUuid())) << "no record at all";
+  EXPECT_FALSE(ui.companiesNotice()) << "a card's notice is not the companies page's";
+
+  ui.setNotice(BriefingUI::Notice::ofCompanies(u"moved"_qs));
+  EXPECT_FALSE(ui.noticeFor(exported)) << "a removal is no card's";
+  EXPECT_FALSE(ui.noticeFor(QUuid()));
+  EXPECT_EQ(ui.companiesNotice(), BriefingUI::Notice::ofCompanies(u"moved"_qs));
+
+  // Choosing the same company again changes nothing; another one ends the notice.
+  QSignalSpy notices(&ui, &BriefingUI::noticeChanged);
+  ui.setSelectedCompanyKey(u"acme"_qs);
+  EXPECT_TRUE(ui.companiesNotice());
+  ui.setSelectedCompanyKey(u"globex"_qs);
+  EXPECT_FALSE(ui.notice());
+  EXPECT_EQ(notices.count(), 1);
 }
 
 TEST(BriefingUITest, ModalsAreEqualByCaseAndPayload) {

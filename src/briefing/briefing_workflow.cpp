@@ -51,6 +51,11 @@ void BriefingWorkflow::setPhase(const QString& key, std::optional<Phase> phase) 
   emit phasesChanged();
 }
 
+void BriefingWorkflow::dismissMinutesFailure(const QUuid& recordId) {
+  const auto phase = minutesPhase(recordId);
+  if (phase && phase->state == Phase::State::failed) setPhase(minutesKey(recordId), std::nullopt);
+}
+
 void BriefingWorkflow::generateMinutes(const QUuid& recordId, BriefingTier tier) {
   auto record = store_.record(recordId);
   if (!record) return;

@@ -73,6 +73,9 @@ class BriefingWorkflow : public QObject {
   // Start a job and return at once; nothing happens while the same key's job runs, for an
   // unknown record, or for a company without minutes.
   void generateMinutes(const QUuid& recordId, BriefingTier tier);
+  // Drops the failure of the record's last minutes job once its card is left, so that an old
+  // failure does not greet the next visit; a running job keeps its phase.
+  void dismissMinutesFailure(const QUuid& recordId);
   void generateDraft(const BriefingStore::Company& company);
 
   // The saved draft's adopted and edited items, then the new items of other kinds.

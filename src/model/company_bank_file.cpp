@@ -9,7 +9,16 @@
 namespace orvane {
 
 QString CompanyBankFileError::localizedDescription() const {
-  return kind == Kind::invalidName ? UIText::enterCompanyNameFirst() : fileError.message();
+  if (kind == Kind::fileSystem) return UIText::companyBankFileNotCreated(fileError.message());
+  switch (problem) {
+    case CompanyNameProblem::empty:
+      return UIText::enterCompanyNameFirst();
+    case CompanyNameProblem::leadingDot:
+      return UIText::companyNameLeadingDot();
+    case CompanyNameProblem::forbiddenCharacter:
+      return UIText::companyNameForbiddenCharacter();
+  }
+  return UIText::enterCompanyNameFirst();
 }
 
 std::optional<QString> CompanyBankFile::sanitizedName(const QString& name) {
@@ -35,8 +44,15 @@ std::optional<QString> CompanyBankFile::fileFor(const QString& bankFolder,
                                                 const QString& companyName) {
   const auto component = companyFileComponent(companyName);
   if (!component) return std::nullopt;
-  return bankFolder + u'/' + QString::fromUtf8(kFolderName) + u'/' + *component +
-         QStringLiteral(".md");
+  const QString folder = bankFolder + u'/' + QString::fromUtf8(kFolderName) + u'/';
+  const QString file = folder + *component + QStringLiteral(".md");
+  // A long name whose cut once ended in a space: the file written then is still the company's.
+  if (const auto legacy = legacyCompanyFileComponent(companyName);
+      legacy && !QFileInfo::exists(file)) {
+    const QString old = folder + *legacy + QStringLiteral(".md");
+    if (QFileInfo::exists(old)) return old;
+  }
+  return file;
 }
 
 std::expected<QString, CompanyBankFileError> CompanyBankFile::create(const QString& name,
@@ -44,16 +60,21 @@ std::expected<QString, CompanyBankFileError> CompanyBankFile::create(const QStri
                                                                      const QString& briefingNotes,
                                                                      const QString& notes,
                                                                      const QString& bankFolder) {
-  const auto component = sanitizedName(name);
-  if (!component) return std::unexpected(CompanyBankFileError{});
+  const auto component = checkedCompanyFileComponent(name);
+  if (!component) {
+    return std::unexpected(CompanyBankFileError{.kind = CompanyBankFileError::Kind::invalidName,
+                                                .problem = component.error(),
+                                                .fileError = {}});
+  }
 
   const QString target = *fileFor(bankFolder, *component);
   // An existing bank is the user's: adding the company again must not touch it.
   if (QFileInfo::exists(target)) return *component;
 
   auto fileSystemError = [](files::FileError error) {
-    return std::unexpected(
-        CompanyBankFileError{CompanyBankFileError::Kind::fileSystem, std::move(error)});
+    return std::unexpected(CompanyBankFileError{.kind = CompanyBankFileError::Kind::fileSystem,
+                                                .problem = CompanyNameProblem::empty,
+                                                .fileError = std::move(error)});
   };
   if (auto made = files::makeDirectories(QFileInfo(target).path()); !made) {
     return fileSystemError(made.error());

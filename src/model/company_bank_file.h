@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/files.h"
+#include "model/safe_file_name.h"
 
 // The question-bank file of a company added in the new-company form: "题库/<name>.md" in the
 // bank folder, seeded with what the form collected and never overwritten.
@@ -16,9 +17,10 @@ struct CompanyBankFileError {
     fileSystem,   // creating the folder or writing the file failed
   };
   Kind kind = Kind::invalidName;
-  files::FileError fileError;  // for fileSystem
+  CompanyNameProblem problem = CompanyNameProblem::empty;  // for invalidName
+  files::FileError fileError;                              // for fileSystem
 
-  // What the form shows: a request for a company name, or the file system's own message.
+  // What the form shows: why the name cannot be used, or the file system's own message.
   QString localizedDescription() const;
   bool operator==(const CompanyBankFileError&) const = default;
 };

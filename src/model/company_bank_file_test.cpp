@@ -1,4 +1,5 @@
 #include "model/company_bank_file.h"
+#include "model/safe_file_name.h"
 
 #include <gtest/gtest.h>
 
@@ -73,13 +74,25 @@ TEST_F(CompanyBankFileTest, NamesThatSanitiseAlikeShareOneFile) {
   EXPECT_TRUE(readFile(QString::fromUtf16(u"InterviewBank/题库/A／B：C.md")).contains("first"));
 }
 
-TEST_F(CompanyBankFileTest, UnusableNameWritesNothingAndAsksForAName) {
-  for (const QString& name :
-       {QString("   "), QString(".."), QString(".hidden"), QString("Acme\nCorp")}) {
-    const auto created = CompanyBankFile::create(name, "x", "y", "z", bankFolder());
-    ASSERT_FALSE(created) << name.toStdString();
+TEST_F(CompanyBankFileTest, UnusableNameWritesNothingAndSaysWhy) {
+  const struct {
+    QString name;
+    CompanyNameProblem problem;
+    QString description;
+  } cases[] = {
+      {"   ", CompanyNameProblem::empty, UIText::enterCompanyNameFirst()},
+      {"..", CompanyNameProblem::leadingDot, UIText::companyNameLeadingDot()},
+      {".hidden", CompanyNameProblem::leadingDot, UIText::companyNameLeadingDot()},
+      {"../../evil/../Co/Ltd ..", CompanyNameProblem::leadingDot, UIText::companyNameLeadingDot()},
+      {"Acme\nCorp", CompanyNameProblem::forbiddenCharacter,
+       UIText::companyNameForbiddenCharacter()},
+  };
+  for (const auto& c : cases) {
+    const auto created = CompanyBankFile::create(c.name, "x", "y", "z", bankFolder());
+    ASSERT_FALSE(created) << c.name.toStdString();
     EXPECT_EQ(created.error().kind, CompanyBankFileError::Kind::invalidName);
-    EXPECT_EQ(created.error().localizedDescription(), UIText::enterCompanyNameFirst());
+    EXPECT_EQ(created.error().problem, c.problem) << c.name.toStdString();
+    EXPECT_EQ(created.error().localizedDescription(), c.description) << c.name.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(bankFolder()));
 }
@@ -90,8 +103,8 @@ TEST_F(CompanyBankFileTest, FolderFailureReportsTheFileSystemError) {
   ASSERT_FALSE(created);
   EXPECT_EQ(created.error().kind, CompanyBankFileError::Kind::fileSystem);
   EXPECT_EQ(created.error().fileError.kind, files::FileError::Kind::notADirectory);
-  EXPECT_EQ(created.error().localizedDescription(), created.error().fileError.message());
-  EXPECT_NE(created.error().localizedDescription(), UIText::enterCompanyNameFirst());
+  EXPECT_EQ(created.error().localizedDescription(),
+            UIText::companyBankFileNotCreated(created.error().fileError.message()));
   EXPECT_EQ(readFile("InterviewBank"), "a file where the bank folder should be");
 }
 
@@ -104,7 +117,8 @@ TEST_F(CompanyBankFileTest, WriteFailureReportsTheFileSystemErrorAndReplacesNoth
   ASSERT_FALSE(created);
   EXPECT_EQ(created.error().kind, CompanyBankFileError::Kind::fileSystem);
   EXPECT_EQ(created.error().fileError.sysErrno, EEXIST);
-  EXPECT_EQ(created.error().localizedDescription(), created.error().fileError.message());
+  EXPECT_EQ(created.error().localizedDescription(),
+            UIText::companyBankFileNotCreated(created.error().fileError.message()));
   EXPECT_TRUE(QFileInfo(bankFile("Acme")).isSymLink());
   EXPECT_FALSE(QFileInfo::exists(path("nowhere")));
 }
@@ -115,6 +129,25 @@ TEST_F(CompanyBankFileTest, LongNameUsesItsFirst80Characters) {
   ASSERT_TRUE(created);
   EXPECT_EQ(*created, QString(80, 'N'));
   EXPECT_EQ(readFile(QString::fromUtf16(u"InterviewBank/题库/") + QString(80, 'N') + ".md"), "\n");
+}
+
+TEST_F(CompanyBankFileTest, ACutEndingInASpaceIsTrimmedAndTheFileWrittenBeforeStillFound) {
+  // The 80th character is a space: the stored name is its own form without it.
+  const QString name = QString(79, 'N') + " Holdings";
+  const auto created = CompanyBankFile::create(name, "", "", "", bankFolder());
+  ASSERT_TRUE(created);
+  EXPECT_EQ(*created, QString(79, 'N'));
+  EXPECT_TRUE(isCompanyFileComponent(*created)) << "listed as a company of the bank";
+  EXPECT_EQ(CompanyBankFile::fileFor(bankFolder(), name), bankFile(QString(79, 'N')));
+
+  // A file that an earlier version wrote with the space kept is still the company's file, and
+  // stays where it is.
+  const QString other = QString(79, 'K') + " Holdings";
+  writeFile(QString::fromUtf16(u"InterviewBank/题库/") + QString(79, 'K') + " .md", "old");
+  EXPECT_EQ(CompanyBankFile::fileFor(bankFolder(), other), bankFile(QString(79, 'K') + " "));
+  // Once a file of the new form exists it wins.
+  writeFile(QString::fromUtf16(u"InterviewBank/题库/") + QString(79, 'K') + ".md", "new");
+  EXPECT_EQ(CompanyBankFile::fileFor(bankFolder(), other), bankFile(QString(79, 'K')));
 }
 
 }  // namespace

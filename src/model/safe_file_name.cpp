@@ -15,13 +15,15 @@ bool isForbidden(char32_t scalar) {
          category == U_PARAGRAPH_SEPARATOR || category == U_SURROGATE;
 }
 
-}  // namespace
-
-std::optional<QString> companyFileComponent(const QString& name) {
+// The checked name cut to its length limits; `retrim` drops white space the cut left at the end.
+std::expected<QString, CompanyNameProblem> cutComponent(const QString& name, bool retrim) {
   QString component = name.trimmed();
   component.replace(u'/', u'／').replace(u':', u'：');
-  if (component.isEmpty() || component.startsWith(u'.')) return std::nullopt;
-  if (text::containsWhere(component, isForbidden)) return std::nullopt;
+  if (component.isEmpty()) return std::unexpected(CompanyNameProblem::empty);
+  if (component.startsWith(u'.')) return std::unexpected(CompanyNameProblem::leadingDot);
+  if (text::containsWhere(component, isForbidden)) {
+    return std::unexpected(CompanyNameProblem::forbiddenCharacter);
+  }
 
   component = text::graphemePrefix(component, kMaxCompanyComponentCharacters);
   if (text::utf8Count(component) > kMaxCompanyComponentUtf8Bytes) {
@@ -33,8 +35,34 @@ std::optional<QString> companyFileComponent(const QString& name) {
     }
     component.truncate(bounds[end]);
   }
-  if (component.isEmpty()) return std::nullopt;
+  if (retrim) component = component.trimmed();
+  if (component.isEmpty()) return std::unexpected(CompanyNameProblem::empty);
   return component;
+}
+
+}  // namespace
+
+std::expected<QString, CompanyNameProblem> checkedCompanyFileComponent(const QString& name) {
+  // Retrimmed, so that the stored name maps to itself.
+  return cutComponent(name, true);
+}
+
+std::optional<QString> legacyCompanyFileComponent(const QString& name) {
+  const auto legacy = cutComponent(name, false);
+  if (!legacy || *legacy == companyFileComponent(name)) return std::nullopt;
+  return *legacy;
+}
+
+std::optional<QString> companyFileComponent(const QString& name) {
+  auto component = checkedCompanyFileComponent(name);
+  if (!component) return std::nullopt;
+  return std::move(*component);
+}
+
+bool companyNameIsShortened(const QString& name) {
+  const auto component = checkedCompanyFileComponent(name);
+  // Only "/" and ":" change their width, one unit for one: a cut is the only way to lose units.
+  return component && component->size() < name.trimmed().size();
 }
 
 bool isCompanyFileComponent(const QString& name) {

@@ -69,6 +69,49 @@ TEST(CompanyFileComponentTest, LongUtf8NamesStayWellUnderTheFileNameLimit) {
   }
 }
 
+TEST(CompanyFileComponentTest, SaysWhyANameHasNoFormAndWhenOneIsCut) {
+  using Problem = CompanyNameProblem;
+  const QString kanji(80, QChar(0x682A));
+  const struct {
+    const char* what;
+    QString input;
+    std::expected<QString, Problem> component;
+    bool shortened;
+  } cases[] = {
+      {"plain", "Acme", QString("Acme"), false},
+      {"spaces only", " \n ", std::unexpected(Problem::empty), false},
+      {"leading dot", ".NET", std::unexpected(Problem::leadingDot), false},
+      {"a way out of the folder", "../../evil/../Co/Ltd ..", std::unexpected(Problem::leadingDot),
+       false},
+      {"slashes inside are fine", "Co/Ltd ..", QString::fromUtf16(u"Co／Ltd .."), false},
+      {"line break inside", "A\nB", std::unexpected(Problem::forbiddenCharacter), false},
+      {"NUL", QString("A") + QChar(0) + "B", std::unexpected(Problem::forbiddenCharacter), false},
+      {"80 characters, not cut", QString(80, 'a'), QString(80, 'a'), false},
+      {"300 characters, cut by characters", QString(300, 'a'), QString(80, 'a'), true},
+      // 80 kanji are 240 bytes: a backup's name would pass 255, so bytes cut here.
+      {"80 kanji, cut where backups need it", kanji,
+       QString(kMaxCompanyComponentUtf8Bytes / 3, QChar(0x682A)), true},
+      {"66 kanji fit", QString(66, QChar(0x682A)), QString(66, QChar(0x682A)), false},
+      {"trimmed spaces are no cut", "  Acme  ", QString("Acme"), false},
+      {"a cut ending in a space is trimmed again", QString(79, 'a') + " bcd", QString(79, 'a'),
+       true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(checkedCompanyFileComponent(c.input), c.component) << c.what;
+    EXPECT_EQ(companyNameIsShortened(c.input), c.shortened) << c.what;
+    EXPECT_EQ(companyFileComponent(c.input),
+              c.component ? std::optional<QString>(*c.component) : std::nullopt)
+        << c.what;
+  }
+}
+
+TEST(CompanyFileComponentTest, TheLegacyFormIsOnlyTheOneWithTheSpaceACutLeft) {
+  EXPECT_EQ(legacyCompanyFileComponent(QString(79, 'a') + " bcd"), QString(79, 'a') + " ");
+  EXPECT_EQ(legacyCompanyFileComponent(QString(300, 'a')), std::nullopt);
+  EXPECT_EQ(legacyCompanyFileComponent("Acme"), std::nullopt);
+  EXPECT_EQ(legacyCompanyFileComponent(".."), std::nullopt);
+}
+
 TEST(CompanyFileComponentTest, RecognisesItsOwnForm) {
   EXPECT_TRUE(isCompanyFileComponent(QString::fromUtf16(u"A／B")));
   EXPECT_TRUE(isCompanyFileComponent("Acme"));

@@ -253,7 +253,8 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
   ASSERT_TRUE(
       waitUntil([&] { return find(QStringLiteral("orvane.companies.deletePage")) == nullptr; },
                 kWindowTimeout));
-  EXPECT_EQ(ui.exportMessage(), UIText::movedToTrash(QStringLiteral("ACME")));
+  EXPECT_EQ(ui.companiesNotice(),
+            BriefingUI::Notice::ofCompanies(UIText::movedToTrash(QStringLiteral("ACME"))));
   const QString trash = dataHome() + QStringLiteral("/Trash/files/");
   for (const BriefingRecord& record : {first, second}) {
     EXPECT_TRUE(

@@ -202,6 +202,28 @@ QString importNothingToImport() {
                .zh = "没有可导入的内容。"});
 }
 
+QString importTextTooLarge(qint64 bytes) {
+  const QString megabytes = number(bytes / 1'000'000);
+  return pick({.en = "Larger than " + megabytes + " MB: too long for a briefing transcript.",
+               .ko = megabytes + "MB가 넘어 설명회 받아쓰기로 보기에는 너무 깁니다.",
+               .ja = megabytes + " MB を超えていて、説明会の文字起こしとしては長すぎます。",
+               .zh = "超过 " + megabytes + " MB，作为说明会转写太长了。"});
+}
+
+QString importNotText() {
+  return pick({.en = "Not a text file: only UTF-8 text can be imported.",
+               .ko = "텍스트 파일이 아닙니다. UTF-8 텍스트만 가져올 수 있습니다.",
+               .ja = "テキストファイルではありません。UTF-8 のテキストだけ取り込めます。",
+               .zh = "不是文本文件：只能导入 UTF-8 文本。"});
+}
+
+QString importTextUnreadable(const QString& detail) {
+  return pick({.en = "The file could not be read: " + detail,
+               .ko = "파일을 읽을 수 없습니다: " + detail,
+               .ja = "ファイルを読み込めませんでした：" + detail,
+               .zh = "无法读取文件：" + detail});
+}
+
 QString importSummary(qint64 files, qint64 characters) {
   return pick({.en = "Transcribed: " + ui_text::count(files, "file", "files") + " · " +
                      ui_text::count(characters, "character", "characters") +

@@ -47,6 +47,11 @@ QString importUnsupportedKind();
 QString importNothingRecognised();
 QString importCancelled();
 QString importNothingToImport();
+// A text file over the import's limit of `bytes`.
+QString importTextTooLarge(qint64 bytes);
+// A file chosen as a transcript that holds no UTF-8 text.
+QString importNotText();
+QString importTextUnreadable(const QString& detail);
 QString importSummary(qint64 files, qint64 characters);
 QString importCompanyPlaceholder();
 QString importCandidates();

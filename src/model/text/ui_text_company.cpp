@@ -42,6 +42,37 @@ QString enterCompanyNameFirst() {
                .zh = "先写公司名。"});
 }
 
+QString companyNameLeadingDot() {
+  return pick({.en = "A company name cannot begin with \".\".",
+               .ko = "회사 이름은 \".\"으로 시작할 수 없습니다.",
+               .ja = "企業名を「.」で始めることはできません。",
+               .zh = "公司名不能以「.」开头。"});
+}
+
+QString companyNameForbiddenCharacter() {
+  return pick({.en = "A company name cannot hold line breaks, tabs or control characters.",
+               .ko = "회사 이름에는 줄바꿈, 탭, 제어 문자를 넣을 수 없습니다.",
+               .ja = "企業名に改行・タブ・制御文字は使えません。",
+               .zh = "公司名里不能有换行、制表符或控制字符。"});
+}
+
+QString companyBankFileNotCreated(const QString& detail) {
+  return pick({.en = "The company's question bank file could not be created: " + detail,
+               .ko = "회사의 질문 은행 파일을 만들 수 없습니다: " + detail,
+               .ja = "企業の質問集ファイルを作成できませんでした：" + detail,
+               .zh = "无法创建公司的题库文件：" + detail});
+}
+
+QString companyNameWillBeShortened(qsizetype characters) {
+  const QString count = ui_text::number(characters);
+  return pick(
+      {.en =
+           "Too long for a file name: the name will be kept as its first " + count + " characters.",
+       .ko = "파일 이름으로는 너무 길어 앞의 " + count + "자만 이름으로 남깁니다.",
+       .ja = "ファイル名には長すぎるため、先頭の " + count + " 文字を企業名として保存します。",
+       .zh = "作为文件名太长，公司名只保留前 " + count + " 个字。"});
+}
+
 QString noCompaniesYet() {
   return pick({.en = "No companies yet",
                .ko = "아직 회사가 없습니다",

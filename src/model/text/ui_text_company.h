@@ -13,6 +13,12 @@ QString jobRequirementsOptional();
 QString briefingNotesOptional();
 QString notesOptional();
 QString enterCompanyNameFirst();
+// Why a typed company name cannot name its bank file.
+QString companyNameLeadingDot();
+QString companyNameForbiddenCharacter();
+QString companyBankFileNotCreated(const QString& detail);
+// A name longer than a file name holds: it is stored as its first `characters` characters.
+QString companyNameWillBeShortened(qsizetype characters);
 QString noCompaniesYet();
 QString noCompaniesHint();
 QString prepareWithCompany();

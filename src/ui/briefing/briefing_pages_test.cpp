@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <QFile>
 #include <QLabel>
 #include <QScrollBar>
@@ -72,6 +75,91 @@ TEST_F(BriefingPagesTest, ALongTranscriptScrollsUnderTheHeader) {
                       longer.firstSegmentStart().addSecs(3700), u8("追加の話"), u"live"_qs});
   page.setRecord(longer);
   EXPECT_TRUE(page.transcript()->toPlainText().endsWith(u8("追加の話")));
+}
+
+TEST_F(BriefingPagesTest, ATranscriptIsCutIntoPiecesAtLineBreaks) {
+  const QString family = u8("\xF0\x9F\x91\xA8");  // one surrogate pair
+  const struct {
+    const char* what;
+    QString text;
+    qsizetype from;
+    qsizetype length;
+    qsizetype end;
+  } cases[] = {
+      {"shorter than a piece", u"abc"_qs, 0, 10, 3},
+      {"from the end", u"abc"_qs, 3, 10, 3},
+      {"after the last line break in the second half", u"aaaa\nbb\ncccc"_qs, 0, 10, 8},
+      {"a line break too early is not taken", u"a\nbbbbbbbbbbbb"_qs, 0, 10, 10},
+      {"no line break: the length", QString(30, u'x'), 10, 10, 20},
+      {"never inside a surrogate pair", QString(9, u'x') + family + u"yy"_qs, 0, 10, 9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranscriptPageModel::chunkEnd(c.text, c.from, c.length), c.end) << c.what;
+  }
+  // Pieces put back together are the text.
+  QString text;
+  for (int i = 0; i < 5000; ++i) text += u8("第%1段：会社説明会の内容です。\n").arg(i) + family;
+  QString joined;
+  for (qsizetype at = 0; at < text.size();) {
+    const qsizetype end = TranscriptPageModel::chunkEnd(text, at);
+    ASSERT_GT(end, at);
+    joined += text.mid(at, end - at);
+    at = end;
+  }
+  EXPECT_EQ(joined, text);
+}
+
+TEST_F(BriefingPagesTest, ALongTranscriptIsFilledInAsTheReaderNearsItsEnd) {
+  QString text;
+  for (int i = 0; i < 20000; ++i) text += u8("第%1段：会社説明会の内容です。\n").arg(i);
+  const QUuid id = addRecord(u"ACME"_qs, text);
+  TranscriptPage page(*store_.record(id), counting(), appearance_);
+  page.resize(740, 620);
+  page.show();
+  QApplication::processEvents();
+  const QString full = TranscriptPageModel::text(*store_.record(id));
+  EXPECT_EQ(page.fullLength(), full.size());
+  EXPECT_LT(page.shownLength(), full.size() / 4) << "opening lays out only the start";
+  EXPECT_TRUE(full.startsWith(page.transcript()->toPlainText()));
+
+  // Scrolling to the end again and again brings the whole text, in order.
+  QScrollBar* bar = page.transcript()->verticalScrollBar();
+  for (int i = 0; i < 400 && page.shownLength() < page.fullLength(); ++i) {
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(page.shownLength(), page.fullLength());
+  EXPECT_EQ(page.transcript()->toPlainText(), full);
+
+  // The line spacing holds in pieces added later too.
+  const QTextBlock last = page.transcript()->document()->lastBlock();
+  EXPECT_EQ(last.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+  EXPECT_EQ(last.blockFormat().lineHeight(), 4);
+}
+
+TEST_F(BriefingPagesTest, AnAppendedSegmentKeepsWhatIsShownAndAnEditedOneStartsOver) {
+  QString text;
+  for (int i = 0; i < 5000; ++i) text += u8("第%1段。\n").arg(i);
+  const QUuid id = addRecord(u"ACME"_qs, text);
+  TranscriptPage page(*store_.record(id), counting(), appearance_);
+  page.resize(740, 620);
+  page.show();
+  QApplication::processEvents();
+  const qsizetype shown = page.shownLength();
+  ASSERT_LT(shown, page.fullLength());
+
+  BriefingRecord longer = *store_.record(id);
+  longer.segments.append(
+      BriefingSegment{QUuid::createUuid(), longer.firstSegmentStart().addSecs(3600),
+                      longer.firstSegmentStart().addSecs(3700), u8("追加の話"), u"live"_qs});
+  page.setRecord(longer);
+  EXPECT_EQ(page.shownLength(), shown) << "the reader is far from the end: nothing more yet";
+  EXPECT_EQ(page.fullLength(), TranscriptPageModel::text(longer).size());
+
+  BriefingRecord edited = longer;
+  edited.segments.first().text = u8("書き直した冒頭");
+  page.setRecord(edited);
+  EXPECT_EQ(page.transcript()->toPlainText().left(7), u8("書き直した冒頭"));
 }
 
 TEST_F(BriefingPagesTest, TheWebsiteNoticeShowsOnlyWithoutAnyAddress) {

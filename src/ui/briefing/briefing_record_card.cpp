@@ -79,7 +79,12 @@ BriefingRecordCard::BriefingRecordCard(const BriefingRecord& record, bool showsT
   characters_ = record_card::characterCount(record_.fullTranscript());
   ++counts_;
   connect(&deps_.workflow, &BriefingWorkflow::phasesChanged, this, [this] { rebuild(); });
-  connect(&deps_.ui, &BriefingUI::exportMessageChanged, this, [this] { rebuild(); });
+  connect(&deps_.ui, &BriefingUI::noticeChanged, this, [this] {
+    // Only a change of this card's own notice changes what it shows.
+    const std::optional<BriefingUI::Notice> notice = deps_.ui.noticeFor(record_.id);
+    if (notice == shownNotice_) return;
+    rebuild();
+  });
   connect(&deps_.appearance, &platform::DesktopAppearance::changed, this, [this] { update(); });
   rebuild();
 }
@@ -213,9 +218,11 @@ void BriefingRecordCard::rebuild() {
     stale->setWordWrap(true);
     column->addWidget(stale);
   }
-  if (const std::optional<QString>& message = deps_.ui.exportMessage()) {
-    auto* notice = new BriefingPageLabel(*message, FontToken{12, QFont::Normal},
-                                         DesignColor::success, appearance, content_);
+  shownNotice_ = deps_.ui.noticeFor(record_.id);
+  if (const std::optional<BriefingUI::Notice>& message = shownNotice_) {
+    auto* notice = new BriefingPageLabel(
+        message->text, FontToken{12, QFont::Normal},
+        message->isError ? DesignColor::danger : DesignColor::success, appearance, content_);
     notice->setObjectName(QStringLiteral("orvane.briefingCard.exportMessage"));
     notice->setWordWrap(true);
     column->addWidget(notice);
@@ -278,11 +285,14 @@ void BriefingRecordCard::exportMinutes(record_card::ExportKind kind) {
   deps_.chooser->chooseSavePath(
       request, window(), [ui, record, kind](std::expected<std::optional<QString>, QString> answer) {
         if (!answer) {
-          ui->setExportMessage(UIText::recordExportFailed(answer.error()));
+          ui->setNotice(BriefingUI::Notice::ofRecord(
+              record.id, UIText::recordExportFailed(answer.error()), true));
           return;
         }
         if (!*answer || answer->value().isEmpty()) return;
-        ui->setExportMessage(record_card::exportMinutes(record, kind, answer->value()));
+        const record_card::ExportOutcome outcome =
+            record_card::exportMinutesOutcome(record, kind, answer->value());
+        ui->setNotice(BriefingUI::Notice::ofRecord(record.id, outcome.message, outcome.failed));
       });
 }
 

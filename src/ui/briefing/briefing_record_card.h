@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "briefing/briefing_record.h"
+#include "briefing/briefing_ui.h"
 #include "ui/briefing/briefing_view_rules.h"
 #include "ui/briefing/minutes_view.h"
 
@@ -20,7 +21,6 @@ class FileChooser;
 class BriefingChip;
 class BriefingChipRow;
 class BriefingStore;
-class BriefingUI;
 class BriefingWorkflow;
 
 // The card of one saved briefing: when it took place and how much transcript it holds, the
@@ -67,6 +67,7 @@ class BriefingRecordCard : public QWidget {
   BriefingRecord record_;
   bool showsTranscript_;
   Dependencies deps_;
+  std::optional<BriefingUI::Notice> shownNotice_;
   qsizetype characters_ = 0;
   int counts_ = 0;
   QWidget* content_ = nullptr;

@@ -129,7 +129,8 @@ QString extension(ExportKind kind) {
   return kind == ExportKind::pdf ? QStringLiteral("pdf") : QStringLiteral("md");
 }
 
-QString exportMinutes(const BriefingRecord& record, ExportKind kind, const QString& path) {
+ExportOutcome exportMinutesOutcome(const BriefingRecord& record, ExportKind kind,
+                                   const QString& path) {
   std::expected<void, files::FileError> written;
   if (!record.minutes) {
     written = std::unexpected(files::FileError{.kind = files::FileError::Kind::other,
@@ -142,9 +143,9 @@ QString exportMinutes(const BriefingRecord& record, ExportKind kind, const QStri
     written = files::writeAtomic(path, BriefingDocument::markdown(record, *record.minutes).toUtf8(),
                                  files::kUserMode);
   }
-  if (!written) return UIText::recordExportFailed(written.error().message());
+  if (!written) return {UIText::recordExportFailed(written.error().message()), true};
   const qsizetype slash = path.lastIndexOf(u'/');
-  return UIText::recordExported(slash < 0 ? path : path.mid(slash + 1));
+  return {UIText::recordExported(slash < 0 ? path : path.mid(slash + 1)), false};
 }
 
 }  // namespace record_card

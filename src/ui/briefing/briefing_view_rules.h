@@ -114,7 +114,12 @@ QString extension(ExportKind kind);
 
 // Writes the minutes of `record` to `path` and says how it went ("exported: name" or "export
 // failed: why"); a record without minutes writes nothing and fails.
-QString exportMinutes(const BriefingRecord& record, ExportKind kind, const QString& path);
+struct ExportOutcome {
+  QString message;
+  bool failed = false;
+};
+ExportOutcome exportMinutesOutcome(const BriefingRecord& record, ExportKind kind,
+                                   const QString& path);
 
 }  // namespace record_card
 

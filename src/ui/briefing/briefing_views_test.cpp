@@ -16,6 +16,7 @@
 #include "support/fake_file_chooser.h"
 #include "support/recording_workspace.h"
 #include "support/ui_language.h"
+#include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_page_test_fixture.h"
 #include "ui/briefing/briefing_record_card.h"
 #include "ui/briefing/briefing_session_views.h"
@@ -485,7 +486,7 @@ TEST_F(BriefingCardTest, WhileWorkingOnlyTheChipsAreDisabledAndAFailureShowsItsM
   EXPECT_EQ(ui_.modal(), BriefingUI::Modal::transcript(id));
 }
 
-TEST_F(BriefingCardTest, TheMarkdownExportWritesTheDocumentAndEveryCardShowsTheNotice) {
+TEST_F(BriefingCardTest, TheMarkdownExportWritesTheDocumentAndTheCardsOfItsRecordShowTheNotice) {
   test::UiLanguage language("zh-CN");
   const QUuid id = addRecord(u"ACME/Japan"_qs, u8("说明会内容"));
   const BriefingRecord record = withMinutes(id);
@@ -505,25 +506,37 @@ TEST_F(BriefingCardTest, TheMarkdownExportWritesTheDocumentAndEveryCardShowsTheN
   QFile file(target);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()), BriefingDocument::markdown(record, *record.minutes));
-  EXPECT_EQ(ui_.exportMessage(), u8("已导出：out.md"));
+  EXPECT_EQ(ui_.notice(), BriefingUI::Notice::ofRecord(id, u8("已导出：out.md")));
+  // Every card of the exported record says so; the card of another record does not.
+  BriefingRecordCard unrelated(withMinutes(addRecord(u"Globex"_qs, u8("别的说明会"))), true,
+                               deps());
   for (const BriefingRecordCard* each : {&card, &other}) {
-    auto* notice = each->findChild<QLabel*>(u"orvane.briefingCard.exportMessage"_qs);
+    auto* notice = each->findChild<BriefingPageLabel*>(u"orvane.briefingCard.exportMessage"_qs);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), u8("已导出：out.md"));
+    EXPECT_EQ(notice->color(), DesignColor::success);
   }
+  EXPECT_EQ(unrelated.findChild<QLabel*>(u"orvane.briefingCard.exportMessage"_qs), nullptr);
 
-  // A cancel keeps the message; a folder in the way fails and says why.
+  // A cancel keeps the message; a folder in the way fails, says why, in the error colour.
   chooser_.nextSavePath = std::optional<QString>();
   chip(card, u"exportPdf"_qs)->click();
-  EXPECT_EQ(ui_.exportMessage(), u8("已导出：out.md"));
+  EXPECT_EQ(ui_.notice(), BriefingUI::Notice::ofRecord(id, u8("已导出：out.md")));
   const QString folder = path(u"taken.md"_qs);
   ASSERT_TRUE(QDir().mkpath(folder));
   chooser_.nextSavePath = std::optional<QString>(folder);
   chip(card, u"exportMarkdown"_qs)->click();
-  ASSERT_TRUE(ui_.exportMessage().has_value());
-  EXPECT_TRUE(ui_.exportMessage()->startsWith(u8("导出失败：")))
-      << ui_.exportMessage()->toStdString();
+  ASSERT_TRUE(ui_.notice().has_value());
+  EXPECT_TRUE(ui_.notice()->isError);
+  EXPECT_TRUE(ui_.notice()->text.startsWith(u8("导出失败："))) << ui_.notice()->text.toStdString();
+  auto* failure = card.findChild<BriefingPageLabel*>(u"orvane.briefingCard.exportMessage"_qs);
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->color(), DesignColor::danger);
   EXPECT_TRUE(QFileInfo(folder).isDir());
+
+  // Another company chosen: the export is over, and so is its notice.
+  ui_.setSelectedCompanyKey(u"globex"_qs);
+  EXPECT_EQ(card.findChild<QLabel*>(u"orvane.briefingCard.exportMessage"_qs), nullptr);
 
   chip(card, u"merge"_qs)->click();
   EXPECT_EQ(ui_.modal(), BriefingUI::Modal::mergeCard(id));
@@ -713,7 +726,8 @@ TEST_F(BriefingScreenshotTest, TheLiveSummaryMinutesAndCardStates) {
   stale.minutes->cards.clear();
   stale.minutes->research.reset();
   stale.minutesGeneratedAt = stale.segments.first().endedAt.addSecs(-60);
-  ui_.setExportMessage(UIText::recordExported(u"ACME_説明会_2025-03-05.md"_qs));
+  ui_.setNotice(
+      BriefingUI::Notice::ofRecord(id, UIText::recordExported(u"ACME_説明会_2025-03-05.md"_qs)));
   shoot(new BriefingRecordCard(stale, true, deps()), 640, u"briefing-record-card-stale"_qs);
 }
 

@@ -1,12 +1,16 @@
 #include "ui/briefing/companies_rules.h"
 
+#include <QFontMetrics>
 #include <QSet>
+#include <QTextLayout>
 
 #include "briefing/briefing_ui.h"
+#include "foundation/text.h"
 #include "interview/persona/assist_profile.h"
 #include "interview/persona/assist_profile_store.h"
 #include "model/company_bank_file.h"
 #include "model/company_key.h"
+#include "model/safe_file_name.h"
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_companies.h"
 #include "model/text/ui_text_company.h"
@@ -65,6 +69,36 @@ QString subtitle(const CompanyEntry& entry) {
 
 namespace company_detail {
 
+ElidedLines elidedToLines(const QString& text, const QFont& font, int width, int lines) {
+  if (text.isEmpty() || lines < 1 || width < 1) return {text, false};
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList shown;
+  bool cut = false;
+  while (true) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (int(shown.size()) == lines - 1) {
+      const QString rest = text.mid(line.textStart());
+      const QString elided = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+      cut = elided != rest;
+      shown.append(elided);
+      break;
+    }
+    shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
+  }
+  layout.endLayout();
+  return {shown.size() > 1 || cut ? shown.join(u'\n') : text, cut};
+}
+
+}  // namespace company_detail
+
+namespace company_detail {
+
 bool hasMinutes(const CompanyEntry& company) {
   if (!company.briefing) return false;
   for (const BriefingRecord& record : company.briefing->records) {
@@ -101,15 +135,23 @@ std::optional<QString> DraftTitle::title(const BriefingStore& store, const Compa
 
 }  // namespace company_detail
 
-bool NewCompanyCreation::create(const QString& name, const QString& requirements,
-                                const QString& briefingNotes, const QString& notes) const {
+std::expected<void, CompanyBankFileError> NewCompanyCreation::create(const QString& name,
+                                                                     const QString& requirements,
+                                                                     const QString& briefingNotes,
+                                                                     const QString& notes) const {
   const std::expected<QString, CompanyBankFileError> created =
       CompanyBankFile::create(name, requirements, briefingNotes, notes, bankFolder);
-  if (!created) return false;
+  if (!created) return std::unexpected(created.error());
   assist.reloadInterviewBank();
   ui.setSelectedCompanyKey(normalizedCompanyKey(*created));
   workbench.setCreatingCompany(false);
-  return true;
+  return {};
+}
+
+std::optional<QString> NewCompanyCreation::shorteningNote(const QString& name) {
+  if (!companyNameIsShortened(name)) return std::nullopt;
+  const auto component = companyFileComponent(name);
+  return UIText::companyNameWillBeShortened(text::graphemeCount(*component));
 }
 
 CompanyRemovalFlow::CompanyRemovalFlow(Dependencies dependencies, QObject* parent)
@@ -140,7 +182,8 @@ void CompanyRemovalFlow::perform() {
   deps_.profiles.bindCompany(inventory.company, std::nullopt);
   deps_.assist.reloadInterviewBank();
   if (deps_.ui.selectedCompanyKey() == inventory.key) deps_.ui.setSelectedCompanyKey(std::nullopt);
-  deps_.ui.setExportMessage(UIText::movedToTrash(inventory.company));
+  // Last: a change of the selected company above would end the notice at once.
+  deps_.ui.setNotice(BriefingUI::Notice::ofCompanies(UIText::movedToTrash(inventory.company)));
   removal_.reset();
   emit changed();
 }

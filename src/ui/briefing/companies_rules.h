@@ -4,15 +4,18 @@
 // their widgets: which companies are listed and shown, what a row says, how a company is created
 // and how its removal runs and clears what still names it.
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <expected>
 #include <functional>
 #include <optional>
 
 #include "briefing/briefing_store.h"
 #include "interview/records/company_removal.h"
+#include "model/company_bank_file.h"
 
 namespace orvane {
 
@@ -59,6 +62,18 @@ QString subtitle(const CompanyEntry& entry);
 
 namespace company_detail {
 
+// `text` in at most `lines` lines of `width` pixels in `font`, the lines joined by "\n": the
+// last line ends in "…" when the text goes on. A long company name as the detail's title.
+struct ElidedLines {
+  QString text;
+  bool elided = false;
+};
+ElidedLines elidedToLines(const QString& text, const QFont& font, int width, int lines);
+
+}  // namespace company_detail
+
+namespace company_detail {
+
 bool hasMinutes(const CompanyEntry& company);
 // The persona menu's follow title and its label.
 QString followTitle(const AssistProfileLibrary& library);
@@ -89,9 +104,12 @@ struct NewCompanyCreation {
   WorkbenchModel& workbench;
   BriefingUI& ui;
 
-  // False: nothing was written, reloaded or selected; the form shows its hint.
-  bool create(const QString& name, const QString& requirements, const QString& briefingNotes,
-              const QString& notes) const;
+  // A failure: nothing was written, reloaded or selected; the form shows why.
+  std::expected<void, CompanyBankFileError> create(const QString& name, const QString& requirements,
+                                                   const QString& briefingNotes,
+                                                   const QString& notes) const;
+  // Said under the name field while the typed name is too long for a file name; none otherwise.
+  static std::optional<QString> shorteningNote(const QString& name);
 };
 
 // The removal of one company: its inventory while the delete page is open, the failure of the

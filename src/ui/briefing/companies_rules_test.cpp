@@ -200,7 +200,7 @@ TEST_F(CompaniesFlowTest, ARemovalMovesInOrderAndClearsEverySelectionThatNamesTh
   EXPECT_FALSE(profiles_.library().companyBindings.contains(u8("ACME")));
   EXPECT_EQ(reloads_, 1);
   EXPECT_FALSE(ui_.selectedCompanyKey().has_value());
-  EXPECT_EQ(ui_.exportMessage(), UIText::movedToTrash(u8("ACME")));
+  EXPECT_EQ(ui_.notice(), BriefingUI::Notice::ofCompanies(UIText::movedToTrash(u8("ACME"))));
   EXPECT_FALSE(flow().removal().has_value());
   ASSERT_EQ(store_.records().size(), 1);
   EXPECT_EQ(store_.records()[0].id, globex_);
@@ -219,7 +219,7 @@ TEST_F(CompaniesFlowTest, AFailureAtTheDraftKeepsThePageAndASecondConfirmationFi
   EXPECT_EQ(interviewCompany_, u8("株式会社ACME"));
   EXPECT_EQ(workbench_.studioCompany(), u8("ACME"));
   EXPECT_EQ(ui_.selectedCompanyKey(), normalizedCompanyKey(u8("ACME")));
-  EXPECT_FALSE(ui_.exportMessage().has_value());
+  EXPECT_FALSE(ui_.notice().has_value());
   EXPECT_EQ(reloads_, 0);
 
   flow().perform();
@@ -241,7 +241,7 @@ TEST_F(CompaniesFlowTest, RemovingAnotherCompanyKeepsTheSelection) {
   EXPECT_EQ(interviewCompany_, u8("株式会社ACME"));
   EXPECT_EQ(workbench_.studioCompany(), u8("ACME"));
   EXPECT_EQ(store_.records().size(), 3);
-  EXPECT_EQ(ui_.exportMessage(), UIText::movedToTrash(u8("Globex")));
+  EXPECT_EQ(ui_.notice(), BriefingUI::Notice::ofCompanies(UIText::movedToTrash(u8("Globex"))));
 }
 
 TEST_F(CompaniesFlowTest, CancelClosesAndTheNextBeginClearsTheError) {
@@ -259,7 +259,7 @@ TEST_F(CompaniesFlowTest, CancelClosesAndTheNextBeginClearsTheError) {
 
 class NewCompanyTest : public CompaniesFlowTest {
  protected:
-  bool create(const QString& name, const QString& notes = {}) {
+  std::expected<void, CompanyBankFileError> create(const QString& name, const QString& notes = {}) {
     workbench_.setCreatingCompany(true);
     return NewCompanyCreation{
         .bankFolder = path(u"bank"_qs), .assist = assist(), .workbench = workbench_, .ui = ui_}
@@ -282,11 +282,63 @@ TEST_F(NewCompanyTest, CreatesTheBankFileAndOpensTheCompany) {
   EXPECT_EQ(readFile(u8("bank/题库/ノート社.md")), u8("## 备注\n\n一次は来週\n").toUtf8());
 }
 
-TEST_F(NewCompanyTest, ABadNameLeavesTheFormOpenAndAnExistingFileKeepsItsContent) {
-  for (const QString& name : {u"   "_qs, u"."_qs, u".."_qs, QString()}) {
-    EXPECT_FALSE(create(name)) << name.toStdString();
+TEST_F(NewCompanyTest, ABadNameLeavesTheFormOpenAndSaysWhy) {
+  const test::UiLanguage language("en");
+  const struct {
+    QString name;
+    QString hint;
+  } cases[] = {
+      {u"   "_qs, u"Enter a company name first."_qs},
+      {QString(), u"Enter a company name first."_qs},
+      {u"."_qs, u"A company name cannot begin with \".\"."_qs},
+      {u".."_qs, u"A company name cannot begin with \".\"."_qs},
+      {u"../../evil/../Co/Ltd .."_qs, u"A company name cannot begin with \".\"."_qs},
+      {u"Acme\nCorp"_qs, u"A company name cannot hold line breaks, tabs or control characters."_qs},
+      {u"Acme\tCorp"_qs, u"A company name cannot hold line breaks, tabs or control characters."_qs},
+  };
+  for (const auto& c : cases) {
+    const auto created = create(c.name);
+    ASSERT_FALSE(created) << c.name.toStdString();
+    EXPECT_EQ(created.error().localizedDescription(), c.hint) << c.name.toStdString();
     EXPECT_TRUE(workbench_.isCreatingCompany());
   }
+  EXPECT_FALSE(QDir(path(u"bank"_qs)).exists()) << "nothing written";
+
+  // A file where the bank's folder belongs: the file system's reason.
+  writeFile(u"bank"_qs, "in the way");
+  const auto blocked = create(u"Acme"_qs);
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error().kind, CompanyBankFileError::Kind::fileSystem);
+  EXPECT_TRUE(blocked.error().localizedDescription().startsWith(
+      u"The company's question bank file could not be created: "_qs))
+      << blocked.error().localizedDescription().toStdString();
+}
+
+TEST_F(NewCompanyTest, ALongNameIsSaidToBeShortenedBeforeItIsCut) {
+  const test::UiLanguage language("en");
+  const QString kanji(90, QChar(0x682A));
+  const struct {
+    const char* what;
+    QString name;
+    std::optional<QString> note;
+  } cases[] = {
+      {"short", u"Acme"_qs, std::nullopt},
+      {"80 characters fit", QString(80, u'a'), std::nullopt},
+      {"80 with spaces around", u"  "_qs + QString(80, u'a') + u" \n"_qs, std::nullopt},
+      {"a slash widens nothing", u"A/B"_qs, std::nullopt},
+      {"300 characters", QString(300, u'a'),
+       u"Too long for a file name: the name will be kept as its first 80 characters."_qs},
+      {"kanji past the byte room", kanji,
+       u"Too long for a file name: the name will be kept as its first 66 characters."_qs},
+      {"empty", QString(), std::nullopt},
+      {"refused", u".hidden"_qs + QString(100, u'a'), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NewCompanyCreation::shorteningNote(c.name), c.note) << c.what;
+  }
+}
+
+TEST_F(NewCompanyTest, AnExistingFileKeepsItsContent) {
   EXPECT_EQ(reloads_, 0);
   EXPECT_FALSE(ui_.selectedCompanyKey().has_value());
 

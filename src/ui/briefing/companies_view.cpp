@@ -89,6 +89,34 @@ BriefingPageLabel* label(const QString& text, FontToken font, ColorToken color,
   return result;
 }
 
+// A company name in two lines at most, elided to the width it gets, the whole name on hover.
+class CompanyTitleLabel : public BriefingPageLabel {
+ public:
+  using BriefingPageLabel::BriefingPageLabel;
+
+  void setName(const QString& name) {
+    name_ = name;
+    setAccessibleName(name);
+    relayout();
+  }
+  const QString& name() const { return name_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    BriefingPageLabel::resizeEvent(event);
+    relayout();
+  }
+
+ private:
+  void relayout() {
+    const auto shown = company_detail::elidedToLines(name_, font(), std::max(width(), 1), 2);
+    if (text() != shown.text) setText(shown.text);
+    setToolTip(shown.elided ? name_ : QString());
+  }
+
+  QString name_;
+};
+
 // A transparent vertical scroll area around `content`.
 QScrollArea* scrollAround(QWidget* content, const platform::DesktopAppearance& appearance,
                           QWidget* parent) {
@@ -216,8 +244,11 @@ void CompanyRow::paintEvent(QPaintEvent*) {
   const int width = this->width() - 28;
   painter.setFont(nameFont);
   painter.setPen(DesignColor::textPrimary.resolve(scheme));
+  const QString name = nameMetrics.elidedText(entry_.name, Qt::ElideRight, width);
   painter.drawText(QRect(14, 11, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   nameMetrics.elidedText(entry_.name, Qt::ElideRight, width));
+                   name);
+  // A cut name is whole on hover.
+  setToolTip(name != entry_.name ? entry_.name : QString());
   painter.setFont(subtitleFont);
   painter.setPen(DesignColor::textTertiary.resolve(scheme));
   painter.drawText(
@@ -247,13 +278,17 @@ CompanyDetail::CompanyDetail(const CompanyEntry& company, const CompaniesDepende
   column->setSpacing(0);
   outer->addWidget(scrollAround(content, appearance, this));
 
-  name_ = label(company_.name, FontToken{30, QFont::DemiBold}, DesignColor::textPrimary, appearance,
-                columnHost);
+  auto* nameTitle = new CompanyTitleLabel(QString(), FontToken{30, QFont::DemiBold},
+                                          DesignColor::textPrimary, appearance, columnHost);
+  name_ = nameTitle;
   name_->setObjectName(QStringLiteral("orvane.companies.companyName"));
   QFont nameFont = name_->font();
   nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
   name_->setFont(nameFont);
-  name_->setMaximumHeight(QFontMetrics(nameFont).lineSpacing() * 2 + 4);
+  // Its lines are its own: the width comes from the column, never from the name.
+  name_->setWordWrap(false);
+  name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  nameTitle->setName(company_.name);
   column->addWidget(name_);
   column->addSpacing(20);
 
@@ -351,13 +386,14 @@ void CompanyDetail::setCompany(const CompanyEntry& company) {
   }
   const bool otherCompany = company_.key != company.key;
   company_ = company;
-  name_->setText(company_.name);
+  static_cast<CompanyTitleLabel*>(name_)->setName(company_.name);
   QList<QUuid> ids;
   if (company_.briefing) {
     for (const BriefingRecord& record : company_.briefing->records) ids.append(record.id);
   }
   QList<QUuid> shown;
   for (BriefingRecordCard* card : cards_) shown.append(card->record().id);
+  if (otherCompany) dismissFailures();
   if (otherCompany && missed_) {
     // The panel lists one company's questions; the next company gets its own.
     while (QLayoutItem* item = missedSlot_->takeAt(0)) delete item;
@@ -371,6 +407,10 @@ void CompanyDetail::setCompany(const CompanyEntry& company) {
     for (int i = 0; i < cards_.size(); ++i) cards_[i]->setRecord(company_.briefing->records[i]);
   }
   refresh();
+}
+
+void CompanyDetail::dismissFailures() {
+  for (BriefingRecordCard* card : cards_) deps_.workflow.dismissMinutesFailure(card->record().id);
 }
 
 void CompanyDetail::rebuildCards() {
@@ -478,6 +518,18 @@ NewCompanyForm::NewCompanyForm(const CompaniesDependencies& deps, QWidget* paren
   name_->setObjectName(QStringLiteral("orvane.companies.newCompanyName"));
   name_->setPlaceholderText(UIText::companyNameRequired());
   column->addWidget(name_);
+  shortening_ =
+      label(QString(), FontToken{12, QFont::Normal}, DesignColor::warning, appearance, columnHost);
+  shortening_->setObjectName(QStringLiteral("orvane.companies.nameShortened"));
+  shortening_->hide();
+  column->addWidget(shortening_);
+  connect(name_, &QLineEdit::textChanged, this, [this](const QString& typed) {
+    // The reason given was about the name as it was: another name has its own.
+    if (hint_) hint_->hide();
+    const std::optional<QString> note = NewCompanyCreation::shorteningNote(typed);
+    shortening_->setText(note.value_or(QString()));
+    shortening_->setVisible(note.has_value());
+  });
   requirements_ = growingField(UIText::jobRequirementsOptional(),
                                "orvane.companies.newCompanyRequirements", columnHost);
   column->addWidget(requirements_);
@@ -515,13 +567,14 @@ NewCompanyForm::NewCompanyForm(const CompaniesDependencies& deps, QWidget* paren
   connect(cancel, &QAbstractButton::clicked, this,
           [workbench] { workbench->setCreatingCompany(false); });
   buttons->addWidget(cancel);
-  hint_ = label(UIText::enterCompanyNameFirst(), FontToken{12, QFont::Normal}, DesignColor::warning,
-                appearance, columnHost, false);
-  hint_->setObjectName(QStringLiteral("orvane.companies.nameHint"));
-  hint_->hide();
-  buttons->addWidget(hint_);
   buttons->addStretch(1);
   column->addLayout(buttons);
+  // Under the buttons, the width of the form: a reason may take more than a few words.
+  hint_ = label(UIText::enterCompanyNameFirst(), FontToken{12, QFont::Normal}, DesignColor::warning,
+                appearance, columnHost);
+  hint_->setObjectName(QStringLiteral("orvane.companies.nameHint"));
+  hint_->hide();
+  column->addWidget(hint_);
   column->addStretch(1);
   // Return anywhere in the form creates, as the default action does.
   auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
@@ -531,13 +584,17 @@ NewCompanyForm::NewCompanyForm(const CompaniesDependencies& deps, QWidget* paren
 
 bool NewCompanyForm::showsNameHint() const { return !hint_->isHidden(); }
 
+QString NewCompanyForm::nameHint() const { return hint_->text(); }
+
 void NewCompanyForm::create() {
   const NewCompanyCreation creation{.bankFolder = deps_.bankFolder(),
                                     .assist = deps_.assist,
                                     .workbench = deps_.workbench,
                                     .ui = deps_.ui};
-  if (!creation.create(name_->text(), requirements_->toPlainText(), briefingNotes_->toPlainText(),
-                       notes_->toPlainText())) {
+  const auto created = creation.create(name_->text(), requirements_->toPlainText(),
+                                       briefingNotes_->toPlainText(), notes_->toPlainText());
+  if (!created) {
+    hint_->setText(created.error().localizedDescription());
     hint_->show();
   }
 }
@@ -564,6 +621,13 @@ CompaniesView::CompaniesView(CompaniesDependencies dependencies, QWidget* parent
   rowColumn_->setSpacing(4);
   rowColumn_->addStretch(1);
   side->addWidget(scrollAround(list, appearance, sidebar), 1);
+  // What the page's own last action (a removal) did; it goes with the next choice of company.
+  notice_ =
+      label(QString(), FontToken{12, QFont::Normal}, DesignColor::success, appearance, sidebar);
+  notice_->setObjectName(QStringLiteral("orvane.companies.notice"));
+  notice_->setContentsMargins(26, 12, 26, 0);
+  notice_->hide();
+  side->addWidget(notice_);
   auto* buttons = new QVBoxLayout();
   buttons->setContentsMargins(26, 18, 26, 18);
   buttons->setSpacing(12);
@@ -621,11 +685,19 @@ CompaniesView::CompaniesView(CompaniesDependencies dependencies, QWidget* parent
   connect(&deps_.store, &BriefingStore::recordsChanged, this, &CompaniesView::refresh);
   connect(&deps_.store, &BriefingStore::draftRevisionChanged, this, &CompaniesView::refresh);
   connect(&deps_.ui, &BriefingUI::selectedCompanyKeyChanged, this, &CompaniesView::refresh);
+  connect(&deps_.ui, &BriefingUI::noticeChanged, this, &CompaniesView::showNotice);
   connect(&deps_.workbench, &WorkbenchModel::isCreatingCompanyChanged, this,
           &CompaniesView::refresh);
   connect(&deps_.profiles, &AssistProfileStore::libraryChanged, this, &CompaniesView::refresh);
   connect(&deps_.missed, &MissedQuestionStore::itemsChanged, this, &CompaniesView::refresh);
   refresh();
+  showNotice();
+}
+
+void CompaniesView::showNotice() {
+  const std::optional<BriefingUI::Notice> notice = deps_.ui.companiesNotice();
+  notice_->setText(notice ? notice->text : QString());
+  notice_->setVisible(notice.has_value());
 }
 
 CompaniesView::~CompaniesView() { deleteHost_->onPresentedChanged = nullptr; }
@@ -668,6 +740,7 @@ void CompaniesView::refreshRows(const QList<Entry>& entries, const std::optional
 }
 
 void CompaniesView::clearPane() {
+  if (detail_) detail_->dismissFailures();
   for (QWidget* widget : {static_cast<QWidget*>(detail_), static_cast<QWidget*>(form_),
                           static_cast<QWidget*>(empty_)}) {
     if (!widget) continue;

@@ -99,6 +99,8 @@ class CompanyDetail : public QWidget {
   void setCompany(const CompanyEntry& company);
   // Reads the observed stores again.
   void refresh();
+  // The company is left: the failures its cards showed are over.
+  void dismissFailures();
 
   QList<BriefingRecordCard*> cards() const { return cards_; }
   QString draftText() const;
@@ -134,6 +136,10 @@ class NewCompanyForm : public QWidget {
 
   QLineEdit* nameField() const { return name_; }
   bool showsNameHint() const;
+  // Why the last creation failed.
+  QString nameHint() const;
+  // The note that the typed name will be stored shortened; hidden while it fits.
+  BriefingPageLabel* shorteningNote() const { return shortening_; }
   void create();
 
  private:
@@ -142,7 +148,8 @@ class NewCompanyForm : public QWidget {
   QPlainTextEdit* requirements_;
   QPlainTextEdit* briefingNotes_;
   QPlainTextEdit* notes_;
-  BriefingPageLabel* hint_;
+  BriefingPageLabel* shortening_;
+  BriefingPageLabel* hint_ = nullptr;
 };
 
 class CompaniesView : public QWidget {
@@ -165,6 +172,8 @@ class CompaniesView : public QWidget {
   QWidget* emptyState() const { return empty_; }
   CompanyRemovalFlow& removal() const { return *removal_; }
   NotchPage& deletePageHost() const { return *deleteHost_; }
+  // The page's own notice (a removal's), under the list.
+  BriefingPageLabel* notice() const { return notice_; }
   DeleteCompanyPage* deletePage() const;
 
   void beginRemoval(const QString& company);
@@ -174,6 +183,7 @@ class CompaniesView : public QWidget {
   void refreshPane(const QList<Entry>& entries, const std::optional<Entry>& shown);
   void followRemoval();
   void clearPane();
+  void showNotice();
 
   CompaniesDependencies deps_;
   QVBoxLayout* rowColumn_;
@@ -182,6 +192,7 @@ class CompaniesView : public QWidget {
   QPointer<CompanyDetail> detail_;
   QPointer<NewCompanyForm> form_;
   QPointer<QWidget> empty_;
+  BriefingPageLabel* notice_;
   CompanyRemovalFlow* removal_;
   NotchPage* deleteHost_;
 };

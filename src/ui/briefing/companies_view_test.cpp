@@ -18,6 +18,7 @@
 #include "support/ui_language.h"
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_page_test_fixture.h"
+#include "ui/briefing/briefing_record_card.h"
 #include "ui/briefing/companies_test_fixture.h"
 #include "ui/briefing/delete_company_page.h"
 #include "ui/design/menu_value_label.h"
@@ -138,7 +139,7 @@ TEST_F(CompaniesViewTest, TheDetailShowsTheCardsTheDraftControlAndTheRemovalNoti
     const test::UiLanguage language(look.language);
     appearance_.setPrefersDark(look.dark);
     ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ACME")));
-    ui_.setExportMessage(std::nullopt);
+    ui_.setNotice(std::nullopt);
     auto view = makeView();
     ASSERT_EQ(view->rows().size(), 3);
     EXPECT_TRUE(view->rows()[0]->isHighlighted());
@@ -154,18 +155,55 @@ TEST_F(CompaniesViewTest, TheDetailShowsTheCardsTheDraftControlAndTheRemovalNoti
     EXPECT_EQ(view->detail()->draftText(), UIText::generateMinutesFirst());
     EXPECT_TRUE(view->rows()[2]->isHighlighted());
 
-    // Removing Globex leaves ACME shown, its two cards under the notice.
+    // Removing Globex leaves ACME shown with its two cards; the notice is the page's, under the
+    // list, and no card repeats it.
     ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ACME")));
     view->beginRemoval(u8("Globex"));
     view->removal().perform();
     EXPECT_EQ(ui_.selectedCompanyKey(), normalizedCompanyKey(u8("ACME")));
-    EXPECT_EQ(ui_.exportMessage(), UIText::movedToTrash(u8("Globex")));
+    EXPECT_EQ(ui_.companiesNotice(),
+              BriefingUI::Notice::ofCompanies(UIText::movedToTrash(u8("Globex"))));
+    EXPECT_FALSE(view->notice()->isHidden());
+    EXPECT_EQ(view->notice()->text(), UIText::movedToTrash(u8("Globex")));
     EXPECT_EQ(view->rows().size(), 2);
     EXPECT_EQ(view->detail()->cards().size(), 2);
+    for (const BriefingRecordCard* card : view->detail()->cards()) {
+      EXPECT_EQ(card->findChild<QLabel*>(u"orvane.briefingCard.exportMessage"_qs), nullptr);
+    }
     grabIn(*view, look, "company-detail-notice");
+    // The next company chosen ends it.
+    ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ソニー")));
+    EXPECT_TRUE(view->notice()->isHidden());
     addRecord(u8("Globex"), u8("別の会社"), QDateTime(QDate(2025, 2, 1), QTime(10, 0)));
   }
   (void)second;
+}
+
+TEST_F(CompaniesViewTest, AFailedMinutesJobIsOverOnceItsCompanyIsLeft) {
+  const QUuid acme = addRecord(u8("ACME"), u8("説明会"));
+  addRecord(u8("Globex"), u8("別の会社"), QDateTime(QDate(2025, 2, 1), QTime(10, 0)));
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ACME")));
+  auto view = makeView();
+  workflow_.generateMinutes(acme, BriefingTier::standard);
+  scheduler_.runPending();  // the fixture's reply never parses
+  ASSERT_EQ(workflow_.minutesPhase(acme)->state, BriefingWorkflow::Phase::State::failed);
+  ASSERT_NE(view->detail()->cards().first()->findChild<QLabel*>(u"orvane.briefingCard.failure"_qs),
+            nullptr);
+
+  // Still on ACME: the failure stays. Another company: it is over, and not there on return.
+  view->refresh();
+  EXPECT_TRUE(workflow_.minutesPhase(acme).has_value());
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("Globex")));
+  EXPECT_FALSE(workflow_.minutesPhase(acme).has_value());
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("ACME")));
+  EXPECT_EQ(view->detail()->cards().first()->findChild<QLabel*>(u"orvane.briefingCard.failure"_qs),
+            nullptr);
+
+  // A job still running keeps its phase whatever the user looks at.
+  workflow_.generateMinutes(acme, BriefingTier::standard);
+  ui_.setSelectedCompanyKey(normalizedCompanyKey(u8("Globex")));
+  EXPECT_EQ(workflow_.minutesPhase(acme)->state, BriefingWorkflow::Phase::State::working);
+  scheduler_.runPending();
 }
 
 TEST_F(CompaniesViewTest, ASavedDraftTurnsTheDraftControlWithoutAnyOtherAction) {
@@ -341,7 +379,7 @@ TEST_F(CompaniesViewTest, TheDeletePageStaysOnAScrimTapAndShowsAFailure) {
   view->deletePage()->confirmButton()->click();
   ASSERT_TRUE(view->deletePage()->error().has_value());
   EXPECT_TRUE(view->deletePage()->error()->startsWith(u"Not saved: "_qs));
-  EXPECT_FALSE(ui_.exportMessage().has_value());
+  EXPECT_FALSE(ui_.notice().has_value());
   view->deletePage()->confirmButton()->click();
   scheduler_.advance(std::chrono::seconds(1));
   EXPECT_FALSE(view->deletePageHost().isPresented());

@@ -17,11 +17,14 @@
 #include "foundation/background.h"
 #include "foundation/files.h"
 #include "foundation/scheduler.h"
+#include "foundation/text.h"
 #include "model/text/ui_text_briefing_import.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "platform/desktop/file_chooser.h"
 #include "ui/briefing/briefing_page_kit.h"
+#include "ui/briefing/import_text_file.h"
 #include "ui/design/dark_scroll_bar.h"
+#include "ui/design/menu_value_label.h"
 
 namespace orvane {
 
@@ -90,24 +93,23 @@ bool ImportPageModel::canStart() const {
 }
 
 bool ImportPageModel::canSave() const {
-  return !transcripts_.isEmpty() && !trimmedSpacesAndTabs(company_).isEmpty() && !saved_;
+  return !saving_ && !running_ && !transcripts_.isEmpty() &&
+         !trimmedSpacesAndTabs(company_).isEmpty() && !saved_;
 }
 
 QString ImportPageModel::summary() const {
-  qint64 characters = 0;
-  for (const ImportedTranscript& transcript : transcripts_) characters += transcript.text.size();
-  return UIText::importSummary(transcripts_.size(), characters);
+  return UIText::importSummary(transcripts_.size(), characters_);
 }
 
 void ImportPageModel::chooseFiles(QWidget* parent) {
-  if (running_ || !services_.chooser) return;
+  if (running_ || saving_ || !services_.chooser) return;
   QPointer<ImportPageModel> self(this);
   services_.chooser->chooseFiles(
       platform::FileChooser::FilesRequest{.message = UIText::importChooserMessage(),
                                           .mimeTypes = importAllowedContentTypes(),
                                           .startFolder = {}},
       parent, [self](std::optional<QStringList> files) {
-        if (!self || !files || self->running_) return;
+        if (!self || !files || self->running_ || self->saving_) return;
         self->setFiles(*files);
       });
 }
@@ -116,6 +118,7 @@ void ImportPageModel::setFiles(const QStringList& paths) {
   items_.clear();
   for (const QString& path : paths) items_.append(ImportItem::make(path));
   transcripts_.clear();
+  characters_ = 0;
   message_.reset();
   messageIsError_ = false;
   saved_ = false;
@@ -125,7 +128,7 @@ void ImportPageModel::setFiles(const QStringList& paths) {
 }
 
 void ImportPageModel::startImport() {
-  if (running_) return;
+  if (running_ || saving_) return;
   QList<ImportItem> pending;
   for (const ImportItem& item : items_) {
     if (item.status.state == State::waiting) pending.append(item);
@@ -172,6 +175,7 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
   QPointer<ImportPageModel> self(this);
   QDateTime cursor = date_;
   QList<ImportedTranscript> results;
+  qint64 resultCharacters = 0;
   QList<QUuid> finished;
   const double n = double(pending.size());
   for (qsizetype i = 0; i < pending.size(); ++i) {
@@ -181,6 +185,10 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
     if (!known) continue;
     setStatus(item.id, ImportItem::Status::working());
     std::expected<QString, AudioImportFailure> text = QString();
+    // A text file's own failure, or what it holds worked out off the main thread.
+    std::optional<QString> failure;
+    std::optional<qsizetype> characters;
+    std::optional<QStringList> candidates;
     double interval = kTextFileSeconds;
     if (item.kind == ImportFileKind::audio || item.kind == ImportFileKind::video) {
       const auto duration = co_await services_.duration(item.path);
@@ -218,13 +226,15 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
       }
     } else {
       const QString path = item.path;
-      auto read = [path]() { return files::readText(path); };
-      const auto read_ = co_await runInBackground(*services_.pool, read);
+      auto read = [path]() { return ImportTextFile::read(path); };
+      auto file = co_await runInBackground(*services_.pool, read);
       if (!self) co_return;
-      if (read_) {
-        text = *read_;
+      if (file) {
+        text = std::move(file->text);
+        characters = file->characters;
+        candidates = std::move(file->companyCandidates);
       } else {
-        text = std::unexpected(AudioImportFailure(read_.error()));
+        failure = file.error().localizedDescription();
       }
     }
 
@@ -232,19 +242,23 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
       endCancelled(finished, item.id);
       co_return;
     }
-    if (!text) {
+    if (failure) {
+      setStatus(item.id, ImportItem::Status::failed(*failure));
+    } else if (!text) {
       setStatus(item.id, ImportItem::Status::failed(text.error().localizedDescription()));
     } else if (isBlank(*text)) {
       setStatus(item.id, ImportItem::Status::failed(UIText::importNothingRecognised()));
       continue;
     } else {
       const QDateTime end = cursor.addMSecs(qint64(interval * 1000));
-      results.append(
-          ImportedTranscript{.fileName = item.fileName(),
-                             .startedAt = cursor,
-                             .endedAt = end,
-                             .text = *text,
-                             .companyCandidates = BriefingMerger::companyNameCandidates(*text)});
+      results.append(ImportedTranscript{
+          .fileName = item.fileName(),
+          .startedAt = cursor,
+          .endedAt = end,
+          .text = *text,
+          .companyCandidates =
+              candidates ? std::move(*candidates) : BriefingMerger::companyNameCandidates(*text)});
+      resultCharacters += characters ? *characters : text::graphemeCount(*text);
       cursor = end;
       finished.append(item.id);
       setStatus(item.id, ImportItem::Status::done());
@@ -253,11 +267,12 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
   }
 
   transcripts_ = results;
+  characters_ = resultCharacters;
   candidates_ = BriefingMerger::mergedCompanyCandidates(results);
   if (company_.isEmpty() && !candidates_.isEmpty()) company_ = candidates_.first();
   if (results.isEmpty()) {
     message_ = UIText::importNothingToImport();
-    messageIsError_ = false;
+    messageIsError_ = true;
   }
   running_ = false;
   run_.reset();
@@ -267,10 +282,27 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
 
 void ImportPageModel::save() {
   if (!canSave()) return;
-  if (!store_.importTranscripts(transcripts_, company_, position_)) return;
-  if (store_.hasUnsavedRecords()) {
+  saving_ = true;
+  emit changed();
+  runSave(transcripts_, company_, position_);
+}
+
+QCoro::Task<> ImportPageModel::runSave(QList<ImportedTranscript> transcripts, QString company,
+                                       QString position) {
+  QPointer<ImportPageModel> self(this);
+  BriefingStore& store = store_;
+  // Encoding and writing a long transcript would stall the window: the store does it on the pool.
+  const bool accepted = co_await store.importTranscriptsInBackground(
+      std::move(transcripts), std::move(company), std::move(position), *services_.pool);
+  if (!self) co_return;
+  saving_ = false;
+  if (!accepted) {
+    emit changed();
+    co_return;
+  }
+  if (store.hasUnsavedRecords()) {
     // The record lives only in memory: say so, and let the same button write it again.
-    message_ = store_.saveError();
+    message_ = store.saveError();
     messageIsError_ = true;
     saved_ = false;
   } else {
@@ -497,7 +529,8 @@ void ImportPage::hideEvent(QHideEvent* event) {
 
 void ImportPage::refresh() {
   const bool running = model_.isRunning();
-  choose_->setEnabled(!running);
+  const bool saving = model_.isSaving();
+  choose_->setEnabled(!running && !saving);
   language_->setEnabled(!running);
   language_->setCurrentIndex(int(ImportPageModel::languages().indexOf(model_.language())));
 
@@ -517,7 +550,9 @@ void ImportPage::refresh() {
   }
   rowList_->setVisible(!model_.items().isEmpty());
 
-  progress_->setVisible(running);
+  progress_->setVisible(running || saving);
+  // The save has no steps to count: the bar only says that it is under way.
+  progress_->setRange(0, saving ? 0 : 1000);
   progress_->setValue(int(model_.progress() * 1000));
 
   const bool results = !model_.transcripts().isEmpty();
@@ -528,7 +563,8 @@ void ImportPage::refresh() {
   QMenu* menu = candidates_->menu();
   menu->clear();
   for (const QString& candidate : model_.candidates()) {
-    menu->addAction(candidate, this, [this, candidate] { model_.setCompany(candidate); });
+    QAction* entry = addNameEntry(*menu, candidate);
+    connect(entry, &QAction::triggered, this, [this, candidate] { model_.setCompany(candidate); });
   }
   candidates_->setVisible(!model_.candidates().isEmpty());
 
@@ -586,7 +622,7 @@ QWidget* ImportPage::makeRow(const ImportItem& item, QWidget* parent) {
     }
     case State::failed: {
       auto* failed = new BriefingPageLabel(item.status.message, BriefingPageFont::notice,
-                                           DesignColor::success, appearance_, row);
+                                           DesignColor::danger, appearance_, row);
       failed->setObjectName(QStringLiteral("orvane.briefingImport.status"));
       failed->setWordWrap(true);
       // Short texts on one line, long ones over at most two.

@@ -82,7 +82,7 @@ class ImportPageModel : public QObject {
         QString path, QString locale, AudioChunk chunk, bool wholeFile,
         CancellationToken cancellation)>
         transcribe;
-    // Where text files are read.
+    // Where text files are read and checked and the records written.
     BackgroundPool* pool = nullptr;
   };
 
@@ -111,6 +111,8 @@ class ImportPageModel : public QObject {
   // The message reports a failure (shown in red, not green).
   bool messageIsError() const { return messageIsError_; }
   bool saved() const { return saved_; }
+  // The records are being written off the main thread.
+  bool isSaving() const { return saving_; }
 
   bool canStart() const;
   bool canSave() const;
@@ -128,6 +130,7 @@ class ImportPageModel : public QObject {
 
  private:
   QCoro::Task<> runImport(QList<ImportItem> pending, QString locale, CancellationToken token);
+  QCoro::Task<> runSave(QList<ImportedTranscript> transcripts, QString company, QString position);
   void setStatus(const QUuid& id, ImportItem::Status status);
   void setProgress(double value);
   // Ends a cancelled run: what it finished waits again, since its results are dropped.
@@ -141,6 +144,7 @@ class ImportPageModel : public QObject {
   bool running_ = false;
   std::optional<CancellationToken> run_;
   QList<ImportedTranscript> transcripts_;
+  qint64 characters_ = 0;  // of all transcripts, counted where each was made
   QString company_;
   QStringList candidates_;
   QString position_;
@@ -148,6 +152,7 @@ class ImportPageModel : public QObject {
   std::optional<QString> message_;
   bool messageIsError_ = false;
   bool saved_ = false;
+  bool saving_ = false;
 };
 
 // Turns recordings, videos and transcripts made elsewhere into one briefing.

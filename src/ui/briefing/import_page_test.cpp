@@ -12,6 +12,7 @@
 
 #include "foundation/background.h"
 #include "model/text/traditional_chinese.h"
+#include "model/text/ui_text_briefing_import.h"
 #include "speech/import/media_duration.h"
 #include "support/fake_file_chooser.h"
 #include "support/fake_media.h"
@@ -19,6 +20,7 @@
 #include "ui/briefing/briefing_modal_host.h"
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_page_test_fixture.h"
+#include "ui/briefing/import_text_file.h"
 
 namespace orvane {
 namespace {
@@ -98,6 +100,14 @@ class ImportPageTest : public test::BriefingPageTest {
       QApplication::processEvents();
     }
     ASSERT_FALSE(page.isRunning());
+  }
+  // Runs the pool's write until the save ends.
+  void finishSave(ImportPageModel& page) {
+    for (int i = 0; i < 2000 && page.isSaving(); ++i) {
+      scheduler_.runPending();
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_FALSE(page.isSaving());
   }
   static QList<State> states(const ImportPageModel& page) {
     QList<State> found;
@@ -200,12 +210,72 @@ TEST_F(ImportPageTest, NothingRecognisedAndUnreadableTextFail) {
   ASSERT_EQ(page->transcripts().size(), 1);
   EXPECT_EQ(page->transcripts()[0].startedAt, kTen) << "failed files take no time";
 
-  // Nothing at all: the message, no form.
+  // Nothing at all: the message, no form, and it reports a failure.
   choose(*page, {blank});
   page->startImport();
   finish(*page);
   EXPECT_TRUE(page->transcripts().isEmpty());
   EXPECT_EQ(page->message(), u8("没有可导入的内容。"));
+  EXPECT_TRUE(page->messageIsError());
+}
+
+TEST_F(ImportPageTest, ABinaryFileIsNotTextAndABigOneIsRefusedBeforeItIsRead) {
+  auto page = model(kTen);
+  QByteArray binary(
+      "\x7F"
+      "ELF\x02\x01\x01",
+      7);
+  for (int i = 0; i < 4096; ++i) binary.append(char(i * 37 % 256));
+  const QString program = text(u"program.txt"_qs, binary);
+  const QString big = text(u"big.txt"_qs, QByteArray(ImportTextFile::kMaxBytes + 1, 'a'));
+  const QString good = text(u"good.txt"_qs, u8("株式会社トヨタ").toUtf8());
+  choose(*page, {program, big, good});
+  page->startImport();
+  EXPECT_TRUE(page->isRunning()) << "the reading is not done on the caller's thread";
+  finish(*page);
+  EXPECT_EQ(page->items()[0].status, ImportItem::Status::failed(UIText::importNotText()));
+  EXPECT_EQ(page->items()[1].status,
+            ImportItem::Status::failed(UIText::importTextTooLarge(ImportTextFile::kMaxBytes)));
+  EXPECT_EQ(page->items()[2].status.state, State::done);
+  EXPECT_EQ(page->candidates(), QStringList{u8("株式会社トヨタ")});
+
+  // Only failures: nothing to import, said as a failure.
+  choose(*page, {program});
+  page->startImport();
+  finish(*page);
+  EXPECT_EQ(page->message(), u8("没有可导入的内容。"));
+  EXPECT_TRUE(page->messageIsError());
+}
+
+TEST_F(ImportPageTest, TheSummaryCountsCharactersAsTheRecordCardDoes) {
+  auto page = model(kTen);
+  // Four characters in seven UTF-16 units: an emoji family, an accented e, two kanji.
+  const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");
+  choose(*page, {text(u"a.txt"_qs, (family + u8("e\xCC\x81説明")).toUtf8()),
+                 text(u"b.txt"_qs, u8("会社").toUtf8())});
+  page->startImport();
+  finish(*page);
+  EXPECT_EQ(page->summary(), UIText::importSummary(2, 6));
+}
+
+TEST_F(ImportPageTest, EveryFailureOfTheImportIsInTheErrorColour) {
+  ImportPage page(
+      store_, services(), scheduler_, [] {}, appearance_);
+  page.model().setFiles(
+      {text(u"program.txt"_qs, QByteArray("\xFF\xFE\0\0", 4)), path(u"slides.pdf"_qs)});
+  page.startButton()->click();
+  finish(page.model());
+  QApplication::processEvents();
+  const QList<QWidget*> rows = page.rows();
+  ASSERT_EQ(rows.size(), 2);
+  for (QWidget* row : rows) {
+    auto* status = row->findChild<BriefingPageLabel*>(u"orvane.briefingImport.status"_qs);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->color(), DesignColor::danger) << status->text().toStdString();
+  }
+  EXPECT_TRUE(page.messageLine()->isHidden());
+  EXPECT_FALSE(page.errorLine()->isHidden());
+  EXPECT_EQ(page.errorLine()->text(), UIText::importNothingToImport());
 }
 
 TEST_F(ImportPageTest, ProgressSharesOfFilesAndChunks) {
@@ -334,6 +404,9 @@ TEST_F(ImportPageTest, ACompanyOfSpacesCannotSaveAndASaveDisablesSavingUntilFile
   page->setCompany(u8(" ACME "));
   EXPECT_TRUE(page->canSave());
   page->save();
+  EXPECT_TRUE(page->isSaving());
+  EXPECT_FALSE(page->canSave()) << "one save at a time";
+  finishSave(*page);
   EXPECT_TRUE(page->saved());
   EXPECT_EQ(page->message(), u8("已存成一场说明会。"));
   EXPECT_FALSE(page->messageIsError());
@@ -358,6 +431,7 @@ TEST_F(ImportPageTest, AFailedRecordWriteIsReportedAndTheSameButtonWritesItAgain
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   page->save();
+  finishSave(*page);
   EXPECT_FALSE(page->saved());
   EXPECT_TRUE(page->messageIsError());
   EXPECT_EQ(page->message(), store_.saveError());
@@ -365,6 +439,7 @@ TEST_F(ImportPageTest, AFailedRecordWriteIsReportedAndTheSameButtonWritesItAgain
 
   ASSERT_TRUE(QFile::remove(records));
   page->save();
+  finishSave(*page);
   EXPECT_TRUE(page->saved());
   EXPECT_EQ(page->message(), u8("已存成一场说明会。"));
   ASSERT_EQ(store_.records().size(), 1);
@@ -410,6 +485,8 @@ TEST_F(ImportPageTest, TheHostKeepsThePageWhenItsSaveChangesTheRecords) {
   finish(page->model());
   EXPECT_EQ(page->companyField()->text(), u8("株式会社トヨタ"));
   page->saveButton()->click();
+  EXPECT_FALSE(page->progressBar()->isHidden()) << "the bar says a save is under way";
+  finishSave(page->model());
   EXPECT_EQ(host->currentPage(), page);
   EXPECT_EQ(page->messageLine()->text(), u8("已存成一场说明会。"));
   EXPECT_FALSE(page->saveButton()->isEnabled());

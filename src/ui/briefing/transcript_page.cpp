@@ -5,8 +5,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "foundation/text.h"
 #include "model/text/ui_text_briefing_pages.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/briefing/briefing_page_kit.h"
@@ -23,6 +26,72 @@ constexpr double kTextPadding = 24;
 
 QString TranscriptPageModel::title(const BriefingRecord& record) {
   return UIText::transcriptPageTitle(record.company);
+}
+
+namespace {
+
+// briefing_text::trimmed as a view: white space and line breaks off both ends.
+QStringView trimmedView(QStringView text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end) {
+    char32_t c = text[begin].unicode();
+    qsizetype width = 1;
+    if (text[begin].isHighSurrogate() && begin + 1 < end && text[begin + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[begin], text[begin + 1]);
+      width = 2;
+    }
+    if (!text::isWhitespace(c)) break;
+    begin += width;
+  }
+  while (end > begin) {
+    char32_t c = text[end - 1].unicode();
+    qsizetype width = 1;
+    if (text[end - 1].isLowSurrogate() && end - 2 >= begin && text[end - 2].isHighSurrogate()) {
+      c = QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
+      width = 2;
+    }
+    if (!text::isWhitespace(c)) break;
+    end -= width;
+  }
+  return text.sliced(begin, end - begin);
+}
+
+// The same segments, texts and all: for equal lists of the same record the texts share their
+// data, so the comparison rarely reads them.
+bool sameSegment(const BriefingSegment& a, const BriefingSegment& b) {
+  return a.id == b.id && a.startedAt == b.startedAt && a.endedAt == b.endedAt &&
+         a.source == b.source &&
+         (a.text.constData() == b.text.constData() ? a.text.size() == b.text.size()
+                                                   : a.text == b.text);
+}
+
+bool startsWith(const QList<BriefingSegment>& list, const QList<BriefingSegment>& head) {
+  if (head.size() > list.size()) return false;
+  for (qsizetype i = 0; i < head.size(); ++i) {
+    if (!sameSegment(list[i], head[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QList<QStringView> TranscriptPageModel::parts(const QList<BriefingSegment>& segments) {
+  QList<QStringView> found;
+  for (const BriefingSegment& segment : segments) {
+    const QStringView text = trimmedView(segment.text);
+    if (!text.isEmpty()) found.append(text);
+  }
+  return found;
+}
+
+qsizetype TranscriptPageModel::chunkEnd(QStringView text, qsizetype from, qsizetype length) {
+  if (from >= text.size()) return text.size();
+  const qsizetype limit = std::min(text.size(), from + std::max<qsizetype>(length, 2));
+  if (limit == text.size()) return limit;
+  const qsizetype lineBreak = text.lastIndexOf(u'\n', limit - 1);
+  if (lineBreak >= from + (limit - from) / 2) return lineBreak + 1;
+  return text[limit - 1].isHighSurrogate() ? limit - 1 : limit;
 }
 
 TranscriptPage::TranscriptPage(const BriefingRecord& record, std::function<void()> close,
@@ -43,6 +112,8 @@ TranscriptPage::TranscriptPage(const BriefingRecord& record, std::function<void(
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text_->setFrameShape(QFrame::NoFrame);
   text_->setAcceptRichText(false);
+  // Read-only: an undo history would only hold a second copy of the text.
+  text_->document()->setUndoRedoEnabled(false);
   text_->setFont(BriefingPageFont::transcript.font());
   text_->document()->setDocumentMargin(kTextPadding);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -51,22 +122,86 @@ TranscriptPage::TranscriptPage(const BriefingRecord& record, std::function<void(
   DarkScrollBar::apply(*text_);
   column->addWidget(text_, 1);
 
+  // Queued: the document is not changed while it reports its own layout.
+  QScrollBar* bar = text_->verticalScrollBar();
+  connect(
+      bar, &QScrollBar::valueChanged, this, [this] { fillAhead(); }, Qt::QueuedConnection);
+  connect(
+      bar, &QScrollBar::rangeChanged, this, [this] { fillAhead(); }, Qt::QueuedConnection);
   connect(&appearance_, &platform::DesktopAppearance::changed, this, [this] { applyColors(); });
   applyColors();
   recordChanged();
 }
 
+void TranscriptPage::appendChunk() {
+  // Up to a chunk's length, over as many parts as it takes: a short record shows whole at once.
+  QString piece;
+  while (part_ < parts_.size() && piece.size() < TranscriptPageModel::kChunkLength) {
+    if (offset_ == 0 && part_ > 0) piece += QStringLiteral("\n\n");
+    const QStringView text = parts_[part_];
+    const qsizetype end = TranscriptPageModel::chunkEnd(
+        text, offset_, TranscriptPageModel::kChunkLength - piece.size());
+    piece += text.sliced(offset_, end - offset_);
+    offset_ = end;
+    if (offset_ < text.size()) break;
+    ++part_;
+    offset_ = 0;
+  }
+  if (piece.isEmpty()) return;
+  if (shown_ == 0) {
+    // Set, not inserted: the view's own cursor stays at the start instead of following the text.
+    text_->setPlainText(piece);
+    QTextCursor cursor(text_->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(kLineSpacing, QTextBlockFormat::LineDistanceHeight);
+    cursor.mergeBlockFormat(spacing);
+  } else {
+    QTextCursor cursor(text_->document());
+    cursor.movePosition(QTextCursor::End);
+    // New blocks take the format of the one they split, line spacing included.
+    cursor.insertText(piece);
+  }
+  shown_ += piece.size();
+}
+
+void TranscriptPage::fillAhead() {
+  // Laid out a part at a time, the document's height is short of its own until its last block is
+  // done: the range it reports then says nothing of how far the end is.
+  if (const QTextLayout* last = text_->document()->lastBlock().layout();
+      last == nullptr || last->lineCount() == 0) {
+    return;
+  }
+  const QScrollBar* bar = text_->verticalScrollBar();
+  const int screen = std::max(text_->viewport()->height(), 1);
+  if (shown_ < total_ && bar->maximum() - bar->value() < 2 * screen) appendChunk();
+}
+
 void TranscriptPage::recordChanged() {
-  // Keep the reader's place when a segment is appended while the page is open.
-  const int scrolled = text_->verticalScrollBar()->value();
-  text_->setPlainText(TranscriptPageModel::text(record_));
-  QTextCursor cursor(text_->document());
-  cursor.select(QTextCursor::Document);
-  QTextBlockFormat spacing;
-  spacing.setLineHeight(kLineSpacing, QTextBlockFormat::LineDistanceHeight);
-  cursor.mergeBlockFormat(spacing);
-  text_->verticalScrollBar()->setValue(scrolled);
   header_->setTitle(TranscriptPageModel::title(record_));
+  QList<BriefingSegment> ordered = record_.segments;
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.startedAt < b.startedAt; });
+  if (ordered.size() == segments_.size() && startsWith(ordered, segments_)) return;
+  // Segments added after those shown: what is shown stays, the rest follows on demand.
+  const bool appended = shown_ > 0 && startsWith(ordered, segments_);
+  segments_ = std::move(ordered);
+  parts_ = TranscriptPageModel::parts(segments_);
+  total_ = 0;
+  for (const QStringView part : parts_) total_ += part.size();
+  if (parts_.size() > 1) total_ += 2 * (parts_.size() - 1);
+  if (appended) {
+    fillAhead();
+    return;
+  }
+  // Keep the reader's place when the text above it changed.
+  const int scrolled = text_->verticalScrollBar()->value();
+  part_ = 0;
+  offset_ = 0;
+  shown_ = 0;
+  text_->clear();
+  appendChunk();
+  text_->verticalScrollBar()->setValue(scrolled);
 }
 
 void TranscriptPage::applyColors() {

@@ -1,5 +1,6 @@
 #include "ui/design/menu_value_label.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
@@ -93,6 +94,7 @@ MenuValueButton::MenuValueButton(const QString& text, double size,
 
 void MenuValueButton::setValueText(const QString& text) {
   label_->setText(text);
+  showWholeValueOnHover();
   setAccessibleName(text);
   updateGeometry();
 }
@@ -107,6 +109,27 @@ void MenuValueButton::paintEvent(QPaintEvent*) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void MenuValueButton::resizeEvent(QResizeEvent*) { label_->setGeometry(rect()); }
+void MenuValueButton::resizeEvent(QResizeEvent*) {
+  label_->setGeometry(rect());
+  showWholeValueOnHover();
+}
+
+void MenuValueButton::showWholeValueOnHover() {
+  // Only a tip this button set itself is replaced: an owner's own tip stays.
+  const QString tip = label_->drawnValue() != label_->text() ? label_->text() : QString();
+  if (toolTip() != ownTip_ && !toolTip().isEmpty()) return;
+  ownTip_ = tip;
+  setToolTip(tip);
+}
+
+QAction* addNameEntry(QMenu& menu, const QString& name) {
+  const QString shown = QFontMetrics(menu.font()).elidedText(name, Qt::ElideRight, kMenuNameWidth);
+  QAction* entry = menu.addAction(shown);
+  if (shown != name) {
+    entry->setToolTip(name);
+    menu.setToolTipsVisible(true);
+  }
+  return entry;
+}
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/desktop_appearance.h"
 
+class QAction;
 class QMenu;
 
 namespace orvane {
@@ -65,8 +66,19 @@ class MenuValueButton : public QAbstractButton {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // A value cut for want of room is whole in the tool tip.
+  void showWholeValueOnHover();
+
   MenuValueLabel* label_;
   QMenu* menu_;
+  QString ownTip_;
 };
+
+// How wide a user's name (a company, a persona) may draw in a menu entry.
+inline constexpr int kMenuNameWidth = 360;
+
+// Adds `name` as an entry of `menu`, cut with an ellipsis past kMenuNameWidth pixels and then
+// whole in the entry's tool tip.
+QAction* addNameEntry(QMenu& menu, const QString& name);
 
 }  // namespace orvane

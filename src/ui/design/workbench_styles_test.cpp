@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -45,6 +46,39 @@ TEST(MenuValueLabelTest, AnEmptyValueShowsTheChevronAndALongOneStaysOnOneLine) {
   EXPECT_EQ(longer.sizeHint().height(), empty.sizeHint().height()) << "one line";
   EXPECT_LT(longer.minimumSizeHint().width(), longer.sizeHint().width()) << "it can be cut";
   EXPECT_EQ(longer.font().weight(), QFont::Medium);
+}
+
+TEST(MenuValueLabelTest, ACutValueIsWholeOnHoverAndAnOwnersTipStays) {
+  test::FakeDesktopAppearance appearance;
+  const QString name = QStringLiteral("Acme Robotics International Holdings and Partners");
+  MenuValueButton button(name, 14, appearance);
+  button.show();
+  button.resize(80, 24);
+  EXPECT_NE(button.label().drawnValue(), name);
+  EXPECT_EQ(button.toolTip(), name);
+  button.resize(2000, 24);
+  EXPECT_TRUE(button.toolTip().isEmpty()) << "whole again: no tip";
+  button.setValueText(QStringLiteral("Acme"));
+  EXPECT_TRUE(button.toolTip().isEmpty());
+
+  button.setToolTip(QStringLiteral("Choose the company"));
+  button.setValueText(name);
+  button.resize(80, 24);
+  EXPECT_EQ(button.toolTip(), QStringLiteral("Choose the company")) << "the owner's own tip";
+}
+
+TEST(MenuValueLabelTest, ALongNameInAMenuIsCutWithItsWholeNameAsTheEntrysTip) {
+  QMenu menu;
+  QAction* shortName = addNameEntry(menu, QStringLiteral("Acme"));
+  EXPECT_EQ(shortName->text(), QStringLiteral("Acme"));
+  EXPECT_TRUE(shortName->toolTip().isEmpty() || shortName->toolTip() == shortName->text());
+  EXPECT_FALSE(menu.toolTipsVisible());
+  const QString name = QString(300, QLatin1Char('W'));
+  QAction* longName = addNameEntry(menu, name);
+  EXPECT_TRUE(longName->text().endsWith(QChar(0x2026)));
+  EXPECT_LE(QFontMetrics(menu.font()).horizontalAdvance(longName->text()), kMenuNameWidth);
+  EXPECT_EQ(longName->toolTip(), name);
+  EXPECT_TRUE(menu.toolTipsVisible());
 }
 
 TEST(WindowDragModifierTest, OnlyAnEnabledAreaMovesTheWindowAndTogglingKeepsIt) {

@@ -332,7 +332,7 @@ void QuickStartHomeView::fillCompanyMenu() {
   const QStringList options = model_.companyOptions();
   if (!options.isEmpty()) menu.addSeparator();
   for (const QString& name : options) {
-    QAction* entry = menu.addAction(name);
+    QAction* entry = addNameEntry(menu, name);
     entry->setObjectName(QStringLiteral("orvane.workbench.companyPicker.company"));
     connect(entry, &QAction::triggered, this, [this, name] { model_.chooseCompany(name); });
   }

@@ -75,7 +75,7 @@ void BankEditorSheet::fillMenu(QMenu& menu) const {
       menu.addSeparator();
       continue;
     }
-    QAction* action = menu.addAction(entry.title);
+    QAction* action = addNameEntry(menu, entry.title);
     WorkbenchModel* workbench = &workbench_;
     const std::optional<QString> company = entry.company;
     connect(action, &QAction::triggered, this,

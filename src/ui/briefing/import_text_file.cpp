@@ -1,0 +1,60 @@
+#include "ui/briefing/import_text_file.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include "briefing/briefing_merger.h"
+#include "foundation/files.h"
+#include "foundation/text.h"
+#include "model/text/ui_text_briefing_import.h"
+
+namespace orvane {
+
+QString ImportTextFile::Failure::localizedDescription() const {
+  switch (kind) {
+    case Kind::tooLarge:
+      return UIText::importTextTooLarge(kMaxBytes);
+    case Kind::notText:
+      return UIText::importNotText();
+    case Kind::unreadable:
+      return UIText::importTextUnreadable(detail);
+  }
+  return {};
+}
+
+std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::read(const QString& path,
+                                                                            qint64 maxBytes) {
+  // The size first: a huge file is refused without reading it.
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+      st.st_size > maxBytes) {
+    return std::unexpected(Failure{Failure::Kind::tooLarge, {}});
+  }
+  const auto bytes = files::readAll(path);
+  if (!bytes) return std::unexpected(Failure{Failure::Kind::unreadable, bytes.error().message()});
+  return fromBytes(*bytes, maxBytes);
+}
+
+std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::fromBytes(
+    const QByteArray& bytes, qint64 maxBytes) {
+  // It may have grown since it was measured.
+  if (bytes.size() > maxBytes) return std::unexpected(Failure{Failure::Kind::tooLarge, {}});
+  QByteArrayView view(bytes);
+  if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+  // UTF-16 text and binary files hold NUL bytes; valid UTF-8 alone does not make text.
+  if (view.contains('\0') ||
+      !files::isValidUtf8(QByteArray::fromRawData(view.data(), view.size()))) {
+    return std::unexpected(Failure{Failure::Kind::notText, {}});
+  }
+  // The mark was dropped above; a second one is content and must stay.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  ImportTextFile file;
+  file.text = decoder(view);
+  file.characters = text::graphemeCount(file.text);
+  file.companyCandidates = BriefingMerger::companyNameCandidates(file.text);
+  return file;
+}
+
+}  // namespace orvane
