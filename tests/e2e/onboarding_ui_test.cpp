@@ -131,8 +131,10 @@ TEST_F(OnboardingUiTest, TheGuidesPickersAndPlaceholdersFitTheDarkPanel) {
   click(picker);
   QWidget* popup = picker->view()->window();
   ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, kWindowTimeout));
-  EXPECT_LT(popup->palette().color(QPalette::Base).lightness(), 80) << "the list opens dark";
-  EXPECT_GT(popup->palette().color(QPalette::Text).lightness(), 160);
+  // What the list draws with: its own palette, under the window's.
+  const QPalette list = picker->view()->palette();
+  EXPECT_LT(list.color(QPalette::Base).lightness(), 80) << "the list opens dark";
+  EXPECT_GT(list.color(QPalette::Text).lightness(), 160);
   settle();
   grabScreen(QStringLiteral("e2e-onboarding-language-popup"));
   press(popup, Qt::Key_Escape);

@@ -1,9 +1,11 @@
 #include "ui/design/panel_scheme.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QPointer>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 namespace orvane {
@@ -77,15 +79,36 @@ void PanelSchemeFollower::applyDark(QWidget& window) {
   if (window.testAttribute(Qt::WA_TranslucentBackground) || background.alpha() < 255) {
     dark.setColor(QPalette::Window, background);
   }
-  window.setPalette(dark);
+  // Shown again with the palette in place: nothing to hand down anew.
+  if (window.palette() != dark || !window.testAttribute(Qt::WA_SetPalette)) {
+    window.setPalette(dark);
+  }
+}
+
+void PanelSchemeFollower::drawEntriesAsList(QComboBox& combo) {
+  if (combo.itemDelegate()->inherits("QComboMenuDelegate")) {
+    combo.setItemDelegate(new QStyledItemDelegate(&combo));
+  }
 }
 
 bool PanelSchemeFollower::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Polish && event->type() != QEvent::Show) return false;
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
-  if (!widget->isWindow() || widget->property(kDarkProperty).toBool()) return false;
-  if (opensInDarkPanel(*widget)) applyDark(*widget);
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    // Before its list is first sized, so that the rows get the list's height.
+    if (combo->window()->property(kDarkProperty).toBool()) drawEntriesAsList(*combo);
+    return false;
+  }
+  if (!widget->isWindow()) return false;
+  // Polished once; shown again each time, since a drop-down gives its list the palette of a
+  // plain menu whenever it opens.
+  if (event->type() == QEvent::Polish && widget->property(kDarkProperty).toBool()) return false;
+  if (!opensInDarkPanel(*widget)) return false;
+  applyDark(*widget);
+  // A drop-down drawn as a menu paints its entries in the application's menu palette, whatever
+  // its own: drawn as a list, they take the dark one.
+  if (auto* combo = qobject_cast<QComboBox*>(widget->parentWidget())) drawEntriesAsList(*combo);
   return false;
 }
 

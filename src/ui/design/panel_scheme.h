@@ -11,6 +11,7 @@
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
 
+class QComboBox;
 class QWidget;
 
 namespace orvane {
@@ -39,6 +40,9 @@ class PanelSchemeFollower final : public QObject {
 
  private:
   using QObject::QObject;
+  // A drop-down drawn as a menu paints its entries in the application's menu palette, whatever
+  // its own: drawn as a list, they take the dark one.
+  static void drawEntriesAsList(QComboBox& combo);
 };
 
 }  // namespace orvane

@@ -53,6 +53,13 @@ TEST(PanelSchemeTest, WindowsOpenedFromADarkPanelTakeItsPalette) {
   QWidget* popup = combo->view()->window();
   ASSERT_NE(popup, &panel);
   EXPECT_EQ(popup->palette().color(QPalette::Base), dark(DesignColor::surface));
+  EXPECT_EQ(combo->view()->palette().color(QPalette::Base), dark(DesignColor::surface))
+      << "the list draws dark too";
+  combo->hidePopup();
+  combo->showPopup();
+  QApplication::processEvents();
+  EXPECT_EQ(combo->view()->palette().color(QPalette::Base), dark(DesignColor::surface))
+      << "and again when it opens a second time";
   combo->hidePopup();
 
   QMenu menu(combo);
