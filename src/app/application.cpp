@@ -80,6 +80,8 @@
 #include "translation/on_device_translation_service.h"
 #include "translation/translated_speech_output.h"
 #include "translation/translation_asset_downloader.h"
+#include "ui/design/panel_scheme.h"
+#include "ui/design/wheel_focus_policy.h"
 #include "ui/settings/data_folder_model.h"
 #include "ui/windows/app_update_checker.h"
 #include "ui/windows/build_version.h"
@@ -235,6 +237,7 @@ Application::~Application() {
 }
 
 void Application::runStartup(const QStringList& arguments) {
+  WheelFocusPolicy::install();
   scheduler_ = std::make_unique<QtScheduler>();
   defaults_ = UserDefaults::openFile(app_paths::defaultsFile());
   defaults_->setArgumentDomain(arguments);
@@ -289,6 +292,8 @@ void Application::runStartup(const QStringList& arguments) {
 
   services_ = std::make_unique<Services>(*scheduler_, *defaults_);
   Services& s = *services_;
+  // Drop-downs, menus and dialogs take the scheme of the window they open from.
+  PanelSchemeFollower::install(&s.appearance);
   const LiveCaptures captures = LiveCaptures::make({.audio = s.audio,
                                                     .mainThread = MainThreadQueue::application(),
                                                     .scheduler = *scheduler_,
@@ -425,6 +430,7 @@ void Application::runStartup(const QStringList& arguments) {
       .pool = BackgroundPool::general(),
       .relaunch = [this] { session_->relaunch(); },
       .bundleIdentifier = app_info::bundleIdentifier(),
+      .clipboard = &s.clipboard,
   });
   settings_ = std::make_unique<SettingsWindowController>(SettingsWindowController::Dependencies{
       .workbench = *workbench_,
@@ -490,7 +496,8 @@ void Application::runStartup(const QStringList& arguments) {
                          std::move(path), std::move(locale), chunk, wholeFile,
                          std::move(cancellation));
                    },
-               .pool = &BackgroundPool::general()},
+               .pool = &BackgroundPool::general(),
+               .recognisedLocales = [&s] { return s.speech.installedLocales(); }},
           .missedQuestions = &replyStores_->missedQuestions(),
           .removalBriefings = &replyStores_->companyRemovalBriefings(),
           .router = router_.get(),

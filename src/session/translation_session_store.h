@@ -854,7 +854,9 @@ class TranslationSessionStore final : public QObject {
                                         const QString& baseFileName) const;
   // False, with the failure in the status, when the file could not be written.
   bool writeTranscriptFile(const QString& text, const QString& fileName);
-  void openTranscriptsFolder();
+  // True when an application opened the folder; false when none did; the failure (also in the
+  // status) when the folder could not be made.
+  std::expected<bool, QString> openTranscriptsFolder();
   // A stop's transcript whose save failed: kept through the next reset until a save succeeds.
   const std::optional<UnsavedTranscript>& unsavedTranscript() const { return unsavedTranscript_; }
   // The translation road's notice lines, for tests that mark lines without running it.
@@ -869,7 +871,9 @@ class TranslationSessionStore final : public QObject {
   std::optional<QString> readTranscriptFile(const QString& fileName) const;
   // The same, or why the file cannot be read.
   std::expected<QString, QString> readWholeTranscriptFile(const QString& fileName) const;
-  void saveSavedTranscriptEdits();
+  // True when written; false when there was nothing to write (no selection, a blank original);
+  // the failure (also in the status) when the file was kept as it was.
+  std::expected<bool, QString> saveSavedTranscriptEdits();
   void deleteSelectedSavedTranscript();
   void deleteAllSavedTranscripts();
   void cleanUpSelectedSavedTranscript();

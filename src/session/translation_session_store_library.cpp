@@ -94,25 +94,27 @@ bool TranslationSessionStore::isActiveAutosaveEntry(const SavedTranscript& entry
          (entry.translationFileName && names.contains(*entry.translationFileName));
 }
 
-void TranslationSessionStore::saveSavedTranscriptEdits() {
+std::expected<bool, QString> TranslationSessionStore::saveSavedTranscriptEdits() {
   const std::optional<SavedTranscript> entry = selectedSavedTranscript();
-  if (!entry) return;
+  if (!entry) return false;
   // The drafts hold only the beginning of a file that could not be read: keep the file whole.
   if (savedDraftReadFailure_) {
-    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(*savedDraftReadFailure_));
-    return;
+    const QString failure = UIText::couldNotSaveTranscriptLibrary(*savedDraftReadFailure_);
+    setStatusMessage(failure);
+    return std::unexpected(failure);
   }
   const QString source = tf::trimmed(savedDraftSourceText_);
-  if (source.isEmpty()) return;
-  if (!writeTranscriptFile(source, entry->sourceFileName)) return;
+  if (source.isEmpty()) return false;
+  if (!writeTranscriptFile(source, entry->sourceFileName)) return std::unexpected(statusMessage_);
   if (entry->translatedText && entry->translationFileName &&
       !writeTranscriptFile(tf::trimmed(savedDraftTranslationText_), *entry->translationFileName)) {
-    return;
+    return std::unexpected(statusMessage_);
   }
   // The running session would write its own text over the edit at its next checkpoint.
   if (isActiveAutosaveEntry(*entry)) endAutosave();
   loadSavedTranscripts();
   selectSavedTranscript(entry->id);
+  return true;
 }
 
 void TranslationSessionStore::deleteSelectedSavedTranscript() {

@@ -166,7 +166,9 @@ TEST_F(TranslationSessionStoreLibraryTest, APreviewDraftIsNeverSavedOverItsFile)
   ASSERT_TRUE(s.savedDraftReadFailure().has_value());
   EXPECT_EQ(s.savedDraftSourceText().size(), 4096) << "the preview";
   s.setSavedDraftSourceText("typed over the preview");
-  s.saveSavedTranscriptEdits();
+  const std::expected<bool, QString> refused = s.saveSavedTranscriptEdits();
+  ASSERT_FALSE(refused.has_value()) << "the caller hears the failure";
+  EXPECT_EQ(refused.error(), s.statusMessage());
   QFile file(path("broken.txt"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), broken);
@@ -201,7 +203,7 @@ TEST_F(TranslationSessionStoreLibraryTest, SavedEditsMoveTheTranscriptToTheTop) 
   s.selectSavedTranscript("old.txt");
   s.setSavedDraftSourceText("  edited text \n");
   s.setSavedDraftTranslationText("   ");
-  s.saveSavedTranscriptEdits();
+  EXPECT_EQ(s.saveSavedTranscriptEdits(), true);
   EXPECT_EQ(ids(s), (QStringList{"old.txt", "new.txt"}));
   EXPECT_EQ(*files::readText(path("old_original.txt")), "edited text");
   EXPECT_EQ(*files::readText(path("old_translation.txt")), "") << "an empty translation file";
@@ -209,7 +211,7 @@ TEST_F(TranslationSessionStoreLibraryTest, SavedEditsMoveTheTranscriptToTheTop) 
 
   // A blank source writes nothing.
   s.setSavedDraftSourceText(" \n ");
-  s.saveSavedTranscriptEdits();
+  EXPECT_EQ(s.saveSavedTranscriptEdits(), false) << "nothing written is not a failure";
   EXPECT_EQ(*files::readText(path("old_original.txt")), "edited text");
 }
 

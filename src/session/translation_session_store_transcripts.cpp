@@ -168,13 +168,14 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool r
   return true;
 }
 
-void TranslationSessionStore::openTranscriptsFolder() {
+std::expected<bool, QString> TranslationSessionStore::openTranscriptsFolder() {
   const QString folder = transcriptsDirectory();
   if (const auto made = files::makeDirectories(folder); !made) {
-    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(made.error().message()));
-    return;
+    const QString failure = UIText::couldNotSaveTranscriptLibrary(made.error().message());
+    setStatusMessage(failure);
+    return std::unexpected(failure);
   }
-  workspace_.openFolder(folder);
+  return workspace_.openFolder(folder);
 }
 
 }  // namespace orvane

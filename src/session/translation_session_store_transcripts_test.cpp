@@ -279,9 +279,11 @@ INSTANTIATE_TEST_SUITE_P(Intervals, CheckpointIntervalTest,
 TEST_F(TranslationSessionStoreTranscriptsTest, TheFolderComesFromTheDataFolderOrTheOverride) {
   TranslationSessionStore& s = makeReadyStore();
   EXPECT_EQ(s.transcriptsDirectory(), transcriptsFolder);
-  s.openTranscriptsFolder();
+  EXPECT_EQ(s.openTranscriptsFolder(), true);
   EXPECT_EQ(workspace.openedFolders, QStringList{transcriptsFolder});
   EXPECT_TRUE(QFileInfo(transcriptsFolder).isDir());
+  workspace.opensFolders = false;
+  EXPECT_EQ(s.openTranscriptsFolder(), false) << "no file manager answered";
 }
 
 TEST_F(TranslationSessionStoreTranscriptsTest, NameVariantsKeepANewNameClearOfEveryPairSpelling) {

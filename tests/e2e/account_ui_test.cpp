@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "app/application.h"
 #include "cloud/cloud_client.h"
@@ -20,6 +22,7 @@
 #include "foundation/files.h"
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_account.h"
+#include "model/text/ui_text_account_views.h"
 #include "model/text/ui_text_settings.h"
 #include "model/workbench_navigation.h"
 #include "support/fake_account_service.h"
@@ -219,6 +222,72 @@ TEST_F(AccountUiTest, AnUnreachableKeyringShowsTheCredentialsCard) {
   EXPECT_NE(find(QStringLiteral("credentials-retry")), nullptr);
   settle();
   grab(page->window(), QStringLiteral("account-credentials-card"));
+}
+
+// With the keyring still unreachable every button of the credentials card says what it did, and
+// a made-up recovery code is turned down before the question that would give up the account.
+TEST_F(AccountUiTest, WithoutAKeyringEveryButtonAnswers) {
+  startSecretService(false);
+  FakeAccountService service(cloud());
+  writeSettings(returningUserSettings());
+  launch();
+  QWidget* page = openAccountPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(waitForWidget(QStringLiteral("credentialsCard")), nullptr);
+  EXPECT_EQ(find(QStringLiteral("credentialsNote")), nullptr);
+  // The page's own refresh on appearing runs first; the card's buttons wait for it.
+  auto* retry = find<QAbstractButton>(QStringLiteral("credentials-retry"));
+  ASSERT_NE(retry, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return retry->isEnabled(); }, kWindowTimeout));
+  click(retry);
+  ASSERT_TRUE(
+      waitForText(QStringLiteral("credentialsNote"), UIText::account::keyringStillUnavailable()))
+      << "Try Again on a locked keyring says that nothing changed";
+  settle();
+  grab(page->window(), QStringLiteral("account-keyring-retry"));
+
+  // "New account" asks first; its answer, on the same locked keyring, is said as well.
+  bool asked = false;
+  QTimer::singleShot(std::chrono::milliseconds(500), [&asked] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (box == nullptr || !box->isVisible()) continue;
+      asked = true;
+      for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole) button->click();
+      }
+    }
+  });
+  auto* recoverOrNew = find<QAbstractButton>(QStringLiteral("credentials-recover-or-new"));
+  ASSERT_NE(recoverOrNew, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return recoverOrNew->isEnabled(); }, kWindowTimeout));
+  click(recoverOrNew);
+  ASSERT_TRUE(waitUntil([&] { return asked; }, kWindowTimeout)) << "New account asks first";
+  ASSERT_TRUE(
+      waitForText(QStringLiteral("credentialsNote"), UIText::account::keyringStillUnavailable()));
+  EXPECT_NE(find(QStringLiteral("credentialsCard")), nullptr);
+
+  // The More section, opened by that button: a made-up code is not worth the question.
+  auto* field = waitForWidget<QLineEdit>(QStringLiteral("recoveryField"));
+  ASSERT_NE(field, nullptr);
+  typeInto(field, QStringLiteral("my-made-up-code"));
+  bool questioned = false;
+  QTimer::singleShot(std::chrono::milliseconds(500), [&questioned] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (box == nullptr || !box->isVisible()) continue;
+      questioned = true;
+      box->reject();
+    }
+  });
+  click(find(QStringLiteral("recoverButton")));
+  auto* hint = waitForWidget<QLabel>(QStringLiteral("recoveryFormHint"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text(), UIText::account::recoveryCodeFormHint());
+  settle(std::chrono::milliseconds(800));
+  EXPECT_FALSE(questioned);
+  EXPECT_TRUE(cloud().requests("/v1/account/recover").empty());
+  grab(page->window(), QStringLiteral("account-made-up-recovery-code"));
 }
 
 // "/v1/app/latest" announcing a newer release: the banner over the work view, gone once

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "app/application.h"
@@ -192,6 +193,87 @@ TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
   EXPECT_TRUE(QString::fromUtf8(readAll(settingsFile()))
                   .contains(QStringLiteral("orvane.interviewBankFolder")));
   ASSERT_TRUE(waitUntil([&] { return entryRows().isEmpty(); }, kWindowTimeout));
+}
+
+// An expanded entry without points shows its answer over as many lines as it needs, and the
+// custom bank sheet lists many findings in a readable column.
+TEST_F(BankPageUiTest, LongAnswersAndManyFindingsShowWhole) {
+  ASSERT_TRUE(QDir().mkpath(bankFolder() + u8("/题库")));
+  QFile file(bankFolder() + u8("/题库/B社.md"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QString answer =
+      u8("はじめまして。大学では経済学を学び、学園祭の実行委員会で出展団体と事務局の調整を担当しま"
+         "した。"
+         "準備の遅れを二週間取り戻した経験から、人と人をつなぐ仕事に関心を持つようになりました。");
+  file.write(
+      (u8("# B社 题库\n\n## 面试常见问题 + 参考回答\n\n**Q1. 自己紹介をお願いします。**\n> ") +
+       answer + u8("\n"))
+          .toUtf8());
+  file.close();
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.interviewBankFolder"), bankFolder());
+  writeSettings(settings);
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  application.workbench().setBankCompany(u8("B社"));
+  application.workbench().setBankEditorPresented(true);
+  ASSERT_TRUE(waitUntil([&] { return entryRows().size() == 1; }, kWindowTimeout));
+  auto* toggle =
+      entryRows()[0]->findChild<QAbstractButton*>(QStringLiteral("orvane.bankPage.entry.toggle"));
+  ASSERT_NE(toggle, nullptr);
+  click(toggle);
+  ASSERT_TRUE(waitUntil(
+      [&] { return entryRows()[0]->findChild<QWidget*>(u8("orvane.bankPage.entry.detail")); },
+      kWindowTimeout));
+  settle();
+  QWidget* detail = entryRows()[0]->findChild<QWidget*>(u8("orvane.bankPage.entry.detail"));
+  ASSERT_NE(detail, nullptr);
+  const QList<QLabel*> lines = detail->findChildren<QLabel*>();
+  ASSERT_FALSE(lines.isEmpty());
+  for (QLabel* line : lines) {
+    // Every line of the expanded entry reads whole in the row's width: nothing elided or cut.
+    EXPECT_FALSE(line->text().endsWith(u8("…"))) << line->text().toStdString();
+    const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 10000),
+                                                          Qt::TextWordWrap, line->text());
+    EXPECT_GE(line->height(), needed.height()) << line->text().toStdString() << " is cut";
+  }
+  QLabel* shown = lines.first();
+  grab(shown->window(), QStringLiteral("e2e-bank-page-long-answer"));
+
+  // Many findings: a bank with problems in every part.
+  click(find(QStringLiteral("orvane.bankPage.customBank")));
+  click(waitForWidget<QAbstractButton>(QStringLiteral("orvane.customBank.next")));
+  auto* editor = waitForWidget<QPlainTextEdit>(QStringLiteral("orvane.customBank.editor"));
+  ASSERT_NE(editor, nullptr);
+  editor->setPlainText(
+      u8("# B社 题库\n\n## 公司速查卡\n\n## 面试常见问题 + 参考回答\n\n"
+         "**Q1. 自己紹介をお願いします。**\n\n"
+         "**Q2. 強みを教えてください。**\n> 段取り力です。【要確認：数字】【要確認：時期】\n\n"
+         "**Q3. 強みを教えてください。**\n> "
+         "Averyveryverylongwordwithoutanyspacethatgoesonandonandonandonandonandonandon\n\n"
+         "**Q4.**\n> 空の質問です。\n\n"
+         "## 逆質問\n\n"));
+  auto* check = find<QAbstractButton>(QStringLiteral("orvane.customBank.check"));
+  ASSERT_NE(check, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return check->isEnabled(); }, kWindowTimeout));
+  click(check);
+  auto* findings = waitForWidget(QStringLiteral("orvane.customBank.findings"));
+  ASSERT_NE(findings, nullptr);
+  settle();
+  EXPECT_GE(findings->height(), 150) << "a findings list one can read";
+  for (QLabel* section :
+       findings->findChildren<QLabel*>(QStringLiteral("orvane.customBank.finding.section"))) {
+    EXPECT_GE(section->width(), section->fontMetrics().horizontalAdvance(section->text()))
+        << section->text().toStdString() << " is cut";
+  }
+  auto* area = qobject_cast<QScrollArea*>(findings);
+  ASSERT_NE(area, nullptr);
+  for (QLabel* message :
+       findings->findChildren<QLabel*>(QStringLiteral("orvane.customBank.finding.message"))) {
+    const QRect inViewport(message->mapTo(area->viewport(), QPoint(0, 0)), message->size());
+    EXPECT_LE(inViewport.right(), area->viewport()->width()) << message->text().toStdString();
+  }
+  grab(findings->window(), QStringLiteral("e2e-custom-bank-findings"));
 }
 
 // The prepare page's company menu opens the same sheet for its company; 关闭 closes its dialog.

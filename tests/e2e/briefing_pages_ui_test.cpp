@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "app/application.h"
@@ -87,9 +89,27 @@ TEST_F(BriefingPagesUiTest, TheImportDraftAndCardMergePagesShowOverTheWorkView) 
   auto* choose = find<QAbstractButton>(QStringLiteral("orvane.briefingImport.choose"));
   ASSERT_NE(choose, nullptr);
   EXPECT_TRUE(choose->isEnabled());
+  // This computer's recogniser knows English only: the page starts there.
+  auto* language = find<QComboBox>(QStringLiteral("orvane.briefingImport.language"));
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(language->currentData().toString(), QStringLiteral("en-US"));
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("briefing-import-in-app"));
   closeWithTheHeader(ui);
+
+  // Opened while a company is chosen, the import is that company's.
+  ui.setSelectedCompanyKey(BriefingMerger::normalizedCompanyKey(record.company));
+  ui.setModal(BriefingUI::Modal::importer());
+  QWidget* importPage = waitForWidget(QStringLiteral("orvane.briefing.importPage"));
+  ASSERT_NE(importPage, nullptr);
+  auto* company =
+      importPage->findChild<QLineEdit*>(QStringLiteral("orvane.briefingImport.company"));
+  ASSERT_NE(company, nullptr);
+  EXPECT_EQ(company->text(), record.company);
+  settle(std::chrono::milliseconds(500));
+  grab(panel, QStringLiteral("briefing-import-from-company"));
+  closeWithTheHeader(ui);
+  ui.setSelectedCompanyKey(std::nullopt);
 
   // The draft page of the company: no draft yet.
   ui.setModal(BriefingUI::Modal::draft(BriefingMerger::normalizedCompanyKey(record.company)));

@@ -150,6 +150,10 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
   EXPECT_FALSE(labelText("orvane.debrief.lineCount").contains(QStringLiteral(" 0 ")))
       << labelText("orvane.debrief.lineCount").toStdString();
   ASSERT_TRUE(generate->isEnabled()) << "the interview's captions are there";
+  EXPECT_EQ(find(QStringLiteral("orvane.debrief.regenerate")), nullptr)
+      << "no review yet: nothing to regenerate";
+  settle();
+  grab(panel, QStringLiteral("e2e-debrief-before-review"));
   click(generate);
 
   ASSERT_NE(waitForWidget(QStringLiteral("orvane.debrief.savedNotice"), kSessionTimeout), nullptr)
@@ -161,6 +165,7 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->toolTip(), u8("Review report saved: ") + QFileInfo(saved[0]).fileName());
   EXPECT_EQ(labelText("orvane.debrief.shownCount"), u8("Showing 2 / 2 questions"));
+  EXPECT_NE(find(QStringLiteral("orvane.debrief.regenerate")), nullptr) << "a review exists now";
   ASSERT_NE(find(QStringLiteral("orvane.debrief.question.2")), nullptr);
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-debrief-questions"));

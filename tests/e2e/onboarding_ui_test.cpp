@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -17,6 +20,7 @@
 #include "model/workbench_navigation.h"
 #include "support/qt_printing.h"
 #include "support/ui_language.h"
+#include "ui/design/design_color.h"
 #include "ui/settings/onboarding_view.h"
 #include "ui/windows/workbench_model.h"
 
@@ -110,6 +114,75 @@ TEST_F(OnboardingUiTest, AFreshHomeWalksTheGuideAndItsProfileReachesThePersonas)
                         kWindowTimeout))
       << personaFile().toStdString();
   EXPECT_TRUE(personaFile().contains("My profile"));
+}
+
+// The guide's drop-downs open dark inside the dark panel, and its last page shows every
+// placeholder whole; Basics and Strengths typed in the guide are no résumé on the profile page.
+TEST_F(OnboardingUiTest, TheGuidesPickersAndPlaceholdersFitTheDarkPanel) {
+  writeUnfinishedSettings();
+  launch();
+  auto* primary = waitForWidget<QAbstractButton>(id("primary"));
+  ASSERT_NE(primary, nullptr);
+  auto* picker = waitForWidget<QComboBox>(id("recognitionLanguagePicker"));
+  ASSERT_NE(picker, nullptr);
+  QWidget* panel = picker->window();
+  const QColor darkSurface = DesignColor::surface.resolve(ColorScheme::dark);
+  EXPECT_EQ(picker->palette().color(QPalette::Button), darkSurface);
+  click(picker);
+  QWidget* popup = picker->view()->window();
+  ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, kWindowTimeout));
+  // What the list draws with: its own palette, under the window's.
+  const QPalette list = picker->view()->palette();
+  EXPECT_LT(list.color(QPalette::Base).lightness(), 80) << "the list opens dark";
+  EXPECT_GT(list.color(QPalette::Text).lightness(), 160);
+  settle();
+  grabScreen(QStringLiteral("e2e-onboarding-language-popup"));
+  press(popup, Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, kWindowTimeout));
+
+  click(primary);
+  ASSERT_NE(waitForWidget(id("permissionsPage")), nullptr);
+  click(primary);
+  ASSERT_NE(waitForWidget(id("profilePage")), nullptr);
+  settle();
+  for (const char* control : {"basics", "strengths", "weaknesses", "interests", "intro"}) {
+    auto* field = find<QPlainTextEdit>(id(control));
+    ASSERT_NE(field, nullptr) << control;
+    const int width = field->viewport()->width() - int(field->document()->documentMargin() * 2);
+    const QRect needed = field->fontMetrics().boundingRect(
+        QRect(0, 0, width, 10000), Qt::TextWordWrap, field->placeholderText());
+    EXPECT_GE(field->viewport()->height(),
+              needed.height() + int(field->document()->documentMargin()))
+        << control << ": its placeholder is cut";
+  }
+  grab(panel, QStringLiteral("e2e-onboarding-profile-placeholders"));
+
+  type("basics", QStringLiteral("Osaka University, economics"));
+  type("strengths", QStringLiteral("bilingual"));
+  click(primary);
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.onboarding")) == nullptr; },
+                        kWindowTimeout));
+  ASSERT_TRUE(
+      waitUntil([&] { return personaFile().contains("Osaka University"); }, kWindowTimeout));
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  press(start, Qt::Key_Comma, Qt::ControlModifier);
+  auto* profile = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.profile"));
+  ASSERT_NE(profile, nullptr);
+  click(profile);
+  settle();
+  bool claimsResume = false;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QLabel* label : top->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text().startsWith(QStringLiteral("Résumé added"))) {
+        claimsResume = true;
+      }
+    }
+  }
+  EXPECT_FALSE(claimsResume) << "only Basics and Strengths were typed";
+  QWidget* settings = waitForWidget(QStringLiteral("orvane.settings"));
+  ASSERT_NE(settings, nullptr);
+  grab(settings->window(), QStringLiteral("e2e-profile-without-resume"));
 }
 
 TEST_F(OnboardingUiTest, TheSettingsReplayTheGuideInJapanese) {

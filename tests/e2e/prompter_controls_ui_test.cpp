@@ -107,6 +107,40 @@ TEST_F(PrompterControlsUiTest, TheModulesShowInTheWindowAndTheTabKeySwitchesToRe
   grab(prompter->window(), QStringLiteral("e2e-prompter-tabs"));
 }
 
+// Made as small as it goes, the window form still shows its status row whole and the first
+// caption line below it.
+TEST_F(PrompterControlsUiTest, AtItsMinimumTheWindowShowsItsStatusRowWhole) {
+  TranslationSessionStore& session = startSession(QStringLiteral("window"));
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr);
+  QWidget* row = waitForWidget(QStringLiteral("orvane.prompter.statusRow"));
+  ASSERT_NE(row, nullptr);
+  QWidget* window = prompter->window();
+  settle();
+  ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), QString::number(window->winId()),
+                       QStringLiteral("280"), QStringLiteral("160")}));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return window->width() == window->minimumWidth() &&
+               window->height() == window->minimumHeight();
+      },
+      kWindowTimeout))
+      << window->width() << 'x' << window->height() << " of at least " << window->minimumWidth()
+      << 'x' << window->minimumHeight();
+  settle(std::chrono::milliseconds(800));
+  for (const char* part : {"orvane.prompter.statusClock", "orvane.prompter.statusPause",
+                           "orvane.prompter.statusCapture"}) {
+    QWidget* shown = find(QString::fromLatin1(part));
+    ASSERT_NE(shown, nullptr) << part;
+    const QRect inWindow(shown->mapTo(window, QPoint(0, 0)), shown->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << part << " is cut by the window";
+    EXPECT_GE(shown->width(), shown->sizeHint().width()) << part << " is squeezed";
+  }
+  grab(window, QStringLiteral("e2e-prompter-window-minimum"));
+}
+
 TEST_F(PrompterControlsUiTest, ThePointerOverTheWindowShowsTheBarWhichEndsTheSession) {
   TranslationSessionStore& session = startSession(QStringLiteral("window"));
   ASSERT_TRUE(waitUntil([&] { return session.isRunning(); }, kSessionTimeout))

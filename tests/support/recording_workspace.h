@@ -21,7 +21,7 @@ class RecordingWorkspace final : public platform::Workspace {
 
   bool openFolder(const QString& path) override {
     openedFolders.append(path);
-    return true;
+    return opensFolders;
   }
   bool openFile(const QString& path) override {
     openedFiles.append(path);
@@ -50,6 +50,8 @@ class RecordingWorkspace final : public platform::Workspace {
   }
 
   QStringList openedFolders;
+  // False: no application opens a folder (a desktop without a file manager).
+  bool opensFolders = true;
   QStringList openedFiles;
   std::vector<QUrl> openedUrls;
   // Whether the sound settings page exists (speech recognition never has one).

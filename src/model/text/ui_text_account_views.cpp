@@ -145,4 +145,36 @@ QString dismissUpdate() {
   return pick({.en = "Dismiss", .ko = "닫기", .ja = "閉じる", .zh = "关闭提示"});
 }
 
+QString tryingAgain() {
+  return pick({.en = "Trying again…",
+               .ko = "다시 시도하는 중…",
+               .ja = "もう一度試しています…",
+               .zh = "正在重试…"});
+}
+
+QString stillNotConnected() {
+  return pick({.en = "Tried again just now: still not connected.",
+               .ko = "방금 다시 시도했지만 아직 연결되지 않았습니다.",
+               .ja = "もう一度試しましたが、まだ接続できません。",
+               .zh = "刚刚重试过，仍未连接。"});
+}
+
+QString keyringStillUnavailable() {
+  return pick(
+      {.en = "The keyring still isn't answering, so nothing was changed. Unlock or start "
+             "it, then try again.",
+       .ko = "키링이 여전히 응답하지 않아 아무것도 바꾸지 않았습니다. 키링을 잠금 해제하거나 "
+             "시작한 뒤 다시 시도해 주세요.",
+       .ja = "キーリングがまだ応答しないため、何も変更していません。キーリングのロックを解除"
+             "するか起動してから、もう一度お試しください。",
+       .zh = "密钥环仍然没有响应，所以没有做任何更改。请解锁或启动密钥环后再试。"});
+}
+
+QString recoveryCodeFormHint() {
+  return pick({.en = "This isn't a recovery code: recovery codes begin with “VRX-”.",
+               .ko = "복구 코드가 아닙니다. 복구 코드는 “VRX-”로 시작합니다.",
+               .ja = "リカバリーコードではありません。リカバリーコードは「VRX-」で始まります。",
+               .zh = "这不是恢复码：恢复码以“VRX-”开头。"});
+}
+
 }  // namespace orvane::UIText::account

@@ -20,6 +20,12 @@ QString change();
 QString remove();
 QString notConnected();
 QString reconnect();
+// What a retry on the account page did: still running, or nothing changed.
+QString tryingAgain();
+QString stillNotConnected();
+QString keyringStillUnavailable();
+// A typed recovery code of another form: said before anything is asked.
+QString recoveryCodeFormHint();
 QString connecting();
 QString tryAgain();
 QString commercialTransactions();

@@ -76,4 +76,37 @@ QString libraryPreviewReadOnly() {
                .zh = "这个文件没能完整读取，只显示开头部分，无法在这里编辑。"});
 }
 
+QString libraryEditsSaved() {
+  return pick({.en = "Edits saved.",
+               .ko = "수정 내용을 저장했습니다.",
+               .ja = "編集を保存しました。",
+               .zh = "修改已保存。"});
+}
+
+QString libraryNothingToSave() {
+  return pick({.en = "Nothing was saved: the original text is empty.",
+               .ko = "저장하지 않았습니다. 원문이 비어 있습니다.",
+               .ja = "保存していません。原文が空です。",
+               .zh = "没有保存：原文是空的。"});
+}
+
+QString libraryNoFileManager(const QString& folder) {
+  return pick({.en = "No file manager opened the folder. It is here: " + folder,
+               .ko = "폴더를 열 파일 관리자가 없습니다. 위치: " + folder,
+               .ja = "フォルダを開くファイルマネージャーがありません。場所：" + folder,
+               .zh = "没有文件管理器打开这个文件夹。它在这里：" + folder});
+}
+
+QString libraryCopyPath() {
+  return pick({.en = "Copy Path", .ko = "경로 복사", .ja = "パスをコピー", .zh = "复制路径"});
+}
+
+QString savedTranscriptsEmptyWhileSaving() {
+  return pick(
+      {.en = "No saved transcripts yet. Each session is saved here when you stop it.",
+       .ko = "아직 저장된 전사가 없습니다. 세션을 중지하면 여기에 저장됩니다.",
+       .ja = "保存された文字起こしはまだありません。セッションを停止すると、ここに保存されます。",
+       .zh = "还没有保存的转写。每场会话停止时会保存在这里。"});
+}
+
 }  // namespace orvane::UIText

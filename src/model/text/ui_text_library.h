@@ -29,4 +29,12 @@ QString librarySaveEdits();
 // The help of the editor of a transcript whose file could not be read in full.
 QString libraryPreviewReadOnly();
 
+// The library's notice line: what Save Edits and Open Save Folder did.
+QString libraryEditsSaved();
+QString libraryNothingToSave();
+QString libraryNoFileManager(const QString& folder);
+QString libraryCopyPath();
+// The empty library while transcript files are saved.
+QString savedTranscriptsEmptyWhileSaving();
+
 }  // namespace orvane::UIText

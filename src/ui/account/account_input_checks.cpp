@@ -2,14 +2,28 @@
 
 #include <QTextBoundaryFinder>
 
+#include <optional>
+
+#include "foundation/text.h"
+
 namespace orvane {
 
 bool isPlausibleEmail(const QString& text) {
+  // Read by characters: an "@" or "." carrying a combining mark is another character.
   const QString trimmed = text.trimmed();
-  const qsizetype at = trimmed.indexOf(QLatin1Char('@'));
-  if (at <= 0) return false;
-  if (trimmed.indexOf(QLatin1Char('.'), at + 1) < 0) return false;
-  return !trimmed.contains(QLatin1Char(' '));
+  const QList<qsizetype> bounds = text::graphemeBoundaries(trimmed);
+  std::optional<qsizetype> at;
+  bool dotAfterAt = false;
+  for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+    const QStringView character = QStringView(trimmed).mid(bounds[i], bounds[i + 1] - bounds[i]);
+    if (character == u" ") return false;
+    if (!at && character == u"@") {
+      at = i;
+    } else if (at && character == u".") {
+      dotAfterAt = true;
+    }
+  }
+  return at && *at > 0 && dotAfterAt;
 }
 
 bool isValidEmailCode(const QString& text) {
@@ -26,6 +40,21 @@ qsizetype perceivedLength(const QString& text) {
   qsizetype count = 0;
   while (finder.toNextBoundary() >= 0) ++count;
   return count;
+}
+
+bool hasRecoveryCodeForm(const QString& code) {
+  const QString trimmed = code.trimmed();
+  static const QString prefix = QStringLiteral("VRX-");
+  if (trimmed.size() < 10 || !trimmed.startsWith(prefix, Qt::CaseInsensitive)) return false;
+  bool hasLetterOrDigit = false;
+  for (const QChar c : QStringView(trimmed).mid(prefix.size())) {
+    const char16_t u = c.unicode();
+    const bool alphanumeric =
+        (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    if (!alphanumeric && u != u'-') return false;
+    hasLetterOrDigit = hasLetterOrDigit || alphanumeric;
+  }
+  return hasLetterOrDigit;
 }
 
 bool canRestore(const QString& accountNumber, const QString& recoveryCode) {

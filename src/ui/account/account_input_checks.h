@@ -15,6 +15,11 @@ bool isValidEmailCode(const QString& text);
 // after trimming as the characters a reader sees.
 bool canRestore(const QString& accountNumber, const QString& recoveryCode);
 
+// Whether a typed recovery code has the form the service hands out: trimmed, "VRX-" (in any
+// case) and then only ASCII letters, digits and hyphens, at least ten characters in all. A code
+// of another form is not worth the question that gives up this computer's account.
+bool hasRecoveryCodeForm(const QString& code);
+
 // The number of characters a reader sees in `text` (grapheme clusters).
 qsizetype perceivedLength(const QString& text);
 

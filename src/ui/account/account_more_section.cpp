@@ -165,6 +165,10 @@ AccountMoreSection::AccountMoreSection(AccountStore& store, Options options, QWi
   restoreRow->addWidget(recoveryField_, 1);
   restoreRow->addWidget(restore_);
   recovery->addLayout(restoreRow);
+  recoveryHint_ = textLabel(UIText::account::recoveryCodeFormHint(), DesignColor::danger, 12);
+  recoveryHint_->setObjectName(QStringLiteral("recoveryFormHint"));
+  recoveryHint_->hide();
+  recovery->addWidget(recoveryHint_);
   stack->addLayout(recovery);
 
   emailSignOut_ = new QPushButton(UIText::signOutOldEmailAccount());
@@ -228,9 +232,16 @@ AccountMoreSection::AccountMoreSection(AccountStore& store, Options options, QWi
     if (renew) (void)renewCode();
   });
   connect(create_, &QPushButton::clicked, this, [this] { (void)renewCode(); });
-  connect(recoveryField_, &QLineEdit::textChanged, this, &AccountMoreSection::render);
+  connect(recoveryField_, &QLineEdit::textChanged, this, [this] {
+    recoveryHint_->hide();
+    render();
+  });
   connect(restore_, &QPushButton::clicked, this, [this] {
     if (!state().restoreEnabled) return;
+    if (!hasRecoveryCodeForm(recoveryField_->text())) {
+      recoveryHint_->show();
+      return;
+    }
     const bool restore = options_.confirm(
         this, {UIText::restoreWithThisCodeQuestion(), {}, UIText::restoreDropsCurrentAccount()});
     if (restore) (void)this->restore();

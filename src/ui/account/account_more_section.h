@@ -82,6 +82,8 @@ class AccountMoreSection final : public QWidget {
   QPushButton& createButton() const { return *create_; }
   QLineEdit& recoveryField() const { return *recoveryField_; }
   QPushButton& restoreButton() const { return *restore_; }
+  // Shown when Restore meets a code of another form, instead of the question.
+  QLabel& recoveryFormHint() const { return *recoveryHint_; }
   QPushButton& emailSignOutButton() const { return *emailSignOut_; }
   QWidget& developerOptions() const { return *developer_; }
   QLabel& endpointLabel() const { return *endpoint_; }
@@ -117,6 +119,7 @@ class AccountMoreSection final : public QWidget {
   QPushButton* create_;
   QLineEdit* recoveryField_;
   QPushButton* restore_;
+  QLabel* recoveryHint_;
   QPushButton* emailSignOut_;
   QWidget* developer_;
   QLabel* endpoint_;

@@ -176,10 +176,18 @@ TEST_F(AccountMoreTest, RestoreNeedsTenCharactersAndASuccessEmptiesTheField) {
   EXPECT_FALSE(more.restoreButton().isEnabled());
   type(more.recoveryField(), QStringLiteral(" 1234 67890 "));
   EXPECT_TRUE(more.restoreButton().isEnabled()) << "inner spaces count";
+  const qsizetype asked = questions.size();
+  more.restoreButton().click();
+  EXPECT_EQ(questions.size(), asked) << "a code of another form is not worth the question";
+  EXPECT_TRUE(more.recoveryFormHint().isVisible()) << "Restore says why it does nothing";
+  settle();
+  EXPECT_TRUE(server.requests("/v1/account/recover").empty());
 
   type(more.recoveryField(), QStringLiteral("VRX-WRONG-CODE"));
+  EXPECT_FALSE(more.recoveryFormHint().isVisible()) << "a new code clears the hint";
   answer = false;
   more.restoreButton().click();
+  EXPECT_EQ(questions.size(), asked + 1);
   settle();
   EXPECT_TRUE(server.requests("/v1/account/recover").empty()) << "Cancel sends nothing";
   answer = true;

@@ -24,7 +24,7 @@
 
 namespace orvane {
 
-AccountPageState AccountPageState::of(AccountStore& store) {
+AccountPageState AccountPageState::of(AccountStore& store, Retry retried) {
   AccountPageState state;
   state.signedOut = store.isSignedOut();
   if (state.signedOut) return state;
@@ -33,8 +33,31 @@ AccountPageState AccountPageState::of(AccountStore& store) {
   if (!store.account() && !store.credentialsUnavailable()) {
     state.connection = store.error() ? Connection::notConnected : Connection::connecting;
   }
-  state.reconnectEnabled = !store.gate().isPending(AccountAction::refresh);
+  const AccountActionGate& gate = store.gate();
+  state.reconnectEnabled = !gate.isPending(AccountAction::refresh);
   state.credentialsCard = store.credentialsUnavailable();
+  const bool credentialsPending =
+      gate.isPending(AccountAction::refresh) || gate.isPending(AccountAction::newAccount);
+  state.credentialsButtonsEnabled = !credentialsPending;
+  switch (retried) {
+    case Retry::none:
+      break;
+    case Retry::reconnect:
+      if (!state.reconnectEnabled) {
+        state.retryNote = UIText::account::tryingAgain();
+      } else if (state.connection == Connection::notConnected) {
+        state.retryNote = UIText::account::stillNotConnected();
+      }
+      break;
+    case Retry::credentials:
+      if (credentialsPending) {
+        state.retryNote = UIText::account::tryingAgain();
+      } else if (state.credentialsCard && !store.error()) {
+        // Another failure is the status line's to say.
+        state.retryNote = UIText::account::keyringStillUnavailable();
+      }
+      break;
+  }
   return state;
 }
 
@@ -100,6 +123,9 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   connectionRow->addWidget(reconnect_);
   connectionRow->addStretch(1);
   connection_->content().addLayout(connectionRow);
+  connectionNote_ = textLabel({}, DesignColor::textSecondary, 12);
+  connectionNote_->setObjectName(QStringLiteral("connectionNote"));
+  connection_->content().addWidget(connectionNote_);
   stack->addWidget(connection_);
 
   credentials_ = new QFrame;
@@ -125,6 +151,9 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   buttons->addWidget(recoverOrNew_);
   buttons->addStretch(1);
   credentials->addLayout(buttons);
+  credentialsNote_ = textLabel({}, DesignColor::textSecondary, 12);
+  credentialsNote_->setObjectName(QStringLiteral("credentialsNote"));
+  credentials->addWidget(credentialsNote_);
   stack->addWidget(credentials_);
 
   more_ = new AccountCard(AccountCardStyle{.highlight = false, .padding = 0});
@@ -147,9 +176,16 @@ AccountView::AccountView(AccountStore& store, Services services, bool autoRefres
   legal_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   stack->addWidget(legal_, 0, Qt::AlignLeft | Qt::AlignAbsolute);
 
-  auto refresh = [this] { (void)store_.refreshIfIdle(); };
-  connect(reconnect_, &QPushButton::clicked, this, refresh);
-  connect(retry_, &QPushButton::clicked, this, refresh);
+  connect(reconnect_, &QPushButton::clicked, this, [this] {
+    retried_ = AccountPageState::Retry::reconnect;
+    (void)store_.refreshIfIdle();
+    render();
+  });
+  connect(retry_, &QPushButton::clicked, this, [this] {
+    retried_ = AccountPageState::Retry::credentials;
+    (void)store_.refreshIfIdle();
+    render();
+  });
   connect(recoverOrNew_, &QPushButton::clicked, this, &AccountView::recoverOrNew);
   connect(legal_, &QPushButton::clicked, this, [this] { services_.openUrl(productSiteUrl()); });
   for (auto signal : {&AccountStore::isSignedOutChanged, &AccountStore::accountChanged,
@@ -214,6 +250,7 @@ void AccountView::recoverOrNew() {
   moreSection_->setExpanded(true);
   emit moreExpansionRequested();
   if (!services_.confirmNewAccount(this)) return;
+  retried_ = AccountPageState::Retry::credentials;
   AccountStore* store = &store_;
   (void)store->gate().run(AccountAction::newAccount, *store, [store](CloudClient client) {
     return store->createNewAccount(std::move(client));
@@ -221,7 +258,7 @@ void AccountView::recoverOrNew() {
 }
 
 void AccountView::render() {
-  const AccountPageState state = AccountPageState::of(store_);
+  const AccountPageState state = AccountPageState::of(store_, retried_);
   if (state.signedOut) {
     signedIn_->hide();
     // The sheets belong to the signed-in content and go with it.
@@ -263,6 +300,15 @@ void AccountView::render() {
   reconnect_->setVisible(failed);
   reconnect_->setEnabled(state.reconnectEnabled);
   credentials_->setVisible(state.credentialsCard);
+  retry_->setEnabled(state.credentialsButtonsEnabled);
+  recoverOrNew_->setEnabled(state.credentialsButtonsEnabled);
+  using Retry = AccountPageState::Retry;
+  const auto note = [&state](QLabel* label, bool shown) {
+    label->setVisible(shown && state.retryNote.has_value());
+    label->setText(state.retryNote.value_or(QString()));
+  };
+  note(connectionNote_, retried_ == Retry::reconnect);
+  note(credentialsNote_, retried_ == Retry::credentials);
 }
 
 }  // namespace orvane

@@ -33,6 +33,9 @@ class Clipboard;
 // What the account page shows for the store's state.
 struct AccountPageState {
   enum class Connection { hidden, connecting, notConnected };
+  // The last retry the user asked for on this page, so that its outcome shows even when the
+  // page would otherwise look the same as before.
+  enum class Retry { none, reconnect, credentials };
 
   bool signedOut = false;
   std::optional<AccountStatusLine> status;
@@ -40,8 +43,11 @@ struct AccountPageState {
   Connection connection = Connection::hidden;
   bool reconnectEnabled = true;
   bool credentialsCard = false;
+  bool credentialsButtonsEnabled = true;
+  // Under the card retried: that it is trying, or that the retry changed nothing.
+  std::optional<QString> retryNote;
 
-  static AccountPageState of(AccountStore& store);
+  static AccountPageState of(AccountStore& store, Retry retried = Retry::none);
 };
 
 // The account page of the settings: the signed-out page, or the status line, the identity
@@ -85,6 +91,8 @@ class AccountView final : public QWidget {
   QWidget& credentialsCard() const { return *credentials_; }
   QPushButton& retryButton() const { return *retry_; }
   QPushButton& recoverOrNewButton() const { return *recoverOrNew_; }
+  QLabel& connectionNote() const { return *connectionNote_; }
+  QLabel& credentialsNote() const { return *credentialsNote_; }
   QPushButton& legalLinksButton() const { return *legal_; }
   AccountMoreSection& moreSection() const { return *moreSection_; }
   SignOutSheet* signOutSheet() const { return signOutSheet_; }
@@ -125,6 +133,9 @@ class AccountView final : public QWidget {
   QWidget* credentials_;
   QPushButton* retry_;
   QPushButton* recoverOrNew_;
+  QLabel* connectionNote_;
+  QLabel* credentialsNote_;
+  AccountPageState::Retry retried_ = AccountPageState::Retry::none;
   AccountCard* more_;
   AccountMoreSection* moreSection_;
   QPushButton* legal_;

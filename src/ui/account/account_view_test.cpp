@@ -12,6 +12,7 @@
 
 #include "cloud/account_notices.h"
 #include "model/text/ui_text_account.h"
+#include "model/text/ui_text_account_views.h"
 #include "platform/desktop/clipboard.h"
 #include "support/account_store_fixture.h"
 #include "support/failing_credential_store.h"
@@ -277,8 +278,14 @@ TEST_F(AccountViewTest, TheConnectionCardFollowsTheStore) {
   EXPECT_TRUE(view->reconnectButton().isVisible());
   EXPECT_EQ(view->statusLabel().objectName(), QStringLiteral("accountError"));
   grabTo(*view, "account-not-connected.png");
+  EXPECT_FALSE(view->connectionNote().isVisible());
+  EXPECT_EQ(AccountPageState::of(*accounts, AccountPageState::Retry::reconnect).retryNote,
+            UIText::account::stillNotConnected())
+      << "a retry that failed again says so, though the page looks as before";
+  EXPECT_EQ(AccountPageState::of(*accounts).retryNote, std::nullopt);
   view->reconnectButton().click();
   EXPECT_FALSE(view->reconnectButton().isEnabled()) << "a refresh is pending";
+  EXPECT_EQ(view->connectionNote().text(), QStringLiteral("Trying again…"));
   settle();
   EXPECT_FALSE(view->connectionCard().isVisible()) << "the account arrived";
   EXPECT_TRUE(view->identityCard()->isVisible());
@@ -311,6 +318,19 @@ TEST_F(AccountViewTest, UnreadableCredentialsShowTheCredentialsCard) {
   EXPECT_EQ(expansions, 1);
   settle();
   EXPECT_TRUE(view->credentialsCard().isVisible()) << "Cancel creates nothing";
+  EXPECT_FALSE(view->credentialsNote().isVisible()) << "nothing was tried";
+
+  // A retry that meets the same locked keyring leaves the page as it was: it says so.
+  view->retryButton().click();
+  EXPECT_TRUE(view->credentialsNote().isVisible());
+  EXPECT_EQ(view->credentialsNote().text(), QStringLiteral("Trying again…"));
+  EXPECT_FALSE(view->retryButton().isEnabled());
+  EXPECT_FALSE(view->recoverOrNewButton().isEnabled());
+  settle();
+  ASSERT_TRUE(view->credentialsCard().isVisible());
+  EXPECT_EQ(view->credentialsNote().text(), UIText::account::keyringStillUnavailable());
+  EXPECT_TRUE(view->retryButton().isEnabled());
+  grabTo(*view, "account-credentials-still-unavailable.png");
 
   failing->setFailingKeys({QStringLiteral("nothing fails now")});
   answerNewAccount = true;

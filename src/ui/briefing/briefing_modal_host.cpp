@@ -212,9 +212,17 @@ std::unique_ptr<QWidget> BriefingModalHost::buildPage(const BriefingUI::Modal& m
       return std::make_unique<CardMergePage>(*content.record, *content.record->minutes,
                                              deps_.bankFolder(), deps_.scheduler, close,
                                              deps_.appearance);
-    case Kind::importer:
-      return std::make_unique<ImportPage>(deps_.store, deps_.importServices, deps_.scheduler, close,
-                                          deps_.appearance);
+    case Kind::importer: {
+      auto page = std::make_unique<ImportPage>(deps_.store, deps_.importServices, deps_.scheduler,
+                                               close, deps_.appearance);
+      // Opened while a company is chosen: the import is that company's.
+      if (const std::optional<QString>& key = deps_.ui.selectedCompanyKey()) {
+        for (const BriefingStore::Company& company : deps_.store.companies()) {
+          if (company.key == *key) page->model().presetCompany(company.name);
+        }
+      }
+      return page;
+    }
   }
   return nullptr;
 }

@@ -63,11 +63,27 @@ QStringList ImportPageModel::languages() {
   return {QStringLiteral("ja-JP"), QStringLiteral("zh-CN"), QStringLiteral("en-US")};
 }
 
+QString ImportPageModel::defaultLanguage(const QStringList& recognised) {
+  const QStringList offered = languages();
+  for (const QString& language : offered) {
+    const QString code = language.section(QLatin1Char('-'), 0, 0);
+    for (const QString& locale : recognised) {
+      const QString other = QString(locale).replace(QLatin1Char('_'), QLatin1Char('-'));
+      if (other.section(QLatin1Char('-'), 0, 0).compare(code, Qt::CaseInsensitive) == 0) {
+        return language;
+      }
+    }
+  }
+  return offered.first();
+}
+
 ImportPageModel::ImportPageModel(BriefingStore& store, Services services, const Scheduler& clock,
                                  QObject* parent)
     : QObject(parent),
       store_(store),
       services_(std::move(services)),
+      language_(defaultLanguage(services_.recognisedLocales ? services_.recognisedLocales()
+                                                            : QStringList())),
       date_(clock.wallNow().toLocalTime()) {}
 
 ImportPageModel::~ImportPageModel() {
@@ -78,6 +94,11 @@ void ImportPageModel::setLanguage(const QString& language) {
   if (running_ || language_ == language) return;
   language_ = language;
   emit changed();
+}
+
+void ImportPageModel::presetCompany(const QString& company) {
+  presetCompany_ = company;
+  if (!running_ && transcripts_.isEmpty()) setCompany(company);
 }
 
 void ImportPageModel::setCompany(const QString& company) {
@@ -122,7 +143,7 @@ void ImportPageModel::setFiles(const QStringList& paths) {
   message_.reset();
   messageIsError_ = false;
   saved_ = false;
-  company_.clear();
+  company_ = presetCompany_;
   candidates_.clear();
   emit changed();
 }

@@ -84,10 +84,15 @@ class ImportPageModel : public QObject {
         transcribe;
     // Where text files are read and checked and the records written.
     BackgroundPool* pool = nullptr;
+    // The locales this computer's recogniser has; none: all are taken as there.
+    std::function<QStringList()> recognisedLocales;
   };
 
   // The spoken languages offered, in order.
   static QStringList languages();
+  // The language the page starts with: the first offered one the recogniser has (by language,
+  // whatever the region), else the first offered.
+  static QString defaultLanguage(const QStringList& recognised);
 
   ImportPageModel(BriefingStore& store, Services services, const Scheduler& clock,
                   QObject* parent = nullptr);
@@ -102,6 +107,8 @@ class ImportPageModel : public QObject {
   const QList<ImportedTranscript>& transcripts() const { return transcripts_; }
   const QString& company() const { return company_; }
   void setCompany(const QString& company);
+  // The company the page was opened from: filled in now and again for each new choice of files.
+  void presetCompany(const QString& company);
   const QStringList& candidates() const { return candidates_; }
   const QString& position() const { return position_; }
   void setPosition(const QString& position) { position_ = position; }
@@ -146,6 +153,7 @@ class ImportPageModel : public QObject {
   QList<ImportedTranscript> transcripts_;
   qint64 characters_ = 0;  // of all transcripts, counted where each was made
   QString company_;
+  QString presetCompany_;
   QStringList candidates_;
   QString position_;
   QDateTime date_;

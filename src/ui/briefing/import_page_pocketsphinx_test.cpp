@@ -82,7 +82,8 @@ class ImportPagePocketsphinxTest : public test::TempDirTest {
                   return transcriber_.transcribeAudioChunk(std::move(file), std::move(locale),
                                                            chunk, whole, std::move(token));
                 },
-            .pool = &BackgroundPool::general()};
+            .pool = &BackgroundPool::general(),
+            .recognisedLocales = {}};
   }
 
   // Runs the recogniser's, the pool's and the scheduler's work until the run ends.

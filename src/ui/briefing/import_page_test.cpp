@@ -48,7 +48,8 @@ class ImportPageTest : public test::BriefingPageTest {
                   return transcribe(std::move(path), std::move(locale), chunk, whole,
                                     std::move(token));
                 },
-            .pool = &pool_};
+            .pool = &pool_,
+            .recognisedLocales = {}};
   }
 
   // Each chunk answers when the scheduler runs: "<file> k" by default, or the script's text.
@@ -391,6 +392,44 @@ TEST_F(ImportPageTest, TheFirstCandidateFillsOnlyAnExactlyEmptyCompany) {
     EXPECT_EQ(page->candidates(), QStringList{u8("株式会社トヨタ")});
     EXPECT_EQ(page->company(), typed.isNull() ? u8("株式会社トヨタ") : typed);
   }
+}
+
+TEST_F(ImportPageTest, TheLanguageStartsAtOneTheRecogniserHas) {
+  struct Case {
+    QStringList recognised;
+    QString expected;
+  };
+  const Case cases[] = {
+      {{u"en-US"_qs}, u"en-US"_qs},
+      {{u"en_GB"_qs}, u"en-US"_qs},
+      {{u"zh-TW"_qs, u"en-US"_qs}, u"zh-CN"_qs},
+      {{u"ja-JP"_qs, u"en-US"_qs}, u"ja-JP"_qs},
+      {{u"fr-FR"_qs}, u"ja-JP"_qs},
+      {{}, u"ja-JP"_qs},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ImportPageModel::defaultLanguage(c.recognised), c.expected)
+        << c.recognised.join(u',').toStdString();
+  }
+  ImportPageModel::Services withEnglish = services();
+  withEnglish.recognisedLocales = [] { return QStringList{u"en-US"_qs}; };
+  ImportPageModel page(store_, withEnglish, scheduler_);
+  EXPECT_EQ(page.language(), u"en-US"_qs) << "this computer recognises only English";
+}
+
+TEST_F(ImportPageTest, AnImportOpenedFromACompanyIsThatCompanys) {
+  const QString note = text(u"note.txt"_qs, u8("株式会社トヨタの会社説明会").toUtf8());
+  auto page = model(kTen);
+  page->presetCompany(u"ACME"_qs);
+  EXPECT_EQ(page->company(), u"ACME"_qs);
+  choose(*page, {note});
+  EXPECT_EQ(page->company(), u"ACME"_qs) << "a choice of files keeps the company opened from";
+  page->startImport();
+  finish(*page);
+  EXPECT_EQ(page->company(), u"ACME"_qs) << "the name heard in the talk does not replace it";
+  page->setCompany(u"Other"_qs);
+  choose(*page, {note});
+  EXPECT_EQ(page->company(), u"ACME"_qs);
 }
 
 TEST_F(ImportPageTest, ACompanyOfSpacesCannotSaveAndASaveDisablesSavingUntilFilesAreChosen) {

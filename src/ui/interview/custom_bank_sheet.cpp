@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDragEnterEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -11,6 +12,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "model/text/ui_text_bank_import.h"
@@ -86,8 +88,20 @@ QWidget* numberItem(const QString& value, const QString& caption,
   return item;
 }
 
-QWidget* findingRow(const CustomBankIssue& issue, platform::DesktopAppearance& appearance,
-                    QWidget* parent) {
+QFont findingSectionFont() { return WorkbenchMonoLabel::monospacedFont({11, QFont::Medium}); }
+
+// The section column is as wide as its widest name, within bounds: no name is cut.
+int findingSectionWidth(const QList<CustomBankIssue>& issues) {
+  const QFontMetrics metrics(findingSectionFont());
+  int widest = 64;
+  for (const CustomBankIssue& issue : issues) {
+    widest = std::max(widest, metrics.horizontalAdvance(issue.section) + 2);
+  }
+  return std::min(widest, 180);
+}
+
+QWidget* findingRow(const CustomBankIssue& issue, int sectionWidth,
+                    platform::DesktopAppearance& appearance, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(name("finding"));
   auto* line = new QHBoxLayout(row);
@@ -115,14 +129,19 @@ QWidget* findingRow(const CustomBankIssue& issue, platform::DesktopAppearance& a
   auto* icon = new bank_views::SymbolView(symbol, 11, symbolColor, appearance, row);
   line->addWidget(icon, 0, Qt::AlignTop);
   auto* section = new QLabel(issue.section, row);
-  section->setFont(WorkbenchMonoLabel::monospacedFont({11, QFont::Medium}));
+  section->setFont(findingSectionFont());
   bank_views::tint(section, DesignColor::textTertiary, appearance);
-  section->setFixedWidth(64);
+  section->setFixedWidth(sectionWidth);
+  section->setWordWrap(true);
   section->setObjectName(name("finding.section"));
   line->addWidget(section, 0, Qt::AlignTop);
   auto* text = label(message, kSmall, messageColor, appearance, row);
   text->setObjectName(name("finding.message"));
   text->setWordWrap(true);
+  // The row never grows wider than the list: a long unbroken word is cut, the row is not.
+  QSizePolicy policy = text->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Ignored);
+  text->setSizePolicy(policy);
   line->addWidget(text, 1, Qt::AlignTop);
   return row;
 }
@@ -498,7 +517,9 @@ void CustomBankSheet::refreshResult() {
   bank_views::retireAll(column);
   const std::optional<CustomBankCheck>& result = model_->result();
   resultHost_->setVisible(result.has_value());
-  editor_->setMaximumHeight(result ? 170 : QWIDGETSIZE_MAX);
+  // With a result, the pasted text gives its height to the findings.
+  editor_->setMinimumHeight(result ? 96 : 150);
+  editor_->setMaximumHeight(result ? 96 : QWIDGETSIZE_MAX);
   if (!result) return;
   const CustomBankDocument& document = result->document;
 
@@ -527,6 +548,8 @@ void CustomBankSheet::refreshResult() {
 
   auto* scroll = new QScrollArea(resultHost_);
   scroll->setObjectName(name("findings"));
+  // Room for several findings before the list scrolls; the pasted text gives way instead.
+  scroll->setMinimumHeight(150);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -544,8 +567,9 @@ void CustomBankSheet::refreshResult() {
                    .section = UIText::bankSectionWhole(),
                    .message = UIText::customBankNoIssues()});
   }
+  const int sectionWidth = findingSectionWidth(issues);
   for (const CustomBankIssue& issue : issues)
-    list->addWidget(findingRow(issue, appearance, findings));
+    list->addWidget(findingRow(issue, sectionWidth, appearance, findings));
   if (!document.entries.isEmpty()) {
     QLabel* preview =
         label(questionPreview(document), kSmall, DesignColor::textSecondary, appearance, findings);

@@ -90,6 +90,20 @@ bool DebriefSheetModel::canGenerate() const {
   return lineCount() > 0 && !s_.assist.debriefPhase().isThinking();
 }
 
+bool DebriefSheetModel::showsRegenerate() const {
+  switch (content()) {
+    case Content::report:
+    case Content::noData:
+      return true;
+    case Content::thinking:
+      return debrief() != nullptr;
+    case Content::idle:
+    case Content::failed:
+      return false;
+  }
+  return false;
+}
+
 DebriefSheetModel::Notice DebriefSheetModel::notice() const {
   // The store clears the error at each start and each good save, so a set error belongs to the
   // latest run: a file from an earlier run must not read as this run's report.

@@ -93,6 +93,9 @@ class DebriefSheetModel : public QObject {
   qsizetype lineCount() const;
   QString lineCountText() const;
   bool canGenerate() const;
+  // The header's "Regenerate": only once a review exists (the idle and failed bodies carry their
+  // own Generate and Retry).
+  bool showsRegenerate() const;
   // A failed save of the latest run wins over a file saved by an earlier one.
   Notice notice() const;
   bool showsMissedQuestionsPanel(DebriefPage page) const;

@@ -107,12 +107,15 @@ TEST_F(DebriefSheetModelTest, WithoutCaptionsNothingCanGenerate) {
   store->generateDebrief(path(u8("meetings")));
   EXPECT_EQ(m.content(), DebriefSheetModel::Content::failed);
   EXPECT_FALSE(m.canGenerate());
+  EXPECT_FALSE(m.showsRegenerate()) << "the failure card carries its own Retry";
 }
 
 TEST_F(DebriefSheetModelTest, CancelReturnsToIdleOrToThePreviousReport) {
   DebriefSheetModel& m = make();
   ASSERT_EQ(m.lineCount(), 1);
+  EXPECT_FALSE(m.showsRegenerate()) << "no review yet: the body's Generate is the way";
   m.generate();
+  EXPECT_FALSE(m.showsRegenerate()) << "the first run has nothing to regenerate";
   EXPECT_EQ(m.content(), DebriefSheetModel::Content::thinking);
   EXPECT_FALSE(m.canGenerate()) << "no second run while one is thinking";
   m.cancel();
@@ -124,8 +127,10 @@ TEST_F(DebriefSheetModelTest, CancelReturnsToIdleOrToThePreviousReport) {
   InterviewDebrief second = structured();
   second.summary = u8("二回目");
   replies.append(second);
+  EXPECT_TRUE(m.showsRegenerate());
   m.regenerate();
   EXPECT_EQ(m.content(), DebriefSheetModel::Content::thinking);
+  EXPECT_TRUE(m.showsRegenerate()) << "a review exists while the next one is thinking";
   ASSERT_TRUE(m.countChips().has_value()) << "the previous run's counts stay while thinking";
   m.cancel();
   scheduler.runPending();

@@ -467,6 +467,7 @@ QWidget* InterviewDebriefSheet::buildHeader(QWidget* parent) {
   QAbstractButton* regenerate =
       kit.button(UIText::debriefRegenerate(), "regenerate", false, header);
   regenerate->setEnabled(model_->canGenerate());
+  regenerate->setVisible(model_->showsRegenerate());
   connect(regenerate, &QAbstractButton::clicked, model_, &DebriefSheetModel::regenerate);
   row->addWidget(regenerate, 0, Qt::AlignVCenter);
   return header;

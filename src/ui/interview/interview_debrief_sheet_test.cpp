@@ -152,7 +152,8 @@ TEST_F(InterviewDebriefSheetTest, WithoutCaptionsEveryGenerateButtonIsDisabled) 
   auto* generate = child<QAbstractButton>("orvane.debrief.generate");
   ASSERT_NE(generate, nullptr);
   EXPECT_FALSE(generate->isEnabled());
-  EXPECT_FALSE(child<QAbstractButton>("orvane.debrief.regenerate")->isEnabled());
+  EXPECT_EQ(child<QAbstractButton>("orvane.debrief.regenerate"), nullptr)
+      << "no review yet: the body's Generate is the way";
   EXPECT_EQ(child<QLabel>("orvane.debrief.lineCount")->text(), u8("基于本场 0 段字幕，自动存盘"));
   grab("debrief-idle.png");
   store->generateDebrief(path(u8("meetings")));
@@ -172,7 +173,8 @@ TEST_F(InterviewDebriefSheetTest, ThinkingOffersCancelWhichReturnsToIdle) {
   ASSERT_TRUE(generate->isEnabled());
   generate->click();
   ASSERT_NE(child("orvane.debrief.thinkingTitle"), nullptr);
-  EXPECT_FALSE(child<QAbstractButton>("orvane.debrief.regenerate")->isEnabled());
+  EXPECT_EQ(child<QAbstractButton>("orvane.debrief.regenerate"), nullptr)
+      << "the first run has nothing to regenerate";
   appearance.setPrefersDark(true);
   grab("debrief-thinking-dark.png");
   appearance.setPrefersDark(false);

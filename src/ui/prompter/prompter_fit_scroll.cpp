@@ -56,12 +56,32 @@ PrompterFitScroll::PrompterFitScroll(Options options, QWidget* content, Prompter
 
 PrompterFitScroll::~PrompterFitScroll() {
   content_->removeEventFilter(this);
+  withdraw();
+}
+
+void PrompterFitScroll::withdraw() {
   if (options_.mode != AnswerDisplayMode::notch) return;
   if (fitSink_) {
     fitSink_(std::nullopt);
   } else if (model_) {
     model_->removeFitOwner(owner_, AnswerDisplayMode::notch);
   }
+}
+
+void PrompterFitScroll::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A whole window going away (the panel collapsing) keeps the report: it fits the same content
+  // when it comes back. Hidden within the window, the container no longer shows, as if removed.
+  if (withdrawn_ || isVisibleTo(window())) return;
+  withdrawn_ = true;
+  withdraw();
+}
+
+void PrompterFitScroll::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!withdrawn_) return;
+  withdrawn_ = false;
+  report();
 }
 
 PrompterFitFades PrompterFitScroll::fades() const {
@@ -148,7 +168,7 @@ void PrompterFitScroll::measure() {
 }
 
 void PrompterFitScroll::report() {
-  if (options_.mode != AnswerDisplayMode::notch) return;
+  if (options_.mode != AnswerDisplayMode::notch || withdrawn_) return;
   const PrompterFitReport fit{natural_ + options_.extraNeeded, viewport_};
   if (fitSink_) {
     fitSink_(fit);

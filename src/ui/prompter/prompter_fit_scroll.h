@@ -78,10 +78,13 @@ class PrompterFitScroll : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void measure();
   void report();
+  void withdraw();
   void scrollToTail();
   void scrollToTop();
   void userScrolled();
@@ -105,6 +108,8 @@ class PrompterFitScroll : public QWidget {
   TimerHandle resume_;
   MotionValue scrollBack_;
   bool measuring_ = false;
+  // Hidden inside its window (another tab shows): its report is withdrawn until it shows again.
+  bool withdrawn_ = false;
 };
 
 }  // namespace orvane

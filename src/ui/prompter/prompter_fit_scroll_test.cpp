@@ -146,6 +146,43 @@ TEST_F(PrompterFitScrollTest, WithoutASinkTheModelHoldsTheReportUnderItsOwner) {
   EXPECT_FALSE(model.fitReport(AnswerDisplayMode::notch).has_value());
 }
 
+TEST_F(PrompterFitScrollTest, AContainerHiddenBehindAnotherTabWithdrawsUntilItShowsAgain) {
+  for (const bool withSink : {true, false}) {
+    SCOPED_TRACE(withSink ? "fit sink" : "model");
+    reports.clear();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tab = new QWidget;
+    auto* tabLayout = new QVBoxLayout(tab);
+    auto scroll = make(AnswerDisplayMode::notch, 90, withSink);
+    PrompterFitScroll* container = scroll.release();
+    tabLayout->addWidget(container);
+    layout->addWidget(tab);
+    window.resize(300, 200);
+    window.show();
+    settle();
+    const auto current = [&]() -> std::optional<PrompterFitReport> {
+      if (withSink) return reports.back();
+      return model.fitReport(AnswerDisplayMode::notch);
+    };
+    ASSERT_TRUE(current().has_value());
+    EXPECT_EQ(current()->natural, 90);
+
+    tab->hide();
+    EXPECT_FALSE(current().has_value()) << "hidden behind another tab: withdrawn";
+    grow(*container, 300);
+    EXPECT_FALSE(current().has_value()) << "no report while hidden, though it was measured";
+
+    tab->show();
+    settle();
+    ASSERT_TRUE(current().has_value()) << "back on screen: reports again";
+    EXPECT_EQ(current()->natural, 300);
+
+    window.hide();
+    EXPECT_TRUE(current().has_value()) << "the whole window going away keeps the report";
+  }
+}
+
 TEST_F(PrompterFitScrollTest, AStreamedAnswerNotifiesAtMostOncePerPointOfGrowth) {
   int notifications = 0;
   const ObserverToken token = center.addObserver(QString::fromLatin1(kPrompterFitDidChange),

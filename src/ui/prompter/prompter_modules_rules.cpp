@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/text.h"
 #include "model/text/ui_text_prompter_controls.h"
 
 namespace orvane::prompter_modules {
@@ -39,10 +40,9 @@ bool deepenEnabled(bool hasHeard, bool hasShownAnswer, bool answerThinking, bool
 
 QString historyLabel(const AnsweredQuestion& item) {
   const QString label = item.question.value_or(item.heard).trimmed();
-  const QList<uint> characters = label.toUcs4();
-  if (characters.size() < 37) return label;
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), 35) +
-         QString::fromUtf8("…");
+  // Counted as a reader sees characters, so a cut never splits an emoji or an accent.
+  if (text::graphemeCount(label) < 37) return label;
+  return text::graphemePrefix(label, 35) + QString::fromUtf8("…");
 }
 
 QList<BankSection> bankSections(const QList<InterviewEntry>& entries) {

@@ -79,6 +79,27 @@ TEST(PrompterModulesRulesTest, HistoryLabelsAreCutFromThirtySevenCharacters) {
   EXPECT_EQ(historyLabel(item), u8("志望動機")) << "the bank question before the heard text";
 }
 
+TEST(PrompterModulesRulesTest, HistoryLabelsCountWhatAReaderSeesAsOneCharacter) {
+  const QString family = u8("👨‍👩‍👧");  // five code points, one character
+  const QString accented = QStringLiteral("e\u0301");
+  struct Case {
+    QString heard;
+    QString expected;
+  };
+  const Case cases[] = {
+      {family.repeated(36), family.repeated(36)},
+      {family.repeated(37), family.repeated(35) + u8("…")},
+      {accented.repeated(36), accented.repeated(36)},
+      {accented.repeated(40), accented.repeated(35) + u8("…")},
+      {QString(34, u'a') + family + family + family, QString(34, u'a') + family + u8("…")},
+  };
+  for (const Case& c : cases) {
+    AnsweredQuestion item;
+    item.heard = c.heard;
+    EXPECT_EQ(historyLabel(item), c.expected) << c.heard.toStdString();
+  }
+}
+
 TEST(PrompterModulesRulesTest, SectionsFollowTheSourcesFirstAppearance) {
   const QList<InterviewEntry> bank{entry(1, u8("通用"), u8("a")), entry(2, u8("A社"), u8("b")),
                                    entry(3, u8("A社"), u8("c")), entry(4, u8("通用"), u8("d")),

@@ -1,5 +1,7 @@
 #include "ui/prompter/prompter_status_row.h"
 
+#include "ui/windows/prompter_panel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -251,6 +253,8 @@ PrompterStatusRow::PrompterStatusRow(PrompterSource source, AnswerDisplayMode mo
       scheduler_(scheduler),
       appearance_(appearance) {
   setObjectName(QStringLiteral("orvane.prompter.statusRow"));
+  // Its window's smallest size shows this row whole.
+  setProperty(kFixedRowProperty, true);
   state_ = rowState(sessionState());
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

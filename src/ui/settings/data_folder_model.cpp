@@ -1,5 +1,8 @@
 #include "ui/settings/data_folder_model.h"
 
+#include "model/text/ui_text_library.h"
+#include "platform/desktop/clipboard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -83,16 +86,24 @@ void DataFolderModel::moveData(std::optional<QString> folder) {
 void DataFolderModel::revealDataFolder() {
   // A folder that cannot be made is still asked for: the file manager says what it finds.
   (void)files::makeDirectories(layout_.supportRoot);
-  deps_.workspace.openFolder(layout_.supportRoot);
+  if (!deps_.workspace.openFolder(layout_.supportRoot)) notShown(layout_.supportRoot);
 }
 
 void DataFolderModel::reveal(const DataLayout::Item& item) {
   const QString path = item.path(layout_);
-  if (QFileInfo::exists(path)) {
-    deps_.workspace.revealFile(path);
-  } else {
-    deps_.workspace.revealFile(QFileInfo(path).absolutePath());
-  }
+  const QString shown = QFileInfo::exists(path) ? path : QFileInfo(path).absolutePath();
+  if (!deps_.workspace.revealFile(shown)) notShown(shown);
+}
+
+void DataFolderModel::notShown(const QString& path) {
+  // Silence would look like a button that does nothing.
+  if (isWorking_) return;
+  setMessage(UIText::libraryNoFileManager(path),
+             deps_.clipboard ? std::optional(path) : std::nullopt);
+}
+
+void DataFolderModel::copyPath() {
+  if (copyablePath_ && deps_.clipboard) deps_.clipboard->putPlainText(*copyablePath_);
 }
 
 void DataFolderModel::refresh() {
@@ -122,9 +133,11 @@ void DataFolderModel::setIsWorking(bool value) {
   emit isWorkingChanged();
 }
 
-void DataFolderModel::setMessage(std::optional<QString> value) {
-  if (message_ == value) return;
+void DataFolderModel::setMessage(std::optional<QString> value,
+                                 std::optional<QString> copyablePath) {
+  if (message_ == value && copyablePath_ == copyablePath) return;
   message_ = std::move(value);
+  copyablePath_ = std::move(copyablePath);
   emit messageChanged();
 }
 

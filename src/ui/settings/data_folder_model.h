@@ -11,6 +11,8 @@ class QWidget;
 
 namespace orvane {
 
+class Clipboard;
+
 class BackgroundPool;
 class UserDefaults;
 
@@ -40,6 +42,8 @@ class DataFolderModel : public QObject {
     std::function<void()> relaunch;
     QString bundleIdentifier;
     DataLayout::BaseFolders bases = DataLayout::BaseFolders::standard();
+    // Where "Copy Path" puts a folder no file manager could show; none: nothing is offered.
+    Clipboard* clipboard = nullptr;
   };
 
   explicit DataFolderModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -48,6 +52,9 @@ class DataFolderModel : public QObject {
   bool isCustom() const { return isCustom_; }
   bool isWorking() const { return isWorking_; }
   const std::optional<QString>& message() const { return message_; }
+  // The folder the message names when no file manager showed it: offered for copying.
+  const std::optional<QString>& copyablePath() const { return copyablePath_; }
+  void copyPath();
   bool failed() const { return failed_; }
   bool needsRestart() const { return needsRestart_; }
 
@@ -56,9 +63,9 @@ class DataFolderModel : public QObject {
   // Copies the data to `folder` (none: the default location), then switches the stored setting.
   // Dropped while a move runs.
   void moveData(std::optional<QString> folder);
-  // Shows the data folder, created when missing.
+  // Shows the data folder, created when missing; says so when no file manager showed it.
   void revealDataFolder();
-  // Shows the item's file or folder, or the folder that would hold it.
+  // Shows the item's file or folder, or the folder that would hold it; says so when none did.
   void reveal(const DataLayout::Item& item);
   void refresh();
   void relaunch();
@@ -78,7 +85,8 @@ class DataFolderModel : public QObject {
   void setLayout(DataLayout value);
   void setIsCustom(bool value);
   void setIsWorking(bool value);
-  void setMessage(std::optional<QString> value);
+  void setMessage(std::optional<QString> value, std::optional<QString> copyablePath = std::nullopt);
+  void notShown(const QString& path);
   void setFailed(bool value);
   void setNeedsRestart(bool value);
 
@@ -87,6 +95,7 @@ class DataFolderModel : public QObject {
   bool isCustom_ = false;
   bool isWorking_ = false;
   std::optional<QString> message_;
+  std::optional<QString> copyablePath_;
   bool failed_ = false;
   bool needsRestart_ = false;
 };

@@ -11,6 +11,7 @@
 #include "foundation/background.h"
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_data_folder.h"
+#include "platform/desktop/clipboard.h"
 #include "support/fake_file_chooser.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/qt_printing.h"
@@ -39,6 +40,7 @@ class DataFolderModelTest : public test::ManualSchedulerTest {
           .relaunch = [this] { ++relaunches; },
           .bundleIdentifier = QString::fromLatin1(DataLayout::kReleaseBundleIdentifier),
           .bases = bases,
+          .clipboard = nullptr,
       });
     }
     return *model_;
@@ -239,8 +241,34 @@ TEST_F(DataFolderModelTest, RevealShowsTheItemOrTheFolderThatWouldHoldItAndRelau
   EXPECT_TRUE(QFileInfo(from.supportRoot).isDir());
   EXPECT_EQ(workspace.openedFolders, QStringList{from.supportRoot});
 
+  EXPECT_EQ(m.message(), std::nullopt) << "shown: nothing to say";
+
   m.relaunch();
   EXPECT_EQ(relaunches, 1);
+}
+
+TEST_F(DataFolderModelTest, AFolderNoFileManagerShowsIsNamedAndItsPathCopied) {
+  const test::UiLanguage english("en-US");
+  RecordingClipboard clipboard;
+  model_ = std::make_unique<DataFolderModel>(DataFolderModel::Dependencies{
+      .defaults = *defaults,
+      .chooser = chooser,
+      .workspace = workspace,
+      .pool = pool,
+      .relaunch = [] {},
+      .bundleIdentifier = QString::fromLatin1(DataLayout::kReleaseBundleIdentifier),
+      .bases = bases,
+      .clipboard = &clipboard,
+  });
+  workspace.opensFolders = false;
+  model_->revealDataFolder();
+  const QString root = current().supportRoot;
+  ASSERT_TRUE(model_->message().has_value()) << "the button says why nothing opened";
+  EXPECT_EQ(*model_->message(),
+            QStringLiteral("No file manager opened the folder. It is here: ") + root);
+  EXPECT_EQ(model_->copyablePath(), root);
+  model_->copyPath();
+  EXPECT_EQ(clipboard.texts, QStringList{root});
 }
 
 TEST_F(DataFolderModelTest, RefreshFollowsTheStoredSetting) {

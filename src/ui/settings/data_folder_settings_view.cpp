@@ -1,5 +1,7 @@
 #include "ui/settings/data_folder_settings_view.h"
 
+#include "model/text/ui_text_library.h"
+
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -144,7 +146,15 @@ DataFolderSettingsView::DataFolderSettingsView(DataFolderModel& model,
     restart_ = new WorkbenchCapsuleButton(UIText::dataFolderRestartNow(), true, DesignColor::accent,
                                           appearance_, messageRow_);
     restart_->setObjectName(QStringLiteral("orvane.settings.dataFolder.restart"));
+    copyPath_ = new WorkbenchCapsuleButton(UIText::libraryCopyPath(), false, DesignColor::accent,
+                                           appearance_, messageRow_);
+    copyPath_->setObjectName(QStringLiteral("orvane.settings.dataFolder.copyPath"));
+    connect(copyPath_, &QAbstractButton::clicked, this, [this] {
+      model_.copyPath();
+      copyPath_->setText(UIText::libraryCopied());
+    });
     row->addWidget(message_, 1, Qt::AlignTop);
+    row->addWidget(copyPath_, 0, Qt::AlignTop);
     row->addWidget(restart_, 0, Qt::AlignTop);
   }
   group->addRow(messageRow_);
@@ -275,6 +285,8 @@ void DataFolderSettingsView::render() {
   progress_->setVisible(model_.isWorking());
   messageRow_->setVisible(model_.message().has_value());
   message_->setText(model_.message().value_or(QString()));
+  if (copyPath_->isHidden() && model_.copyablePath()) copyPath_->setText(UIText::libraryCopyPath());
+  copyPath_->setVisible(model_.copyablePath().has_value());
   restart_->setVisible(model_.needsRestart() && !model_.failed());
   for (const DataLayout::Item& item : DataLayout::items()) {
     itemPaths_[item.id()]->setPath(dataFolderDisplayPath(item.path(model_.layout()), home_));

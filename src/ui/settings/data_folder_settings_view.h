@@ -72,6 +72,7 @@ class DataFolderSettingsView : public QWidget {
   QWidget* messageRow_;
   QLabel* message_;
   WorkbenchCapsuleButton* restart_;
+  WorkbenchCapsuleButton* copyPath_;
   QToolButton* details_;
   QWidget* detailsContent_;
   QLabel* note_;

@@ -92,7 +92,8 @@ class DataFolderSettingsViewTest : public test::ManualSchedulerTest {
                .pool = pool,
                .relaunch = [this] { ++relaunches; },
                .bundleIdentifier = QString::fromLatin1(DataLayout::kReleaseBundleIdentifier),
-               .bases = bases}) {}
+               .bases = bases,
+               .clipboard = nullptr}) {}
 
   test::UiLanguage english{"en-US"};
   QTemporaryDir root;

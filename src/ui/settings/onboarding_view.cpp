@@ -293,7 +293,8 @@ int GrowingTextField::visibleLines() const {
                                                     Qt::TextWordWrap, placeholderText());
     const int spacing = std::max(fontMetrics().lineSpacing(), 1);
     const int lines = (bounds.height() + spacing / 2) / spacing;
-    return std::clamp(lines, minLines_, maxLines_);
+    // The placeholder shows whole, even past the lines typed text may take before scrolling.
+    return std::max(lines, minLines_);
   }
   int lines = 0;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {

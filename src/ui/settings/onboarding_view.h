@@ -28,7 +28,7 @@ class FileChooser;
 }
 
 // A plain-text field that grows with its text between `minLines` and `maxLines` lines, then
-// scrolls; pasted content arrives as plain text.
+// scrolls; empty, it is as tall as its whole placeholder; pasted content arrives as plain text.
 class GrowingTextField : public QPlainTextEdit {
   Q_OBJECT
 

@@ -228,6 +228,20 @@ TEST_F(OnboardingViewTest, AnActivationAfterAGrantTurnsTheCardWithoutAPress) {
   EXPECT_FALSE(v.microphoneButton().isVisibleTo(view.get()));
 }
 
+TEST(GrowingTextFieldTest, AnEmptyFieldShowsItsWholePlaceholder) {
+  GrowingTextField field(1, 2);
+  field.setPlaceholderText(QStringLiteral(
+      "e.g. I overthink; practicing leading with the conclusion, one sentence at a time"));
+  field.resize(160, field.sizeHint().height());
+  field.show();
+  QApplication::processEvents();
+  EXPECT_GT(field.visibleLines(), 2) << "past the two lines typed text takes before scrolling";
+  const int lines = field.visibleLines();
+  EXPECT_GE(field.height(), lines * field.fontMetrics().lineSpacing());
+  field.setPlainText(QStringLiteral("a\nb\nc\nd"));
+  EXPECT_EQ(field.visibleLines(), 2) << "typed text still scrolls after two lines";
+}
+
 TEST_F(OnboardingViewTest, TheProfilePageEditsTheDraftAndAnImportReplacesTheResume) {
   OnboardingView& v = open(2);
   EXPECT_EQ(v.levelPicker().level(), JapaneseLevel::n2);

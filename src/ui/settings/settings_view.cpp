@@ -102,29 +102,6 @@ QLabel* symbolLabel(const QString& symbol, int size, ColorToken color,
   return label;
 }
 
-// One line that ends in "…" when too long, with the whole text as its help.
-class ElidedLabel final : public QLabel {
- public:
-  ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
-    setToolTip(text);
-    setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setText(text);
-  }
-
-  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
-    if (shown != text()) setText(shown);
-  }
-
- private:
-  QString full_;
-};
-
 // A switch that writes through `binding`; a dropped write shows the stored value again.
 void bindToggle(SettingsToggleRow* row, const char* objectName, LockedBinding<bool> binding) {
   ToggleSwitch& toggle = row->toggle();
@@ -542,8 +519,10 @@ QWidget* SettingsView::buildAbout(QWidget* parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     QLabel* icon = symbolLabel(symbol, 13, DesignColor::textSecondary, appearance, line);
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* label = new ElidedLabel(text, line);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    // Wrapped, never cut: these lines are read once and must be read whole.
+    auto* label = new QLabel(text, line);
+    label->setWordWrap(true);
     label->setFont(kNoticeFont.font());
     paintOnAppearance(label, DesignColor::textSecondary, appearance);
     label->setObjectName(name(objectName));

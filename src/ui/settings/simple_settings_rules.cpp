@@ -1,6 +1,7 @@
 #include "ui/settings/simple_settings_rules.h"
 
 #include "foundation/text.h"
+#include "interview/persona/profile_draft.h"
 #include "model/text/ui_text_settings.h"
 
 namespace orvane {
@@ -28,8 +29,13 @@ std::optional<QString> committedOneLine(const QString& typed, const QString& cur
 }
 
 QString resumeSummaryText(const QString& background) {
-  if (background.isEmpty()) return UIText::noResumeYetText();
-  return UIText::resumeAddedText(text::graphemeCount(background));
+  // The guide writes its Basics, Weaknesses and Interests as heading lines before the résumé:
+  // those typed lines are no résumé.
+  AssistProfile profile;
+  profile.background = background;
+  const QString resume = ProfileDraft(profile).resume;
+  if (resume.isEmpty()) return UIText::noResumeYetText();
+  return UIText::resumeAddedText(text::graphemeCount(resume));
 }
 
 QList<JapaneseLevelEntry> japaneseLevelEntries() {

@@ -79,6 +79,12 @@ TEST(ResumeSummaryTextTest, NoResumeOrItsCharacterCount) {
             u8("No résumé yet. Upload one and answers will sound more like you."));
   EXPECT_EQ(resumeSummaryText(u8("経歴👨‍👩‍👧")),
             u8("Résumé added (3 characters). Answers will use it."));
+  // What the guide's Basics and Weaknesses boxes leave in the background is not a résumé.
+  EXPECT_EQ(resumeSummaryText(u8("【基本情報】東京大学 工学部 2025年卒\n【弱み】心配性")),
+            u8("No résumé yet. Upload one and answers will sound more like you."));
+  EXPECT_EQ(resumeSummaryText(u8("【基本情報】東京大学\n\n経歴👨‍👩‍👧")),
+            u8("Résumé added (3 characters). Answers will use it."))
+      << "only the résumé after the typed lines is counted";
 }
 
 TEST(JapaneseLevelEntriesTest, SixEntriesNOneFirstAndNotSureLast) {

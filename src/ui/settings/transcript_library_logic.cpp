@@ -56,6 +56,19 @@ QString rowSymbolName(const SavedTranscript& transcript, bool isSelected) {
   return isSelected ? QStringLiteral("doc.text.fill") : QStringLiteral("doc.text");
 }
 
+Notice saveNotice(bool saved, const std::optional<QString>& failure) {
+  if (saved) return {UIText::libraryEditsSaved()};
+  if (failure) return {*failure, true};
+  return {UIText::libraryNothingToSave(), true};
+}
+
+std::optional<Notice> openFolderNotice(bool opened, const QString& folder,
+                                       const std::optional<QString>& failure) {
+  if (opened) return std::nullopt;
+  if (failure) return Notice{*failure, true};
+  return Notice{UIText::libraryNoFileManager(folder), true, folder};
+}
+
 }  // namespace transcript_library
 
 CopyFeedback::CopyFeedback(Scheduler& scheduler, QObject* parent)

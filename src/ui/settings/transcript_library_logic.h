@@ -40,6 +40,20 @@ bool toolbarIsWide(int width);
 // selected and "doc.text" when not.
 QString rowSymbolName(const SavedTranscript& transcript, bool isSelected);
 
+// The notice line under the header: what the last action did, so that no button is silent.
+struct Notice {
+  QString text;
+  bool isError = false;
+  // A folder no file manager could show: the line offers to copy its path.
+  std::optional<QString> copyablePath = std::nullopt;
+  bool operator==(const Notice&) const = default;
+};
+// After Save Edits: saved, the store's failure (set by the save), or an empty original.
+Notice saveNotice(bool saved, const std::optional<QString>& failure);
+// After Open Save Folder: nothing when the folder opened, else why not.
+std::optional<Notice> openFolderNotice(bool opened, const QString& folder,
+                                       const std::optional<QString>& failure);
+
 }  // namespace transcript_library
 
 // The copy button's "Copied" state: shown at each copy and hidden 0.9 s after the latest one.

@@ -117,5 +117,36 @@ TEST_F(CopyFeedbackTest, ASecondCopyKeepsTheStateUntilItsOwnDelayEnds) {
   EXPECT_FALSE(feedback.isVisible()) << "1.41 s";
 }
 
+TEST(TranscriptLibraryLogicTest, EveryLibraryActionLeavesANotice) {
+  const test::UiLanguage english("en-US");
+  struct Case {
+    const char* what;
+    bool saved;
+    std::optional<QString> failure;
+    tl::Notice expected;
+  };
+  const QString failure = QStringLiteral("Could not save transcript library: disk full");
+  const Case cases[] = {
+      {"saved", true, std::nullopt, {QStringLiteral("Edits saved.")}},
+      {"failed", false, failure, {failure, true}},
+      {"blank original",
+       false,
+       std::nullopt,
+       {QStringLiteral("Nothing was saved: the original text is empty."), true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tl::saveNotice(c.saved, c.failure), c.expected) << c.what;
+  }
+
+  const QString folder = QStringLiteral("/home/me/.local/share/Orvane/Transcripts");
+  EXPECT_EQ(tl::openFolderNotice(true, folder, std::nullopt), std::nullopt);
+  const std::optional<tl::Notice> none = tl::openFolderNotice(false, folder, std::nullopt);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->copyablePath, folder) << "no file manager: the path can be copied";
+  EXPECT_TRUE(none->text.endsWith(folder)) << none->text.toStdString();
+  EXPECT_EQ(tl::openFolderNotice(false, folder, failure), (tl::Notice{failure, true}))
+      << "a folder that could not be made: nothing to copy";
+}
+
 }  // namespace
 }  // namespace orvane

@@ -28,6 +28,7 @@
 #include "ui/design/design_icons.h"
 #include "ui/design/segmented_control.h"
 #include "ui/design/workbench_capsule_button.h"
+#include "ui/settings/settings_view_model.h"
 #include "ui/settings/transcript_library_logic.h"
 #include "ui/settings/transcript_library_row.h"
 
@@ -207,6 +208,11 @@ TranscriptLibraryView::TranscriptLibraryView(Dependencies dependencies, QWidget*
           &TranscriptLibraryView::renderMode);
   connect(copyFeedback_, &CopyFeedback::isVisibleChanged, this,
           &TranscriptLibraryView::renderDetail);
+  for (auto signal :
+       {&TranslationSessionStore::isTranscriptPersistenceEnabledChanged,
+        &TranslationSessionStore::isRunningChanged, &TranslationSessionStore::isStartingChanged}) {
+    connect(&session_, signal, this, &TranscriptLibraryView::render);
+  }
   connect(&deps_.appearance, &platform::DesktopAppearance::changed, this,
           &TranscriptLibraryView::applyColors);
   render();
@@ -298,8 +304,7 @@ QWidget* TranscriptLibraryView::makeHeader() {
                                            deps_.appearance, buttonGroup);
   openFolder_->setSymbolName(QStringLiteral("folder"));
   openFolder_->setObjectName(QStringLiteral("orvane.library.openFolder"));
-  connect(openFolder_, &QAbstractButton::clicked, this,
-          [this] { session_.openTranscriptsFolder(); });
+  connect(openFolder_, &QAbstractButton::clicked, this, &TranscriptLibraryView::openFolder);
   deleteAll_ = new WorkbenchCapsuleButton(UIText::libraryDeleteAll(), false, DesignColor::danger,
                                           deps_.appearance, buttonGroup);
   deleteAll_->setSymbolName(QStringLiteral("trash"));
@@ -315,6 +320,29 @@ QWidget* TranscriptLibraryView::makeHeader() {
   buttons->addWidget(deleteAll_);
   toolbar_->addWidget(buttonGroup, 0, Qt::AlignLeft);
   column->addLayout(toolbar_);
+
+  noticeRow_ = new QWidget(header);
+  noticeRow_->setObjectName(QStringLiteral("orvane.library.noticeRow"));
+  auto* noticeLayout = new QHBoxLayout(noticeRow_);
+  noticeLayout->setContentsMargins(0, 0, 0, 0);
+  noticeLayout->setSpacing(9);
+  notice_ = makeLabel(QString(), kSmallFont, noticeRow_);
+  notice_->setObjectName(QStringLiteral("orvane.library.notice"));
+  notice_->setWordWrap(true);
+  notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  noticeLayout->addWidget(notice_, 1);
+  copyPath_ = new WorkbenchCapsuleButton(UIText::libraryCopyPath(), false, DesignColor::accent,
+                                         deps_.appearance, noticeRow_);
+  copyPath_->setSymbolName(QStringLiteral("doc.on.doc"));
+  copyPath_->setObjectName(QStringLiteral("orvane.library.copyPath"));
+  connect(copyPath_, &QAbstractButton::clicked, this, [this] {
+    if (!shownNotice_ || !shownNotice_->copyablePath) return;
+    deps_.clipboard.putPlainText(*shownNotice_->copyablePath);
+    copyPath_->setText(UIText::libraryCopied());
+  });
+  noticeLayout->addWidget(copyPath_, 0, Qt::AlignTop);
+  noticeRow_->hide();
+  column->addWidget(noticeRow_);
   return header;
 }
 
@@ -334,7 +362,18 @@ QWidget* TranscriptLibraryView::makeEmptyState() {
   emptyHelp_->setAlignment(Qt::AlignCenter);
   emptyHelp_->setWordWrap(true);
   emptyHelp_->setFixedWidth(460);
+  // Aligned in the column, a wrapped label is not asked its height for its width.
+  emptyHelp_->setMinimumHeight(emptyHelp_->heightForWidth(460));
   column->addWidget(emptyHelp_, 0, Qt::AlignHCenter);
+  // The switch the empty library waits for, where the user reads that it waits for it.
+  auto* saving = new WorkbenchCapsuleButton(UIText::saveTranscriptFiles(), true,
+                                            DesignColor::accent, deps_.appearance, empty_);
+  saving->setObjectName(QStringLiteral("orvane.library.saveFiles"));
+  connect(saving, &QAbstractButton::clicked, this, [this] {
+    if (!isCaptureLocked(session_)) session_.setIsTranscriptPersistenceEnabled(true);
+  });
+  saveFiles_ = saving;
+  column->addWidget(saving, 0, Qt::AlignHCenter);
   column->addStretch(1);
   return empty_;
 }
@@ -406,8 +445,7 @@ QWidget* TranscriptLibraryView::makeDetail() {
   fix->setSymbolName(QStringLiteral("text.badge.checkmark"));
   fix->setObjectName(QStringLiteral("orvane.library.fixTypos"));
   fix->setAccessibleName(UIText::libraryFixTyposLabel());
-  connect(fix, &QAbstractButton::clicked, this,
-          [this] { session_.cleanUpSelectedSavedTranscript(); });
+  connect(fix, &QAbstractButton::clicked, this, &TranscriptLibraryView::fixTypos);
   fix_ = fix;
   header->addWidget(fix_);
   auto* copy =
@@ -465,7 +503,7 @@ QWidget* TranscriptLibraryView::makeDetail() {
   save_->setSymbolName(QStringLiteral("checkmark"));
   save_->setObjectName(QStringLiteral("orvane.library.save"));
   save_->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
-  connect(save_, &QAbstractButton::clicked, this, [this] { session_.saveSavedTranscriptEdits(); });
+  connect(save_, &QAbstractButton::clicked, this, &TranscriptLibraryView::saveEdits);
   delete_ = new WorkbenchCapsuleButton(UIText::libraryDeleteTranscript(), false,
                                        DesignColor::danger, deps_.appearance, detail_);
   delete_->setSymbolName(QStringLiteral("trash"));
@@ -517,7 +555,43 @@ void TranscriptLibraryView::syncSelection() {
 
 void TranscriptLibraryView::selectRow(const QModelIndex& index) {
   if (!index.isValid()) return;
-  session_.selectSavedTranscript(index.data(Qt::UserRole).toString());
+  const QString id = index.data(Qt::UserRole).toString();
+  if (session_.selectedSavedTranscriptId() != id) showNotice(std::nullopt);
+  session_.selectSavedTranscript(id);
+}
+
+void TranscriptLibraryView::saveEdits() {
+  const std::expected<bool, QString> saved = session_.saveSavedTranscriptEdits();
+  showNotice(tl::saveNotice(saved.value_or(false),
+                            saved ? std::nullopt : std::optional<QString>(saved.error())));
+}
+
+void TranscriptLibraryView::openFolder() {
+  const std::expected<bool, QString> opened = session_.openTranscriptsFolder();
+  showNotice(tl::openFolderNotice(opened.value_or(false), session_.transcriptsDirectory(),
+                                  opened ? std::nullopt : std::optional<QString>(opened.error())));
+}
+
+void TranscriptLibraryView::fixTypos() {
+  const SystemFeatureSupport& support = session_.systemFeatureSupport();
+  if (!support.onDeviceLanguageModelAvailable) {
+    // The button stays pressable so that it can say why it cannot fix anything here.
+    showNotice(tl::Notice{support.notice(SystemFeatureSupport::Limitation::languageModel), true});
+    return;
+  }
+  showNotice(std::nullopt);
+  session_.cleanUpSelectedSavedTranscript();
+}
+
+void TranscriptLibraryView::showNotice(std::optional<tl::Notice> notice) {
+  shownNotice_ = std::move(notice);
+  noticeRow_->setVisible(shownNotice_.has_value());
+  if (!shownNotice_) return;
+  notice_->setText(shownNotice_->text);
+  copyPath_->setVisible(shownNotice_->copyablePath.has_value());
+  copyPath_->setText(UIText::libraryCopyPath());
+  paintLabel(notice_, shownNotice_->isError ? DesignColor::warning : DesignColor::success,
+             colorSchemeOf(deps_.appearance));
 }
 
 void TranscriptLibraryView::confirm(const QString& title, const QString& destructiveTitle,
@@ -551,7 +625,7 @@ void TranscriptLibraryView::showEvent(QShowEvent* event) {
 void TranscriptLibraryView::keyPressEvent(QKeyEvent* event) {
   // Keys the editors and buttons leave unused come here, whichever of them has the focus.
   if (event->matches(QKeySequence::Save)) {
-    session_.saveSavedTranscriptEdits();
+    saveEdits();
     return;
   }
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -590,6 +664,12 @@ void TranscriptLibraryView::applyLayouts() {
 
 void TranscriptLibraryView::render() {
   const bool empty = session_.savedTranscripts().isEmpty();
+  const bool saving = session_.isTranscriptPersistenceEnabled();
+  emptyTitle_->setText(saving ? UIText::savedTranscriptsEmptyWhileSaving()
+                              : UIText::savedTranscriptsEmpty());
+  emptyHelp_->setVisible(!saving);
+  saveFiles_->setVisible(!saving);
+  saveFiles_->setEnabled(!isCaptureLocked(session_));
   main_->setCurrentWidget(empty ? empty_ : main_->widget(1));
   deleteAll_->setEnabled(!empty);
   renderMode();
@@ -625,7 +705,7 @@ void TranscriptLibraryView::renderDetail() {
   const bool hasText = tl::hasDraftText(source, translation);
   const bool running = session_.isTranscriptCleanupRunning();
   const SystemFeatureSupport& support = session_.systemFeatureSupport();
-  fix_->setEnabled(hasText && !running && support.onDeviceLanguageModelAvailable);
+  fix_->setEnabled(hasText && !running);
   fix_->setToolTip(support.onDeviceLanguageModelAvailable
                        ? UIText::fixTyposHelp()
                        : support.notice(SystemFeatureSupport::Limitation::languageModel));

@@ -7,6 +7,7 @@
 #include "foundation/scheduler.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/settings/draft_text_editor.h"
+#include "ui/settings/transcript_library_logic.h"
 
 class QAbstractButton;
 class QBoxLayout;
@@ -58,6 +59,8 @@ class TranscriptLibraryView : public QWidget {
   const CopyFeedback& copyFeedback() const { return *copyFeedback_; }
   // The open confirmation, if any.
   QMessageBox* confirmation() const;
+  // The notice line under the header: what the last action did; none when hidden.
+  const std::optional<transcript_library::Notice>& notice() const { return shownNotice_; }
   // Asks one editor to take the keyboard focus once it can.
   void setFocusedDraftEditor(std::optional<DraftEditorField> field);
 
@@ -84,6 +87,10 @@ class TranscriptLibraryView : public QWidget {
   void confirm(const QString& title, const QString& destructiveTitle, std::function<void()> action,
                const QString& objectName);
   void selectRow(const QModelIndex& index);
+  void saveEdits();
+  void openFolder();
+  void fixTypos();
+  void showNotice(std::optional<transcript_library::Notice> notice);
 
   Dependencies deps_;
   TranslationSessionStore& session_;
@@ -130,6 +137,11 @@ class TranscriptLibraryView : public QWidget {
   WorkbenchCapsuleButton* save_ = nullptr;
   WorkbenchCapsuleButton* delete_ = nullptr;
   QWidget* listRule_ = nullptr;
+  QWidget* noticeRow_ = nullptr;
+  QLabel* notice_ = nullptr;
+  WorkbenchCapsuleButton* copyPath_ = nullptr;
+  std::optional<transcript_library::Notice> shownNotice_;
+  QWidget* saveFiles_ = nullptr;
 };
 
 }  // namespace orvane

@@ -212,9 +212,14 @@ TEST_F(TranscriptLibraryViewTest, BlankDraftsDisableFixAndCopyAndCopyShowsItsFee
   open(s);
   QAbstractButton& fix = find("orvane.library.fixTypos");
   QAbstractButton& copy = find("orvane.library.copy");
-  EXPECT_FALSE(fix.isEnabled()) << "no on-device model on this system";
-  EXPECT_EQ(fix.toolTip(),
-            s.systemFeatureSupport().notice(SystemFeatureSupport::Limitation::languageModel));
+  const QString unavailable =
+      s.systemFeatureSupport().notice(SystemFeatureSupport::Limitation::languageModel);
+  EXPECT_TRUE(fix.isEnabled()) << "pressable, so that it can say why it fixes nothing here";
+  EXPECT_EQ(fix.toolTip(), unavailable);
+  fix.click();
+  ASSERT_TRUE(view->notice().has_value()) << "a press without a model answers";
+  EXPECT_EQ(view->notice()->text, unavailable);
+  EXPECT_FALSE(s.isTranscriptCleanupRunning()) << "and starts nothing";
   EXPECT_TRUE(copy.isEnabled());
   copy.click();
   EXPECT_EQ(clipboard.texts, QStringList{"Original\nPair source\n\nTranslation\nPair translation"});

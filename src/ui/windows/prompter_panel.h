@@ -34,8 +34,16 @@ class PrompterPanel {
   std::function<void()> onClose;
 };
 
+// A widget inside the panel's content carrying this property is a fixed row: the panel's minimum
+// width shows it whole, at its natural width with the inset it has on its left on both sides.
+inline constexpr const char* kFixedRowProperty = "orvaneFixedRow";
+
+// The smallest frame of the panel: the form's minimum, grown to what the content needs to show
+// its fixed rows whole (the status row, the first caption line). The caption bar keeps its own.
+platform::Size prompterPanelMinimum(AnswerDisplayMode mode, platform::Size contentMinimum);
+
 // The panel on Qt: a titled tool window for the window form, a frameless one for the caption
-// bar. The minimum size is the form's.
+// bar. The minimum size is `prompterPanelMinimum` of the content.
 std::unique_ptr<PrompterPanel> makeQtPrompterPanel(AnswerDisplayMode mode);
 
 }  // namespace orvane

@@ -60,6 +60,12 @@ class QtSettingsWindow::Host final : public QWidget {
   }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
+    // A window manager that ignores the size hints (or none) may make it smaller than its
+    // sidebar and page need: take the minimum back.
+    if (width() < minimumWidth() || height() < minimumHeight()) {
+      resize(size().expandedTo(minimumSize()));
+      return;
+    }
     saveFrame();
   }
 
