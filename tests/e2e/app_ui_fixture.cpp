@@ -151,6 +151,15 @@ void ApplicationUiTest::press(QWidget* widget, int key, Qt::KeyboardModifiers mo
   QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
 }
 
+void ApplicationUiTest::typeKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+  ASSERT_NE(widget, nullptr);
+  QWidget* window = widget->window();
+  window->activateWindow();
+  waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+}
+
 QAbstractButton* ApplicationUiTest::waitForQuickStart() {
   return waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.quickStart"));
 }

@@ -84,6 +84,10 @@ class ApplicationUiTest : public TempDirTest {
   static QString grabScreen(const QString& name);
   static QString screenshotFolder();
 
+  // A key press as the keyboard gives it: through the window system to whatever control has the
+  // focus in `widget`'s window (made active first), passed up to its parents when left.
+  static void typeKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
   // The work window's Start on its prepare page, once the panel shows it.
   QAbstractButton* waitForQuickStart();
   // A start on the live step collapses the panel for the answers; a click on its pill opens it.
