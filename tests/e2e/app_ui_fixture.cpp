@@ -19,6 +19,7 @@
 #include "support/spoken_audio.h"
 #include "support/window_manager.h"
 #include "support/xvfb_server.h"
+#include "ui/windows/notch_shell_controller.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -165,11 +166,13 @@ QAbstractButton* ApplicationUiTest::waitForQuickStart() {
 }
 
 void ApplicationUiTest::expandPanel() {
-  // Collapsing keeps the content alive; the pill shows only while collapsed.
-  if (!waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
-                 std::chrono::seconds(5))) {
-    return;
-  }
+  // Collapsing keeps the content alive. The pill may also show over the open panel, where a
+  // click on it would fold the panel away.
+  const auto collapsed = [this] {
+    return app_ && !app_->shell().state().isExpanded() &&
+           find(QStringLiteral("orvane.shell.pill")) != nullptr;
+  };
+  if (!waitUntil(collapsed, std::chrono::seconds(5))) return;
   click(find(QStringLiteral("orvane.shell.pill")));
   waitForWidget(QStringLiteral("orvane.workbench"));
   settle();
