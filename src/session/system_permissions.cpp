@@ -43,7 +43,13 @@ QCoro::Task<> ServiceSystemPermissions::answerMicrophone(StatusCompletion done) 
   platform::AudioCaptureService* audio = &audio_;
   auto list = [audio] { return !audio->inputDevices().empty(); };
   const bool hasSource = co_await runInBackground(BackgroundPool::general(), list);
-  done(hasSource ? PermissionStatus::authorized : PermissionStatus::unknown);
+  if (hasSource) {
+    done(PermissionStatus::authorized);
+    co_return;
+  }
+  // An empty list may be a server that did not answer: its outputs tell.
+  const auto outputs = co_await audio_.shareableOutputs();
+  done(outputs.has_value() ? PermissionStatus::noDevice : PermissionStatus::denied);
 }
 
 QCoro::Task<> ServiceSystemPermissions::answerSpeechRecognition(StatusCompletion done) {

@@ -11,7 +11,8 @@ class SpeechService;
 }  // namespace platform
 
 // The state of one system permission as the system reports it.
-enum class PermissionStatus { notDetermined, restricted, denied, authorized, unknown };
+// `noDevice`: nothing to refuse, and nothing to use (the sound server lists no microphone).
+enum class PermissionStatus { notDetermined, restricted, denied, authorized, noDevice, unknown };
 
 // What a live session needs of the system, as the settings and the onboarding show it: hearing
 // the computer's audio (capture access), the microphone and speech recognition. Called on the
@@ -35,7 +36,8 @@ class SystemPermissions {
 
 // Linux asks for no permission, so nothing is ever "not requested": the answers say whether the
 // landed services can do the work. Capture access: the sound server lists a recordable output.
-// Microphone: it lists an input source (asked off the main thread); none is `unknown`.
+// Microphone: it lists an input source (asked off the main thread); a server that lists none is
+// `noDevice`, one that does not answer `denied`.
 // Speech recognition: the recogniser grants and has an installed model; a refusal is `denied`,
 // no model `unknown`. Completions come on the main thread. The services must outlive it.
 class ServiceSystemPermissions final : public SystemPermissions {

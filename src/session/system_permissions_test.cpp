@@ -57,7 +57,11 @@ TEST(ServiceSystemPermissionsTest, MissingPiecesReadAsRefusedOrToCheck) {
   for (const Case& c : {
            Case{"no server", false, true, true, true, true, false, allowed, allowed},
            Case{"no outputs", true, false, true, true, true, false, allowed, allowed},
-           Case{"no microphone", true, true, false, true, true, true, unknown, allowed},
+           Case{"no microphone", true, true, false, true, true, true, PermissionStatus::noDevice,
+                allowed},
+           // The server's empty list is no missing microphone.
+           Case{"no server, no microphone", false, true, false, true, true, false,
+                PermissionStatus::denied, allowed},
            Case{"recogniser refuses", true, true, true, false, true, true, allowed,
                 PermissionStatus::denied},
            Case{"no speech model", true, true, true, true, false, true, allowed, unknown},

@@ -17,6 +17,10 @@ std::expected<std::unique_ptr<AppHarness>, QString> AppHarness::start(const QStr
   harness->folder_ = folder;
   if (!harness->xvfb_.display()) return std::unexpected(harness->xvfb_.error());
   harness->display_ = *harness->xvfb_.display();
+  harness->windowManager_ = std::make_unique<WindowManager>(harness->display_);
+  if (!harness->windowManager_->isRunning()) {
+    return std::unexpected(harness->windowManager_->error());
+  }
   auto sound = PrivateSoundServer::start(QDir(folder).filePath(QStringLiteral("sound")));
   if (!sound) return std::unexpected(sound.error());
   harness->sound_ = std::move(*sound);

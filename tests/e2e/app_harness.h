@@ -13,11 +13,13 @@
 
 #include "support/fake_cloud_server.h"
 #include "support/private_sound_server.h"
+#include "support/window_manager.h"
 #include "support/xvfb_server.h"
 
 namespace orvane::test {
 
-// Everything one run of the application needs of its own: an X server, a PulseAudio server with
+// Everything one run of the application needs of its own: an X server with a window manager on
+// it (Openbox, as a light desktop has one), a PulseAudio server with
 // a null sink, the loopback fake of the cloud service and a private home with its XDG folders and
 // a settings file (English to Spanish on the device, transcripts saved, onboarding done).
 class AppHarness {
@@ -66,6 +68,7 @@ class AppHarness {
   QString folder_;
   XvfbServer xvfb_;
   QString display_;
+  std::unique_ptr<WindowManager> windowManager_;
   std::unique_ptr<PrivateSoundServer> sound_;
   FakeCloudServer cloud_;
   std::unique_ptr<QProcess> tray_;

@@ -17,7 +17,9 @@
 #include "app/application.h"
 #include "e2e/returning_user_settings.h"
 #include "support/spoken_audio.h"
+#include "support/window_manager.h"
 #include "support/xvfb_server.h"
+#include "ui/windows/notch_shell_controller.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
 #define ORVANE_SCREENSHOT_DIR "screenshots"
@@ -27,6 +29,7 @@ namespace orvane::test {
 namespace {
 
 const XvfbServer* processDisplay = nullptr;
+WindowManager* processWindowManager = nullptr;
 
 void setVariable(const char* name, const QString& value) { qputenv(name, value.toUtf8()); }
 
@@ -50,6 +53,9 @@ bool prepareApplicationUiProcess(QString* error) {
   }
   ::setenv("DISPLAY", server.display()->toLatin1().constData(), 1);
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // Started before the application's first window, as on a desktop.
+  static WindowManager manager(*server.display());
+  processWindowManager = &manager;
   return true;
 }
 
@@ -57,6 +63,11 @@ void ApplicationUiTest::SetUp() {
   if (processDisplay == nullptr || !processDisplay->display()) {
     GTEST_SKIP() << "no X server: "
                  << (processDisplay ? processDisplay->error().toStdString() : "not prepared");
+  }
+  if (processWindowManager == nullptr || !processWindowManager->isRunning()) {
+    GTEST_FAIL() << "no window manager: "
+                 << (processWindowManager ? processWindowManager->error().toStdString()
+                                          : "not prepared");
   }
   auto sound = PrivateSoundServer::start(path(QStringLiteral("sound")));
   if (!sound) GTEST_SKIP() << sound.error().toStdString();
@@ -135,9 +146,19 @@ void ApplicationUiTest::press(QWidget* widget, int key, Qt::KeyboardModifiers mo
   ASSERT_NE(widget, nullptr);
   QWidget* window = widget->window();
   window->activateWindow();
-  // Without a window manager the X server gives the focus at once; wait until Qt heard of it.
+  // The window manager (on a bare X server, the server itself) gives the focus; wait until Qt
+  // heard of it.
   waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
   QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
+}
+
+void ApplicationUiTest::typeKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+  ASSERT_NE(widget, nullptr);
+  QWidget* window = widget->window();
+  window->activateWindow();
+  waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
 }
 
 QAbstractButton* ApplicationUiTest::waitForQuickStart() {
@@ -145,11 +166,13 @@ QAbstractButton* ApplicationUiTest::waitForQuickStart() {
 }
 
 void ApplicationUiTest::expandPanel() {
-  // Collapsing keeps the content alive; the pill shows only while collapsed.
-  if (!waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
-                 std::chrono::seconds(5))) {
-    return;
-  }
+  // Collapsing keeps the content alive. The pill may also show over the open panel, where a
+  // click on it would fold the panel away.
+  const auto collapsed = [this] {
+    return app_ && !app_->shell().state().isExpanded() &&
+           find(QStringLiteral("orvane.shell.pill")) != nullptr;
+  };
+  if (!waitUntil(collapsed, std::chrono::seconds(5))) return;
   click(find(QStringLiteral("orvane.shell.pill")));
   waitForWidget(QStringLiteral("orvane.workbench"));
   settle();

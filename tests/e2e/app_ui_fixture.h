@@ -25,7 +25,8 @@ namespace orvane::test {
 
 // The real application, built in this process by its composition root, as a person meets it:
 // a private home with its XDG folders (and a settings file, when the test writes one), the X
-// server this executable started in main(), a private PulseAudio server with a null sink and the
+// server this executable started in main() with a window manager on it (Openbox, as a light
+// desktop has one), a private PulseAudio server with a null sink and the
 // loopback fake of the cloud service at ORVANE_API_URL. Tests find controls by object name, act on
 // them with mouse and keys, and grab what the screen shows.
 //
@@ -82,6 +83,10 @@ class ApplicationUiTest : public TempDirTest {
   // The whole screen as <name>.png.
   static QString grabScreen(const QString& name);
   static QString screenshotFolder();
+
+  // A key press as the keyboard gives it: through the window system to whatever control has the
+  // focus in `widget`'s window (made active first), passed up to its parents when left.
+  static void typeKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // The work window's Start on its prepare page, once the panel shows it.
   QAbstractButton* waitForQuickStart();

@@ -82,8 +82,10 @@ TEST_F(OnboardingUiTest, AFreshHomeWalksTheGuideAndItsProfileReachesThePersonas)
   // The sound server lists a microphone: its card turns granted by itself.
   EXPECT_TRUE(waitUntil([&] { return find(id("microphoneAllowed")) != nullptr; }, kWindowTimeout));
   EXPECT_EQ(find(id("microphoneButton")), nullptr);
-  click(find(id("systemAudioButton")));
-  ASSERT_TRUE(waitUntil([&] { return find(id("systemAudioNote")) != nullptr; }, kWindowTimeout));
+  // So does the computer-audio card: the sound server records what the computer plays.
+  EXPECT_TRUE(waitUntil([&] { return find(id("systemAudioAllowed")) != nullptr; }, kWindowTimeout));
+  EXPECT_EQ(find(id("systemAudioButton")), nullptr);
+  EXPECT_EQ(find(id("systemAudioNote")), nullptr) << "no check was asked for";
   settle();
   grab(panel, QStringLiteral("onboarding-permissions"));
 

@@ -91,8 +91,8 @@ class FakePointerEvents final : public platform::PointerEvents {
   bool isMonitoringLocalClicks() const { return local_ && *local_; }
   bool isMonitoringOutsideClicks() const { return outside_ && *outside_; }
   // A click in one of our windows (0: no window).
-  void clickInWindow(quintptr windowId, bool isSheet = false) {
-    if (isMonitoringLocalClicks()) (*local_)({windowId, isSheet});
+  void clickInWindow(quintptr windowId, bool isTransient = false) {
+    if (isMonitoringLocalClicks()) (*local_)({windowId, isTransient});
   }
   // A click outside our windows at the pointer's place.
   void clickOutside(double x, double y) {

@@ -204,6 +204,10 @@ QString notAllowedState() {
   return pick({.en = "Not Allowed", .ko = "허용 안 됨", .ja = "未許可", .zh = "未允许"});
 }
 
+QString noMicrophoneState() {
+  return pick({.en = "No Microphone", .ko = "마이크 없음", .ja = "マイクなし", .zh = "没有麦克风"});
+}
+
 QString restrictedState() {
   return pick({.en = "Restricted", .ko = "제한됨", .ja = "制限あり", .zh = "受限"});
 }

@@ -47,6 +47,8 @@ QString languagePackFootnote();
 QString allowedState();
 QString notAllowedState();
 QString restrictedState();
+// The sound server answers but lists no microphone.
+QString noMicrophoneState();
 QString notRequestedState();
 QString soundServerTitle();
 QString soundServerDetail();

@@ -9,10 +9,10 @@
 namespace orvane::platform {
 
 // Which of our windows a click landed in: none, or an id that a panel reports as its own.
-// Sheets (dialogs hosted over one of our windows) are told apart.
+// Menus, popups and dialogs of ours are told apart: they belong to the window that opened them.
 struct LocalClick {
   quintptr windowId = 0;
-  bool isSheet = false;
+  bool isTransient = false;
 };
 
 // One window of the shell: a frameless panel on every workspace, outside the task bar, above

@@ -16,6 +16,17 @@
 
 namespace orvane::platform {
 
+namespace {
+
+// A menu, drop-down list or other popup, or a dialog: opened by one of our windows and part of it.
+bool isTransient(const QWidget& window) {
+  const Qt::WindowType type = window.windowType();
+  return type == Qt::Popup || type == Qt::ToolTip || type == Qt::Dialog || type == Qt::Sheet ||
+         qobject_cast<const QDialog*>(&window) != nullptr;
+}
+
+}  // namespace
+
 class QtPointerEvents::Token final : public MonitorToken {
  public:
   template <class Handler>
@@ -123,6 +134,12 @@ std::unique_ptr<MonitorToken> QtPointerEvents::monitorOutsideClicks(std::functio
   *outside_ = std::move(handler);
   if (!raw_) {
     raw_ = std::make_unique<RawButtons>([weak = std::weak_ptr(outside_)] {
+      // A press in a menu reaching past the panel, or in a dialog, is part of the window that
+      // opened it: read at once, while a menu pressed in is still open.
+      if (const QWidget* window = QApplication::topLevelAt(QCursor::pos());
+          window != nullptr && isTransient(*window)) {
+        return;
+      }
       if (auto outside = weak.lock(); outside && *outside) (*outside)();
     });
   }
@@ -141,8 +158,7 @@ bool QtPointerEvents::eventFilter(QObject* watched, QEvent* event) {
   if (!widget || !widget->isWindow()) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton) return false;
-  const bool isSheet = qobject_cast<QDialog*>(widget) != nullptr && widget->parentWidget();
-  (*local_)({reinterpret_cast<quintptr>(widget), isSheet});
+  (*local_)({reinterpret_cast<quintptr>(widget), isTransient(*widget)});
   return false;
 }
 

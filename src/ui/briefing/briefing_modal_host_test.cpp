@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "support/ui_language.h"
@@ -135,6 +137,49 @@ TEST_F(BriefingModalHostTest, AScrimTapClosesTheTranscriptButNotTheDeepConfirm) 
   settle();
   EXPECT_TRUE(presented().empty());
   EXPECT_TRUE(sent_.empty());
+}
+
+// Counts the key presses that reach a widget, its own or passed up from its children.
+class KeyCount : public QObject {
+ public:
+  int escapes = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      ++escapes;
+    }
+    return false;
+  }
+};
+
+TEST_F(BriefingModalHostTest, EscapeClosesTheInnermostPageAndGoesNoFurther) {
+  KeyCount area;
+  area_.installEventFilter(&area);
+  const QUuid id = addRecord(u"ACME"_qs, u8("説明です"));
+  ui_.setModal(Modal::transcript(id));
+  settle();
+  ASSERT_NE(host_->currentPage(), nullptr);
+  QTest::keyClick(host_->currentPage(), Qt::Key_Escape);
+  EXPECT_EQ(ui_.modal(), std::nullopt);
+  EXPECT_EQ(area.escapes, 0) << "the work area (and the panel around it) never hears it";
+  settle();
+  EXPECT_TRUE(presented().empty());
+
+  // A page that the scrim does not close waits for its own answer.
+  ui_.setModal(Modal::confirmDeep(id));
+  settle();
+  ASSERT_NE(host_->currentPage(), nullptr);
+  QTest::keyClick(host_->currentPage(), Qt::Key_Escape);
+  EXPECT_EQ(ui_.modal(), Modal::confirmDeep(id));
+  EXPECT_EQ(area.escapes, 0);
+
+  // With no page open the key passes on to the work area.
+  ui_.setModal(std::nullopt);
+  settle();
+  QTest::keyClick(&area_, Qt::Key_Escape);
+  EXPECT_EQ(area.escapes, 1);
 }
 
 TEST_F(BriefingModalHostTest, CasesWhoseSubjectIsGone) {

@@ -12,6 +12,7 @@
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/settings_group.h"
+#include "ui/design/settings_permission_state.h"
 #include "ui/design/toggle_switch.h"
 #include "ui/design/workbench_capsule_button.h"
 
@@ -180,6 +181,27 @@ TEST(WorkbenchCapsuleButtonTest, OpacityAndColours) {
   EXPECT_EQ(WorkbenchCapsuleButton::size({40, 40}), QSizeF(72, 40));
   EXPECT_EQ(WorkbenchMonoLabel::shownText(QStringLiteral("Mixed ß case")),
             QStringLiteral("MIXED SS CASE"));
+}
+
+// Each state's word, symbol and colour; a permission with nothing to use names what is missing.
+TEST(SettingsPermissionStateTest, EachStateHasItsPresentation) {
+  const QString refused = QStringLiteral("xmark.circle.fill");
+  const QString unclear = QStringLiteral("questionmark.circle.fill");
+  using S = SettingsPermissionState;
+  const struct {
+    S state;
+    SettingsPermissionPresentation shown;
+  } cases[] = {
+      {S::allowed,
+       {QStringLiteral("Allowed"), QStringLiteral("checkmark.circle.fill"), DesignColor::success}},
+      {S::notGranted, {QStringLiteral("Not Allowed"), refused, DesignColor::danger}},
+      {S::denied, {QStringLiteral("Not Allowed"), refused, DesignColor::danger}},
+      {S::restricted, {QStringLiteral("Restricted"), refused, DesignColor::danger}},
+      {S::notDetermined, {QStringLiteral("Not Requested"), unclear, DesignColor::warning}},
+      {S::noDevice, {QStringLiteral("No Microphone"), unclear, DesignColor::warning}},
+      {S::unknown, {QStringLiteral("Check in Settings"), unclear, DesignColor::warning}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(presentation(c.state), c.shown) << int(c.state);
 }
 
 }  // namespace

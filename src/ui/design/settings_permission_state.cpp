@@ -16,6 +16,8 @@ SettingsPermissionPresentation presentation(SettingsPermissionState state) {
       return {SettingsText::notAllowedState(), refused, DesignColor::danger};
     case SettingsPermissionState::restricted:
       return {SettingsText::restrictedState(), refused, DesignColor::danger};
+    case SettingsPermissionState::noDevice:
+      return {SettingsText::noMicrophoneState(), unclear, DesignColor::warning};
     case SettingsPermissionState::notDetermined:
       return {SettingsText::notRequestedState(), unclear, DesignColor::warning};
     case SettingsPermissionState::unknown:

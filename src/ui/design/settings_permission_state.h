@@ -13,6 +13,8 @@ enum class SettingsPermissionState {
   denied,
   restricted,
   notDetermined,
+  // Allowed, but the system has no such device (a microphone).
+  noDevice,
   unknown
 };
 

@@ -1,7 +1,9 @@
 #include "ui/notch/notch_page.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,6 +69,8 @@ void NotchPage::setPresented(bool presented) {
     relayout();
     show();
     raise();
+    // Keys reach the page first (Escape closes it), not a control left under the scrim.
+    if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
   }
   presence_.animateTo(presented ? 1.0 : 0.0, kPresenceMotion, appearance_.reducesMotion());
   if (onPresentedChanged) onPresentedChanged(presented);
@@ -147,6 +151,17 @@ void NotchPage::paintEvent(QPaintEvent*) {
   inner.addRoundedRect(QRectF(cardRect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius - 0.5,
                        kCardRadius - 0.5);
   painter.drawPath(inner);
+}
+
+void NotchPage::keyPressEvent(QKeyEvent* event) {
+  if (!isPresented_ || event->key() != Qt::Key_Escape) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // The innermost thing open closes, never the panel under it; a page that the scrim does not
+  // close waits for its own answer.
+  event->accept();
+  if (options_.dismissOnScrimTap) setPresented(false);
 }
 
 void NotchPage::mouseReleaseEvent(QMouseEvent* event) {

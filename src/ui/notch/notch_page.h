@@ -26,7 +26,8 @@ double notchPageCardHeightCap(double availableHeight, double maxHeight);
 
 // A modal page over the content of the expanded notch panel: a dimming scrim over the host and a
 // rounded card on it (only the scrim when the factory builds no page). The page's content is
-// built only while the page is presented.
+// built only while the page is presented. It takes the focus when presented; Escape that its
+// content leaves closes it as a scrim tap does (and goes no further).
 class NotchPage : public QWidget {
  public:
   static constexpr double kScrimOpacity = 0.62;
@@ -60,6 +61,7 @@ class NotchPage : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -9,6 +9,8 @@
 #include "model/text/ui_text_onboarding.h"
 #include "model/text/ui_text_settings.h"
 #include "session/translation_session_store.h"
+#include "ui/design/settings_permission_state.h"
+#include "ui/settings/settings_view_model.h"
 #include "ui/settings/simple_settings_rules.h"
 
 namespace orvane {
@@ -135,6 +137,9 @@ void OnboardingModel::onMain(const std::shared_ptr<bool>& alive, std::function<v
 void OnboardingModel::refreshStatuses() {
   SystemPermissions* permissions = deps_.permissions;
   if (!permissions) return;
+  permissions->captureAccess([this, alive = alive_](bool granted) {
+    onMain(alive, [this, granted] { setSystemAudioAccess(granted); });
+  });
   permissions->microphoneStatus([this, alive = alive_](PermissionStatus status) {
     onMain(alive, [this, status] {
       if (microphone_ == status) return;
@@ -203,9 +208,31 @@ void OnboardingModel::pressSystemAudio() {
 void OnboardingModel::finishSystemAudioCheck(bool granted) {
   --audioChecks_;
   if (!granted) deps_.session.openPrivacyPane(PrivacySettingsPane::systemAudioRecording);
-  // The last check to end wins.
+  // The last check to end wins; the card says what the note says.
   note_ = granted ? SystemAudioNote::allowed : SystemAudioNote::checkSoundSettings;
+  if (deps_.permissions) systemAudio_ = granted;
   emit statusesChanged();
+}
+
+void OnboardingModel::setSystemAudioAccess(bool granted) {
+  if (systemAudio_ == granted) return;
+  systemAudio_ = granted;
+  emit statusesChanged();
+}
+
+std::optional<QString> OnboardingModel::microphoneStateText() const {
+  if (isMicrophoneGranted() || microphone_ == PermissionStatus::notDetermined) return std::nullopt;
+  return presentation(permissionState(microphone_)).label;
+}
+
+std::optional<QString> OnboardingModel::speechStateText() const {
+  if (isSpeechGranted() || speech_ == PermissionStatus::notDetermined) return std::nullopt;
+  return presentation(permissionState(speech_)).label;
+}
+
+std::optional<QString> OnboardingModel::systemAudioStateText() const {
+  if (!systemAudio_ || *systemAudio_) return std::nullopt;
+  return presentation(captureAccessState(false)).label;
 }
 
 // --- profile ---

@@ -90,11 +90,20 @@ class OnboardingModel : public QObject {
   // Whether the card's button shows: not granted, and either a request to make or a page to open.
   bool showsMicrophoneButton() const;
   bool showsSpeechButton() const;
+  // What the sound server last said of the computer's audio; none before it answered.
+  std::optional<bool> systemAudioAccess() const { return systemAudio_; }
+  bool isSystemAudioGranted() const { return systemAudio_.value_or(false); }
+  // The state word a card shows beside (or instead of) its button while not granted, in the
+  // settings' words; none while granted or not yet read.
+  std::optional<QString> microphoneStateText() const;
+  std::optional<QString> speechStateText() const;
+  std::optional<QString> systemAudioStateText() const;
   const std::optional<SystemAudioNote>& systemAudioNote() const { return note_; }
   std::optional<QString> systemAudioNoteText() const;
   int pendingSystemAudioChecks() const { return audioChecks_; }
 
-  // Reads the microphone status, then the speech status (on appearance and activation).
+  // Reads the computer-audio access, the microphone status, then the speech status (on
+  // appearance and activation).
   void refreshStatuses();
   // Not determined: asks, then reads both statuses again; otherwise opens the settings page.
   void pressMicrophone();
@@ -126,6 +135,7 @@ class OnboardingModel : public QObject {
   // Runs `work` on the main thread while the model `alive` stands for lives.
   static void onMain(const std::shared_ptr<bool>& alive, std::function<void()> work);
   void finishSystemAudioCheck(bool granted);
+  void setSystemAudioAccess(bool granted);
 
   Dependencies deps_;
   int page_ = 0;
@@ -134,6 +144,7 @@ class OnboardingModel : public QObject {
   PermissionStatus microphone_ = PermissionStatus::notDetermined;
   PermissionStatus speech_ = PermissionStatus::notDetermined;
   std::optional<SystemAudioNote> note_;
+  std::optional<bool> systemAudio_;
   int audioChecks_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -354,6 +354,34 @@ TEST_F(OnboardingModelTest, TheComputerAudioCheckWritesANoteOnEveryPress) {
   EXPECT_EQ(m.pendingSystemAudioChecks(), 0);
 }
 
+TEST_F(OnboardingModelTest, TheStatusesReadTheComputerAudioAndNameWhatIsNotGranted) {
+  permissions.capture = {false, true};
+  permissions.microphone = {PermissionStatus::noDevice, PermissionStatus::denied};
+  permissions.speech = {PermissionStatus::unknown};
+  OnboardingModel& m = open(1);
+  EXPECT_EQ(m.systemAudioAccess(), std::nullopt) << "nothing said before the first answer";
+  EXPECT_EQ(m.systemAudioStateText(), std::nullopt);
+  m.refreshStatuses();
+  deliver();
+  EXPECT_EQ(m.systemAudioAccess(), false);
+  EXPECT_EQ(m.systemAudioStateText(), QStringLiteral("Not Allowed"));
+  EXPECT_EQ(m.microphoneStateText(), QStringLiteral("No Microphone"));
+  EXPECT_EQ(m.speechStateText(), QStringLiteral("Check in Settings"));
+
+  m.refreshStatuses();
+  deliver();
+  EXPECT_TRUE(m.isSystemAudioGranted());
+  EXPECT_EQ(m.systemAudioStateText(), std::nullopt);
+  EXPECT_EQ(m.microphoneStateText(), QStringLiteral("Not Allowed"));
+
+  // A press that finds no access says so on the card too.
+  permissions.capture = {false};
+  permissions.captureAfterRequest = {false};
+  m.pressSystemAudio();
+  deliver();
+  EXPECT_FALSE(m.isSystemAudioGranted());
+}
+
 TEST_F(OnboardingModelTest, AnAnswerAfterTheGuideClosedIsDropped) {
   permissions.microphone = {PermissionStatus::authorized};
   OnboardingModel& m = open(1);

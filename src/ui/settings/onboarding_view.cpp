@@ -520,33 +520,35 @@ QWidget* OnboardingView::buildLanguagesPage() {
   return page;
 }
 
-QWidget* OnboardingView::permissionCard(const QString& symbol, const QString& title,
-                                        const QString& detail, const char* id,
-                                        QAbstractButton** button, QLabel** granted,
-                                        QWidget** icon) {
+QWidget* OnboardingView::permissionCard(const QString& title, const QString& detail, const char* id,
+                                        PermissionCard& made) {
   auto* card = new Card(appearance_);
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(14, 14, 14, 14);
   row->setSpacing(12);
-  auto* symbolView = new SymbolView(symbol, DesignColor::textSecondary, appearance_, card);
-  if (icon) *icon = symbolView;
+  auto* symbolView = new SymbolView(made.symbol, DesignColor::textSecondary, appearance_, card);
+  made.icon = symbolView;
   row->addWidget(symbolView);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(label(title, 15, QFont::DemiBold, DesignColor::textPrimary, card));
   texts->addWidget(label(detail, 12, QFont::Normal, DesignColor::textSecondary, card));
   row->addLayout(texts, 1);
-  if (granted) {
-    *granted = label(UIText::onboardingAllowedText(), 13, QFont::Medium, DesignColor::accent, card);
-    (*granted)->setWordWrap(false);
-    (*granted)->setObjectName(name(id) + QStringLiteral("Allowed"));
-    row->addWidget(*granted);
-  }
+  made.granted =
+      label(UIText::onboardingAllowedText(), 13, QFont::Medium, DesignColor::accent, card);
+  made.granted->setWordWrap(false);
+  made.granted->setObjectName(name(id) + QStringLiteral("Allowed"));
+  row->addWidget(made.granted);
+  made.state = label(QString(), 13, QFont::Medium, DesignColor::textSecondary, card);
+  made.state->setWordWrap(false);
+  made.state->setObjectName(name(id) + QStringLiteral("State"));
+  made.state->hide();
+  row->addWidget(made.state);
   auto* allow = new WorkbenchCapsuleButton(UIText::onboardingAllowAccessText(), true,
                                            DesignColor::accent, appearance_, card);
   allow->setObjectName(name(id) + QStringLiteral("Button"));
   row->addWidget(allow);
-  *button = allow;
+  made.button = allow;
   return card;
 }
 
@@ -560,26 +562,23 @@ QWidget* OnboardingView::buildPermissionsPage() {
 
   auto* cards = new QVBoxLayout;
   cards->setSpacing(10);
-  cards->addWidget(permissionCard(
-      QStringLiteral("speaker.wave.2"), UIText::onboardingComputerAudioText(),
-      UIText::systemAudioPermissionText(), "systemAudio", &audioButton_, nullptr, nullptr));
+  cards->addWidget(permissionCard(UIText::onboardingComputerAudioText(),
+                                  UIText::systemAudioPermissionText(), "systemAudio", audio_));
   note_ = label(QString(), 12, QFont::Normal, DesignColor::textSecondary, page);
   note_->setObjectName(name("systemAudioNote"));
   cards->addWidget(note_);
-  cards->addWidget(permissionCard(QStringLiteral("mic"), UIText::onboardingMicrophoneText(),
-                                  UIText::microphonePermissionText(), "microphone", &micButton_,
-                                  &micGranted_, &micIcon_));
-  cards->addWidget(permissionCard(QStringLiteral("quote.bubble"), UIText::onboardingSpeechText(),
-                                  UIText::speechRecognitionPermissionText(), "speech",
-                                  &speechButton_, &speechGranted_, &speechIcon_));
+  cards->addWidget(permissionCard(UIText::onboardingMicrophoneText(),
+                                  UIText::microphonePermissionText(), "microphone", mic_));
+  cards->addWidget(permissionCard(UIText::onboardingSpeechText(),
+                                  UIText::speechRecognitionPermissionText(), "speech", speech_));
   column->addLayout(cards);
   column->addWidget(label(UIText::permissionsSkipNoteText(), 12, QFont::Normal,
                           DesignColor::textSecondary, page));
   column->addStretch(1);
 
-  connect(audioButton_, &QAbstractButton::clicked, this, [this] { model_.pressSystemAudio(); });
-  connect(micButton_, &QAbstractButton::clicked, this, [this] { model_.pressMicrophone(); });
-  connect(speechButton_, &QAbstractButton::clicked, this, [this] { model_.pressSpeech(); });
+  connect(audio_.button, &QAbstractButton::clicked, this, [this] { model_.pressSystemAudio(); });
+  connect(mic_.button, &QAbstractButton::clicked, this, [this] { model_.pressMicrophone(); });
+  connect(speech_.button, &QAbstractButton::clicked, this, [this] { model_.pressSpeech(); });
   return page;
 }
 
@@ -737,17 +736,21 @@ void OnboardingView::refreshLanguages() {
 }
 
 void OnboardingView::refreshStatuses() {
-  const auto apply = [](bool granted, bool showsButton, QAbstractButton* button, QLabel* allowed,
-                        QWidget* icon, const QString& symbol) {
-    allowed->setVisible(granted);
-    button->setVisible(!granted && showsButton);
-    static_cast<SymbolView*>(icon)->set(granted ? QStringLiteral("checkmark.circle.fill") : symbol,
-                                        granted ? DesignColor::accent : DesignColor::textSecondary);
+  // Each card says what the system reported, in the words of the settings' rows.
+  const auto apply = [](const PermissionCard& card, bool granted, bool showsButton,
+                        const std::optional<QString>& state) {
+    card.granted->setVisible(granted);
+    card.state->setText(state.value_or(QString()));
+    card.state->setVisible(!granted && state.has_value());
+    card.button->setVisible(!granted && showsButton);
+    static_cast<SymbolView*>(card.icon)->set(
+        granted ? QStringLiteral("checkmark.circle.fill") : card.symbol,
+        granted ? DesignColor::accent : DesignColor::textSecondary);
   };
-  apply(model_.isMicrophoneGranted(), model_.showsMicrophoneButton(), micButton_, micGranted_,
-        micIcon_, QStringLiteral("mic"));
-  apply(model_.isSpeechGranted(), model_.showsSpeechButton(), speechButton_, speechGranted_,
-        speechIcon_, QStringLiteral("quote.bubble"));
+  apply(audio_, model_.isSystemAudioGranted(), true, model_.systemAudioStateText());
+  apply(mic_, model_.isMicrophoneGranted(), model_.showsMicrophoneButton(),
+        model_.microphoneStateText());
+  apply(speech_, model_.isSpeechGranted(), model_.showsSpeechButton(), model_.speechStateText());
   const std::optional<QString> note = model_.systemAudioNoteText();
   note_->setText(note.value_or(QString()));
   note_->setVisible(note.has_value());

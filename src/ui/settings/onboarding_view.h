@@ -81,9 +81,12 @@ class OnboardingView : public QWidget {
   GrowingTextField& resumeField() const { return *resume_; }
   QLabel& resumeStatus() const { return *resumeStatus_; }
   ResumeImportButton* resumeImport() const { return import_; }
-  QAbstractButton& microphoneButton() const { return *micButton_; }
-  QAbstractButton& speechButton() const { return *speechButton_; }
-  QAbstractButton& systemAudioButton() const { return *audioButton_; }
+  QAbstractButton& microphoneButton() const { return *mic_.button; }
+  QAbstractButton& speechButton() const { return *speech_.button; }
+  QAbstractButton& systemAudioButton() const { return *audio_.button; }
+  // The state word of the microphone card while not granted.
+  QLabel& microphoneState() const { return *mic_.state; }
+  QLabel& systemAudioState() const { return *audio_.state; }
   QLabel& systemAudioNote() const { return *note_; }
   QWidget& progress() const { return *progress_; }
   // The application became active: the statuses are read again.
@@ -100,9 +103,17 @@ class OnboardingView : public QWidget {
   QWidget* buildPermissionsPage();
   QWidget* buildProfilePage();
   QWidget* pageHeader(const QString& title, const QString& subtitle);
-  QWidget* permissionCard(const QString& symbol, const QString& title, const QString& detail,
-                          const char* name, QAbstractButton** button, QLabel** granted,
-                          QWidget** icon);
+  // One permission's card: its symbol (a check mark once granted), "Allowed", the state word
+  // while not granted and the button.
+  struct PermissionCard {
+    QString symbol;
+    QAbstractButton* button = nullptr;
+    QLabel* granted = nullptr;
+    QLabel* state = nullptr;
+    QWidget* icon = nullptr;
+  };
+  QWidget* permissionCard(const QString& title, const QString& detail, const char* name,
+                          PermissionCard& card);
   QLabel* label(const QString& text, double size, QFont::Weight weight, const ColorToken& colour,
                 QWidget* parent = nullptr);
   void showPage();
@@ -132,13 +143,9 @@ class OnboardingView : public QWidget {
   QComboBox* target_ = nullptr;
   LanguageSampleCard* sample_ = nullptr;
 
-  QAbstractButton* audioButton_ = nullptr;
-  QAbstractButton* micButton_ = nullptr;
-  QAbstractButton* speechButton_ = nullptr;
-  QLabel* micGranted_ = nullptr;
-  QLabel* speechGranted_ = nullptr;
-  QWidget* micIcon_ = nullptr;
-  QWidget* speechIcon_ = nullptr;
+  PermissionCard audio_{.symbol = QStringLiteral("speaker.wave.2")};
+  PermissionCard mic_{.symbol = QStringLiteral("mic")};
+  PermissionCard speech_{.symbol = QStringLiteral("quote.bubble")};
   QLabel* note_ = nullptr;
 
   JapaneseLevelPicker* level_ = nullptr;

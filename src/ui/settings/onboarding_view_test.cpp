@@ -188,7 +188,8 @@ TEST_F(OnboardingViewTest, ThePickersOfferTheStoresLanguagesAndTheCardFollows) {
 }
 
 TEST_F(OnboardingViewTest, PermissionCardsTurnGrantedAndTheNoteShowsUnderComputerAudio) {
-  permissions.microphone = {PermissionStatus::notDetermined, PermissionStatus::authorized};
+  // The first showing of a window may also make the application active, a second reading.
+  permissions.microphone = {PermissionStatus::notDetermined};
   permissions.speech = {PermissionStatus::denied};
   OnboardingView& v = open(1);
   EXPECT_TRUE(v.microphoneButton().isVisibleTo(view.get()));
@@ -196,6 +197,7 @@ TEST_F(OnboardingViewTest, PermissionCardsTurnGrantedAndTheNoteShowsUnderCompute
   EXPECT_FALSE(v.speechButton().isVisibleTo(view.get())) << "no speech page on this desktop";
   EXPECT_FALSE(v.systemAudioNote().isVisibleTo(view.get()));
 
+  permissions.microphone = {PermissionStatus::authorized};
   QTest::mouseClick(&v.microphoneButton(), Qt::LeftButton);
   deliver();
   EXPECT_FALSE(v.microphoneButton().isVisibleTo(view.get()));
@@ -207,9 +209,33 @@ TEST_F(OnboardingViewTest, PermissionCardsTurnGrantedAndTheNoteShowsUnderCompute
   deliver();
   EXPECT_TRUE(v.systemAudioNote().isVisibleTo(view.get()));
   EXPECT_EQ(v.systemAudioNote().text(), UIText::screenRecordingPermissionHintText());
-  EXPECT_TRUE(v.systemAudioButton().isVisibleTo(view.get())) << "the button always stays";
+  EXPECT_TRUE(v.systemAudioButton().isVisibleTo(view.get())) << "refused: the check stays";
+  EXPECT_TRUE(v.systemAudioState().isVisibleTo(view.get()));
+  EXPECT_EQ(v.systemAudioState().text(), QStringLiteral("Not Allowed"));
   ASSERT_EQ(workspace.requestedPanes.size(), 1u);
   save("onboarding-view-permissions-note.png");
+
+  // The card says what the note says.
+  permissions.capture = {true};
+  QTest::mouseClick(&v.systemAudioButton(), Qt::LeftButton);
+  deliver();
+  EXPECT_EQ(v.systemAudioNote().text(), UIText::systemAudioAllowedText());
+  EXPECT_TRUE(shows("systemAudioAllowed"));
+  EXPECT_FALSE(v.systemAudioButton().isVisibleTo(view.get()));
+  EXPECT_FALSE(v.systemAudioState().isVisibleTo(view.get()));
+}
+
+// What the sound server reports shows on first sight: computer audio there, no microphone.
+TEST_F(OnboardingViewTest, EachCardShowsWhatTheSoundServerReports) {
+  permissions.capture = {true};
+  permissions.microphone = {PermissionStatus::noDevice};
+  OnboardingView& v = open(1);
+  EXPECT_TRUE(shows("systemAudioAllowed"));
+  EXPECT_FALSE(v.systemAudioButton().isVisibleTo(view.get()));
+  EXPECT_FALSE(shows("microphoneAllowed"));
+  EXPECT_TRUE(v.microphoneState().isVisibleTo(view.get()));
+  EXPECT_EQ(v.microphoneState().text(), QStringLiteral("No Microphone"));
+  save("onboarding-view-permissions-reported.png");
 }
 
 // Allowed in the sound settings while the guide waited: coming back turns the card by itself.

@@ -757,8 +757,10 @@ void SettingsView::applyPermissions() {
     captureRow_->setStatus(captureAccess_,
                            offersOpenSettings(captureAccess_, hasPane(Pane::captureAccess)));
   }
-  // The computer-audio row is never probed: its check answers in its note.
-  if (systemAudioRow_) systemAudioRow_->setStatus(SettingsPermissionState::unknown, true);
+  // The sound server's answer, as on the sound-server row; its check also answers in its note.
+  if (systemAudioRow_) {
+    systemAudioRow_->setStatus(captureAccess_, captureAccess_ != SettingsPermissionState::allowed);
+  }
   if (microphoneRow_) {
     microphoneRow_->setStatus(microphone_,
                               offersOpenSettings(microphone_, hasPane(Pane::microphone)));
@@ -791,15 +793,25 @@ void SettingsView::requestSystemAudio() {
       refreshPermissions();
     });
   };
-  permissions->captureAccess([alive, permissions, finish](bool granted) {
+  // Check, ask, then check again before sending the user to the sound settings: the second
+  // check lists the sound server's outputs, which the first may have missed while the server was
+  // still starting. Each step is asked from the main thread, as the seam asks.
+  const auto checkAgain = [alive, permissions, finish](bool requested) {
+    if (requested) {
+      finish(true);
+      return;
+    }
+    postToMainThread([alive, permissions, finish] {
+      if (*alive) permissions->captureAccess(finish);
+    });
+  };
+  permissions->captureAccess([alive, permissions, finish, checkAgain](bool granted) {
     if (granted) {
       finish(true);
       return;
     }
-    // The request is made from the main thread, as the seam asks.
-    postToMainThread([alive, permissions, finish] {
-      if (!*alive) return;
-      permissions->requestCaptureAccess(finish);
+    postToMainThread([alive, permissions, checkAgain] {
+      if (*alive) permissions->requestCaptureAccess(checkAgain);
     });
   });
 }

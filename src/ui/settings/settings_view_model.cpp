@@ -87,6 +87,8 @@ SettingsPermissionState permissionState(PermissionStatus status) {
       return SettingsPermissionState::denied;
     case PermissionStatus::authorized:
       return SettingsPermissionState::allowed;
+    case PermissionStatus::noDevice:
+      return SettingsPermissionState::noDevice;
     case PermissionStatus::unknown:
       break;
   }

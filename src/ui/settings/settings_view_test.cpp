@@ -100,6 +100,7 @@ TEST(SettingsViewModelTest, OutputModeAndPermissionAndAssetRows) {
 
   EXPECT_EQ(permissionState(PermissionStatus::authorized), SettingsPermissionState::allowed);
   EXPECT_EQ(permissionState(PermissionStatus::unknown), SettingsPermissionState::unknown);
+  EXPECT_EQ(permissionState(PermissionStatus::noDevice), SettingsPermissionState::noDevice);
   EXPECT_EQ(permissionState(static_cast<PermissionStatus>(42)), SettingsPermissionState::unknown);
   EXPECT_EQ(captureAccessState(false), SettingsPermissionState::notGranted);
   EXPECT_FALSE(offersOpenSettings(SettingsPermissionState::notDetermined, true));
@@ -227,7 +228,7 @@ TEST_F(SettingsViewTest, ProbesOncePerEntryIntoMoreAndOnActivationOnlyThere) {
 
 TEST_F(SettingsViewTest, PermissionRowsShowTheAnswers) {
   permissions.capture = {false, true};
-  permissions.microphone = {PermissionStatus::unknown, PermissionStatus::authorized};
+  permissions.microphone = {PermissionStatus::noDevice, PermissionStatus::authorized};
   permissions.speech = {static_cast<PermissionStatus>(42)};
   auto view = makeView(SettingsSection::more);
   settleAnswers();
@@ -239,19 +240,21 @@ TEST_F(SettingsViewTest, PermissionRowsShowTheAnswers) {
   // The sound server row has two states only.
   EXPECT_EQ(capture->status(), SettingsPermissionState::notGranted);
   EXPECT_EQ(capture->stateLabel().text(), QStringLiteral("Not Allowed"));
-  EXPECT_EQ(microphone->stateLabel().text(), QStringLiteral("Check in Settings"));
+  EXPECT_EQ(microphone->stateLabel().text(), QStringLiteral("No Microphone"));
   EXPECT_EQ(speech->status(), SettingsPermissionState::unknown) << "an unknown status";
   EXPECT_TRUE(microphone->openButton().isVisibleTo(microphone));
   EXPECT_FALSE(speech->openButton().isVisibleTo(speech)) << "no speech page on this desktop";
+  // The computer-audio row says what the sound server said, and offers its check.
+  EXPECT_EQ(systemAudio->status(), SettingsPermissionState::notGranted);
+  EXPECT_TRUE(systemAudio->openButton().isVisibleTo(systemAudio));
 
-  // Refresh changes the probed rows, never the computer-audio row.
   child<QAbstractButton>(*view, "refreshPermissions")->click();
   settleAnswers();
   EXPECT_EQ(capture->stateLabel().text(), QStringLiteral("Allowed"));
   EXPECT_EQ(microphone->status(), SettingsPermissionState::allowed);
   EXPECT_FALSE(microphone->openButton().isVisibleTo(microphone));
-  EXPECT_EQ(systemAudio->status(), SettingsPermissionState::unknown);
-  EXPECT_TRUE(systemAudio->openButton().isVisibleTo(systemAudio));
+  EXPECT_EQ(systemAudio->stateLabel().text(), QStringLiteral("Allowed"));
+  EXPECT_FALSE(systemAudio->openButton().isVisibleTo(systemAudio));
 }
 
 TEST_F(SettingsViewTest, TheComputerAudioCheckWritesItsNote) {
@@ -270,14 +273,27 @@ TEST_F(SettingsViewTest, TheComputerAudioCheckWritesItsNote) {
   EXPECT_TRUE(workspace.requestedPanes.empty()) << "granted: no settings page";
   EXPECT_EQ(view->permissionProbeCount(), probes + 1);
 
+  // A sound server still starting: refused at the first check and the request, there at the
+  // check after them. No settings page opens.
+  const auto press = [&] {
+    child<SettingsPermissionRow>(*view, "permission.systemAudio")->openButton().click();
+    for (int step = 0; step < 4; ++step) settleAnswers();
+  };
+  permissions.capture = {false, true};
+  permissions.captureAfterRequest = {false};
+  const int checks = permissions.captureChecks;
+  press();
+  EXPECT_EQ(view->systemAudioNote(), UIText::systemAudioAllowedText());
+  EXPECT_TRUE(workspace.requestedPanes.empty()) << "checked again first";
+  EXPECT_EQ(permissions.captureRequests, 1);
+  EXPECT_GE(permissions.captureChecks, checks + 2);
+
   permissions.capture = {false};
-  child<SettingsPermissionRow>(*view, "permission.systemAudio")->openButton().click();
-  settleAnswers();
-  settleAnswers();
+  press();
   EXPECT_EQ(view->systemAudioNote(), UIText::screenRecordingPermissionHintText());
   ASSERT_EQ(workspace.requestedPanes.size(), 1u);
   EXPECT_EQ(workspace.requestedPanes[0], platform::Workspace::SettingsPane::captureAccess);
-  EXPECT_EQ(permissions.captureRequests, 1);
+  EXPECT_EQ(permissions.captureRequests, 2);
   EXPECT_EQ(note->text(), UIText::screenRecordingPermissionHintText());
 }
 

@@ -1,6 +1,7 @@
 #include "ui/settings/settings_window_view.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -161,6 +162,22 @@ QAbstractButton* SettingsWindowView::rowButton(SettingsSection section) const {
 
 SettingsView* SettingsWindowView::settingsView() const {
   return pageIsSettingsView_ ? qobject_cast<SettingsView*>(page_) : nullptr;
+}
+
+bool SettingsWindowView::showsEditor() const {
+  return page_ != nullptr && !pageIsSettingsView_ &&
+         (shown_ == SettingsSection::layout || shown_ == SettingsSection::persona);
+}
+
+void SettingsWindowView::keyPressEvent(QKeyEvent* event) {
+  // The layout and persona editors are the innermost thing open: Escape goes back to the
+  // section that opened them; otherwise the window closes.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && showsEditor()) {
+    event->accept();
+    workbench_.setSettingsSection(sidebarRow(shown_));
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void SettingsWindowView::reviewOnboarding() const {

@@ -76,6 +76,11 @@ class SettingsWindowView final : public QWidget {
   QLabel& versionLabel() const { return *version_; }
   // Replays the guide (the about block's button runs it too).
   void reviewOnboarding() const;
+  // Whether the layout or persona editor shows in place of the settings view.
+  bool showsEditor() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void showSection(SettingsSection section);

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_capture.h"
@@ -115,6 +117,51 @@ TEST_F(SettingsWindowViewTest, TheSettingsViewLivesWhileNoEditorShows) {
   EXPECT_EQ(made, 1);
   workbench.setSettingsSection(SettingsSection::more);
   EXPECT_EQ(made, 2) << "made anew after the editor";
+}
+
+TEST_F(SettingsWindowViewTest, EscapeInAnEditorGoesBackToItsRowAndOtherwisePassesOn) {
+  SettingsWindowView::PageFactories pages;
+  for (SettingsSection editor : {SettingsSection::layout, SettingsSection::persona}) {
+    pages[editor] = [](QWidget* parent) -> QWidget* {
+      auto* field = new QLineEdit(parent);
+      field->setObjectName(QStringLiteral("field"));
+      return field;
+    };
+  }
+  SettingsWindowView::Options options;
+  options.settingsView = [](QWidget* parent) -> QWidget* { return new QLabel(parent); };
+  QWidget window;
+  auto* view = new SettingsWindowView(workbench, {}, std::move(pages), std::move(options), &window);
+  int passedOn = 0;
+  class Count : public QObject {
+   public:
+    explicit Count(int& count) : count_(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress) ++count_;
+      return false;
+    }
+    int& count_;
+  } count(passedOn);
+  window.installEventFilter(&count);
+
+  const struct {
+    SettingsSection opened;
+    SettingsSection after;
+    int passedOn;
+  } cases[] = {{SettingsSection::layout, SettingsSection::notch, 0},
+               {SettingsSection::persona, SettingsSection::profile, 0},
+               {SettingsSection::voice, SettingsSection::voice, 1}};
+  for (const auto& c : cases) {
+    workbench.setSettingsSection(c.opened);
+    passedOn = 0;
+    // Typed in the editor's own field: the key comes up from within.
+    QWidget* field = view->shownPage();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(workbench.settingsSection(), c.after) << int(c.opened);
+    EXPECT_EQ(passedOn, c.passedOn) << int(c.opened);
+    EXPECT_FALSE(view->showsEditor());
+  }
 }
 
 TEST_F(SettingsWindowViewTest, TheFootShowsTheVersionAndQuits) {

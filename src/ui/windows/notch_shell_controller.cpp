@@ -211,7 +211,7 @@ void NotchShellController::handleOutsideClick() {
 }
 
 void NotchShellController::handleLocalClick(const platform::LocalClick& click) {
-  if (!panel_ || click.windowId == 0 || click.windowId == panel_->windowId() || click.isSheet) {
+  if (!panel_ || click.windowId == 0 || click.windowId == panel_->windowId() || click.isTransient) {
     return;
   }
   lastOutsideCollapse_ = deps_.scheduler.now();

@@ -196,12 +196,12 @@ TEST_F(NotchShellControllerTest, OutsideClicksEscapeAndTheToggleGuard) {
   expand();
   const struct {
     quintptr window;
-    bool isSheet;
+    bool isTransient;
     bool collapses;
   } localClicks[] = {
       {kShellId, false, false}, {42, true, false}, {0, false, false}, {42, false, true}};
   for (const auto& click : localClicks) {
-    pointer.clickInWindow(click.window, click.isSheet);
+    pointer.clickInWindow(click.window, click.isTransient);
     EXPECT_EQ(controller.state().isExpanded(), !click.collapses) << click.window;
   }
   animator.finishAll();

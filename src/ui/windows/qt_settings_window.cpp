@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "foundation/user_defaults.h"
@@ -54,6 +56,15 @@ class QtSettingsWindow::Host final : public QWidget {
     hide();
     if (owner_.onClose) owner_.onClose();
   }
+  void keyPressEvent(QKeyEvent* event) override {
+    // Reached only when nothing inside took the key (a menu, a dialog, an editor's way back).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      close();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
     saveFrame();
@@ -84,6 +95,11 @@ QtSettingsWindow::QtSettingsWindow(UserDefaults& defaults, std::unique_ptr<QWidg
   layout->setContentsMargins(0, 0, 0, 0);
   if (content) layout->addWidget(content.release());
   host_->restoreFrame();
+  // Without a window manager nothing else closes it.
+  auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), host_.get());
+  closeKey->setObjectName(QStringLiteral("orvane.settings.closeShortcut"));
+  QObject::connect(closeKey, &QShortcut::activated, host_.get(),
+                   [host = host_.get()] { host->close(); });
 }
 
 QtSettingsWindow::~QtSettingsWindow() = default;

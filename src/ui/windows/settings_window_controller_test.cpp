@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 
 #include "foundation/user_defaults.h"
 #include "session/translation_session_store_test_fixture.h"
@@ -167,6 +169,30 @@ TEST(QtSettingsWindowTest, FirstOpensCentredThenWhereItWasLeft) {
   ASSERT_TRUE(defaults->stringValue(SettingsWindowController::kFrameKey).has_value());
   QtSettingsWindow again(*defaults, nullptr);
   EXPECT_EQ(again.widget().geometry(), QRect(40, 50, 960, 640));
+}
+
+TEST(QtSettingsWindowTest, EscapeAndCtrlWCloseIt) {
+  auto defaults = UserDefaults::inMemory();
+  auto field = std::make_unique<QLineEdit>();
+  QLineEdit* typed = field.get();
+  QtSettingsWindow window(*defaults, std::move(field));
+  int closed = 0;
+  window.onClose = [&closed] { ++closed; };
+  for (const QKeyCombination key :
+       {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+    window.bringToFront();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.widget()));
+    typed->setFocus();
+    QTest::keyClick(typed, key.key(), key.keyboardModifiers());
+    EXPECT_FALSE(window.widget().isVisible()) << key.toCombined();
+  }
+  EXPECT_EQ(closed, 2);
+  // A key with another modifier is no close.
+  window.bringToFront();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window.widget()));
+  QTest::keyClick(typed, Qt::Key_Escape, Qt::ShiftModifier);
+  EXPECT_TRUE(window.widget().isVisible());
+  window.close();
 }
 
 }  // namespace
