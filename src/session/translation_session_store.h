@@ -293,6 +293,8 @@ class TranslationSessionStore final : public QObject {
   static constexpr double kEchoWindow = 8;           // seconds
   static constexpr double kEchoThreshold = 0.55;
   static constexpr Duration kToastDuration = std::chrono::seconds(2);
+  // Long enough to read the reason and where the account is.
+  static constexpr Duration kCloudSetAsideToastDuration = std::chrono::seconds(10);
   static constexpr Duration kTranscribeOnlyNoticeDuration = std::chrono::seconds(10);
   static constexpr Duration kRelaunchResetDelay = std::chrono::seconds(11);
 
@@ -795,7 +797,7 @@ class TranslationSessionStore final : public QObject {
   void refreshMicrophoneInputDevices();
 
   // --- notices (translation_session_store_notices.cpp) ---
-  void showToast(const QString& message);
+  void showToast(const QString& message, Duration duration = kToastDuration);
   void showTranscribeOnlyNotice();
   void dismissTranscribeOnlyNotice(bool resetsShownFlag);
   void confirmAutoDetectedLanguage();

@@ -787,6 +787,11 @@ TEST_F(CloudTranslationRoadTest, ASetAsideCloudIsToldOnceAndTriedAgainByTheNextS
   EXPECT_EQ(toasts, QStringList{notice});
   EXPECT_EQ(s.statusMessage(), notice);
   EXPECT_EQ(setAside.count(), 1);
+  // Long enough to be read.
+  advance(seconds(8));
+  EXPECT_EQ(s.toastMessage(), notice);
+  advance(seconds(2));
+  EXPECT_EQ(s.toastMessage(), std::nullopt);
 
   for (const char* text : {"second words here", "third words here"}) {
     const CaptionLine next = addLine(QString::fromUtf8(text), true);

@@ -31,8 +31,10 @@ class OfflineTranslationUiTest : public ApplicationUiTest {
     QStringList texts;
     QWidget* feed = find(QStringLiteral("orvane.captionFeed.scrollArea"));
     if (feed == nullptr) return texts;
-    for (auto* column : feed->findChildren<TurnTranscriptText*>()) {
-      if (column->isVisible() &&
+    // The column widget has no meta-object of its own: found by its C++ type.
+    for (QWidget* child : feed->findChildren<QWidget*>()) {
+      auto* column = dynamic_cast<TurnTranscriptText*>(child);
+      if (column != nullptr && column->isVisible() &&
           column->model().column() == TurnTranscriptModel::Column::translation) {
         texts.append(column->model().shownText());
       }
@@ -62,9 +64,14 @@ class OfflineTranslationUiTest : public ApplicationUiTest {
            << " / status: " << session.statusMessage().toStdString();
   }
 
+  // Opens the captions page unless it shows already.
+  QWidget* captionsPage() {
+    if (QWidget* feed = find(QStringLiteral("orvane.captionFeed.scrollArea"))) return feed;
+    return openCaptionsPage();
+  }
+
   void expectOnlyTranslationsOnTheBoard(TranslationSessionStore& session) {
-    QWidget* page = openCaptionsPage();
-    ASSERT_NE(page, nullptr);
+    ASSERT_NE(captionsPage(), nullptr);
     ASSERT_TRUE(waitUntil(
         [&] {
           return shownTranslations().join(u' ').contains(QLatin1String("nombre"),
@@ -127,7 +134,9 @@ TEST_F(OfflineTranslationUiTest, AStoredCloudTierFallsBackToTheDeviceAndSaysSo) 
   TranslationSessionStore& session = application.session();
   ASSERT_EQ(session.translationTier(), TranslationTier::high);
   QStringList toasts;
-  QObject::connect(&session, &TranslationSessionStore::toastMessageChanged, [&] {
+  // Disconnected with the test's locals, before the teardown's stop shows its own toast.
+  QObject listener;
+  QObject::connect(&session, &TranslationSessionStore::toastMessageChanged, &listener, [&] {
     if (session.toastMessage()) toasts.append(*session.toastMessage());
   });
 
@@ -145,9 +154,12 @@ TEST_F(OfflineTranslationUiTest, AStoredCloudTierFallsBackToTheDeviceAndSaysSo) 
   EXPECT_EQ(toasts.count(notice), 1) << toasts.join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(notice.contains(QStringLiteral("Settings → Account")));
   EXPECT_EQ(session.modeSummaryText(), "On-Device Mode · Ultra");
+  ASSERT_NE(captionsPage(), nullptr);
+  settle(std::chrono::milliseconds(800));
+  grab(panel, QStringLiteral("app-offline-cloud-set-aside-notice"));
 
   // A second sentence goes straight to the device, with nothing more to tell.
-  ASSERT_TRUE(speak(QStringLiteral("thank you very much")));
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   settle(std::chrono::milliseconds(3000));
   EXPECT_EQ(toasts.count(notice), 1);
 
