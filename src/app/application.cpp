@@ -31,6 +31,7 @@
 #include "cloud/cloud_client.h"
 #include "cloud/cloud_session_registry.h"
 #include "cloud/legacy_storage_migration.h"
+#include "cloud/saved_session_files.h"
 #include "cloud/ui_bench.h"
 #include "foundation/app_info.h"
 #include "foundation/app_paths.h"
@@ -325,9 +326,12 @@ void Application::runStartup(const QStringList& arguments) {
       },
       .transcriptPolisher = std::make_shared<OnDeviceTranscriptPolisher>(s.languageModel),
   });
-  // A first launch starts with languages this machine recognises and translates.
+  // A first launch starts with languages this machine recognises and translates, and with the
+  // tier that translates them here.
   platform::ApertiumTranslationEngine& engine = s.translation;
   const bool engineReady = engine.capabilities().liveTranslation;
+  const auto cloudClient = CloudClient::make(*scheduler_);
+  const bool cloudSignedIn = cloudClient && cloudClient->sessionFiles().load().has_value();
   session_->applyFirstLaunchLanguages(
       {.recognised = recognisedLanguages(s.speech.installedLocales()),
        .translates =
@@ -335,7 +339,8 @@ void Application::runStartup(const QStringList& arguments) {
              return engineReady && engine.pairStatus(source.id, target.id) ==
                                        platform::LanguagePairStatus::installed;
            },
-       .preferredLanguages = QLocale::system().uiLanguages()});
+       .preferredLanguages = QLocale::system().uiLanguages(),
+       .cloudSignedIn = cloudSignedIn});
   storeGistLanguage(*defaults_, session_->targetLanguage());
 
   session_->setCloudTranslationBackend(&s.cloudTranslation);

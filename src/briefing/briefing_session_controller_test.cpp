@@ -201,6 +201,26 @@ TEST_F(ControllerTest, LabelsGrowingLinesAndALaterBlank) {
   EXPECT_EQ(record.segments[0].endedAt, kNow.addSecs(300));
 }
 
+// A segment is the speech itself: a failed translation's notice beside a line never enters it.
+TEST_F(ControllerTest, ASegmentNeverHoldsAFailedTranslation) {
+  auto controller = make();
+  controller->setCompany(u"ACME"_qs);
+  const QString notice = u8("Can't read the account saved on this computer.");
+  CaptionLine failed = line(QUuid::createUuid(), u8("説明を始めます"), Speaker::other);
+  failed.translatedText = notice;
+  failed.translatedDisplayText = notice;
+  failed.translationState = CaptionLine::TranslationState::notice;
+  CaptionLine translated = line(QUuid::createUuid(), u8("質問です"), Speaker::me);
+  translated.translatedText = u8("我有问题");
+  controller->ingest({failed, translated}, true);
+  controller->endCapture();
+  ASSERT_TRUE(controller->lastRecordId());
+  const auto record = *store_.record(*controller->lastRecordId());
+  ASSERT_EQ(record.segments.size(), 1);
+  EXPECT_EQ(record.segments[0].text, u8("【对方】説明を始めます\n\n【我】質問です"));
+  EXPECT_FALSE(record.segments[0].text.contains(notice));
+}
+
 TEST_F(ControllerTest, IngestWhileNotRunningChangesNothing) {
   auto controller = make();
   controller->setCompany(u"ACME"_qs);

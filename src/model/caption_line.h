@@ -14,6 +14,10 @@ namespace orvane {
 struct CaptionLine {
   static constexpr int kDisplayMaxCharacters = 4000;
 
+  // What `translatedText` holds. A notice (a failure, a skipped or cancelled translation) stands
+  // in the translation's place on screen only: it is never kept, sent or copied as one.
+  enum class TranslationState { translated, pending, notice };
+
   QUuid id;
   QString sourceText;
   QString sourceDisplayText;
@@ -25,8 +29,15 @@ struct CaptionLine {
   int revision = 1;
   std::optional<QString> speakerLabel;
   Speaker speaker = Speaker::unknown;
+  TranslationState translationState = TranslationState::translated;
 
   bool operator==(const CaptionLine&) const = default;
+
+  // The translation to keep, send or copy: nothing while one is pending or a notice stands in
+  // its place.
+  QString translation() const {
+    return translationState == TranslationState::translated ? translatedText : QString();
+  }
 
   // A text of at most 4000 characters unchanged, a longer one as its tail after a "..." line.
   // Texts of at most 4000 UTF-8 bytes skip the character count unless `skipsLengthPrecheck`.

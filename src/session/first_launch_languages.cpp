@@ -23,6 +23,11 @@ std::optional<FirstLaunchLanguages> chooseFirstLaunchLanguages(const LanguageOpt
   return FirstLaunchLanguages{.source = source, .target = source, .transcribeOnly = true};
 }
 
+TranslationTier firstLaunchTranslationTier(bool deviceTranslatesPair, bool cloudSignedIn,
+                                           TranslationTier configured) {
+  return deviceTranslatesPair && !cloudSignedIn ? TranslationTier::ultra : configured;
+}
+
 QList<LanguageOption> recognisedLanguages(const QStringList& locales) {
   QList<LanguageOption> found;
   for (const QString& locale : locales) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/language_option.h"
+#include "model/translation_tier.h"
 
 namespace orvane {
 
@@ -17,6 +18,8 @@ struct LanguageMachine {
   std::function<bool(const LanguageOption&, const LanguageOption&)> translates;
   // The system's preferred language tags, most preferred first.
   QStringList preferredLanguages;
+  // Whether a cloud account is signed in on this computer (a saved session).
+  bool cloudSignedIn = false;
 };
 
 // The language pair a first launch starts with.
@@ -36,6 +39,12 @@ struct FirstLaunchLanguages {
 std::optional<FirstLaunchLanguages> chooseFirstLaunchLanguages(const LanguageOption& defaultSource,
                                                                const LanguageOption& defaultTarget,
                                                                const LanguageMachine& machine);
+
+// The tier a first launch stores for the pair it starts with: the on-device tier where an
+// installed engine translates the pair and no cloud account is signed in, so that the first
+// captions are translated without the cloud; else `configured`, the cloud's tier.
+TranslationTier firstLaunchTranslationTier(bool deviceTranslatesPair, bool cloudSignedIn,
+                                           TranslationTier configured);
 
 // The offered languages among recogniser locale tags ("en-US", "en_US"), in the pickers' order.
 QList<LanguageOption> recognisedLanguages(const QStringList& locales);

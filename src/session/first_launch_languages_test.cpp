@@ -85,6 +85,26 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
+// On the device where it translates and no account would use the cloud; else the cloud's tier.
+TEST(FirstLaunchTranslationTierTest, TheTierUnderWhichThePairTranslatesHere) {
+  struct Row {
+    bool deviceTranslates;
+    bool signedIn;
+    TranslationTier configured;
+    TranslationTier expected;
+  };
+  for (const Row& row : {Row{true, false, TranslationTier::high, TranslationTier::ultra},
+                         Row{true, false, TranslationTier::max, TranslationTier::ultra},
+                         Row{true, true, TranslationTier::high, TranslationTier::high},
+                         Row{true, true, TranslationTier::mid, TranslationTier::mid},
+                         Row{false, false, TranslationTier::high, TranslationTier::high},
+                         Row{false, true, TranslationTier::max, TranslationTier::max}}) {
+    EXPECT_EQ(firstLaunchTranslationTier(row.deviceTranslates, row.signedIn, row.configured),
+              row.expected)
+        << row.deviceTranslates << row.signedIn << toRaw(row.configured).toStdString();
+  }
+}
+
 TEST(RecognisedLanguagesTest, OfferedLanguagesInPickerOrderOnce) {
   EXPECT_EQ(recognisedLanguages({"es_ES", "xx", "en-US", "en-GB", "zh-HK"}),
             (QList<LanguageOption>{language("en-US"), language("zh-TW"), language("es-ES")}));

@@ -205,14 +205,13 @@ QString sourceTextFromLines(const QList<CaptionLine>& lines) {
   return joinParagraphs(texts);
 }
 
-QString translationTextFromLines(const QList<CaptionLine>& lines, const QString& placeholder,
-                                 const QSet<QUuid>& noticeLineIds) {
+QString translationTextFromLines(const QList<CaptionLine>& lines, const QString& placeholder) {
   QStringList texts;
   texts.reserve(lines.size());
   for (const CaptionLine& line : lines) {
     // A notice (an error, a skipped line) stands where the translation would: it is no
     // translation, and saving it would leave only error texts of a failing engine on disk.
-    if (noticeLineIds.contains(line.id)) continue;
+    if (line.translationState != CaptionLine::TranslationState::translated) continue;
     if (trimmed(line.translatedText) == placeholder) continue;
     texts.append(line.translatedText);
   }

@@ -75,8 +75,7 @@ QString previewText(const QString& path);
 // The source texts of the lines, one paragraph each.
 QString sourceTextFromLines(const QList<CaptionLine>& lines);
 // Their translations, without lines still showing `placeholder` or showing a notice.
-QString translationTextFromLines(const QList<CaptionLine>& lines, const QString& placeholder,
-                                 const QSet<QUuid>& noticeLineIds);
+QString translationTextFromLines(const QList<CaptionLine>& lines, const QString& placeholder);
 // Creates `folder` and writes the files in order; stops at the first failure.
 std::expected<void, files::FileError> writeFileSet(const QString& folder,
                                                    const QList<TranscriptFile>& files);

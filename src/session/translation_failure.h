@@ -14,11 +14,14 @@ struct TranslationFailure {
 
   Kind kind = Kind::cancelled;
   QString description;
+  // failed: the cloud cannot serve until something changes (no account, a keyring that cannot
+  // be read, a server that cannot be reached), so waiting for it is pointless.
+  bool cloudUnavailable = false;
 
   static TranslationFailure cancelled() { return {Kind::cancelled, {}}; }
   static TranslationFailure stalled() { return {Kind::stalled, {}}; }
-  static TranslationFailure failed(QString description) {
-    return {Kind::failed, std::move(description)};
+  static TranslationFailure failed(QString description, bool cloudUnavailable = false) {
+    return {Kind::failed, std::move(description), cloudUnavailable};
   }
 
   bool operator==(const TranslationFailure&) const = default;

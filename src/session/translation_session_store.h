@@ -210,6 +210,8 @@ class TranslationSessionStore final : public QObject {
   Q_PROPERTY(std::optional<QString> activeAutosaveBaseFileName READ activeAutosaveBaseFileName
                  NOTIFY activeAutosaveBaseFileNameChanged)
   Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)
+  Q_PROPERTY(std::optional<QString> cloudTranslationSetAside READ cloudTranslationSetAside NOTIFY
+                 cloudTranslationSetAsideChanged)
   Q_PROPERTY(int toastSequence READ toastSequence NOTIFY toastSequenceChanged)
   Q_PROPERTY(bool hasShownTranscribeOnlyNoticeForCurrentActivation READ
                  hasShownTranscribeOnlyNoticeForCurrentActivation NOTIFY
@@ -291,6 +293,8 @@ class TranslationSessionStore final : public QObject {
   static constexpr double kEchoWindow = 8;           // seconds
   static constexpr double kEchoThreshold = 0.55;
   static constexpr Duration kToastDuration = std::chrono::seconds(2);
+  // Long enough to read the reason and where the account is.
+  static constexpr Duration kCloudSetAsideToastDuration = std::chrono::seconds(10);
   static constexpr Duration kTranscribeOnlyNoticeDuration = std::chrono::seconds(10);
   static constexpr Duration kRelaunchResetDelay = std::chrono::seconds(11);
 
@@ -426,6 +430,12 @@ class TranslationSessionStore final : public QObject {
     return activeAutosaveBaseFileName_;
   }
   const std::optional<QString>& toastMessage() const { return toastMessage_; }
+  // Why this session translates on the device instead of through the cloud: the description of
+  // a cloud failure that will not pass by itself. None while the cloud is in use; each start
+  // tries the cloud again.
+  const std::optional<QString>& cloudTranslationSetAside() const {
+    return cloudTranslationSetAside_;
+  }
   int toastSequence() const { return toastSequence_; }
   bool hasShownTranscribeOnlyNoticeForCurrentActivation() const {
     return hasShownTranscribeOnlyNoticeForCurrentActivation_;
@@ -626,8 +636,11 @@ class TranslationSessionStore final : public QObject {
   // --- derived ---
   // The notch feed scrolls differently while a session runs or one is expected to be long.
   bool isRunningOrLongSession() const;
-  // The mode label and, with a translating model, the effective tier.
+  // The mode label and, with a translating model, the tier that translates.
   QString modeSummaryText() const;
+  // The tier that translates: the resolved tier, or the on-device tier while the cloud is set
+  // aside.
+  TranslationTier translatingTier() const;
   QString languagePairTitle() const;
   bool isTranscribeOnly() const { return selectedModel_ == IntelligenceModel::transcriptionOnly; }
 
@@ -754,7 +767,8 @@ class TranslationSessionStore final : public QObject {
   void applyPreferredTargetLanguage(const QStringList& preferredLanguages);
   // The first launch's pair: with no language stored, one this machine can start with
   // (chooseFirstLaunchLanguages); a stored language is kept and only a missing target is taken
-  // from the preferred languages.
+  // from the preferred languages. With no tier stored at launch, the tier under which the pair
+  // translates here is stored too (firstLaunchTranslationTier).
   void applyFirstLaunchLanguages(const LanguageMachine& machine);
 
   void persistSettings();
@@ -783,7 +797,7 @@ class TranslationSessionStore final : public QObject {
   void refreshMicrophoneInputDevices();
 
   // --- notices (translation_session_store_notices.cpp) ---
-  void showToast(const QString& message);
+  void showToast(const QString& message, Duration duration = kToastDuration);
   void showTranscribeOnlyNotice();
   void dismissTranscribeOnlyNotice(bool resetsShownFlag);
   void confirmAutoDetectedLanguage();
@@ -806,9 +820,6 @@ class TranslationSessionStore final : public QObject {
                           std::optional<TranslationRequestIdentity> identity);
   // Called for every recognised text: demand unserved for a whole window rebuilds the pipeline.
   void checkTranslationStall(const QString& text, TimePoint now);
-  // The lines whose translation place shows a notice (an error, the skipped-line text, the
-  // same-language hint) rather than a translation; emptied by a reset that clears the lines.
-  const QSet<QUuid>& translationNoticeLineIds() const { return translationNoticeLineIds_; }
   bool isTranslationRequestCurrent(const TranslationRequest& request) const;
   std::optional<TranslationLineIdentity> translationLineIdentity(const QUuid& lineId) const;
   // Milliseconds the operation of a request of `sourceText` waits before it starts.
@@ -859,8 +870,6 @@ class TranslationSessionStore final : public QObject {
   std::expected<bool, QString> openTranscriptsFolder();
   // A stop's transcript whose save failed: kept through the next reset until a save succeeds.
   const std::optional<UnsavedTranscript>& unsavedTranscript() const { return unsavedTranscript_; }
-  // The translation road's notice lines, for tests that mark lines without running it.
-  QSet<QUuid>& noticeLineIds() { return translationNoticeLineIds_; }
 
   // --- the saved transcript library (translation_session_store_library.cpp) ---
   void loadSavedTranscripts();
@@ -969,6 +978,7 @@ class TranslationSessionStore final : public QObject {
   void activeAutosaveTranslatedTextChanged();
   void activeAutosaveBaseFileNameChanged();
   void toastMessageChanged();
+  void cloudTranslationSetAsideChanged();
   void toastSequenceChanged();
   void hasShownTranscribeOnlyNoticeForCurrentActivationChanged();
   void pendingAutoDetectionLanguageChangeChanged();
@@ -1248,6 +1258,9 @@ class TranslationSessionStore final : public QObject {
   bool interviewRecordsOwnVoice_{false};
   bool dropsEchoFromOwnVoice_{true};
   bool isRestoringSelectedSettings_{false};
+  // Whether the settings held a tier at launch; a first launch stores one.
+  bool translationTierStored_{false};
+  std::optional<QString> cloudTranslationSetAside_{};
   bool isUpdatingLanguagePair_{false};
   bool isApplyingVoiceOutputDefault_{false};
   bool isUsingRealtimeFallback_{false};
@@ -1334,6 +1347,10 @@ class TranslationSessionStore final : public QObject {
   double uptimeNow() const;
   TranslationTier resolvedTier() const;
   bool usesCloudPath() const;
+  void setCloudTranslationSetAside(std::optional<QString> reason);
+  // Whether an installed engine translates the pair on this machine.
+  static QCoro::Task<bool> deviceTranslatesPair(QPointer<TranslationSessionStore> store,
+                                                LanguageOption source, LanguageOption target);
   QStringList translationProtectedTerms() const;
   std::optional<TranslationRequest> dequeueTranslationRequest();
   void markTranslationStage(const QString& stage, const TranslationRequest& request,
@@ -1390,7 +1407,6 @@ class TranslationSessionStore final : public QObject {
   // Forwards the running operation's outcome into its gate.
   std::optional<QCoro::Task<>> translationOperationWaiter_;
   TimerHandle translationStallTimer_;
-  QSet<QUuid> translationNoticeLineIds_;
 
   // --- own voice, transcript files and the library ---
   void handleOwnVoiceRecognized(const QUuid& utteranceId, const QString& text, bool isFinal,

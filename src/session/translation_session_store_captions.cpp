@@ -63,7 +63,8 @@ void TranslationSessionStore::handleRecognizedText(const QString& text, bool isF
                            .isFinal = isFinal,
                            .revision = 1,
                            .speakerLabel = std::nullopt,
-                           .speaker = Speaker::unknown};
+                           .speaker = Speaker::unknown,
+                           .translationState = CaptionLine::TranslationState::pending};
     setCurrentLineId(line.id);
     recordLineSourceLanguage(line.id, source);
     recordSpeechSegment(line.id, metadata);
@@ -170,6 +171,7 @@ void TranslationSessionStore::replacePlaceholderTranslations(const QString& text
     CaptionLine replaced = line;
     replaced.translatedText = text;
     replaced.translatedDisplayText = displayText(text);
+    replaced.translationState = CaptionLine::TranslationState::notice;
     // Marks the line as translated from its text, so that nothing translates it again.
     replaced.translatedSourceText = line.sourceText;
     replaced.sourceDisplayText = displayText(line.sourceText);

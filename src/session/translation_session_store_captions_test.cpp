@@ -313,6 +313,8 @@ TEST_F(CaptionPresentationTest, LeftoverPlaceholdersShowTheGivenTextInTheUiLangu
     EXPECT_EQ(replaced.translatedText, UIText::translationCancelled()) << ui;
     EXPECT_EQ(replaced.translatedDisplayText, UIText::translationCancelled());
     EXPECT_EQ(replaced.translatedSourceText, u"Waiting"_s);
+    EXPECT_EQ(replaced.translationState, CaptionLine::TranslationState::notice);
+    EXPECT_EQ(replaced.translation(), QString()) << "a cancelled translation is no translation";
     EXPECT_EQ(replaced.revision, 3);
     EXPECT_EQ(replaced.createdAt, waiting.createdAt);
     EXPECT_EQ(replaced.speakerLabel, waiting.speakerLabel);

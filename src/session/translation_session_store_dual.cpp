@@ -26,7 +26,8 @@ CaptionLine ownLine(const Utterance& utterance) {
       .isFinal = utterance.isFinal,
       .revision = int(utterance.text.size()) + (utterance.isFinal ? kFinalRevisionOffset : 0),
       .speakerLabel = speakerLabel(Speaker::me),
-      .speaker = Speaker::me};
+      .speaker = Speaker::me,
+      .translationState = CaptionLine::TranslationState::translated};
   return line;
 }
 

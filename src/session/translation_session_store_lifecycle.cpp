@@ -72,6 +72,7 @@ void TranslationSessionStore::startSession() {
   setTranscribersPaused(false);
   setIsStarting(true);
   cloudTranslator().resetTranslator();
+  setCloudTranslationSetAside(std::nullopt);
   setTranslationSessionId(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
   openCloudSession();
   setStatusMessage(configuration.audioInputSource == AudioInputSource::microphone
@@ -472,7 +473,6 @@ void TranslationSessionStore::resetSessionState(bool clearsLines) {
   cancelSilenceFinalization();
   dismissTranscribeOnlyNotice(clearsLines);
   if (clearsLines) {
-    translationNoticeLineIds_.clear();
     setLines({});
     if (hasDualTranscript_) rebuildDualTranscript();
   }

@@ -90,6 +90,7 @@ void TranslationSessionStore::restoreSettings() {
   if (const auto value = storedDouble(session_keys::kTranslatedVoiceVolume)) {
     setTranslatedVoiceVolume(std::clamp(*value, 0.0, 1.0));
   }
+  translationTierStored_ = stored.contains(key(session_keys::kTranslationTier));
   setTranslationTier(
       restoredTranslationTier(storedString(session_keys::kTranslationTier), standardDefaults_));
   if (const auto text = storedString(session_keys::kProtectedTermsText)) {
@@ -422,10 +423,18 @@ void TranslationSessionStore::applyFirstLaunchLanguages(const LanguageMachine& m
                      : chooseFirstLaunchLanguages(sourceLanguage_, targetLanguage_, machine);
   if (!choice) {
     applyPreferredTargetLanguage(machine.preferredLanguages);
-    return;
+  } else {
+    // An equal pair is how the pair rules enter transcribe-only.
+    applyLanguagePair(choice->source, choice->target);
   }
-  // An equal pair is how the pair rules enter transcribe-only.
-  applyLanguagePair(choice->source, choice->target);
+  if (translationTierStored_) return;
+  const bool deviceTranslates = !isTranscribeOnly() && machine.translates &&
+                                machine.translates(sourceLanguage_, targetLanguage_);
+  setTranslationTier(firstLaunchTranslationTier(deviceTranslates, machine.cloudSignedIn,
+                                                storedTranslationTier(standardDefaults_)));
+  translationTierStored_ = true;
+  // Stored even when it equals the tier the store started with.
+  persistSettings();
 }
 
 // --- summary texts ---
@@ -433,9 +442,7 @@ void TranslationSessionStore::applyFirstLaunchLanguages(const LanguageMachine& m
 QString TranslationSessionStore::modeSummaryText() const {
   const QString mode = UIText::onDeviceMode();
   if (isTranscribeOnly()) return mode;
-  const TranslationTier tier =
-      resolvedTranslationTier(translationTier_, translationSystemSupportsUltra_, standardDefaults_);
-  return mode + QStringLiteral(" · ") + tierName(tier);
+  return mode + QStringLiteral(" · ") + tierName(translatingTier());
 }
 
 QString TranslationSessionStore::languagePairTitle() const {

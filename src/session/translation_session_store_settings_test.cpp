@@ -421,6 +421,57 @@ TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchStartsWithAPairThisMachi
   EXPECT_EQ(settings->stringValue("targetLanguageID"), "es-ES");
 }
 
+// The first launch stores the tier under which its pair translates here; a stored tier, and a
+// later launch, keep theirs.
+TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchStoresTheTierThatTranslatesHere) {
+  struct Row {
+    const char* name;
+    std::optional<const char*> storedTier;
+    bool storedUntranslatedPair;  // Japanese to Chinese, which the machine does not translate
+    bool signedIn;
+    TranslationTier expected;
+  };
+  for (const Row& row :
+       {Row{"installed pair, no account", std::nullopt, false, false, TranslationTier::ultra},
+        Row{"signed in", std::nullopt, false, true, TranslationTier::high},
+        Row{"a pair the device does not translate", std::nullopt, true, false,
+            TranslationTier::high},
+        Row{"a stored cloud tier", "max", false, false, TranslationTier::high},
+        Row{"a stored ultra", "ultra", true, true, TranslationTier::ultra}}) {
+    SCOPED_TRACE(row.name);
+    store.reset();
+    scheduler.runPending();
+    settings = UserDefaults::inMemory();
+    if (row.storedTier) settings->set("translationTier", QString::fromUtf8(*row.storedTier));
+    if (row.storedUntranslatedPair) {
+      settings->set("sourceLanguageID", "ja-JP");
+      settings->set("targetLanguageID", "zh-CN");
+    }
+    TranslationSessionStore& s = makeStore();
+    LanguageMachine machine = englishSpanishMachine({});
+    machine.cloudSignedIn = row.signedIn;
+    s.applyFirstLaunchLanguages(machine);
+    EXPECT_EQ(s.translationTier(), row.expected);
+    EXPECT_EQ(settings->stringValue("translationTier"), toRaw(row.expected));
+    // A relaunch restores the stored tier and chooses nothing again.
+    store.reset();
+    scheduler.runPending();
+    TranslationSessionStore& again = makeStore();
+    machine.cloudSignedIn = !row.signedIn;
+    again.applyFirstLaunchLanguages(machine);
+    EXPECT_EQ(again.translationTier(), row.expected);
+  }
+}
+
+TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchThatTranscribesOnlyKeepsTheCloudTier) {
+  TranslationSessionStore& s = makeStore();
+  LanguageMachine machine = englishSpanishMachine({});
+  machine.translates = {};
+  s.applyFirstLaunchLanguages(machine);
+  EXPECT_EQ(s.translationTier(), TranslationTier::high);
+  EXPECT_EQ(settings->stringValue("translationTier"), "high");
+}
+
 TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchWithoutAnInstalledPairTranscribesOnly) {
   TranslationSessionStore& s = makeStore();
   LanguageMachine machine = englishSpanishMachine({});

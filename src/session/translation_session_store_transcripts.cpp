@@ -75,8 +75,7 @@ QString TranslationSessionStore::transcriptSourceTextFromLines() const {
 }
 
 QString TranslationSessionStore::transcriptTranslationTextFromLines() const {
-  return tf::translationTextFromLines(lines_, UIText::translatingPlaceholder(),
-                                      translationNoticeLineIds_);
+  return tf::translationTextFromLines(lines_, UIText::translatingPlaceholder());
 }
 
 bool TranslationSessionStore::transcriptFileExists(const QString& fileName) const {

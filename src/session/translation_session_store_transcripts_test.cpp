@@ -59,6 +59,15 @@ class TranslationSessionStoreTranscriptsTest : public TranslationSessionStoreLif
     return id;
   }
 
+  // As a failed translation leaves it: the notice stands in the line's translation place.
+  static void markNotice(TranslationSessionStore& s, const QUuid& id) {
+    QList<CaptionLine> lines = s.lines();
+    for (CaptionLine& line : lines) {
+      if (line.id == id) line.translationState = CaptionLine::TranslationState::notice;
+    }
+    s.setLines(lines);
+  }
+
   QString fileText(const QString& name) const {
     const auto text = files::readText(transcriptsFolder + QLatin1Char('/') + name);
     return text ? *text : QStringLiteral("<missing>");
@@ -155,8 +164,8 @@ TEST_P(SavedTranslationTest, NoticesAndPlaceholdersStayOutOfTheSavedTranslation)
   const QUuid second =
       addLine(s, QStringLiteral("Numbers"), QStringLiteral("Translation failed: engine down"));
   addLine(s, QStringLiteral("Later"), QStringLiteral("Translating..."));
-  if (c.secondIsNotice) s.noticeLineIds().insert(second);
-  if (c.allNotices) s.noticeLineIds().insert(first);
+  if (c.secondIsNotice) markNotice(s, second);
+  if (c.allNotices) markNotice(s, first);
   s.stopIfActive();
   settle();
   QStringList expected;

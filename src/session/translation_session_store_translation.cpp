@@ -62,7 +62,30 @@ TranslationTier TranslationSessionStore::resolvedTier() const {
 }
 
 bool TranslationSessionStore::usesCloudPath() const {
-  return cloudTranslationBackend_ != nullptr && resolvedTier() != TranslationTier::ultra;
+  return cloudTranslationBackend_ != nullptr && resolvedTier() != TranslationTier::ultra &&
+         !cloudTranslationSetAside_;
+}
+
+TranslationTier TranslationSessionStore::translatingTier() const {
+  return cloudTranslationSetAside_ ? TranslationTier::ultra : resolvedTier();
+}
+
+void TranslationSessionStore::setCloudTranslationSetAside(std::optional<QString> reason) {
+  if (!assignChanged(cloudTranslationSetAside_, std::move(reason))) return;
+  emit cloudTranslationSetAsideChanged();
+  if (!cloudTranslationSetAside_) return;
+  // Told once: the reason stays set for the rest of the session.
+  const QString notice = UIText::cloudTranslationSetAside(*cloudTranslationSetAside_);
+  showToast(notice, kCloudSetAsideToastDuration);
+  setStatusMessage(notice);
+}
+
+QCoro::Task<bool> TranslationSessionStore::deviceTranslatesPair(
+    QPointer<TranslationSessionStore> store, LanguageOption source, LanguageOption target) {
+  if (!store || !store->translationSystemSupportsUltra_ || source.id == target.id) co_return false;
+  const ModelAvailabilityState state =
+      co_await store->speechModelAvailability_.translationState(source, target, false);
+  co_return state == ModelAvailabilityState::installed;
 }
 
 QStringList TranslationSessionStore::translationProtectedTerms() const {
@@ -312,7 +335,7 @@ void TranslationSessionStore::showTranslationNotice(const QString& message, cons
       noticed.translatedSourceText = *translatedSource;
       noticed.revision = line.revision + 1;
       noticed.speaker = Speaker::unknown;
-      translationNoticeLineIds_.insert(lineId);
+      noticed.translationState = CaptionLine::TranslationState::notice;
       replaceLineAt(*index, std::move(noticed));
     }
   }
@@ -458,7 +481,12 @@ TranslationSessionStore::performTranslation(QPointer<TranslationSessionStore> st
     const TranslationTier tier = store->resolvedTier();
     TranslationOutcome outcome =
         co_await translateWithCloud(store, request.sourceText, request, tier, cancellation);
-    co_return outcome;
+    if (outcome || !outcome.error().cloudUnavailable) co_return outcome;
+    // A cloud that will not come back by itself is set aside while the device can translate.
+    const bool onDevice = co_await deviceTranslatesPair(store, request.source, request.target);
+    if (!isCurrent()) co_return dropped;
+    if (!onDevice) co_return outcome;
+    store->setCloudTranslationSetAside(outcome.error().description);
   }
   TranslationOutcome outcome = co_await translateOnDevice(store, *prepared, request, cancellation);
   co_return outcome;

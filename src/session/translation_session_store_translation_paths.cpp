@@ -148,7 +148,7 @@ QList<CloudTranslationRequest::Turn> TranslationSessionStore::cloudHistoryTurns(
   for (qsizetype index = lines_.size() - 1; index >= 0 && turns.size() < kCloudHistoryTurns;
        --index) {
     const CaptionLine& line = lines_.at(index);
-    if (line.id == excludingLineId || !line.isFinal || line.translatedText.isEmpty() ||
+    if (line.id == excludingLineId || !line.isFinal || line.translation().isEmpty() ||
         line.translatedText == placeholder || line.translatedSourceText != line.sourceText) {
       continue;
     }
@@ -197,7 +197,8 @@ TranslationSessionStore::translateWithCloud(QPointer<TranslationSessionStore> st
       co_return cancelled;
     }
     if (failure.isCancelled()) co_return cancelled;
-    co_return std::unexpected(TranslationFailure::failed(failure.localizedDescription()));
+    co_return std::unexpected(
+        TranslationFailure::failed(failure.localizedDescription(), failure.isLasting()));
   }
   if ((*answer)->isEmpty()) co_return cancelled;
   co_return **answer;
@@ -320,7 +321,7 @@ void TranslationSessionStore::applyTranslation(
   applied.translatedSourceText = sourceText;
   applied.revision = line.revision + 1;
   applied.speaker = Speaker::unknown;
-  translationNoticeLineIds_.remove(lineId);
+  applied.translationState = CaptionLine::TranslationState::translated;
   // Marked before the line is replaced: the board redraws its columns while the lines change, and
   // its mark must not come before the apply it shows.
   if (request) markTranslationStage(QStringLiteral("translation.apply"), *request);

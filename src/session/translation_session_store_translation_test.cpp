@@ -1,5 +1,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <iostream>
 
 #include "core/transcript_text_processor.h"
@@ -10,6 +11,7 @@
 #include "support/fake_cloud_translation_backend.h"
 #include "support/qt_printing.h"
 #include "support/stdout_capture.h"
+#include "support/ui_language.h"
 
 namespace orvane::test {
 namespace {
@@ -276,7 +278,8 @@ TEST_F(TranslationRoadTest, DroppedRequests) {
                        std::nullopt);
   EXPECT_EQ(line(same.id).translatedText, UIText::chooseDifferentLanguages());
   EXPECT_EQ(s.statusMessage(), UIText::chooseDifferentLanguages());
-  EXPECT_TRUE(s.translationNoticeLineIds().contains(same.id));
+  EXPECT_EQ(line(same.id).translationState, CaptionLine::TranslationState::notice);
+  EXPECT_EQ(line(same.id).translation(), QString());
 }
 
 TEST_F(TranslationRoadTest, TranscribeOnlyShowsItsNoticeAndQueuesNothing) {
@@ -311,7 +314,7 @@ TEST_F(TranslationRoadTest, StalledFinalIsRetriedOnceThenSkipped) {
   EXPECT_EQ(engine.translateCalls.size(), 2u);
   EXPECT_EQ(line(l.id).translatedText, UIText::translationSkippedTooSlow());
   EXPECT_EQ(s.statusMessage(), UIText::translationSkippedTooSlow());
-  EXPECT_TRUE(s.translationNoticeLineIds().contains(l.id));
+  EXPECT_EQ(line(l.id).translationState, CaptionLine::TranslationState::notice);
 }
 
 TEST_F(TranslationRoadTest, StalledPartialIsNotRetried) {
@@ -601,7 +604,9 @@ TEST_F(TranslationRoadTest, FailureWritesIntoAPlaceholderLineAndOnlyTheStatusOth
   advance(seconds(1));
   EXPECT_NE(line(waiting.id).translatedText, UIText::translatingPlaceholder());
   EXPECT_EQ(line(waiting.id).translatedText, s.statusMessage());
+  EXPECT_EQ(line(waiting.id).translationState, CaptionLine::TranslationState::notice);
   EXPECT_EQ(line(translated.id).translatedText, QStringLiteral("mostrado"));
+  EXPECT_EQ(line(translated.id).translationState, CaptionLine::TranslationState::translated);
   EXPECT_EQ(count(QStringLiteral("translation.failed")), 2);
 }
 
@@ -688,6 +693,143 @@ TEST_F(CloudTranslationRoadTest, SkipEmptiesThePendingTextAndEndsCancelled) {
   EXPECT_EQ(s.pendingTranslationSourceText(), QString());
   EXPECT_EQ(count(QStringLiteral("translation.cancelled")), 1);
   EXPECT_EQ(count(QStringLiteral("translation.failed")), 0);
+}
+
+// --- a cloud that will not come back by itself ---
+
+CloudTranslationFailure transportFailure(platform::TransportError::Kind kind) {
+  platform::TransportError error;
+  error.kind = kind;
+  return CloudFailure(error);
+}
+
+CloudTranslationFailure unreachableServer() {
+  return transportFailure(platform::TransportError::Kind::cannotConnectToHost);
+}
+
+struct CloudFallbackCase {
+  const char* name;
+  CloudTranslationFailure failure;
+  platform::LanguagePairStatus pair;
+  bool translatedOnDevice;
+};
+
+// Lasting failures with an installed pair go to the device; every other failure stands in the
+// line, as before.
+TEST_F(CloudTranslationRoadTest, ALastingCloudFailureTranslatesOnTheDeviceWhenItCan) {
+  const CloudFallbackCase cases[] = {
+      {"no keyring", CloudError::credentialsUnavailable(false),
+       platform::LanguagePairStatus::installed, true},
+      {"unreachable", unreachableServer(), platform::LanguagePairStatus::installed, true},
+      {"no account", CloudError::signInRequired(), platform::LanguagePairStatus::installed, true},
+      {"no pair installed", unreachableServer(), platform::LanguagePairStatus::supported, false},
+      {"server error", CloudError::http(503), platform::LanguagePairStatus::installed, false},
+      {"timed out", transportFailure(platform::TransportError::Kind::timedOut),
+       platform::LanguagePairStatus::installed, false},
+  };
+  for (const CloudFallbackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.setStatus(QStringLiteral("en-US"), QStringLiteral("es-ES"),
+                     platform::LanguagePairStatus::installed);
+    TranslationSessionStore& s = run();
+    // As after the pair's package was removed while the session ran.
+    engine.setStatus(QStringLiteral("en-US"), QStringLiteral("es-ES"), c.pair);
+    s.setCloudTranslationBackend(&backend);
+    s.setTranslationTier(TranslationTier::high);
+    const size_t callsBefore = backend.calls().size();
+    const CaptionLine l = addLine(QStringLiteral("good morning everyone"), true);
+    enqueue(l, true, true);
+    advance(milliseconds(10));
+    ASSERT_EQ(backend.calls().size(), callsBefore + 1);
+    backend.lastCall()->fail(c.failure);
+    advance(seconds(1));
+    const CaptionLine shown = line(l.id);
+    if (c.translatedOnDevice) {
+      EXPECT_EQ(shown.translatedText, reversed("good morning everyone"));
+      EXPECT_EQ(shown.translationState, CaptionLine::TranslationState::translated);
+      EXPECT_EQ(s.cloudTranslationSetAside(), c.failure.localizedDescription());
+      EXPECT_EQ(s.translatingTier(), TranslationTier::ultra);
+      EXPECT_EQ(s.modeSummaryText(), "On-Device Mode · Ultra");
+    } else {
+      EXPECT_EQ(shown.translatedText, c.failure.localizedDescription());
+      EXPECT_EQ(shown.translationState, CaptionLine::TranslationState::notice);
+      EXPECT_EQ(shown.translation(), QString());
+      EXPECT_EQ(s.cloudTranslationSetAside(), std::nullopt);
+      EXPECT_EQ(s.modeSummaryText(), "On-Device Mode · High");
+    }
+    s.stopIfActive();
+    settle();
+    store.reset();
+    scheduler.runPending();
+  }
+}
+
+// The user hears of it once; the next lines go straight to the device; a new session tries the
+// cloud again.
+TEST_F(CloudTranslationRoadTest, ASetAsideCloudIsToldOnceAndTriedAgainByTheNextSession) {
+  TranslationSessionStore& s = run();
+  s.setCloudTranslationBackend(&backend);
+  s.setTranslationTier(TranslationTier::high);
+  QStringList toasts;
+  QObject::connect(&s, &TranslationSessionStore::toastMessageChanged, [&] {
+    if (s.toastMessage()) toasts.append(*s.toastMessage());
+  });
+  QSignalSpy setAside(&s, &TranslationSessionStore::cloudTranslationSetAsideChanged);
+  const CaptionLine first = addLine(QStringLiteral("first words here"), true);
+  enqueue(first, true, true);
+  advance(milliseconds(10));
+  const CloudTranslationFailure keyring = CloudError::credentialsUnavailable(false);
+  backend.lastCall()->fail(keyring);
+  advance(seconds(1));
+  const QString notice = UIText::cloudTranslationSetAside(keyring.localizedDescription());
+  EXPECT_TRUE(notice.contains(keyring.localizedDescription()));
+  EXPECT_TRUE(notice.contains(QStringLiteral("Settings → Account")));
+  EXPECT_EQ(toasts, QStringList{notice});
+  EXPECT_EQ(s.statusMessage(), notice);
+  EXPECT_EQ(setAside.count(), 1);
+  // Long enough to be read.
+  advance(seconds(8));
+  EXPECT_EQ(s.toastMessage(), notice);
+  advance(seconds(2));
+  EXPECT_EQ(s.toastMessage(), std::nullopt);
+
+  for (const char* text : {"second words here", "third words here"}) {
+    const CaptionLine next = addLine(QString::fromUtf8(text), true);
+    enqueue(next, true, true);
+    advance(seconds(1));
+    EXPECT_EQ(line(next.id).translatedText, reversed(text));
+  }
+  EXPECT_EQ(backend.calls().size(), 1u) << "the set-aside cloud is not asked again";
+  EXPECT_EQ(toasts.size(), 1) << "told once";
+
+  s.stopIfActive();
+  settle();
+  s.startSession();
+  settle();
+  ASSERT_TRUE(s.isRunning());
+  EXPECT_EQ(s.cloudTranslationSetAside(), std::nullopt);
+  EXPECT_EQ(s.modeSummaryText(), "On-Device Mode · High");
+  const CaptionLine later = addLine(QStringLiteral("later words"), true);
+  enqueue(later, true, true);
+  advance(milliseconds(10));
+  EXPECT_EQ(backend.calls().size(), 2u) << "a new session asks the cloud again";
+}
+
+// The history the cloud is sent holds translations only, never a notice.
+TEST_F(CloudTranslationRoadTest, HistorySkipsLinesWhoseTranslationFailed) {
+  TranslationSessionStore& s = run();
+  const CaptionLine failed = addLine(QStringLiteral("failed words"), true);
+  const CaptionLine done = addLine(QStringLiteral("done words"), true);
+  QList<CaptionLine> lines = s.lines();
+  lines[0].translatedText = UIText::translationSkippedTooSlow();
+  lines[0].translatedSourceText = failed.sourceText;
+  lines[0].translationState = CaptionLine::TranslationState::notice;
+  lines[1].translatedText = QStringLiteral("hecho");
+  lines[1].translatedSourceText = done.sourceText;
+  s.setLines(lines);
+  const QList<CloudTranslationRequest::Turn> turns = s.cloudHistoryTurns(QUuid::createUuid());
+  ASSERT_EQ(turns.size(), 1);
+  EXPECT_EQ(turns[0].translation, QStringLiteral("hecho"));
 }
 
 // --- scheduling ---

@@ -44,6 +44,11 @@ class CloudTranslationFailure
     return failure ? failure->cloudError() : nullptr;
   }
 
+  // Whether the failure lasts until the user or the machine changes something (no account, a
+  // keyring that cannot be read, a server that cannot be reached, an unusable address) rather
+  // than passing by itself (a time-out, a broken connection, a server error, a bad reply).
+  bool isLasting() const;
+
   // Empty for a cancellation and for skipped.
   QString localizedDescription() const;
   // A short technical description for logs; never holds a secret.

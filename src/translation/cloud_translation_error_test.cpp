@@ -63,5 +63,54 @@ TEST(CloudTranslationFailureTest, Queries) {
   EXPECT_EQ(CloudTranslationFailure::cancelled().cloudFailure(), nullptr);
 }
 
+// What the session waits out and what makes it translate on the device instead.
+TEST(CloudTranslationFailureTest, LastingFailuresAreThoseThatWillNotPassByThemselves) {
+  using Transport = platform::TransportError::Kind;
+  const auto transport = [](Transport kind) {
+    platform::TransportError error;
+    error.kind = kind;
+    return CloudTranslationFailure(CloudFailure(error));
+  };
+  json::JsonError undecodable;
+  undecodable.kind = json::JsonError::Kind::parseFailed;
+  files::FileError unwritable;
+  unwritable.kind = files::FileError::Kind::writeFailed;
+  struct Row {
+    const char* name;
+    CloudTranslationFailure failure;
+    bool lasting;
+  };
+  const Row rows[] = {
+      {"cancelled", CloudTranslationFailure::cancelled(), false},
+      {"skipped", CloudTranslationFailure(CloudTranslationError::skipped), false},
+      {"offline", CloudTranslationFailure(CloudTranslationError::offline), false},
+      {"keyring unreadable", CloudError::credentialsUnavailable(false), true},
+      {"keyring waiting", CloudError::credentialsUnavailable(true), true},
+      {"no account", CloudError::signInRequired(), true},
+      {"signed out", CloudError::signedOut(), true},
+      {"bad address", CloudError::invalidEndpoint(), true},
+      {"not served", CloudError::cloudUnsupported(), true},
+      {"refused sign-in", CloudError::http(401), true},
+      {"server error", CloudError::http(503), false},
+      {"busy", CloudError::http(429), false},
+      {"stream error", CloudError::stream(QStringLiteral("overloaded")), false},
+      {"bad reply", CloudError::invalidResponse(), false},
+      {"cut stream", CloudError::incompleteStream(), false},
+      {"unreachable", transport(Transport::cannotConnectToHost), true},
+      {"no network", transport(Transport::notConnectedToInternet), true},
+      {"no name", transport(Transport::dnsLookupFailed), true},
+      {"no TLS", transport(Transport::secureConnectionFailed), true},
+      {"unsendable", transport(Transport::badRequest), true},
+      {"timed out", transport(Transport::timedOut), false},
+      {"connection lost", transport(Transport::networkConnectionLost), false},
+      {"other transport", transport(Transport::other), false},
+      {"undecodable", CloudTranslationFailure(CloudFailure(undecodable)), false},
+      {"session file", CloudTranslationFailure(CloudFailure(unwritable)), true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.failure.isLasting(), row.lasting) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -12,7 +12,7 @@ RecordedLine RecordedLine::from(const CaptionLine& line) {
   return {.id = line.id,
           .createdAt = line.createdAt,
           .source = line.sourceText.trimmed(),
-          .translation = line.translatedText.trimmed(),
+          .translation = line.translation().trimmed(),
           .speaker = line.speaker};
 }
 

@@ -23,7 +23,7 @@ struct RecordedLine {
   QUuid id;  // the caption line's
   QDateTime createdAt;
   QString source;       // trimmed
-  QString translation;  // trimmed
+  QString translation;  // trimmed; empty while pending or where a notice stood
   Speaker speaker = Speaker::unknown;
 
   bool operator==(const RecordedLine&) const = default;

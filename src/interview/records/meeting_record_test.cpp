@@ -57,6 +57,36 @@ TEST(MeetingRecord, LineFormatPerSpeaker) {
   }
 }
 
+// Only a translation is recorded: a notice or the placeholder in its place leaves the line
+// without one.
+TEST(MeetingRecord, ARecordedLineKeepsOnlyARealTranslation) {
+  using State = CaptionLine::TranslationState;
+  struct Case {
+    State state;
+    const char* shown;
+    QString recorded;
+  };
+  const Case cases[] = {
+      {State::translated, " 欢迎 ", u8("欢迎")},
+      {State::notice, "Could not connect to the server.", QString()},
+      {State::notice, "Translation cancelled.", QString()},
+      {State::pending, "Translating...", QString()},
+  };
+  for (const Case& c : cases) {
+    CaptionLine line;
+    line.id = QUuid::createUuid();
+    line.sourceText = u8(" ようこそ ");
+    line.translatedText = u8(c.shown);
+    line.translationState = c.state;
+    line.createdAt = tokyo(9, 5, 3);
+    line.speaker = Speaker::other;
+    const RecordedLine kept = RecordedLine::from(line);
+    EXPECT_EQ(kept.source, u8("ようこそ"));
+    EXPECT_EQ(kept.translation, c.recorded) << c.shown;
+    EXPECT_FALSE(kept.transcriptText(QLocale::c(), kTokyo).contains(u8("Could not")));
+  }
+}
+
 TEST(MeetingRecord, TimeOfDayKeepsSecondsInTheLocalesStyle) {
   const RecordedLine line = recorded(u8("はい"), QString(), Speaker::unknown, tokyo(14, 7, 9));
   for (const char* name : {"en_US", "ja_JP", "zh_CN", "ko_KR", "de_DE"}) {

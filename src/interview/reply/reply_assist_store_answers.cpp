@@ -60,7 +60,7 @@ QString ReplyAssistStore::cloudQuestionText(const QList<CaptionLine>& lines) {
     if (line.speakerLabel) text += u'[' + *line.speakerLabel + QStringLiteral("] ");
     text += source;
     if (!line.isFinal) text += QStringLiteral("（未说完）");
-    const QString translation = interview_text::trimmedFully(line.translatedText);
+    const QString translation = interview_text::trimmedFully(line.translation());
     if (!translation.isEmpty()) text += QStringLiteral("\n  → ") + translation;
     out.append(text);
   }

@@ -149,12 +149,15 @@ class ReplyAssistCloudTest : public test::ReplyAssistStoreTest {
 
 TEST_F(ReplyAssistCloudTest, QuestionTextKeepsTheLast14LinesWithTheirMarks) {
   auto make = [](const char* source, bool isFinal = true, const char* translation = "",
-                 std::optional<QString> label = std::nullopt) {
+                 std::optional<QString> label = std::nullopt,
+                 CaptionLine::TranslationState state = CaptionLine::TranslationState::translated) {
     CaptionLine caption = line(u8(source), isFinal);
     caption.translatedText = u8(translation);
     caption.speakerLabel = label;
+    caption.translationState = state;
     return caption;
   };
+  using State = CaptionLine::TranslationState;
   QList<CaptionLine> fifteen;
   QStringList expected;
   for (int i = 1; i <= 15; ++i) {
@@ -171,6 +174,10 @@ TEST_F(ReplyAssistCloudTest, QuestionTextKeepsTheLast14LinesWithTheirMarks) {
       {{make("途中", false)}, u8("途中（未说完）")},
       {{make("質問", true, " 问题 ")}, u8("質問\n  → 问题")},
       {{make("質問", true, " ")}, u8("質問")},
+      // A failure notice or the placeholder in the translation's place is no translation.
+      {{make("質問", true, "Could not connect to the server.", std::nullopt, State::notice)},
+       u8("質問")},
+      {{make("質問", false, "Translating...", std::nullopt, State::pending)}, u8("質問（未说完）")},
       {{make("質問", false, "问题", u8("面试官"))}, u8("[面试官] 質問（未说完）\n  → 问题")},
       {{make("  "), make("")}, QString()},
       {{}, QString()},

@@ -17,8 +17,8 @@ bool sameLine(const CaptionLine& a, const CaptionLine& b) {
     return x.size() == y.size() && x.constData() == y.constData();
   };
   if (a.id == b.id && a.isFinal == b.isFinal && a.revision == b.revision &&
-      a.speaker == b.speaker && shared(a.sourceText, b.sourceText) &&
-      shared(a.sourceDisplayText, b.sourceDisplayText) &&
+      a.speaker == b.speaker && a.translationState == b.translationState &&
+      shared(a.sourceText, b.sourceText) && shared(a.sourceDisplayText, b.sourceDisplayText) &&
       shared(a.translatedText, b.translatedText) &&
       shared(a.translatedDisplayText, b.translatedDisplayText) &&
       shared(a.translatedSourceText, b.translatedSourceText) &&
@@ -380,7 +380,7 @@ void ReplyAssistStore::recordLines(const QList<CaptionLine>& batch, const QList<
   const auto record = [&](const CaptionLine& line) {
     const QString source = line.sourceText.trimmed();
     if (source.isEmpty()) return;
-    const QString translation = line.translatedText.trimmed();
+    const QString translation = line.translation().trimmed();
     const auto found = indexById.constFind(line.id);
     if (found != indexById.constEnd()) {
       RecordedLine& recorded = records[*found];

@@ -106,6 +106,43 @@ TEST_F(ReplyAssistRecordsTest, RecordIsStampedFiledUnsortedAndLaidOut) {
   EXPECT_TRUE(text.endsWith(u8("  では始めましょう\n")));
 }
 
+// A failed translation leaves its notice on screen only: the record, and the minutes request
+// made from it, keep the line without a translation until a real one arrives.
+TEST_F(ReplyAssistRecordsTest, AFailedTranslationIsNeverRecordedAsOne) {
+  ReplyAssistStore& s = openMeeting();
+  const QString notice = u8("Can't read the account saved on this computer.");
+  QList<CaptionLine> lines = threeLines();
+  lines[0].translatedText = notice;
+  lines[0].translationState = CaptionLine::TranslationState::notice;
+  lines[1].translatedText = u8("Translating...");
+  lines[1].translationState = CaptionLine::TranslationState::pending;
+  lines[2].translatedText = u8("那就开始吧");
+  session.setRunning(true);
+  scheduler.runPending();
+  session.setLines(lines);
+  scheduler.runPending();
+  ASSERT_EQ(s.recordedLines().size(), 3);
+  EXPECT_EQ(s.recordedLines()[0].translation, QString());
+  EXPECT_EQ(s.recordedLines()[1].translation, QString());
+  EXPECT_EQ(s.recordedLines()[2].translation, u8("那就开始吧"));
+  // The second line's translation arrives before the stop.
+  lines[1].translatedText = u8("请多关照");
+  lines[1].translationState = CaptionLine::TranslationState::translated;
+  session.setLines(lines);
+  session.setRunning(false);
+  scheduler.runPending();
+  const QString text =
+      QString::fromUtf8(readFile(u8("meetings/未分类/2025-03-01 0905 会议记录.md")));
+  EXPECT_FALSE(text.contains(notice)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u8("Translating"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u8("  【对方】本日はよろしくお願いします\n")));
+  EXPECT_FALSE(text.contains(u8("本日はよろしくお願いします\n          →")));
+  EXPECT_TRUE(text.contains(u8("【我】よろしくお願いします\n          → 请多关照\n")));
+  for (const MeetingRequest& request : meetingRequests) {
+    EXPECT_FALSE(request.user.contains(notice)) << "no AI request carries the notice";
+  }
+}
+
 TEST_F(ReplyAssistRecordsTest, LineCountDecidesRecordAndMinutes) {
   struct Case {
     int lines;

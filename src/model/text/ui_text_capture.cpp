@@ -233,6 +233,17 @@ QString translationSkippedTooSlow() {
                .zh = "这一句翻译太久，已跳过。"});
 }
 
+QString cloudTranslationSetAside(const QString& reason) {
+  return pick({.en = "Translating on this computer: the cloud can't be used. " + reason +
+                     " To use the cloud, open Settings → Account.",
+               .ko = "이 컴퓨터에서 번역합니다. 클라우드를 사용할 수 없습니다. " + reason +
+                     " 클라우드를 사용하려면 설정 → 계정을 여세요.",
+               .ja = "このコンピューターで翻訳しています。クラウドは使えません。" + reason +
+                     " クラウドを使うには「設定 → アカウント」を開いてください。",
+               .zh = "正在用这台电脑翻译：暂时无法使用云端。" + reason +
+                     " 如需使用云端，请打开 设置 → 账号。"});
+}
+
 QString fixingTypos() {
   return pick({.en = "Fixing typos…",
                .ko = "오타 고치는 중…",

@@ -40,6 +40,9 @@ QString receivingAudioWaiting(qint64 samples, AudioInputSource source);
 QString receivingQuietAudio(qint64 samples, qint64 decibels, AudioInputSource source);
 QString receivingAudioTranscribing(qint64 samples, qint64 decibels, AudioInputSource source);
 QString translationSkippedTooSlow();
+// Told once when the cloud fails for good and the device translates instead; `reason` is the
+// cloud failure's own description.
+QString cloudTranslationSetAside(const QString& reason);
 QString fixingTypos();
 QString typosFixed();
 QString couldNotFixTypos(const QString& detail);

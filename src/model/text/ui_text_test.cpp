@@ -80,6 +80,7 @@ const std::vector<TextCase>& allTexts() {
       TEXT(receivingAudioTranscribing(48000, -20, Source::microphone), false),
       TEXT(receivingAudioTranscribing(48000, -20, Source::systemAudio), false),
       TEXT(translationSkippedTooSlow(), true),
+      TEXT(cloudTranslationSetAside("Could not connect to the server."), true),
       TEXT(fixingTypos(), true),
       TEXT(typosFixed(), true),
       TEXT(couldNotFixTypos("timeout"), true),

@@ -278,7 +278,8 @@ StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QStri
         &TranslationSessionStore::sourceLanguageChanged,
         &TranslationSessionStore::targetLanguageChanged,
         &TranslationSessionStore::selectedModelChanged,
-        &TranslationSessionStore::translationTierChanged}) {
+        &TranslationSessionStore::translationTierChanged,
+        &TranslationSessionStore::cloudTranslationSetAsideChanged}) {
     connect(&session_, signal, this, [this] { refresh(); });
   }
   refresh();

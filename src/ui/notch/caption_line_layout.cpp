@@ -31,7 +31,8 @@ std::vector<CaptionColumnSpec> captionColumnsFor(const CaptionLine& line,
   return {{Column::source, line.sourceText, line.sourceDisplayText, DesignFont::sourceLine,
            DesignColor::textSecondary, 4},
           {Column::translation, line.translatedText, line.translatedDisplayText,
-           DesignFont::translation, DesignColor::textPrimary, 6}};
+           DesignFont::translation, DesignColor::textPrimary, 6,
+           line.translationState == CaptionLine::TranslationState::translated}};
 }
 
 }  // namespace orvane

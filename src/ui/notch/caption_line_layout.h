@@ -31,6 +31,8 @@ struct CaptionColumnSpec {
   FontToken font;
   ColorToken color;
   double lineSpacing = 0;
+  // False for a translation column that shows the placeholder or a notice.
+  bool copyable = true;
 };
 
 // With a translation the source is the small line above the large translation; without one the

@@ -51,5 +51,23 @@ TEST(CaptionLineLayoutTest, ColumnsWithAndWithoutTranslation) {
   EXPECT_EQ(sourceOnly[0].lineSpacing, 6);
 }
 
+// Only a real translation may be copied from the translation column.
+TEST(CaptionLineLayoutTest, TheTranslationColumnIsCopyableOnlyForATranslation) {
+  using State = CaptionLine::TranslationState;
+  for (const auto& [state, copyable] :
+       {std::pair{State::translated, true}, std::pair{State::pending, false},
+        std::pair{State::notice, false}}) {
+    CaptionLine line;
+    line.sourceText = line.sourceDisplayText = QStringLiteral("Hola");
+    line.translatedText = line.translatedDisplayText = QStringLiteral("Could not connect.");
+    line.translationState = state;
+    const auto columns = captionColumnsFor(line, true);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_TRUE(columns[0].copyable);
+    EXPECT_EQ(columns[1].copyable, copyable);
+    EXPECT_EQ(columns[1].text, line.translatedText) << "the notice is still shown";
+  }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -44,7 +44,7 @@ CaptionLineView::CaptionLineView(const CaptionLine& line, bool showsTranslationP
         look.column, {look.font, look.color, look.lineSpacing}, scheduler, appearance_, clipboard,
         this);
     column->setHoldsLiveRewrites(isLive);
-    column->setText(look.text, look.displayText);
+    column->setText(look.text, look.displayText, look.copyable);
     texts->addWidget(column);
     columns_.push_back(column);
   }
@@ -59,7 +59,7 @@ void CaptionLineView::update(const CaptionLine& line, bool isLive) {
   const auto specs = captionColumnsFor(line, key_.showsTranslationPane);
   for (size_t i = 0; i < specs.size() && i < columns_.size(); ++i) {
     columns_[i]->setHoldsLiveRewrites(isLive);
-    columns_[i]->setText(specs[i].text, specs[i].displayText);
+    columns_[i]->setText(specs[i].text, specs[i].displayText, specs[i].copyable);
   }
   QWidget::update();
 }

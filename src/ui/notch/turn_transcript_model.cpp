@@ -34,8 +34,14 @@ const QString& TurnTranscriptModel::shownText() const {
   return updater_ ? updater_->visibleText() : displayText_;
 }
 
-void TurnTranscriptModel::setText(const QString& text, const QString& displayText) {
+void TurnTranscriptModel::setText(const QString& text, const QString& displayText, bool copyable) {
   const bool same = updater_ && text == text_ && displayText == displayText_;
+  if (copyable != copyable_) {
+    copyable_ = copyable;
+    if (same && changed_) {
+      changed_();
+    }
+  }
   text_ = text;
   displayText_ = displayText;
   if (!same) {
@@ -91,12 +97,12 @@ void TurnTranscriptModel::mark(const QString& previous) const {
 }
 
 bool TurnTranscriptModel::canCopy() const {
-  return !text_.trimmed().isEmpty() && !isPlaceholder(text_);
+  return copyable_ && !text_.trimmed().isEmpty() && !isPlaceholder(text_);
 }
 
 bool TurnTranscriptModel::copy(const PutOnClipboard& put) {
   const QString trimmed = text_.trimmed();
-  if (trimmed.isEmpty() || isPlaceholder(trimmed)) {
+  if (!canCopy()) {
     return false;
   }
   put(trimmed);

@@ -28,15 +28,17 @@ class TurnTranscriptModel {
   // `changed` runs whenever anything shown may differ; `scheduler` must outlive the model.
   TurnTranscriptModel(Scheduler& scheduler, QUuid lineId, Column column, Changed changed);
 
-  // The column's full text (copied, decides the view) and the shorter form to show.
-  void setText(const QString& text, const QString& displayText);
+  // The column's full text (copied, decides the view) and the shorter form to show; a text that
+  // is not `copyable` (a notice in the translation's place) is shown but never copied.
+  void setText(const QString& text, const QString& displayText, bool copyable = true);
   void setHoldsLiveRewrites(bool holds);
 
+  Column column() const { return column_; }
   const QString& shownText() const;
   bool usesScrollableText() const { return usesScrollableTranscriptText(text_); }
   bool canCopy() const;
-  // Puts the trimmed full text through `put`; false (and nothing put) for blanks and the
-  // translating placeholder.
+  // Puts the trimmed full text through `put`; false (and nothing put) for blanks, the
+  // translating placeholder and a text that is not copyable.
   bool copy(const PutOnClipboard& put);
   bool isCopyFeedbackVisible() const { return copyFeedbackVisible_; }
 
@@ -51,6 +53,7 @@ class TurnTranscriptModel {
   Changed changed_;
   QString text_;
   QString displayText_;
+  bool copyable_ = true;
   bool holdsLiveRewrites_ = false;
   std::optional<CaptionDisplayUpdater> updater_;
   QString lastShown_;

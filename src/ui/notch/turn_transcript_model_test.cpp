@@ -125,6 +125,26 @@ TEST_F(TurnTranscriptModelTest, BlanksAndThePlaceholderAreNotCopied) {
   }
 }
 
+// A failure notice stands in the translation's place but is never copied as a translation; the
+// translation that replaces it is.
+TEST_F(TurnTranscriptModelTest, ANoticeIsShownButNotCopiedUntilATranslationReplacesIt) {
+  auto model = makeModel(TurnTranscriptModel::Column::translation);
+  const QString notice = QStringLiteral("Could not connect to the server.");
+  model.setText(notice, notice, false);
+  EXPECT_EQ(model.shownText(), notice);
+  bool put = false;
+  EXPECT_FALSE(model.canCopy());
+  EXPECT_FALSE(model.copy([&](const QString&) { put = true; }));
+  EXPECT_FALSE(put);
+  const int before = changes;
+  model.setText(notice, notice, true);
+  EXPECT_GT(changes, before) << "the copy control follows a change of copyability alone";
+  model.setText(QStringLiteral("Buenos dias"), QStringLiteral("Buenos dias"), true);
+  std::vector<QString> clipboard;
+  EXPECT_TRUE(model.copy([&](const QString& text) { clipboard.push_back(text); }));
+  EXPECT_EQ(clipboard, std::vector<QString>{"Buenos dias"});
+}
+
 TEST_F(TurnTranscriptModelTest, LatencyMarksPerShownChange) {
   latency_trace::setEnabledForTesting(true);
   test::StdoutCapture capture;

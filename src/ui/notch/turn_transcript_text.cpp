@@ -298,8 +298,8 @@ TurnTranscriptText::~TurnTranscriptText() {
   model_.reset();
 }
 
-void TurnTranscriptText::setText(const QString& text, const QString& displayText) {
-  model_->setText(text, displayText);
+void TurnTranscriptText::setText(const QString& text, const QString& displayText, bool copyable) {
+  model_->setText(text, displayText, copyable);
   render();
 }
 

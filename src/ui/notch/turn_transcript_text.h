@@ -136,7 +136,7 @@ class TurnTranscriptText : public QWidget {
                      QWidget* parent = nullptr);
   ~TurnTranscriptText() override;
 
-  void setText(const QString& text, const QString& displayText);
+  void setText(const QString& text, const QString& displayText, bool copyable = true);
   void setHoldsLiveRewrites(bool holds);
 
   const TurnTranscriptModel& model() const { return *model_; }

@@ -101,6 +101,8 @@ QString questionTranslation(const QString& question, const QList<CaptionLine>& h
   for (qsizetype i = collected.size() - 1; i >= 0; --i) {
     const CaptionLine* line = revised.value(collected.at(i)->id);
     if (line == nullptr) line = collected.at(i);
+    // A failure notice in a line's translation place is no part of the question's translation.
+    if (line->translationState != CaptionLine::TranslationState::translated) continue;
     if (QString text = line->translatedDisplayText.trimmed(); !text.isEmpty()) {
       translations.append(text);
     }

@@ -133,6 +133,13 @@ TEST(PrompterTextHelpersTest, TheQuestionTranslationJoinsTheLinesThatCarriedIt) 
             u8("¿Podría decirme acerca de sus fortalezas?"))
       << "spaces never prevent a match";
   EXPECT_EQ(PrompterText::questionTranslation(question, history, current, false), QString());
+  // A line whose translation failed lends the question nothing of its notice.
+  CaptionLine failed = current.at(1);
+  failed.translatedDisplayText = u8("Could not connect to the server.");
+  failed.translationState = CaptionLine::TranslationState::notice;
+  current.append(failed);
+  EXPECT_EQ(PrompterText::questionTranslation(question, history, current, true),
+            u8("acerca de sus fortalezas?"));
   EXPECT_EQ(PrompterText::questionTranslation(u8("  "), history, current, true), QString());
   EXPECT_EQ(PrompterText::questionTranslation(u8("Never said."), history, current, true),
             QString());

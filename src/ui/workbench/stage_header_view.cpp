@@ -42,6 +42,7 @@ StageHeaderView::StageHeaderView(TranslationSessionStore& session,
         &TranslationSessionStore::targetLanguageChanged,
         &TranslationSessionStore::selectedModelChanged,
         &TranslationSessionStore::translationTierChanged,
+        &TranslationSessionStore::cloudTranslationSetAsideChanged,
         &TranslationSessionStore::isRunningChanged, &TranslationSessionStore::isStartingChanged}) {
     connect(&session_, signal, this, &StageHeaderView::refresh);
   }
