@@ -27,6 +27,10 @@ QString dataHome() { return absoluteOr("XDG_DATA_HOME", homeFolder() + "/.local/
 
 QString configHome() { return absoluteOr("XDG_CONFIG_HOME", homeFolder() + "/.config"); }
 
+QString cacheHome() { return absoluteOr("XDG_CACHE_HOME", homeFolder() + "/.cache"); }
+
+QString runtimeFolder() { return absoluteOr("XDG_RUNTIME_DIR", QString()); }
+
 QString supportFolder() { return dataHome() + "/Orvane"; }
 
 QString defaultsFile() { return configHome() + "/Orvane/defaults.json"; }

@@ -10,15 +10,20 @@
 
 namespace orvane {
 
-void TranslationSessionStore::showToast(const QString& message) {
+void TranslationSessionStore::showToast(const QString& message, Duration duration) {
   toastDismissTask_.cancel();
   setToastMessage(message);
   // The sequence tells a repeated text apart, and keeps an older timer off a newer toast.
   setToastSequence(toastSequence_ + 1);
   const int sequence = toastSequence_;
-  toastDismissTask_ = scheduler_.after(kToastDuration, [this, sequence] {
+  toastDismissTask_ = scheduler_.after(duration, [this, sequence] {
     if (toastSequence_ == sequence) setToastMessage(std::nullopt);
   });
+}
+
+void TranslationSessionStore::showNotice(const QString& message) {
+  setStatusMessage(message);
+  showToast(message, kNoticeDuration);
 }
 
 void TranslationSessionStore::showTranscribeOnlyNotice() {
