@@ -433,6 +433,8 @@ class TranslationSessionStore final : public QObject {
   // Why the last save of the session's transcript failed; none once a save succeeds.
   const std::optional<QString>& transcriptSaveFailure() const { return transcriptSaveFailure_; }
   int toastSequence() const { return toastSequence_; }
+  // Whether the current toast warns (a failure) rather than confirms.
+  bool toastIsWarning() const { return toastIsWarning_; }
   bool hasShownTranscribeOnlyNoticeForCurrentActivation() const {
     return hasShownTranscribeOnlyNoticeForCurrentActivation_;
   }
@@ -790,7 +792,8 @@ class TranslationSessionStore final : public QObject {
   void refreshMicrophoneInputDevices();
 
   // --- notices (translation_session_store_notices.cpp) ---
-  void showToast(const QString& message, Duration duration = kToastDuration);
+  void showToast(const QString& message, Duration duration = kToastDuration,
+                 bool isWarning = false);
   // Something the user must learn once, said in the status and in a toast that stays longer.
   void showNotice(const QString& message);
   void showTranscribeOnlyNotice();
@@ -1314,6 +1317,7 @@ class TranslationSessionStore final : public QObject {
   std::optional<QString> toastMessage_{};
   std::optional<QString> transcriptSaveFailure_{};
   int toastSequence_{0};
+  bool toastIsWarning_{false};
   bool hasShownTranscribeOnlyNoticeForCurrentActivation_{false};
   std::optional<AutoDetectionLanguageChangeConfirmation> pendingAutoDetectionLanguageChange_{};
   AvailabilityByModelId modelAvailabilityByModelId_{};

@@ -136,7 +136,7 @@ void TranslationSessionStore::noteTranscriptSaveOutcome(
   const QString text = UIText::couldNotSaveTranscriptLibrary(written.error().message());
   setStatusMessage(text);
   // The status of a running session is easily missed: its first failure also gets a toast.
-  if (!transcriptSaveFailureShown_ && !alwaysSays) showToast(text, kNoticeDuration);
+  if (!transcriptSaveFailureShown_ && !alwaysSays) showToast(text, kNoticeDuration, true);
   transcriptSaveFailureShown_ = true;
 }
 

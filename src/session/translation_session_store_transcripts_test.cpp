@@ -220,6 +220,7 @@ TEST_F(TranslationSessionStoreTranscriptsTest, AFailedCheckpointIsSaidOnceWhileT
   const QString said = UIText::couldNotSaveTranscriptLibrary(*s.transcriptSaveFailure());
   EXPECT_EQ(s.statusMessage(), said);
   EXPECT_EQ(toasts, QStringList{said});
+  EXPECT_TRUE(s.toastIsWarning());
   scheduler.advance(2s);
   EXPECT_EQ(s.toastMessage(), said) << "long enough to be read";
 
