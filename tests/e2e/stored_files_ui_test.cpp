@@ -185,7 +185,8 @@ TEST_F(StoredFilesUiTest, UnreadableFilesAreNamedWhereTheUserLooks) {
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-companies-unreadable-record"));
 
-  press(start, Qt::Key_Comma, Qt::ControlModifier);
+  // The prepare page (and its Start) is gone with the step: the panel takes the keys.
+  press(panel, Qt::Key_Comma, Qt::ControlModifier);
   QWidget* settingsWindow = waitForWidget(QStringLiteral("orvane.settings"));
   ASSERT_NE(settingsWindow, nullptr);
   auto* profileRow = find<QAbstractButton>(QStringLiteral("orvane.settings.profile"));
