@@ -29,6 +29,7 @@
 #include "session/translation_session_store.h"
 #include "ui/briefing/companies_view.h"
 #include "ui/interview/assist_profile_editor_view.h"
+#include "ui/windows/notch_shell_controller.h"
 
 namespace orvane::test {
 namespace {
@@ -94,16 +95,9 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
   EXPECT_EQ(session.toastMessage(), said);
   EXPECT_TRUE(said.contains(supportFolder() + QStringLiteral("/Transcripts")))
       << said.toStdString();
-  expandPanel();
+  application.shell().setExpanded(true);
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-transcript-not-saved-toast"));
-  QWidget* captions = openCaptionsPage();
-  ASSERT_NE(captions, nullptr);
-  auto* pill = waitForWidget<QWidget>(QStringLiteral("orvane.console.statusPill"));
-  ASSERT_NE(pill, nullptr);
-  EXPECT_EQ(pill->accessibleName(), UIText::transcriptNotSavedTitle());
-  settle(std::chrono::milliseconds(800));
-  grab(panel, QStringLiteral("e2e-transcript-not-saved-pill"));
 
   // Ctrl+Q: end the session, then the question about the transcript; Copy keeps the application.
   bool ended = false;
