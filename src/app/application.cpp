@@ -22,6 +22,7 @@
 #include "app/startup_migrations.h"
 #include "app/store_reply_assistant.h"
 #include "app/termination_signals.h"
+#include "app/transcript_fallback.h"
 #include "app/ui_bench_run.h"
 #include "briefing/briefing_session_controller.h"
 #include "capture/main_thread_queue.h"
@@ -45,6 +46,7 @@
 #include "model/data_layout.h"
 #include "model/prompter_layout_storage.h"
 #include "model/text/ui_text_app.h"
+#include "model/text/ui_text_storage.h"
 #include "platform/audio/pulse_audio_capture_service.h"
 #include "platform/desktop/alert.h"
 #include "platform/desktop/clipboard.h"
@@ -240,10 +242,14 @@ Application::~Application() {
 void Application::runStartup(const QStringList& arguments) {
   WheelFocusPolicy::install();
   scheduler_ = std::make_unique<QtScheduler>();
-  defaults_ = UserDefaults::openFile(app_paths::defaultsFile());
+  defaults_ = UserDefaults::openFile(app_paths::defaultsFile(), scheduler_->wallNow());
   defaults_->setArgumentDomain(arguments);
   if (const auto error = defaults_->loadError()) {
     log::error(kLogCategory, QStringLiteral("Settings not loaded, kept in memory: %1").arg(*error));
+  }
+  if (const auto aside = defaults_->setAside()) {
+    log::error(kLogCategory, QStringLiteral("Settings not loaded, file kept as %1: %2")
+                                 .arg(aside->keptAt, aside->reason));
   }
 
   // The tray controller exists from the start; it shows an item only once launched.
@@ -423,6 +429,9 @@ void Application::runStartup(const QStringList& arguments) {
       .makeHintPanel = [](const QString& text) -> std::unique_ptr<platform::DesktopPanel> {
         return std::make_unique<HintPanel>(text);
       },
+      .fileChooser = &s.fileChooser,
+      .clipboard = &s.clipboard,
+      .documentsFolder = app_paths::documentsFolder(),
   });
   quit_->setSession(session_.get());
   connect(quit_.get(), &QuitCoordinator::willTerminate, this, &Application::willTerminate);
@@ -622,6 +631,7 @@ void Application::finishLaunching() {
     if (key == QLatin1String(kAnswerDisplayModeKey)) menus_->refresh();
   });
   menus_->attachShortcutsTo(widgetOf(shell_->panel()));
+  tellStoredFileProblems();
 
   if (bench) startBench(launchStart);
 }
@@ -730,6 +740,46 @@ void Application::willTerminate() {
   if (terminated_) return;
   terminated_ = true;
   session_->flushForTermination();
+  // The data folder took nothing: a folder with room of its own keeps the transcript, and the
+  // next start says where.
+  if (!session_->holdsUnsavedTranscript()) return;
+  const auto kept = transcript_fallback::write(*session_, transcript_fallback::standardFolders());
+  if (kept) {
+    log::error(kLogCategory,
+               QStringLiteral("Transcript not saved in the library, kept in %1").arg(*kept));
+  } else {
+    log::error(kLogCategory, QStringLiteral("Transcript lost: %1").arg(kept.error()));
+  }
+}
+
+void Application::tellStoredFileProblems() {
+  QStringList notices;
+  if (const auto aside = defaults_->setAside()) {
+    notices.append(UIText::settingsSetAside(aside->reason, aside->keptAt));
+  } else if (const auto error = defaults_->loadError()) {
+    notices.append(UIText::settingsNotLoaded(*error));
+  }
+  if (const auto failure = defaults_->lastWriteError()) {
+    notices.append(UIText::settingsNotSaved(failure->message()));
+  }
+  for (const QString& folder :
+       transcript_fallback::takeUntold(transcript_fallback::standardFolders())) {
+    notices.append(UIText::transcriptKeptAtEnd(folder));
+  }
+  if (!notices.isEmpty()) {
+    const QString notice = notices.join(QLatin1Char('\n'));
+    log::info(kLogCategory, QStringLiteral("Notice: ") + notice);
+    session_->showNotice(notice);
+  }
+  // Said once per run of failures; the signal may come from any thread.
+  connect(
+      defaults_.get(), &UserDefaults::writeFailed, this,
+      [this] {
+        if (const auto failure = defaults_->lastWriteError()) {
+          session_->showNotice(UIText::settingsNotSaved(failure->message()));
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void Application::terminateBySignal() {

@@ -69,6 +69,9 @@ class Application final : public QObject {
   void startRetiredKeyCleanup();
   void willTerminate();
   void terminateBySignal();
+  // Once, at launch: settings that could not be read or written, and a transcript the last run
+  // left outside the data folder.
+  void tellStoredFileProblems();
   void runMenuCommand(int command, std::optional<int> form);
   void startBench(double launchStart);
   void openSettingsWindow();

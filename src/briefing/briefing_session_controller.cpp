@@ -58,8 +58,7 @@ std::optional<Form> decodeForm(const QByteArray& data) {
 }  // namespace
 
 BriefingSessionController::BriefingSessionController(BriefingStore& store, BriefingService service,
-                                                     UserDefaults& defaults,
-                                                     const Scheduler& scheduler,
+                                                     UserDefaults& defaults, Scheduler& scheduler,
                                                      PersonaProvider persona, QObject* parent)
     : QObject(parent),
       store_(store),
@@ -213,6 +212,9 @@ void BriefingSessionController::clearLines() {
 void BriefingSessionController::beginCapture() {
   setCapturing(true);
   segmentStart_ = scheduler_.wallNow();
+  segmentId_ = QUuid::createUuid();
+  segmentRecordId_.reset();
+  scheduleCheckpoint();
   clearLines();
   sentToLive_ = 0;
   matchAll_ = true;
@@ -303,22 +305,62 @@ int BriefingSessionController::finalCharacterCount() const {
 
 void BriefingSessionController::endCapture() {
   setCapturing(false);
+  checkpointTimer_.cancel();
   if (liveToken_) liveToken_->cancel();
-  const QDateTime start = segmentStart_.value_or(scheduler_.wallNow());
+  storeSegment(scheduler_.wallNow());
+  clearLines();
+  segmentStart_.reset();
+  segmentRecordId_.reset();
+  segmentId_ = QUuid();
+}
+
+void BriefingSessionController::scheduleCheckpoint() {
+  checkpointTimer_ = scheduler_.after(kCheckpointInterval, [this] {
+    if (!isCapturing_) return;
+    saveCheckpoint();
+    scheduleCheckpoint();
+  });
+}
+
+void BriefingSessionController::saveCheckpoint() {
+  if (!isCapturing_) return;
+  storeSegment(scheduler_.wallNow());
+}
+
+QString BriefingSessionController::segmentText() const {
   QStringList parts;
   for (const auto& id : lineOrder_) {
     if (auto text = labelledLineText(id)) parts.append(std::move(*text));
   }
-  clearLines();
-  segmentStart_.reset();
+  return parts.join(u"\n\n"_qs);
+}
+
+void BriefingSessionController::storeSegment(const QDateTime& endedAt) {
   if (!hasCompany()) return;
-  const BriefingSegment segment{QUuid::createUuid(), start, scheduler_.wallNow(),
-                                parts.join(u"\n\n"_qs),
+  const QDateTime start = segmentStart_.value_or(endedAt);
+  const BriefingSegment segment{segmentId_.isNull() ? QUuid::createUuid() : segmentId_, start,
+                                endedAt, segmentText(),
                                 QString::fromLatin1(BriefingSegment::kLiveSource)};
+  if (briefing_text::isBlank(segment.text)) return;
+  // A later checkpoint and the end replace what an earlier checkpoint stored.
+  if (segmentRecordId_) {
+    if (auto record = store_.record(*segmentRecordId_)) {
+      const auto held = std::find_if(record->segments.begin(), record->segments.end(),
+                                     [&](const BriefingSegment& s) { return s.id == segment.id; });
+      if (held != record->segments.end()) {
+        *held = segment;
+        store_.upsert(*record);
+        if (!isCapturing_) setLastRecordId(record->id);
+        return;
+      }
+    }
+  }
   const auto id = store_.appendSegment(segment, briefing_text::trimmed(company_),
                                        briefing_text::trimmed(position_),
                                        briefing_text::trimmed(companyUrl_), nonEmptyQuestions());
-  if (id) setLastRecordId(id);
+  segmentRecordId_ = id;
+  // While the capture runs, the hints keep the record they started with.
+  if (id && !isCapturing_) setLastRecordId(id);
 }
 
 QString BriefingSessionController::currentTranscript() const {
@@ -362,7 +404,9 @@ const QString& BriefingSessionController::storedMatchingText() const {
   if (storedMatchingText_) return *storedMatchingText_;
   QString stored;
   if (lastRecordId_) {
-    if (const auto record = store_.record(*lastRecordId_)) {
+    if (auto record = store_.record(*lastRecordId_)) {
+      // A checkpoint of this capture is matched from its lines, not twice.
+      record->segments.removeIf([this](const BriefingSegment& s) { return s.id == segmentId_; });
       QStringList kept;
       for (const auto& line : record->fullTranscript().split(u'\n')) {
         if (!line.startsWith(u"【我】"_qs)) kept.append(line);

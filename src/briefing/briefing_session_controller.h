@@ -1,9 +1,11 @@
 #pragma once
 
 // The live side of the briefing assistant: keeps the prepare form and the briefing-mode switch
-// across launches, collects a capture's caption lines into one segment and stores it when the
-// capture ends, and keeps the live hints of the talk (Q&A time, covered and asked prepared
-// questions, the AI's key points and suggestions). Made once by the application. Main thread only.
+// across launches, collects a capture's caption lines into one segment, stores it at a
+// checkpoint every kCheckpointInterval while the capture runs (so that a crash keeps the talk up
+// to the last one) and completes it when the capture ends, and keeps the live hints of the talk
+// (Q&A time, covered and asked prepared questions, the AI's key points and suggestions). Made once
+// by the application. Main thread only.
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -44,6 +46,7 @@ class BriefingSessionController : public QObject {
   static constexpr double kMatchThreshold = 0.6;
   static constexpr int kQATimeLineCount = 4;
   static constexpr int kMaxNotedPoints = 15;
+  static constexpr Duration kCheckpointInterval = std::chrono::seconds(30);
 
   struct QuestionStatus {
     QUuid id;
@@ -58,7 +61,7 @@ class BriefingSessionController : public QObject {
 
   // Reads the switch and the form from `defaults`. All references must outlive the controller.
   BriefingSessionController(BriefingStore& store, BriefingService service, UserDefaults& defaults,
-                            const Scheduler& scheduler, PersonaProvider persona,
+                            Scheduler& scheduler, PersonaProvider persona,
                             QObject* parent = nullptr);
   ~BriefingSessionController() override;
 
@@ -98,6 +101,8 @@ class BriefingSessionController : public QObject {
   void ingestChanged(const QList<CaptionLine>& lines, const QList<qsizetype>& changed,
                      bool isRunning);
   void endCapture();
+  // Stores the capture's segment as it stands now; the timer runs it every kCheckpointInterval.
+  void saveCheckpoint();
 
   QList<QuestionStatus> questionStatuses() const;
   QList<QuestionStatus> unansweredQuestions() const;
@@ -141,6 +146,10 @@ class BriefingSessionController : public QObject {
   void takeLine(const CaptionLine& line, QList<QUuid>& changedIds);
   void runHintSteps(const QList<QUuid>& changedIds);
   int finalCharacterCount() const;
+  QString segmentText() const;
+  // Writes the capture's segment: into the record that holds it already, else as a new segment.
+  void storeSegment(const QDateTime& endedAt);
+  void scheduleCheckpoint();
 
   // The continued record's transcript without the user's own lines; read once until it changes.
   const QString& storedMatchingText() const;
@@ -158,7 +167,7 @@ class BriefingSessionController : public QObject {
   BriefingStore& store_;
   BriefingService service_;
   UserDefaults& defaults_;
-  const Scheduler& scheduler_;
+  Scheduler& scheduler_;
   PersonaProvider persona_;
 
   bool isEnabled_ = false;
@@ -190,6 +199,10 @@ class BriefingSessionController : public QObject {
   bool matchAll_ = true;
   mutable std::optional<QString> storedMatchingText_;
   std::optional<QDateTime> segmentStart_;
+  // The capture's segment once a checkpoint stored it, and the record it went into.
+  QUuid segmentId_;
+  std::optional<QUuid> segmentRecordId_;
+  TimerHandle checkpointTimer_;
   int sentToLive_ = 0;
   std::optional<TimePoint> lastLiveAt_;  // none: the distant past
   std::optional<CancellationToken> liveToken_;

@@ -221,6 +221,66 @@ TEST_F(ControllerTest, ASegmentNeverHoldsAFailedTranslation) {
   EXPECT_FALSE(record.segments[0].text.contains(notice));
 }
 
+// A crash keeps the talk up to the last checkpoint; the end completes the same segment.
+TEST_F(ControllerTest, CheckpointsStoreTheTalkWhileItRunsAndTheEndCompletesIt) {
+  auto controller = make();
+  controller->setCompany(u"Acme"_qs);
+  const QUuid first = QUuid::createUuid();
+  controller->ingest({line(first, u8("はじめまして"), Speaker::other)}, true);
+  scheduler_.advance(std::chrono::seconds(29));
+  EXPECT_TRUE(store_.records().isEmpty());
+  scheduler_.advance(std::chrono::seconds(1));
+  ASSERT_EQ(store_.records().size(), 1);
+  EXPECT_FALSE(controller->lastRecordId()) << "the hints keep their record while it runs";
+  {
+    // What a relaunch after a kill would find.
+    const BriefingStore reread(path(u"Briefings"_qs), scheduler_);
+    ASSERT_EQ(reread.records().size(), 1);
+    EXPECT_EQ(reread.records()[0].company, u"Acme"_qs);
+    ASSERT_EQ(reread.records()[0].segments.size(), 1);
+    EXPECT_EQ(reread.records()[0].segments[0].text, u8("【对方】はじめまして"));
+    EXPECT_EQ(reread.records()[0].segments[0].endedAt, kNow.addSecs(30));
+  }
+
+  controller->ingest({line(first, u8("はじめまして"), Speaker::other),
+                      line(QUuid::createUuid(), u8("よろしく"), Speaker::me)},
+                     true);
+  scheduler_.advance(std::chrono::seconds(30));
+  ASSERT_EQ(store_.records().size(), 1);
+  ASSERT_EQ(store_.records()[0].segments.size(), 1) << "a later checkpoint replaces the first";
+  EXPECT_EQ(store_.records()[0].segments[0].text, u8("【对方】はじめまして\n\n【我】よろしく"));
+
+  scheduler_.advance(std::chrono::seconds(5));
+  controller->endCapture();
+  ASSERT_TRUE(controller->lastRecordId());
+  const BriefingStore reread(path(u"Briefings"_qs), scheduler_);
+  ASSERT_EQ(reread.records().size(), 1);
+  EXPECT_EQ(reread.records()[0].id, *controller->lastRecordId());
+  ASSERT_EQ(reread.records()[0].segments.size(), 1);
+  EXPECT_EQ(reread.records()[0].segments[0].endedAt, kNow.addSecs(65));
+
+  // No capture, no checkpoint; a new capture is a segment of its own.
+  scheduler_.advance(std::chrono::minutes(2));
+  controller->ingest({line(QUuid::createUuid(), u8("続き"), Speaker::other)}, true);
+  scheduler_.advance(std::chrono::seconds(30));
+  ASSERT_EQ(store_.records().size(), 1);
+  EXPECT_EQ(store_.records()[0].segments.size(), 2);
+  controller->endCapture();
+  EXPECT_EQ(store_.records()[0].segments.size(), 2);
+}
+
+TEST_F(ControllerTest, ARecordRemovedDuringTheTalkIsStoredAgainAtTheEnd) {
+  auto controller = make();
+  controller->setCompany(u"Acme"_qs);
+  controller->ingest({line(QUuid::createUuid(), u8("はじめまして"), Speaker::other)}, true);
+  scheduler_.advance(std::chrono::seconds(30));
+  ASSERT_EQ(store_.records().size(), 1);
+  store_.deleteRecord(store_.records()[0].id);
+  controller->endCapture();
+  ASSERT_EQ(store_.records().size(), 1);
+  EXPECT_EQ(store_.records()[0].segments[0].text, u8("【对方】はじめまして"));
+}
+
 TEST_F(ControllerTest, IngestWhileNotRunningChangesNothing) {
   auto controller = make();
   controller->setCompany(u"ACME"_qs);

@@ -85,9 +85,8 @@ BriefingStore::BriefingStore(QString directory, const Scheduler& scheduler, QObj
 }
 
 void BriefingStore::load() {
-  const auto entries =
-      files::listDirectory(QDir(directory_).filePath(QString::fromLatin1(kRecordsFolderName)),
-                           /*skipHidden=*/false);
+  const QString folder = QDir(directory_).filePath(QString::fromLatin1(kRecordsFolderName));
+  const auto entries = files::listDirectory(folder, /*skipHidden=*/false);
   if (!entries) return;
   qint64 skipped = 0;
   for (const auto& entry : *entries) {
@@ -100,7 +99,7 @@ void BriefingStore::load() {
     records_.append(std::move(*record));
   }
   sortInRecordOrder(records_);
-  if (skipped > 0) loadError_ = UIText::briefingRecordsSkipped(skipped);
+  if (skipped > 0) loadError_ = UIText::briefingRecordsSkipped(skipped, folder);
 }
 
 std::optional<BriefingRecord> BriefingStore::record(const QUuid& id) const {

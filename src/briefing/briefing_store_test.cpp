@@ -252,14 +252,17 @@ TEST_F(BriefingStoreTest, LoadIgnoresOtherExtensionsAndCountsUnreadableFiles) {
   env::ScopedOverride language("LANGUAGE", u"zh_CN"_qs);
   const auto store = open();
   EXPECT_EQ(store->records().size(), 1);
-  EXPECT_EQ(store->loadError(), u8("有 2 个说明会记录文件读不出来（已跳过，没有删除）。"));
+  EXPECT_EQ(store->loadError(), u8("有 2 个说明会记录文件读不出来（已跳过，没有删除）。文件仍在 ") +
+                                    path(u"Briefings/records"_qs) + u8("。"));
   EXPECT_TRUE(QFileInfo::exists(path(u"Briefings/records/broken.json"_qs)));
 }
 
 TEST_F(BriefingStoreTest, ATraditionalInterfaceConvertsTheMessage) {
   writeFile(u"Briefings/records/broken.json"_qs, "[]");
   env::ScopedOverride language("LANGUAGE", u"zh_TW"_qs);
-  EXPECT_EQ(open()->loadError(), u8("有 1 個說明會記錄檔案讀不出來（已跳過，沒有刪除）。"));
+  EXPECT_EQ(open()->loadError(),
+            u8("有 1 個說明會記錄檔案讀不出來（已跳過，沒有刪除）。檔案仍在 ") +
+                path(u"Briefings/records"_qs) + u8("。"));
 }
 
 TEST_F(BriefingStoreTest, AFileWhereTheRecordsFolderBelongsFailsUntilTheNextGoodWrite) {

@@ -80,7 +80,7 @@ std::unique_ptr<UserDefaults> UserDefaults::inMemory() {
   return std::unique_ptr<UserDefaults>(new UserDefaults(std::nullopt));
 }
 
-std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& path) {
+std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& path, const QDateTime& now) {
   std::unique_ptr<UserDefaults> defaults(new UserDefaults(path));
   std::optional<QString> problem;
   if (auto text = files::readText(path)) {
@@ -92,17 +92,32 @@ std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& path) {
   } else if (text.error().kind != files::FileError::Kind::missing) {
     problem = text.error().message();
   }
-  if (problem) {
-    defaults->loadError_ = problem;
+  if (!problem) return defaults;
+  // Renamed, never overwritten: the user may still recover what the file held.
+  const auto aside = files::setAsideUnreadable(path, now);
+  if (aside && !aside->isEmpty()) {
+    defaults->setAside_ = SetAside{.reason = *problem, .keptAt = *aside};
     log::error(kLogCategory,
-               QStringLiteral("settings not loaded, file left as it is: %1").arg(*problem));
+               QStringLiteral("settings not loaded, file kept as %1: %2").arg(*aside, *problem));
+    // A fresh file, so that the next launch finds settings it can read.
+    ++defaults->generation_;
+    defaults->persist();
+    return defaults;
   }
+  defaults->loadError_ = problem;
+  log::error(kLogCategory,
+             QStringLiteral("settings not loaded, file left as it is: %1").arg(*problem));
   return defaults;
 }
 
 std::optional<QString> UserDefaults::loadError() const {
   std::lock_guard lock(mutex_);
   return loadError_;
+}
+
+std::optional<UserDefaults::SetAside> UserDefaults::setAside() const {
+  std::lock_guard lock(mutex_);
+  return setAside_;
 }
 
 std::optional<files::FileError> UserDefaults::lastWriteError() const {
@@ -292,6 +307,7 @@ bool UserDefaults::storeLocked(const QString& key, const QJsonValue& value) {
 void UserDefaults::persist() {
   if (!path_) return;
   std::optional<files::FileError> failure;
+  bool firstFailure = false;
   {
     std::lock_guard writeLock(writeMutex_);
     QJsonObject snapshot;
@@ -319,6 +335,7 @@ void UserDefaults::persist() {
       writtenGeneration_ = generation;
       lastWriteError_.reset();
     } else {
+      firstFailure = !lastWriteError_.has_value();
       lastWriteError_ = written.error();
       failure = written.error();
     }
@@ -326,6 +343,7 @@ void UserDefaults::persist() {
   if (failure) {
     log::error(kLogCategory, QStringLiteral("settings not written: %1").arg(failure->message()));
   }
+  if (firstFailure) emit writeFailed();
 }
 
 void UserDefaults::setArgumentDomain(const QStringList& arguments) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -36,8 +37,9 @@ struct Read {
 // number, data only the tagged form.
 //
 // Every change is written at once, atomically (the file is never half-written). A file that
-// exists but cannot be read or parsed is never overwritten: the store then keeps its values in
-// memory only and reports loadError().
+// exists but cannot be read or parsed is never overwritten: it is renamed aside under a dated
+// name and a fresh file takes its place (setAside()); when even the rename fails, the store
+// keeps its values in memory only and reports loadError().
 //
 // Launch arguments ("-key value") form a second domain that wins over stored values on read
 // and is never written.
@@ -49,9 +51,19 @@ class UserDefaults : public QObject {
   Q_OBJECT
 
  public:
+  // An unreadable file that was renamed aside at open: why it could not be read, and where it
+  // is now.
+  struct SetAside {
+    QString reason;
+    QString keptAt;
+    bool operator==(const SetAside&) const = default;
+  };
+
   // A store kept in `path`. A missing file is fine (it is created, with its folder, on the
-  // first change); see loadError() for one that could not be read.
-  static std::unique_ptr<UserDefaults> openFile(const QString& path);
+  // first change); an unreadable one is set aside under a name dated `now` (setAside()), or,
+  // when that fails, left alone (loadError()).
+  static std::unique_ptr<UserDefaults> openFile(
+      const QString& path, const QDateTime& now = QDateTime::currentDateTime());
   // A store that never touches the disk (tests, previews).
   static std::unique_ptr<UserDefaults> inMemory();
 
@@ -59,6 +71,8 @@ class UserDefaults : public QObject {
 
   // Why the file could not be loaded (it is then left alone); nullopt when all is well.
   std::optional<QString> loadError() const;
+  // The unreadable file found at open and renamed aside; nullopt when there was none.
+  std::optional<SetAside> setAside() const;
   // The last failed write, cleared by the next successful one. The values stay in memory and
   // the next change writes them all again.
   std::optional<files::FileError> lastWriteError() const;
@@ -126,6 +140,9 @@ class UserDefaults : public QObject {
   // The value under `key` in the domain that a call changed (set/remove: the stored domain;
   // setArgumentDomain: the argument domain) really changed.
   void valueChanged(const QString& key);
+  // A write failed after the previous one succeeded (or after the open): emitted once per run of
+  // failures, on the thread that tried, with lastWriteError() already set.
+  void writeFailed();
 
  private:
   UserDefaults(std::optional<QString> path);
@@ -141,6 +158,7 @@ class UserDefaults : public QObject {
   QJsonObject persistent_;
   QJsonObject arguments_;
   std::optional<QString> loadError_;
+  std::optional<SetAside> setAside_;
   std::optional<files::FileError> lastWriteError_;
   std::uint64_t generation_ = 0;         // bumped on every change of persistent_
   std::uint64_t writtenGeneration_ = 0;  // the generation the file holds

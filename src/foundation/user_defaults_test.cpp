@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSignalSpy>
 #include <atomic>
 #include <limits>
@@ -172,22 +173,30 @@ struct UnreadableCase {
 class UnreadableFile : public UserDefaultsTest,
                        public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableFile, IsReportedAndNeverOverwritten) {
+const QDateTime kOpenedAt(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+TEST_P(UnreadableFile, IsSetAsideAndAFreshFileIsWritten) {
   const QByteArray content = GetParam().content;
   writeFile("config/Orvane/defaults.json", content);
   test::LogCapture log;
-  auto defaults = open();
-  ASSERT_TRUE(defaults->loadError().has_value());
-  EXPECT_TRUE(defaults->loadError()->contains(file())) << qPrintable(*defaults->loadError());
+  auto defaults = UserDefaults::openFile(file(), kOpenedAt);
+  EXPECT_FALSE(defaults->loadError().has_value());
+  ASSERT_TRUE(defaults->setAside().has_value());
+  const QString keptAt =
+      file() + ".unreadable-" + QLocale::c().toString(kOpenedAt.toLocalTime(), "yyyyMMdd-HHmmss");
+  EXPECT_EQ(defaults->setAside()->keptAt, keptAt);
+  EXPECT_TRUE(defaults->setAside()->reason.contains(file()))
+      << qPrintable(defaults->setAside()->reason);
   EXPECT_FALSE(log.messages("settings not loaded").isEmpty());
   EXPECT_TRUE(defaults->keys().isEmpty());
+  EXPECT_EQ(readFile(keptAt.mid(path().size() + 1)), content);
 
-  // The store still works, in memory only.
+  // A fresh file is there at once, and every change reaches it.
+  const QJsonDocument fresh = QJsonDocument::fromJson(readFile("config/Orvane/defaults.json"));
+  EXPECT_TRUE(fresh.isObject() && fresh.object().isEmpty());
   defaults->set("x", true);
-  defaults->remove("y");
-  EXPECT_EQ(defaults->boolValue("x"), true);
-  EXPECT_EQ(readFile("config/Orvane/defaults.json"), content);
-  EXPECT_EQ(folderNames(), QStringList{"defaults.json"});
+  EXPECT_EQ(open()->boolValue("x"), true);
+  EXPECT_FALSE(defaults->lastWriteError().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableFile,
@@ -218,13 +227,48 @@ TEST_F(UserDefaultsTest, ASettingsFileLinkedFromDotfilesStaysLinkedAndGetsEveryS
   EXPECT_EQ(folderNames(), QStringList{"defaults.json"});
 }
 
-TEST_F(UserDefaultsTest, FolderAtTheFilePathIsLeftAlone) {
+TEST_F(UserDefaultsTest, FolderAtTheFilePathIsSetAsideWithWhatItHolds) {
   writeFile("config/Orvane/defaults.json/keep", "k");
-  auto defaults = open();
-  ASSERT_TRUE(defaults->loadError().has_value());
+  auto defaults = UserDefaults::openFile(file(), kOpenedAt);
+  ASSERT_TRUE(defaults->setAside().has_value());
+  EXPECT_EQ(readFile(defaults->setAside()->keptAt.mid(path().size() + 1) + "/keep"), "k");
   defaults->set("x", 1);
-  EXPECT_EQ(defaults->integerValue("x"), 1);
-  EXPECT_EQ(readFile("config/Orvane/defaults.json/keep"), "k");
+  EXPECT_EQ(open()->integerValue("x"), 1);
+}
+
+TEST_F(UserDefaultsTest, FileThatCannotBeSetAsideIsLeftAloneAndKeptInMemory) {
+  // A name so long that the dated one cannot exist: the rename fails, the file must stay.
+  const QString name = QString(240, u'd') + ".json";
+  writeFile("config/" + name, "{\"a\": ");
+  test::LogCapture log;
+  auto defaults = UserDefaults::openFile(path("config/" + name), kOpenedAt);
+  ASSERT_TRUE(defaults->loadError().has_value());
+  EXPECT_FALSE(defaults->setAside().has_value());
+  EXPECT_FALSE(log.messages("settings not loaded, file left as it is").isEmpty());
+  defaults->set("x", true);
+  EXPECT_EQ(defaults->boolValue("x"), true);
+  EXPECT_EQ(readFile("config/" + name), "{\"a\": ");
+  EXPECT_EQ(QDir(path("config")).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+TEST_F(UserDefaultsTest, WriteFailureIsSignalledOnceUntilAWriteSucceeds) {
+  writeFile("config", "not a folder");
+  auto defaults = open();
+  QSignalSpy failed(defaults.get(), &UserDefaults::writeFailed);
+  defaults->set("a", 1);
+  defaults->set("a", 2);
+  defaults->set("b", 3);
+  EXPECT_EQ(failed.size(), 1);
+  ASSERT_TRUE(defaults->lastWriteError().has_value());
+
+  ASSERT_TRUE(QFile::remove(path("config")));
+  defaults->set("c", 4);
+  EXPECT_FALSE(defaults->lastWriteError().has_value());
+  EXPECT_EQ(failed.size(), 1);
+  ASSERT_TRUE(QFile::remove(file()));
+  writeFile("config/Orvane/defaults.json/inside", "blocks the rename");
+  defaults->set("d", 5);
+  EXPECT_EQ(failed.size(), 2) << "a new run of failures is told again";
 }
 
 TEST_F(UserDefaultsTest, WriteCutShortLeavesThePreviousFileAndLosesNothing) {

@@ -481,6 +481,11 @@ void TranslationSessionStore::setToastMessage(std::optional<QString> value) {
   emit toastMessageChanged();
 }
 
+void TranslationSessionStore::setTranscriptSaveFailure(std::optional<QString> value) {
+  if (!assignChanged(transcriptSaveFailure_, std::move(value))) return;
+  emit transcriptSaveFailureChanged();
+}
+
 void TranslationSessionStore::setToastSequence(int value) {
   if (!assignChanged(toastSequence_, std::move(value))) return;
   emit toastSequenceChanged();

@@ -212,6 +212,8 @@ class TranslationSessionStore final : public QObject {
   Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)
   Q_PROPERTY(std::optional<QString> cloudTranslationSetAside READ cloudTranslationSetAside NOTIFY
                  cloudTranslationSetAsideChanged)
+  Q_PROPERTY(std::optional<QString> transcriptSaveFailure READ transcriptSaveFailure NOTIFY
+                 transcriptSaveFailureChanged)
   Q_PROPERTY(int toastSequence READ toastSequence NOTIFY toastSequenceChanged)
   Q_PROPERTY(bool hasShownTranscribeOnlyNoticeForCurrentActivation READ
                  hasShownTranscribeOnlyNoticeForCurrentActivation NOTIFY
@@ -295,6 +297,8 @@ class TranslationSessionStore final : public QObject {
   static constexpr Duration kToastDuration = std::chrono::seconds(2);
   // Long enough to read the reason and where the account is.
   static constexpr Duration kCloudSetAsideToastDuration = std::chrono::seconds(10);
+  // Long enough to read a sentence with a path in it.
+  static constexpr Duration kNoticeDuration = std::chrono::seconds(12);
   static constexpr Duration kTranscribeOnlyNoticeDuration = std::chrono::seconds(10);
   static constexpr Duration kRelaunchResetDelay = std::chrono::seconds(11);
 
@@ -436,7 +440,11 @@ class TranslationSessionStore final : public QObject {
   const std::optional<QString>& cloudTranslationSetAside() const {
     return cloudTranslationSetAside_;
   }
+  // Why the last save of the session's transcript failed; none once a save succeeds.
+  const std::optional<QString>& transcriptSaveFailure() const { return transcriptSaveFailure_; }
   int toastSequence() const { return toastSequence_; }
+  // Whether the current toast warns (a failure) rather than confirms.
+  bool toastIsWarning() const { return toastIsWarning_; }
   bool hasShownTranscribeOnlyNoticeForCurrentActivation() const {
     return hasShownTranscribeOnlyNoticeForCurrentActivation_;
   }
@@ -554,6 +562,7 @@ class TranslationSessionStore final : public QObject {
   void setActiveAutosaveTranslatedText(QString value);
   void setActiveAutosaveBaseFileName(std::optional<QString> value);
   void setToastMessage(std::optional<QString> value);
+  void setTranscriptSaveFailure(std::optional<QString> value);
   void setToastSequence(int value);
   void setHasShownTranscribeOnlyNoticeForCurrentActivation(bool value);
   void setPendingAutoDetectionLanguageChange(
@@ -797,7 +806,10 @@ class TranslationSessionStore final : public QObject {
   void refreshMicrophoneInputDevices();
 
   // --- notices (translation_session_store_notices.cpp) ---
-  void showToast(const QString& message, Duration duration = kToastDuration);
+  void showToast(const QString& message, Duration duration = kToastDuration,
+                 bool isWarning = false);
+  // Something the user must learn once, said in the status and in a toast that stays longer.
+  void showNotice(const QString& message);
   void showTranscribeOnlyNotice();
   void dismissTranscribeOnlyNotice(bool resetsShownFlag);
   void confirmAutoDetectedLanguage();
@@ -870,6 +882,16 @@ class TranslationSessionStore final : public QObject {
   std::expected<bool, QString> openTranscriptsFolder();
   // A stop's transcript whose save failed: kept through the next reset until a save succeeds.
   const std::optional<UnsavedTranscript>& unsavedTranscript() const { return unsavedTranscript_; }
+  // Whether quitting now would lose a transcript: one is held that could not be saved and the
+  // user has not taken it elsewhere.
+  bool holdsUnsavedTranscript() const;
+  // The held transcript as one text: the original, then its translation.
+  QString unsavedTranscriptText() const;
+  // The user saved or copied the held transcript elsewhere: a quit no longer asks for it.
+  void markUnsavedTranscriptTaken();
+  // Writes the held transcript's files into `folder` (made when missing); the path of its
+  // first file.
+  std::expected<QString, files::FileError> writeUnsavedTranscriptInto(const QString& folder);
 
   // --- the saved transcript library (translation_session_store_library.cpp) ---
   void loadSavedTranscripts();
@@ -979,6 +1001,7 @@ class TranslationSessionStore final : public QObject {
   void activeAutosaveBaseFileNameChanged();
   void toastMessageChanged();
   void cloudTranslationSetAsideChanged();
+  void transcriptSaveFailureChanged();
   void toastSequenceChanged();
   void hasShownTranscribeOnlyNoticeForCurrentActivationChanged();
   void pendingAutoDetectionLanguageChangeChanged();
@@ -1309,7 +1332,9 @@ class TranslationSessionStore final : public QObject {
   QString activeAutosaveTranslatedText_{};
   std::optional<QString> activeAutosaveBaseFileName_{};
   std::optional<QString> toastMessage_{};
+  std::optional<QString> transcriptSaveFailure_{};
   int toastSequence_{0};
+  bool toastIsWarning_{false};
   bool hasShownTranscribeOnlyNoticeForCurrentActivation_{false};
   std::optional<AutoDetectionLanguageChangeConfirmation> pendingAutoDetectionLanguageChange_{};
   AvailabilityByModelId modelAvailabilityByModelId_{};
@@ -1417,8 +1442,12 @@ class TranslationSessionStore final : public QObject {
   void endAutosave();
   // One pass of the checkpoint loop; it schedules the next while the session runs.
   void scheduleCheckpointPass();
-  // Writes a file set in order; false at the first failure.
+  // Writes a file set in order; false at the first failure, which the status then shows.
   bool writeTranscriptFileSet(const QList<TranscriptFile>& files);
+  // A failed save of the session's transcript is said once, until a save succeeds again.
+  // `alwaysSays`: an ending save writes the status even for a failure already shown.
+  void noteTranscriptSaveOutcome(const std::expected<void, files::FileError>& written,
+                                 bool alwaysSays);
   static QCoro::Task<> runTranscriptCleanup(QPointer<TranslationSessionStore> store,
                                             std::shared_ptr<TranscriptPolisher> polisher,
                                             QString id, QString source, QString translation,
@@ -1426,6 +1455,9 @@ class TranslationSessionStore final : public QObject {
   const std::shared_ptr<TranscriptPolisher> transcriptPolisher_;
   std::optional<QCoro::Task<>> savedTranscriptCleanupTask_;
   std::optional<UnsavedTranscript> unsavedTranscript_;
+  bool unsavedTranscriptTaken_ = false;
+  // Whether this session already said that its transcript could not be saved.
+  bool transcriptSaveFailureShown_ = false;
   // The dual transcript's bookkeeping: `lines` as last merged, the order keys beside
   // dualUtterances, and whether dualLines still pairs with dualUtterances one to one.
   QList<CaptionLine> dualSourceLines_;

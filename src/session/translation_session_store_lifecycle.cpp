@@ -469,6 +469,7 @@ void TranslationSessionStore::resetSessionState(bool clearsLines) {
   setActiveAutosaveTranslatedText(QString());
   setActiveAutosaveBaseFileName(std::nullopt);
   transcriptCheckpointTask_.cancel();
+  transcriptSaveFailureShown_ = false;
   resetVoiceOutputState();
   cancelSilenceFinalization();
   dismissTranscribeOnlyNotice(clearsLines);

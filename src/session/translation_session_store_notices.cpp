@@ -10,8 +10,9 @@
 
 namespace orvane {
 
-void TranslationSessionStore::showToast(const QString& message, Duration duration) {
+void TranslationSessionStore::showToast(const QString& message, Duration duration, bool isWarning) {
   toastDismissTask_.cancel();
+  toastIsWarning_ = isWarning;
   setToastMessage(message);
   // The sequence tells a repeated text apart, and keeps an older timer off a newer toast.
   setToastSequence(toastSequence_ + 1);
@@ -19,6 +20,11 @@ void TranslationSessionStore::showToast(const QString& message, Duration duratio
   toastDismissTask_ = scheduler_.after(duration, [this, sequence] {
     if (toastSequence_ == sequence) setToastMessage(std::nullopt);
   });
+}
+
+void TranslationSessionStore::showNotice(const QString& message) {
+  setStatusMessage(message);
+  showToast(message, kNoticeDuration, true);
 }
 
 void TranslationSessionStore::showTranscribeOnlyNotice() {

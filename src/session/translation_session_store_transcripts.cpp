@@ -122,8 +122,26 @@ void TranslationSessionStore::endAutosave() {
   setActiveAutosaveBaseFileName(std::nullopt);
 }
 
+void TranslationSessionStore::noteTranscriptSaveOutcome(
+    const std::expected<void, files::FileError>& written, bool alwaysSays) {
+  if (written) {
+    setTranscriptSaveFailure(std::nullopt);
+    transcriptSaveFailureShown_ = false;
+    return;
+  }
+  setTranscriptSaveFailure(written.error().message());
+  // Each checkpoint retries; saying so every 30 s would bury everything else.
+  if (transcriptSaveFailureShown_ && !alwaysSays) return;
+  const QString text = UIText::couldNotSaveTranscriptLibrary(written.error().message());
+  setStatusMessage(text);
+  // The status of a running session is easily missed: its first failure also gets a toast.
+  if (!transcriptSaveFailureShown_ && !alwaysSays) showToast(text, kNoticeDuration, true);
+  transcriptSaveFailureShown_ = true;
+}
+
 bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool reloadsList) {
   if (!isTranscriptPersistenceEnabled_) return false;
+  const QString folder = transcriptsDirectory();
   // A stopped session whose save failed goes first, under its own name, before this session
   // can take that name.
   bool wroteUnsaved = false;
@@ -131,8 +149,11 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool r
     const QList<TranscriptFile> files =
         tf::fileSet(unsavedTranscript_->mode, unsavedTranscript_->sourceText,
                     unsavedTranscript_->translatedText, unsavedTranscript_->baseFileName);
-    if (!writeTranscriptFileSet(files)) return false;
+    const auto written = tf::writeFileSet(folder, files);
+    noteTranscriptSaveOutcome(written, endsAutosave);
+    if (!written) return false;
     unsavedTranscript_.reset();
+    unsavedTranscriptTaken_ = false;
     wroteUnsaved = true;
   }
 
@@ -152,19 +173,48 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool r
   const QString base =
       activeAutosaveBaseFileName_.value_or(makeTranscriptBaseFileName(text, scheduler_.wallNow()));
   setActiveAutosaveBaseFileName(base);
-  if (!writeTranscriptFileSet(transcriptFiles(text, activeAutosaveTranslatedText_, base))) {
+  const auto written =
+      tf::writeFileSet(folder, transcriptFiles(text, activeAutosaveTranslatedText_, base));
+  noteTranscriptSaveOutcome(written, endsAutosave);
+  if (!written) {
     // The session reset that follows an ending save would drop the draft: keep it.
     if (endsAutosave) {
       unsavedTranscript_ = UnsavedTranscript{.sourceText = text,
                                              .translatedText = activeAutosaveTranslatedText_,
                                              .baseFileName = base,
                                              .mode = effectiveSavedTranscriptContentMode()};
+      unsavedTranscriptTaken_ = false;
     }
     return false;
   }
   if (endsAutosave) endAutosave();
   if (reloadsList) loadSavedTranscripts();
   return true;
+}
+
+bool TranslationSessionStore::holdsUnsavedTranscript() const {
+  return unsavedTranscript_.has_value() && !unsavedTranscriptTaken_;
+}
+
+QString TranslationSessionStore::unsavedTranscriptText() const {
+  if (!unsavedTranscript_) return {};
+  return tf::joinParagraphs({unsavedTranscript_->sourceText, unsavedTranscript_->translatedText});
+}
+
+void TranslationSessionStore::markUnsavedTranscriptTaken() {
+  if (unsavedTranscript_) unsavedTranscriptTaken_ = true;
+}
+
+std::expected<QString, files::FileError> TranslationSessionStore::writeUnsavedTranscriptInto(
+    const QString& folder) {
+  if (!unsavedTranscript_) return QString();
+  const QList<TranscriptFile> files =
+      tf::fileSet(unsavedTranscript_->mode, unsavedTranscript_->sourceText,
+                  unsavedTranscript_->translatedText, unsavedTranscript_->baseFileName);
+  if (const auto written = tf::writeFileSet(folder, files); !written) {
+    return std::unexpected(written.error());
+  }
+  return files.isEmpty() ? QString() : folder + QLatin1Char('/') + files.first().fileName;
 }
 
 std::expected<bool, QString> TranslationSessionStore::openTranscriptsFolder() {

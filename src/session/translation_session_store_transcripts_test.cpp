@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/files.h"
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_session.h"
 #include "session/translation_session_store_lifecycle_test_fixture.h"
 #include "support/qt_printing.h"
@@ -213,6 +214,65 @@ TEST_F(TranslationSessionStoreTranscriptsTest, AFailedCheckpointIsRetriedUnderTh
   unblockFolder();
   scheduler.advance(90s);  // the wall clock is past 14:06 now
   EXPECT_EQ(fileNames(), QStringList{kStem + ".txt"});
+}
+
+// Each checkpoint retries, but the failure is said once, with its reason, while the session runs.
+TEST_F(TranslationSessionStoreTranscriptsTest, AFailedCheckpointIsSaidOnceWhileTheSessionRuns) {
+  blockFolder();
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  EXPECT_EQ(s.transcriptSaveFailure(), std::nullopt);
+  scheduler.advance(30s);
+  ASSERT_TRUE(s.transcriptSaveFailure().has_value());
+  EXPECT_TRUE(s.transcriptSaveFailure()->contains(transcriptsFolder))
+      << s.transcriptSaveFailure()->toStdString();
+  const QString said = UIText::couldNotSaveTranscriptLibrary(*s.transcriptSaveFailure());
+  EXPECT_EQ(s.statusMessage(), said);
+  EXPECT_EQ(toasts, QStringList{said});
+  EXPECT_TRUE(s.toastIsWarning());
+  scheduler.advance(2s);
+  EXPECT_EQ(s.toastMessage(), said) << "long enough to be read";
+
+  s.setStatusMessage(QStringLiteral("Listening"));
+  scheduler.advance(90s);
+  EXPECT_EQ(s.statusMessage(), QStringLiteral("Listening")) << "not again every 30 s";
+  EXPECT_EQ(toasts, QStringList{said});
+  EXPECT_TRUE(s.isRunning());
+
+  unblockFolder();
+  scheduler.advance(30s);
+  EXPECT_EQ(s.transcriptSaveFailure(), std::nullopt);
+  ASSERT_TRUE(QFile::remove(transcriptsFolder + "/" + kStem + ".txt"));
+  ASSERT_TRUE(QDir().rmdir(transcriptsFolder));
+  blockFolder();
+  addLine(s, QStringLiteral("Second part"), QStringLiteral("Hola"));
+  scheduler.advance(30s);
+  EXPECT_EQ(toasts.size(), 2) << "a new failure after a success is said again";
+}
+
+TEST_F(TranslationSessionStoreTranscriptsTest, AHeldTranscriptCanBeWrittenElsewhereOrTaken) {
+  blockFolder();
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::originalAndTranslation);
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Bienvenidos"));
+  addLine(s, QStringLiteral("First session"), QStringLiteral("Primera"));
+  EXPECT_FALSE(s.holdsUnsavedTranscript());
+  s.stopIfActive();
+  settle();
+  ASSERT_TRUE(s.holdsUnsavedTranscript());
+  EXPECT_EQ(s.unsavedTranscriptText(),
+            "Welcome to the Q3 review\n\nFirst session\n\nBienvenidos\n\nPrimera");
+
+  const QString elsewhere = dataFolder.path() + "/elsewhere";
+  const auto written = s.writeUnsavedTranscriptInto(elsewhere);
+  ASSERT_TRUE(written) << written.error().message().toStdString();
+  EXPECT_TRUE(written->startsWith(elsewhere + "/" + kStem)) << written->toStdString();
+  EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), 2);
+  EXPECT_TRUE(s.holdsUnsavedTranscript()) << "the library still lacks it";
+  EXPECT_FALSE(s.writeUnsavedTranscriptInto(transcriptsFolder + "/below-a-file"));
+
+  s.markUnsavedTranscriptTaken();
+  EXPECT_FALSE(s.holdsUnsavedTranscript());
+  ASSERT_TRUE(s.unsavedTranscript()) << "still saved into the library when it takes it";
 }
 
 // A stop whose save fails keeps the transcript through the next start's reset and writes it,

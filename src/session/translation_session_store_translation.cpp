@@ -76,7 +76,7 @@ void TranslationSessionStore::setCloudTranslationSetAside(std::optional<QString>
   if (!cloudTranslationSetAside_) return;
   // Told once: the reason stays set for the rest of the session.
   const QString notice = UIText::cloudTranslationSetAside(*cloudTranslationSetAside_);
-  showToast(notice, kCloudSetAsideToastDuration);
+  showToast(notice, kCloudSetAsideToastDuration, /*isWarning=*/true);
   setStatusMessage(notice);
 }
 

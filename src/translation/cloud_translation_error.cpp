@@ -47,6 +47,7 @@ bool CloudTranslationFailure::isLasting() const {
       case Kind::cancelled:
       case Kind::timedOut:
       case Kind::networkConnectionLost:
+      case Kind::replyTooLarge:
       case Kind::other:
         return false;
     }

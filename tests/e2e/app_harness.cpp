@@ -1,10 +1,13 @@
 #include "e2e/app_harness.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "e2e/returning_user_settings.h"
 #include "foundation/env.h"
@@ -129,6 +132,37 @@ std::unique_ptr<QProcess> AppHarness::launch(const QStringList& extra) const {
   process->setWorkingDirectory(home());
   process->start(binary(), {});
   process->waitForStarted(10000);
+  return process;
+}
+
+std::expected<std::unique_ptr<QProcess>, QString> AppHarness::launchWithReadOnlyFolders(
+    const QStringList& readOnlyFolders, const QStringList& extra) const {
+  if (::geteuid() != 0) return std::unexpected(QStringLiteral("read-only mounts need root"));
+  const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) return std::unexpected(QStringLiteral("unshare is not installed"));
+  // The script's arguments: the folders, then "--" and the program.
+  QStringList arguments{QStringLiteral("--mount"),
+                        QStringLiteral("--propagation"),
+                        QStringLiteral("private"),
+                        QStringLiteral("/bin/sh"),
+                        QStringLiteral("-c"),
+                        QStringLiteral("while [ \"$1\" != -- ]; do "
+                                       "mount --bind \"$1\" \"$1\" && "
+                                       "mount -o remount,ro,bind \"$1\" \"$1\" || exit 97; "
+                                       "shift; done; shift; exec \"$@\""),
+                        QStringLiteral("sh")};
+  for (const QString& folder : readOnlyFolders) {
+    if (!QDir().mkpath(folder)) return std::unexpected(QStringLiteral("cannot make ") + folder);
+    arguments.append(folder);
+  }
+  arguments << QStringLiteral("--") << binary();
+  auto process = std::make_unique<QProcess>();
+  process->setProcessEnvironment(environment(extra));
+  process->setWorkingDirectory(home());
+  process->start(unshare, arguments);
+  if (!process->waitForStarted(10000)) {
+    return std::unexpected(QStringLiteral("unshare did not start: ") + process->errorString());
+  }
   return process;
 }
 

@@ -41,6 +41,11 @@ class AppHarness {
   QProcessEnvironment environment(const QStringList& extra = {}) const;
   // Starts the application; its standard output and error stay separate.
   std::unique_ptr<QProcess> launch(const QStringList& extra = {}) const;
+  // Starts the application in a mount namespace of its own in which each of `readOnlyFolders`
+  // (made when missing) is mounted read-only, as a full or read-only disk leaves them; the
+  // process is the application itself. Needs root and unshare(1): the reason when it cannot.
+  std::expected<std::unique_ptr<QProcess>, QString> launchWithReadOnlyFolders(
+      const QStringList& readOnlyFolders, const QStringList& extra = {}) const;
 
   FakeCloudServer& cloud() { return cloud_; }
   PrivateSoundServer& sound() { return *sound_; }

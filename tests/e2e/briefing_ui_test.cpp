@@ -119,7 +119,6 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
     return false;
   };
   ASSERT_TRUE(waitUntil(heard, kCaptionTimeout));
-  EXPECT_TRUE(recordFiles().isEmpty()) << "nothing is stored while the talk goes on";
 
   // The confirmation runs its own loop: answer it from a timer as a person would.
   bool confirmed = false;
@@ -141,7 +140,10 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
   });
   answer.start();
   press(panel, Qt::Key_Q, Qt::ControlModifier);
-  ASSERT_TRUE(waitUntil([&] { return !recordFiles().isEmpty(); }, std::chrono::seconds(20)))
+  // A checkpoint may have stored the talk already; the stop completes the same record.
+  ASSERT_TRUE(
+      waitUntil([&] { return confirmed && !session.isRunning() && !recordFiles().isEmpty(); },
+                std::chrono::seconds(20)))
       << "confirmed: " << confirmed;
   EXPECT_TRUE(confirmed) << "a quit during a session asks first";
   EXPECT_FALSE(session.isRunning());

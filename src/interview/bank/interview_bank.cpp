@@ -191,8 +191,16 @@ InterviewBank InterviewBank::load(const InterviewBankFiles& files,
 
   QList<InterviewEntry> entries;
   QStringList notes;
+  QStringList unreadable;
+  // A file there that cannot be read is left out of the bank, and named, never touched.
+  const auto read = [&unreadable](const QString& path) -> std::optional<QString> {
+    auto text = files::readText(path);
+    if (text) return *std::move(text);
+    if (text.error().kind != files::FileError::Kind::missing) unreadable.append(path);
+    return std::nullopt;
+  };
   if (files.master) {
-    if (auto text = readBankText(files.master->path)) {
+    if (auto text = read(files.master->path)) {
       interview_bank::ParsedBank general =
           interview_bank::parseMarkdown(*text, interview_bank::kGeneralSource);
       entries += general.entries;
@@ -203,7 +211,7 @@ InterviewBank InterviewBank::load(const InterviewBankFiles& files,
     }
   }
   if (name && files.companyFile) {
-    if (auto text = readBankText(files.companyFile->path)) {
+    if (auto text = read(files.companyFile->path)) {
       interview_bank::ParsedBank own = interview_bank::parseMarkdown(*text, *name);
       entries += own.entries;
       // The file's own notes section first, then its per-company blocks by name.
@@ -222,7 +230,9 @@ InterviewBank InterviewBank::load(const InterviewBankFiles& files,
     entries[i].id = i;
     entries[i].ordinal = ++seen[entries[i].source];
   }
-  return InterviewBank(std::move(entries), notes.join(QStringLiteral("\n\n")), readings);
+  InterviewBank bank(std::move(entries), notes.join(QStringLiteral("\n\n")), readings);
+  bank.unreadableFiles_ = std::move(unreadable);
+  return bank;
 }
 
 std::expected<void, files::FileError> InterviewBank::installSampleMasterBank(

@@ -59,6 +59,8 @@ class InterviewBank {
 
   const QList<InterviewEntry>& entries() const { return entries_; }
   const QString& companyNotes() const { return companyNotes_; }
+  // The bank files the load found but could not read (left out, never touched).
+  const QStringList& unreadableFiles() const { return unreadableFiles_; }
   const BM25Index& questionIndex() const { return questionIndex_; }
   const BM25Index& answerIndex() const { return answerIndex_; }
   const BM25Index& readingIndex() const { return readingIndex_; }
@@ -135,6 +137,7 @@ class InterviewBank {
 
   QList<InterviewEntry> entries_;
   QString companyNotes_;
+  QStringList unreadableFiles_;
   BM25Index questionIndex_;
   BM25Index answerIndex_;
   BM25Index readingIndex_;

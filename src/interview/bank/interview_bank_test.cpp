@@ -149,6 +149,17 @@ TEST_F(InterviewBankFiles, LoadNumbersEntriesPerSourceAndJoinsTheNotes) {
   EXPECT_EQ(general.companyNotes(), QString());
 }
 
+TEST_F(InterviewBankFiles, UnreadableFilesAreLeftOutNamedAndKept) {
+  writeFile(u8("面试答案/InterviewBank.md"), kGeneral);
+  writeFile(u8("题库/A社.md"), "# A社\n**Q1. \xff\xfe**\n");
+  const InterviewBank bank = InterviewBank::load(u8("A社"), folder(), readings());
+  EXPECT_EQ(bank.entries().size(), 2) << "the general entries still load";
+  EXPECT_EQ(bank.unreadableFiles(), QStringList{folder() + u8("/题库/A社.md")});
+  EXPECT_EQ(readFile(u8("题库/A社.md")), QByteArray("# A社\n**Q1. \xff\xfe**\n"));
+  EXPECT_TRUE(InterviewBank::load(u8("B社"), folder(), readings()).unreadableFiles().isEmpty())
+      << "a company without a file has nothing unreadable";
+}
+
 TEST_F(InterviewBankFiles, NotesBlockWithAnEmptyNameBelongsToNoCompany) {
   writeFile(u8("面试答案/InterviewBank.md"), kGeneral);
   EXPECT_EQ(InterviewBank::load(u8("Z社"), folder(), readings()).companyNotes(), QString());

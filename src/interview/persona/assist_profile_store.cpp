@@ -14,6 +14,7 @@
 #include "model/data_layout.h"
 #include "model/text/app_language.h"
 #include "model/text/ui_text_profiles.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -43,6 +44,7 @@ AssistProfileStore::AssistProfileStore(QString filePath, const Scheduler& schedu
   if (!bytes) {
     if (bytes.error().kind != files::FileError::Kind::missing) {
       unreadableFileOnDisk_ = true;
+      readProblem_ = UIText::personaFileUnreadable(filePath_);
       log::error(kLogCategory, QStringLiteral("Profile file unreadable, using the built-in "
                                               "profiles: ") +
                                    bytes.error().message());
@@ -52,6 +54,7 @@ AssistProfileStore::AssistProfileStore(QString filePath, const Scheduler& schedu
   const auto decoded = AssistProfileLibrary::decode(*bytes);
   if (!decoded || decoded->profiles.isEmpty()) {
     unreadableFileOnDisk_ = true;
+    readProblem_ = UIText::personaFileUnreadable(filePath_);
     log::error(kLogCategory,
                QStringLiteral("Profile file holds no readable profiles, using the built-in "
                               "profiles: ") +
@@ -75,6 +78,8 @@ std::expected<void, files::FileError> AssistProfileStore::setAsideUnreadableFile
   if (!target) return std::unexpected(target.error());
   if (!target->isEmpty()) {
     log::info(kLogCategory, QStringLiteral("Unreadable profile file kept as ") + *target);
+    readProblem_ = UIText::personaFileSetAside(*target);
+    emit readProblemChanged();
   }
   unreadableFileOnDisk_ = false;
   return {};

@@ -21,6 +21,7 @@ struct DataLayout;
 class AssistProfileStore : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
+  Q_PROPERTY(QString readProblem READ readProblem NOTIFY readProblemChanged)
 
  public:
   static constexpr const char* kFileName = "assist-profiles.json";
@@ -37,6 +38,9 @@ class AssistProfileStore : public QObject {
   const AssistProfileLibrary& library() const { return library_; }
   // Empty after a successful save.
   QString saveError() const { return saveError_; }
+  // The file that could not be read and where it is, to be said where the personas show; empty
+  // when the file was read or there was none.
+  QString readProblem() const { return readProblem_; }
 
   static std::expected<void, files::FileError> writeLibrary(const AssistProfileLibrary& library,
                                                             const QString& path);
@@ -65,6 +69,7 @@ class AssistProfileStore : public QObject {
  signals:
   void libraryChanged();
   void saveErrorChanged();
+  void readProblemChanged();
 
  private:
   void setSaveError(const QString& message);
@@ -75,6 +80,7 @@ class AssistProfileStore : public QObject {
   const Scheduler& scheduler_;
   AssistProfileLibrary library_;
   QString saveError_;
+  QString readProblem_;
   bool unreadableFileOnDisk_ = false;
 };
 

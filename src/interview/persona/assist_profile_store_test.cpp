@@ -11,6 +11,7 @@
 #include "foundation/env.h"
 #include "foundation/scheduler.h"
 #include "model/data_layout.h"
+#include "model/text/ui_text_storage.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
 #include "support/ui_language.h"
@@ -233,6 +234,13 @@ TEST_F(AssistProfileStoreTest, AFileWhereTheFolderMustBeSetsSaveErrorAndKeepsThe
   EXPECT_EQ(errors.count(), 1) << "an equal message notifies nobody";
 }
 
+TEST_F(AssistProfileStoreTest, ReadableOrMissingFilesHaveNoReadProblem) {
+  EXPECT_TRUE(open(path(u"missing.json"_qs))->readProblem().isEmpty());
+  auto store = open(path(u"assist-profiles.json"_qs));
+  store->addProfile();
+  EXPECT_TRUE(open(path(u"assist-profiles.json"_qs))->readProblem().isEmpty());
+}
+
 TEST_F(AssistProfileStoreTest, AnUndecodableFileIsSetAsideBeforeTheFirstSave) {
   scheduler_.setWallNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
   const QString stamp = QLocale(u"en_US_POSIX"_qs)
@@ -248,8 +256,14 @@ TEST_F(AssistProfileStoreTest, AnUndecodableFileIsSetAsideBeforeTheFirstSave) {
     auto store = open(path(u"assist-profiles.json"_qs));
     EXPECT_EQ(store->library(), AssistProfileLibrary::builtInDefault()) << row.what;
     EXPECT_EQ(readFile(u"assist-profiles.json"_qs), row.bytes) << "loading moves nothing";
+    // Said where the personas show, with where the file is.
+    EXPECT_EQ(store->readProblem(), UIText::personaFileUnreadable(path(u"assist-profiles.json"_qs)))
+        << row.what;
+    QSignalSpy told(store.get(), &AssistProfileStore::readProblemChanged);
     store->select(AssistProfile::businessPreset().id);
     const QString aside = u"assist-profiles.json.unreadable-"_qs + stamp;
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(store->readProblem(), UIText::personaFileSetAside(path(aside))) << row.what;
     EXPECT_EQ(readFile(aside), row.bytes) << row.what;
     EXPECT_EQ(AssistProfileLibrary::decode(readFile(u"assist-profiles.json"_qs)).value(),
               store->library());

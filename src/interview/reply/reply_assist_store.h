@@ -259,6 +259,9 @@ class ReplyAssistStore : public QObject {
 
   // Writes (or rewrites) the record of the recorded lines; a failure lands in minutesPhase.
   void saveMeetingRecord();
+  // While a capture runs, the record is saved every kRecordCheckpointInterval, so that a crash
+  // keeps what was said up to the last checkpoint.
+  static constexpr Duration kRecordCheckpointInterval = std::chrono::seconds(30);
   // Saves the record, then makes its minutes, to-dos and the project archive.
   void finishMeetingRecord();
 
@@ -395,6 +398,7 @@ class ReplyAssistStore : public QObject {
   void syncUnconsumedPositions() const;
   void endInterviewAnswering();
   void resetMeetingRecord();
+  void scheduleRecordCheckpoint();
   void resetDebrief();
   void startStallWatch();
   void pollStall();
@@ -596,6 +600,7 @@ class ReplyAssistStore : public QObject {
   bool inputCaptureRunning_ = false;
   bool inputCapturePaused_ = false;
   TimerHandle stallTask_;
+  TimerHandle recordCheckpointTask_;
   std::optional<qint64> lastPolledSampleCount_;
   DisabledBriefingCapture disabledBriefing_;
   MissedQuestionStore* missedQuestions_;

@@ -253,7 +253,9 @@ void ReplyAssistStore::captureRunningChanged(bool running) {
       assign(meetingProject_, currentProject_, &ReplyAssistStore::meetingProjectChanged);
     }
     if (mode_ == AssistMode::interview) reloadInterviewBank();
+    scheduleRecordCheckpoint();
   } else if (!running && wasRunning_) {
+    recordCheckpointTask_.cancel();
     if (mode_ == AssistMode::interview) endInterviewAnswering();
     if (recordedLines_.size() >= 3) {
       finishMeetingRecord();

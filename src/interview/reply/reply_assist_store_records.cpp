@@ -89,6 +89,16 @@ void ReplyAssistStore::saveMeetingRecord() {
   assign(savedRecordUrl_, std::optional(path), &ReplyAssistStore::savedRecordUrlChanged);
 }
 
+void ReplyAssistStore::scheduleRecordCheckpoint() {
+  recordCheckpointTask_ = scheduler_.after(kRecordCheckpointInterval, [this] {
+    if (!isCapturing_) return;
+    // Written whole under the path of the first save; the stop completes the same file. A
+    // briefing keeps its own record.
+    if (!recordedLines_.isEmpty() && !briefing_->isEnabled()) saveMeetingRecord();
+    scheduleRecordCheckpoint();
+  });
+}
+
 void ReplyAssistStore::finishMeetingRecord() {
   if (recordedLines_.isEmpty()) return;
   saveMeetingRecord();

@@ -143,6 +143,40 @@ TEST_F(ReplyAssistRecordsTest, AFailedTranslationIsNeverRecordedAsOne) {
   }
 }
 
+// A kill during the meeting keeps the record up to the last checkpoint; the stop completes the
+// same file.
+TEST_F(ReplyAssistRecordsTest, CheckpointsWriteTheRecordWhileTheCaptureRuns) {
+  ReplyAssistStore& s = openMeeting();
+  const QString file = meetingsFile(u8("未分类/2025-03-01 0905 会议记录.md"));
+  session.setRunning(true);
+  scheduler.runPending();
+  const QList<CaptionLine> lines = threeLines();
+  session.setLines(lines.mid(0, 1));
+  scheduler.advance(ReplyAssistStore::kRecordCheckpointInterval - std::chrono::milliseconds(1));
+  EXPECT_FALSE(QFile::exists(file));
+  scheduler.advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(QString::fromUtf8(readFile(u8("meetings/未分类/2025-03-01 0905 会议记录.md"))),
+            meetingRecordText(s.recordedLines(), QDateTime()));
+  EXPECT_TRUE(meetingRequests.isEmpty()) << "no minutes before the end";
+
+  session.setLines(lines);
+  scheduler.advance(ReplyAssistStore::kRecordCheckpointInterval);
+  const QString text =
+      QString::fromUtf8(readFile(u8("meetings/未分类/2025-03-01 0905 会议记录.md")));
+  EXPECT_TRUE(text.endsWith(u8("  【对方】では始めましょう\n"))) << text.toStdString();
+  EXPECT_EQ(QDir(meetingsFile(u8("未分类"))).entryList(QDir::Files).size(), 1);
+
+  session.setRunning(false);
+  scheduler.runPending();
+  EXPECT_EQ(s.savedRecordUrl(), std::optional(file));
+  EXPECT_EQ(QDir(meetingsFile(u8("未分类"))).entryList(QDir::Files).size(), 2)
+      << "the record, completed, and its minutes";
+  const qsizetype written = meetingRequests.size();
+  scheduler.advance(std::chrono::minutes(5));
+  EXPECT_EQ(meetingRequests.size(), written) << "no checkpoint after the stop";
+}
+
 TEST_F(ReplyAssistRecordsTest, LineCountDecidesRecordAndMinutes) {
   struct Case {
     int lines;

@@ -15,16 +15,23 @@ QString deepMinutesTitle() {
   return pick({.en = "In-depth", .ko = "심층판", .ja = "詳細版", .zh = "深度版"});
 }
 
-QString briefingRecordsSkipped(qint64 count) {
+QString briefingRecordsSkipped(qint64 count, const QString& folder) {
   const QString n = ui_text::number(count);
   return pick(
-      {.en = n + QStringLiteral(" briefing record files could not be read (skipped, not deleted)."),
+      {.en = n +
+             QStringLiteral(" briefing record files could not be read (skipped, not deleted). "
+                            "They stay in ") +
+             folder + QStringLiteral("."),
        .ko = QStringLiteral("설명회 기록 파일 ") + n +
-             QStringLiteral("개를 읽을 수 없습니다(건너뛰었으며 삭제하지 않았습니다)."),
+             QStringLiteral("개를 읽을 수 없습니다(건너뛰었으며 삭제하지 않았습니다). 파일은 ") +
+             folder + QStringLiteral("에 그대로 있습니다."),
        .ja = QStringLiteral("説明会の記録ファイル ") + n +
-             QStringLiteral(" 件を読み込めませんでした（スキップしました。削除はしていません）。"),
+             QStringLiteral(
+                 " 件を読み込めませんでした（スキップしました。削除はしていません）。ファイルは ") +
+             folder + QStringLiteral(" にそのまま残っています。"),
        .zh = QStringLiteral("有 ") + n +
-             QStringLiteral(" 个说明会记录文件读不出来（已跳过，没有删除）。")});
+             QStringLiteral(" 个说明会记录文件读不出来（已跳过，没有删除）。文件仍在 ") + folder +
+             QStringLiteral("。")});
 }
 
 QString briefingRecordSaveFailed(const QString& detail) {

@@ -12,7 +12,7 @@ QString deepMinutesTitle();
 
 // The briefing store's messages: record files skipped at start, a failed record or draft write
 // with the failure's own description.
-QString briefingRecordsSkipped(qint64 count);
+QString briefingRecordsSkipped(qint64 count, const QString& folder);
 QString briefingRecordSaveFailed(const QString& detail);
 QString briefingDraftSaveFailed(const QString& detail);
 

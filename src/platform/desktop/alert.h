@@ -4,16 +4,17 @@
 
 namespace orvane::platform {
 
-// A modal message with two buttons. Main thread only.
+// A modal message with two buttons, or three. Main thread only.
 class Alert {
  public:
-  enum class Response { first, second };
+  enum class Response { first, second, third };
 
   struct Message {
     QString text;
     QString informativeText;
     QString firstButton;  // the default button
     QString secondButton;
+    QString thirdButton = {};  // empty: none
   };
 
   virtual ~Alert() = default;

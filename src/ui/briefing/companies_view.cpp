@@ -652,8 +652,20 @@ CompaniesView::CompaniesView(CompaniesDependencies dependencies, QWidget* parent
 
   auto* paneHost = new QWidget(this);
   paneHost->setObjectName(QStringLiteral("orvane.companies.pane"));
-  pane_ = new QVBoxLayout(paneHost);
+  auto* paneColumn = new QVBoxLayout(paneHost);
+  paneColumn->setContentsMargins(0, 0, 0, 0);
+  paneColumn->setSpacing(0);
+  // Records that could not be read are kept on disk; the page says so above the companies.
+  loadNotice_ = label(deps_.store.loadError(), FontToken{13, QFont::Normal}, DesignColor::warning,
+                      appearance, paneHost);
+  loadNotice_->setObjectName(QStringLiteral("orvane.companies.loadNotice"));
+  loadNotice_->setContentsMargins(32, 16, 32, 0);
+  loadNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  loadNotice_->setVisible(!deps_.store.loadError().isEmpty());
+  paneColumn->addWidget(loadNotice_);
+  pane_ = new QVBoxLayout();
   pane_->setContentsMargins(0, 0, 0, 0);
+  paneColumn->addLayout(pane_, 1);
   row->addWidget(paneHost, 1);
 
   removal_ =
@@ -683,6 +695,10 @@ CompaniesView::CompaniesView(CompaniesDependencies dependencies, QWidget* parent
   connect(removal_, &CompanyRemovalFlow::changed, this, &CompaniesView::followRemoval);
 
   connect(&deps_.store, &BriefingStore::recordsChanged, this, &CompaniesView::refresh);
+  connect(&deps_.store, &BriefingStore::loadErrorChanged, this, [this] {
+    loadNotice_->setText(deps_.store.loadError());
+    loadNotice_->setVisible(!deps_.store.loadError().isEmpty());
+  });
   connect(&deps_.store, &BriefingStore::draftRevisionChanged, this, &CompaniesView::refresh);
   connect(&deps_.ui, &BriefingUI::selectedCompanyKeyChanged, this, &CompaniesView::refresh);
   connect(&deps_.ui, &BriefingUI::noticeChanged, this, &CompaniesView::showNotice);

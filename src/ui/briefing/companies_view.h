@@ -5,6 +5,7 @@
 // the shown company; the removal of a company through its delete page.
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -170,6 +171,8 @@ class CompaniesView : public QWidget {
   CompanyDetail* detail() const { return detail_; }
   NewCompanyForm* form() const { return form_; }
   QWidget* emptyState() const { return empty_; }
+  // Says that record files could not be read, and where they are; hidden when all were read.
+  QLabel* loadNotice() const { return loadNotice_; }
   CompanyRemovalFlow& removal() const { return *removal_; }
   NotchPage& deletePageHost() const { return *deleteHost_; }
   // The page's own notice (a removal's), under the list.
@@ -193,6 +196,7 @@ class CompaniesView : public QWidget {
   QPointer<NewCompanyForm> form_;
   QPointer<QWidget> empty_;
   BriefingPageLabel* notice_;
+  QLabel* loadNotice_ = nullptr;
   CompanyRemovalFlow* removal_;
   NotchPage* deleteHost_;
 };

@@ -49,14 +49,15 @@ class CompaniesViewTest : public test::BriefingPageTest {
     QDir().mkpath(path(u"tmp"_qs));
   }
 
-  std::unique_ptr<CompaniesView> makeView() {
+  // `store`: another store than the fixture's, such as one loaded from a prepared folder.
+  std::unique_ptr<CompaniesView> makeView(BriefingStore* store = nullptr) {
     auto view = std::make_unique<CompaniesView>(CompaniesDependencies{
         .assist = {.bankCompanies = [this] { return bank_; },
                    .interviewCompany = [] { return std::optional<QString>(); },
                    .setInterviewCompany = [](const std::optional<QString>&) {},
                    .reloadInterviewBank = [] {}},
         .workbench = workbench_,
-        .store = store_,
+        .store = store ? *store : store_,
         .workflow = workflow_,
         .ui = ui_,
         .profiles = profiles_,
@@ -125,6 +126,23 @@ TEST_F(CompaniesViewTest, AnEmptyPageShowsItsHintOrTheFormWhileCreating) {
     EXPECT_TRUE(workbench_.isCreatingCompany());
     grabIn(*view, look, "new-company-form");
     workbench_.setCreatingCompany(false);
+  }
+}
+
+TEST_F(CompaniesViewTest, RecordsThatCouldNotBeReadAreNamedWithTheirFolder) {
+  for (const Look& look : kLooks) {
+    const test::UiLanguage language(look.language);
+    appearance_.setPrefersDark(look.dark);
+    EXPECT_TRUE(makeView()->loadNotice()->isHidden());
+    writeFile(u"Kept/records/broken.json"_qs, "{\"company\": ");
+    BriefingStore kept(path(u"Kept"_qs), scheduler_);
+    auto view = makeView(&kept);
+    view->show();
+    ASSERT_TRUE(view->loadNotice()->isVisible());
+    EXPECT_EQ(view->loadNotice()->text(), kept.loadError());
+    EXPECT_TRUE(view->loadNotice()->text().contains(path(u"Kept/records"_qs)));
+    ASSERT_NE(view->emptyState(), nullptr) << "the page is still usable";
+    grabIn(*view, look, "companies-page-unreadable-record");
   }
 }
 

@@ -209,6 +209,8 @@ AssistProfileEditorView::AssistProfileEditorView(AssistProfileStore& store,
     refresh();
   });
   connect(&store_, &AssistProfileStore::saveErrorChanged, this, &AssistProfileEditorView::refresh);
+  connect(&store_, &AssistProfileStore::readProblemChanged, this,
+          &AssistProfileEditorView::refresh);
   connect(&appearance_, &platform::DesktopAppearance::changed, this,
           &AssistProfileEditorView::applyColors);
   applyColors();

@@ -126,6 +126,7 @@ AssistProfileFormView::AssistProfileFormView(AssistProfileEditorState& state,
   column->addWidget(redLinesCard());
 
   saveError_ = toned(new QLabel(this), "red");
+  saveError_->setObjectName(QStringLiteral("orvane.persona.fileNotice"));
   saveError_->setFont(DesignFont::footnote.font());
   saveError_->setWordWrap(true);
   saveError_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -391,7 +392,9 @@ void AssistProfileFormView::showStore(bool isDefault) {
   }
   existingTags_->setVisible(!tags.isEmpty());
 
-  const QString error = state_.store().saveError();
+  // A failed save matters more than a file read at launch.
+  const QString saveError = state_.store().saveError();
+  const QString error = saveError.isEmpty() ? state_.store().readProblem() : saveError;
   saveError_->setText(error);
   saveError_->setVisible(!error.isEmpty());
 }

@@ -13,6 +13,7 @@
 #include "foundation/user_defaults.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_bank_views.h"
+#include "model/text/ui_text_storage.h"
 #include "platform/desktop/file_chooser.h"
 #include "platform/desktop/workspace.h"
 #include "ui/design/dark_scroll_bar.h"
@@ -297,6 +298,14 @@ void InterviewBankPage::refreshHeader() {
 void InterviewBankPage::rebuildBody() {
   const int scrolled = scroll_->verticalScrollBar()->value();
   bank_views::retireAll(bodyLayout_);
+  if (!bank_.unreadableFiles().isEmpty()) {
+    QLabel* unreadable = label(UIText::bankFilesUnreadable(bank_.unreadableFiles()), kSmall,
+                               DesignColor::warning, deps_.appearance, body_);
+    unreadable->setObjectName(name("unreadable"));
+    unreadable->setWordWrap(true);
+    unreadable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bodyLayout_->addWidget(unreadable);
+  }
   if (company_) bodyLayout_->addWidget(makeNotes(body_));
   bodyLayout_->addWidget(makeEntries(body_));
   scroll_->verticalScrollBar()->setValue(scrolled);

@@ -12,6 +12,7 @@
 
 #include "interview/bank/bank_markdown.h"
 #include "interview/reply/reply_assist_store_test_fixture.h"
+#include "model/text/ui_text_storage.h"
 #include "support/fake_desktop_appearance.h"
 #include "support/fake_file_chooser.h"
 #include "support/recording_workspace.h"
@@ -175,6 +176,23 @@ TEST_F(InterviewBankPageTest, TheGeneralPageHasNoCompanyControlNotesOrCompanyEnt
   EXPECT_EQ(scroll->verticalScrollBar()->styleSheet(),
             DarkScrollBar::styleSheet(ColorScheme::light));
   grab(u8("bank-page-general-light.png"));
+}
+
+TEST_F(InterviewBankPageTest, AFileThatCannotBeReadIsNamedAboveTheEntries) {
+  ASSERT_TRUE(InterviewBank::installSampleMasterBank(bankFolder()));
+  writeFile(u8("InterviewBank/题库/A社.md"), QByteArray("**Q1. \xff\xfe**\n"));
+  open();
+  show(u8("A社"));
+  ASSERT_EQ(page->loadCount(), 1);
+  const QString file = bankFolder() + u8("/题库/A社.md");
+  EXPECT_EQ(texts("unreadable"), QStringList{UIText::bankFilesUnreadable({file})});
+  EXPECT_EQ(texts("count"), QStringList{u8("0 题")}) << "the company's own entries are not there";
+  grab(u8("bank-page-unreadable-file.png"));
+
+  writeFile(u8("InterviewBank/题库/A社.md"), u8("**Q1. 強み**\n> 粘り強さです。\n").toUtf8());
+  page->setCompany(std::nullopt);
+  scheduler.advance(Duration::zero());
+  EXPECT_TRUE(texts("unreadable").isEmpty());
 }
 
 TEST_F(InterviewBankPageTest, ACompanyPageNumbersItsOwnEntriesAndExpandsThemById) {

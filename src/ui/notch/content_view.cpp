@@ -113,6 +113,7 @@ void ContentView::refreshToast() {
     const bool isNew = toast_->isHidden() || sequence != toastSequence_;
     toastSequence_ = sequence;
     toast_->setMessage(*message);
+    toast_->setWarning(session_.toastIsWarning());
     toast_->show();
     toast_->raise();
     // A new toast springs in; a changed text only moves what is there.

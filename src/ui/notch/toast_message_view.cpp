@@ -40,6 +40,12 @@ void ToastMessageView::setMessage(const QString& message) {
   update();
 }
 
+void ToastMessageView::setWarning(bool warning) {
+  if (warning_ == warning) return;
+  warning_ = warning;
+  update();
+}
+
 void ToastMessageView::setOpacity(double opacity) {
   if (opacity_ == opacity) return;
   opacity_ = opacity;
@@ -79,8 +85,10 @@ void ToastMessageView::paintEvent(QPaintEvent*) {
   paintConsoleSurface(painter, surface, scheme);
   const QRectF symbol(surface.left() + kHorizontalPadding, surface.center().y() - kSymbolSize / 2,
                       kSymbolSize, kSymbolSize);
-  DesignIcons::paint(painter, symbol, QStringLiteral("checkmark"),
-                     DesignColor::success.resolve(scheme));
+  DesignIcons::paint(
+      painter, symbol,
+      warning_ ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("checkmark"),
+      (warning_ ? DesignColor::warning : DesignColor::success).resolve(scheme));
   painter.setPen(DesignColor::textPrimary.resolve(scheme));
   painter.setFont(font());
   painter.drawText(textRect(surface), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,

@@ -8,7 +8,8 @@ namespace platform {
 class DesktopAppearance;
 }
 
-// The current toast: a check symbol and the message on the console surface. The store shows,
+// The current toast: a check symbol (a warning sign for a warning) and the message on the console
+// surface. The store shows,
 // replaces and removes toasts; this only renders the one it holds. It paints itself whole, so
 // that its fade covers the text too.
 class ToastMessageView : public QWidget {
@@ -17,6 +18,8 @@ class ToastMessageView : public QWidget {
 
   void setMessage(const QString& message);
   const QString& message() const { return message_; }
+  void setWarning(bool warning);
+  bool isWarning() const { return warning_; }
   // 0 clear to 1 opaque.
   void setOpacity(double opacity);
   double opacity() const { return opacity_; }
@@ -33,6 +36,7 @@ class ToastMessageView : public QWidget {
 
   platform::DesktopAppearance& appearance_;
   QString message_;
+  bool warning_ = false;
   double opacity_ = 1;
 };
 

@@ -1,7 +1,13 @@
 #include "ui/windows/quit_coordinator.h"
 
+#include <QFileInfo>
+
+#include "foundation/files.h"
 #include "foundation/user_defaults.h"
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_quit.h"
+#include "model/text/ui_text_storage.h"
+#include "platform/desktop/clipboard.h"
 #include "session/translation_session_store.h"
 
 namespace orvane {
@@ -25,9 +31,9 @@ bool QuitCoordinator::isSessionActive() const {
 
 void QuitCoordinator::requestQuit() {
   // A second request while the first waits changes nothing: the first ends the application.
-  if (quitPending_) return;
+  if (quitPending_ || choosingPlace_) return;
   if (!isSessionActive()) {
-    terminate();
+    finishQuit();
     return;
   }
   if (!confirmQuitIfSessionActive()) return;
@@ -56,7 +62,74 @@ void QuitCoordinator::poll(int done) {
     waitTimer_ = deps_.scheduler.after(kPollInterval, [this, done] { poll(done + 1); });
     return;
   }
-  waitTimer_ = deps_.scheduler.after(kGrace, [this] { terminate(); });
+  waitTimer_ = deps_.scheduler.after(kGrace, [this] { finishQuit(); });
+}
+
+void QuitCoordinator::finishQuit() {
+  quitPending_ = false;
+  if (askAboutUnsavedTranscript()) terminate();
+}
+
+bool QuitCoordinator::askAboutUnsavedTranscript() {
+  if (!session_ || !session_->holdsUnsavedTranscript()) return true;
+  const platform::Alert::Message message{
+      .text = UIText::unsavedTranscriptQuitMessage(),
+      .informativeText = UIText::unsavedTranscriptQuitDetail(UIText::couldNotSaveTranscriptLibrary(
+          session_->transcriptSaveFailure().value_or(QString()))),
+      .firstButton = UIText::saveTranscriptAsButtonTitle(),
+      .secondButton = UIText::cancelQuitButtonTitle(),
+      .thirdButton = deps_.clipboard ? UIText::copyTranscriptButtonTitle() : QString(),
+  };
+  if (deps_.activateApplication) deps_.activateApplication();
+  const platform::Alert::Response response = deps_.alert.run(message);
+  if (!session_ || !session_->holdsUnsavedTranscript()) return true;
+  switch (response) {
+    case platform::Alert::Response::first:
+      saveTranscriptElsewhere();
+      return false;
+    case platform::Alert::Response::third:
+      // The clipboard's owner is this process: quitting now would empty it again.
+      if (deps_.clipboard) deps_.clipboard->putPlainText(session_->unsavedTranscriptText());
+      session_->markUnsavedTranscriptTaken();
+      session_->showNotice(UIText::transcriptCopiedBeforeQuit());
+      return false;
+    case platform::Alert::Response::second:
+      return false;
+  }
+  return false;
+}
+
+void QuitCoordinator::saveTranscriptElsewhere() {
+  if (!deps_.fileChooser) return;
+  const std::optional<QString> base =
+      session_->unsavedTranscript() ? std::optional(session_->unsavedTranscript()->baseFileName)
+                                    : std::nullopt;
+  choosingPlace_ = true;
+  deps_.fileChooser->chooseSavePath(
+      {.proposedName = base.value_or(QStringLiteral("transcript.txt")),
+       .allowsNewFolders = true,
+       .startFolder = deps_.documentsFolder},
+      nullptr, [self = QPointer(this)](std::expected<std::optional<QString>, QString> answer) {
+        if (!self) return;
+        self->choosingPlace_ = false;
+        if (!self->session_) return;
+        if (!answer) {
+          self->session_->showNotice(UIText::couldNotSaveTranscriptAs(answer.error()));
+        } else if (*answer) {
+          const QString text = self->session_->unsavedTranscriptText() + QLatin1Char('\n');
+          const auto written = files::writeAtomic(**answer, text.toUtf8());
+          if (written) {
+            self->session_->markUnsavedTranscriptTaken();
+            self->terminate();
+            return;
+          }
+          self->session_->showNotice(UIText::couldNotSaveTranscriptAs(written.error().message()));
+        }
+        // Cancelled or failed: the question stands until the user picks another way.
+        self->deps_.scheduler.post([self] {
+          if (self) self->finishQuit();
+        });
+      });
 }
 
 void QuitCoordinator::terminate() {

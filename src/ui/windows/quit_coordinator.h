@@ -9,17 +9,22 @@
 #include "foundation/scheduler.h"
 #include "platform/desktop/alert.h"
 #include "platform/desktop/desktop_panel.h"
+#include "platform/desktop/file_chooser.h"
 #include "platform/desktop/screen_list.h"
 
 namespace orvane {
+
+class Clipboard;
 
 class TranslationSessionStore;
 class UserDefaults;
 
 // Every way of quitting goes through requestQuit(): without an active live session the
 // application ends at once; with one, the user confirms, the session is stopped and given a
-// bounded time to end, and only then does the application end. It also shows, once per user,
-// the hint that the application keeps running after its settings window closed. Main thread.
+// bounded time to end, and only then does the application end. While the session holds a
+// transcript that could not be saved, the user is asked first: save it elsewhere, copy it, or
+// stay. It also shows, once per user, the hint that the application keeps running after its
+// settings window closed. Main thread.
 class QuitCoordinator final : public QObject {
   Q_OBJECT
 
@@ -47,6 +52,11 @@ class QuitCoordinator final : public QObject {
     // Brings the application to the front before the alert.
     std::function<void()> activateApplication = {};
     HintPanelFactory makeHintPanel = {};
+    // Where an unsaved transcript may be saved and copied; without them a quit only asks.
+    platform::FileChooser* fileChooser = nullptr;
+    Clipboard* clipboard = nullptr;
+    // Where the save chooser opens.
+    QString documentsFolder = {};
   };
 
   explicit QuitCoordinator(Dependencies dependencies, QObject* parent = nullptr);
@@ -74,6 +84,11 @@ class QuitCoordinator final : public QObject {
  private:
   bool isSessionActive() const;
   void poll(int done);
+  // Ends the application unless an unsaved transcript keeps it.
+  void finishQuit();
+  // True: nothing stands in the way of ending now.
+  bool askAboutUnsavedTranscript();
+  void saveTranscriptElsewhere();
   void terminate();
   void fade(double from, double to, Duration duration, std::function<void()> done);
   void fadeTick();
@@ -81,6 +96,7 @@ class QuitCoordinator final : public QObject {
   Dependencies deps_;
   QPointer<TranslationSessionStore> session_;
   bool quitPending_ = false;
+  bool choosingPlace_ = false;
   TimerHandle waitTimer_;
   std::unique_ptr<platform::DesktopPanel> hintPanel_;
   TimerHandle hintTimer_;

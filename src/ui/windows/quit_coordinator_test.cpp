@@ -6,11 +6,16 @@
 #include <QDir>
 #include <QImage>
 
+#include "foundation/files.h"
 #include "foundation/user_defaults.h"
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_quit.h"
+#include "model/text/ui_text_storage.h"
+#include "platform/desktop/clipboard.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/event_pump.h"
 #include "support/fake_desktop_panel.h"
+#include "support/fake_file_chooser.h"
 #include "support/fake_screens.h"
 #include "support/scripted_alert.h"
 #include "support/ui_language.h"
@@ -60,8 +65,23 @@ class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
     return *store;
   }
 
+  // A live session whose transcript the data folder does not take: a file stands where the
+  // transcripts folder should be.
+  TranslationSessionStore& liveStoreThatCannotSave() {
+    liveStore();
+    store->setIsTranscriptPersistenceEnabled(true);
+    // The store made the folder when it listed it.
+    QDir(transcriptsFolder).removeRecursively();
+    QFile blocker(transcriptsFolder);
+    EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+    store->updateAutosaveDraft(QStringLiteral("Welcome to the review"), QStringLiteral("Hola"));
+    return *store;
+  }
+
   std::unique_ptr<UserDefaults> defaults = UserDefaults::inMemory();
   test::ScriptedAlert alert;
+  test::FakeFileChooser chooser;
+  RecordingClipboard clipboard;
   test::FakeScreens screens;
   QStringList events;
   TimePoint start = scheduler.now();
@@ -82,8 +102,86 @@ class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
             hint = panel.get();
             return panel;
           },
+      .fileChooser = &chooser,
+      .clipboard = &clipboard,
+      .documentsFolder = QStringLiteral("/home/user/Documents"),
   }};
 };
+
+TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
+  const test::UiLanguage english("en-US");
+  liveStoreThatCannotSave();
+  const QString target = dataFolder.path() + QStringLiteral("/kept.txt");
+  chooser.nextSavePath = std::optional(target);
+  alert.responses = {Alert::Response::first, Alert::Response::first};
+  coordinator.requestQuit();
+  advance(0.4);
+  ASSERT_EQ(alert.shown.size(), 2u);
+  const Alert::Message& asked = alert.shown[1];
+  EXPECT_EQ(asked.text, QStringLiteral("The transcript of this session could not be saved."));
+  EXPECT_TRUE(asked.informativeText.contains(transcriptsFolder))
+      << asked.informativeText.toStdString();
+  EXPECT_EQ(asked.firstButton, QStringLiteral("Save As…"));
+  EXPECT_EQ(asked.secondButton, QStringLiteral("Don't Quit"));
+  EXPECT_EQ(asked.thirdButton, QStringLiteral("Copy Transcript"));
+  ASSERT_EQ(chooser.saveRequests.size(), 1u);
+  EXPECT_TRUE(
+      chooser.saveRequests[0].proposedName.endsWith(QStringLiteral("Welcome-to-the-review.txt")))
+      << chooser.saveRequests[0].proposedName.toStdString();
+  EXPECT_EQ(chooser.saveRequests[0].startFolder, QStringLiteral("/home/user/Documents"));
+  EXPECT_EQ(files::readText(target).value_or(QString()), "Welcome to the review\n\nHola\n");
+  EXPECT_EQ(events, (QStringList{"activate", "activate", "willTerminate@0.4", "quit"}));
+}
+
+TEST_F(QuitCoordinatorTest, ACancelledOrFailedSaveAsksAgain) {
+  const test::UiLanguage english("en-US");
+  liveStoreThatCannotSave();
+  chooser.nextSavePath = std::optional<QString>();
+  alert.responses = {Alert::Response::first, Alert::Response::first};
+  alert.response = Alert::Response::second;
+  coordinator.requestQuit();
+  advance(0.4);
+  EXPECT_EQ(alert.shown.size(), 3u) << "the cancel leads back to the question";
+  EXPECT_FALSE(events.contains(QStringLiteral("quit")));
+
+  chooser.nextSavePath = std::optional(transcriptsFolder + QStringLiteral("/x/kept.txt"));
+  alert.responses = {Alert::Response::first};
+  coordinator.requestQuit();
+  advance(0.1);
+  EXPECT_EQ(alert.shown.size(), 5u) << "a save that fails says so and asks again";
+  EXPECT_TRUE(store->statusMessage().startsWith(QStringLiteral("Could not save the transcript: ")))
+      << store->statusMessage().toStdString();
+  EXPECT_FALSE(events.contains(QStringLiteral("quit")));
+  EXPECT_TRUE(store->holdsUnsavedTranscript());
+}
+
+TEST_F(QuitCoordinatorTest, CopyKeepsTheApplicationAndTheNextQuitGoesThrough) {
+  const test::UiLanguage english("en-US");
+  liveStoreThatCannotSave();
+  alert.responses = {Alert::Response::first, Alert::Response::third};
+  coordinator.requestQuit();
+  advance(1);
+  EXPECT_EQ(clipboard.texts, QStringList{"Welcome to the review\n\nHola"});
+  EXPECT_EQ(store->statusMessage(), UIText::transcriptCopiedBeforeQuit());
+  EXPECT_FALSE(events.contains(QStringLiteral("quit"))) << "the clipboard lives with the process";
+  coordinator.requestQuit();
+  EXPECT_EQ(alert.shown.size(), 2u);
+  EXPECT_TRUE(events.contains(QStringLiteral("quit")));
+}
+
+TEST_F(QuitCoordinatorTest, DontQuitStaysAndTheNextQuitAsksAgain) {
+  liveStoreThatCannotSave();
+  alert.responses = {Alert::Response::first};
+  alert.response = Alert::Response::second;
+  coordinator.requestQuit();
+  advance(1);
+  EXPECT_EQ(alert.shown.size(), 2u);
+  EXPECT_FALSE(events.contains(QStringLiteral("quit")));
+  coordinator.requestQuit();
+  EXPECT_EQ(alert.shown.size(), 3u);
+  EXPECT_FALSE(events.contains(QStringLiteral("quit")));
+  EXPECT_TRUE(store->holdsUnsavedTranscript());
+}
 
 TEST_F(QuitCoordinatorTest, WithoutAnActiveSessionItQuitsAtOnce) {
   coordinator.requestQuit();

@@ -5,6 +5,7 @@
 #include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_console.h"
 #include "model/text/ui_text_session.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane::console_rules {
 
@@ -96,13 +97,17 @@ QString shownDeviceName(const QList<MicrophoneInputDevice>& devices, const QStri
   return UIText::systemDefaultDevice();
 }
 
-QString pillTitle(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage) {
+QString pillTitle(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
+                  bool transcriptUnsaved) {
+  if (isRunning && !isStarting && transcriptUnsaved) return UIText::transcriptNotSavedTitle();
   if (isRunning && !isStarting) return isPaused ? UIText::paused() : UIText::consoleListening();
   return statusMessage;
 }
 
-QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage) {
+QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
+                   bool transcriptUnsaved) {
   if (isStarting) return QStringLiteral("hourglass.circle.fill");
+  if (isRunning && transcriptUnsaved) return QStringLiteral("exclamationmark.triangle.fill");
   if (!isRunning) {
     return statusMessage == UIText::ready() ? QStringLiteral("checkmark.circle.fill")
                                             : QStringLiteral("circle.dotted");
@@ -111,8 +116,9 @@ QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString
 }
 
 ColorToken sessionStatusTint(bool isRunning, bool isStarting, bool isPaused,
-                             const QString& statusMessage) {
+                             const QString& statusMessage, bool transcriptUnsaved) {
   if (isStarting) return DesignColor::warning;
+  if (isRunning && transcriptUnsaved) return DesignColor::warning;
   if (isRunning) return isPaused ? DesignColor::warning : DesignColor::success;
   return statusMessage == UIText::ready() ? DesignColor::success : DesignColor::textSecondary;
 }

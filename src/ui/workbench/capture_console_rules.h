@@ -72,13 +72,16 @@ constexpr bool swapTakesClicks(bool isLocked, bool isSourceAutoDetectionEnabled)
   return !isLocked && !isSourceAutoDetectionEnabled;
 }
 
-// The status pill.
-QString pillTitle(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage);
-QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage);
+// The status pill. `transcriptUnsaved`: the running session's transcript could not be saved,
+// which the pill says in amber instead of "Listening" or "Paused".
+QString pillTitle(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
+                  bool transcriptUnsaved = false);
+QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
+                   bool transcriptUnsaved = false);
 // Amber while starting or paused, green while running or idle on the ready text of the current
 // interface language (an exact compare), the secondary text otherwise.
 ColorToken sessionStatusTint(bool isRunning, bool isStarting, bool isPaused,
-                             const QString& statusMessage);
+                             const QString& statusMessage, bool transcriptUnsaved = false);
 
 // A locked summary's spoken value: the spoken value (or the shown one), then the lock note.
 QString lockedSummaryAccessibilityValue(const QString& value,

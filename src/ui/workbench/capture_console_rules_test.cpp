@@ -138,6 +138,18 @@ TEST(CaptureConsoleRulesTest, PillTitleSymbolAndTint) {
   }
 }
 
+TEST(CaptureConsoleRulesTest, AnUnsavedTranscriptReplacesListeningInAmber) {
+  const test::UiLanguage english{"en-US"};
+  for (const bool paused : {false, true}) {
+    EXPECT_EQ(pillTitle(true, false, paused, u8("x"), true), u8("Not saved"));
+    EXPECT_EQ(pillSymbol(true, false, paused, u8("x"), true), u8("exclamationmark.triangle.fill"));
+    EXPECT_EQ(sessionStatusTint(true, false, paused, u8("x"), true), DesignColor::warning);
+  }
+  // Stopped, the status itself says why the save failed.
+  EXPECT_EQ(pillTitle(false, false, false, u8("Could not save"), true), u8("Could not save"));
+  EXPECT_EQ(pillTitle(true, true, false, u8("Starting"), true), u8("Starting"));
+}
+
 TEST(CaptureConsoleRulesTest, ReadyIsGreenOnlyInTheCurrentLanguage) {
   {
     const test::UiLanguage japanese{"ja"};

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_content.h"
 #include "session/translation_session_store.h"
 #include "ui/design/design_color.h"
@@ -29,8 +30,8 @@ SessionStatusPill::SessionStatusPill(TranslationSessionStore& session,
   setObjectName(QStringLiteral("orvane.console.statusPill"));
   for (auto signal :
        {&TranslationSessionStore::isRunningChanged, &TranslationSessionStore::isStartingChanged,
-        &TranslationSessionStore::isPausedChanged,
-        &TranslationSessionStore::statusMessageChanged}) {
+        &TranslationSessionStore::isPausedChanged, &TranslationSessionStore::statusMessageChanged,
+        &TranslationSessionStore::transcriptSaveFailureChanged}) {
     connect(&session_, signal, this, &SessionStatusPill::refresh);
   }
   refresh();
@@ -41,11 +42,14 @@ void SessionStatusPill::refresh() {
   const bool starting = session_.isStarting();
   const bool paused = session_.isPaused();
   const QString status = session_.statusMessage();
-  const QString title = console_rules::pillTitle(running, starting, paused, status);
+  const bool unsaved = session_.transcriptSaveFailure().has_value();
+  const QString title = console_rules::pillTitle(running, starting, paused, status, unsaved);
   setText(title);
-  setSymbolName(console_rules::pillSymbol(running, starting, paused, status));
-  setTint(console_rules::sessionStatusTint(running, starting, paused, status));
-  setToolTip(status);
+  setSymbolName(console_rules::pillSymbol(running, starting, paused, status, unsaved));
+  setTint(console_rules::sessionStatusTint(running, starting, paused, status, unsaved));
+  // The reason stays within reach after the status moved on.
+  const auto failure = session_.transcriptSaveFailure();
+  setToolTip(running && failure ? UIText::couldNotSaveTranscriptLibrary(*failure) : status);
   setAccessibleName(title);
   setAccessibleDescription(status);
 }

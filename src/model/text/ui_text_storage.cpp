@@ -1,0 +1,138 @@
+#include "model/text/ui_text_storage.h"
+
+#include "model/text/ui_text_support.h"
+
+namespace orvane::UIText {
+
+using ui_text::pick;
+
+QString settingsSetAside(const QString& reason, const QString& keptAt) {
+  return pick(
+      {.en = "Your settings could not be read (" + reason +
+             "). Orvane started with default settings; the old file is kept as " + keptAt + ".",
+       .ko = "설정을 읽을 수 없습니다(" + reason + "). 기본 설정으로 시작했으며, 이전 파일은 " +
+             keptAt + "(으)로 보관했습니다.",
+       .ja = "設定を読み込めませんでした（" + reason +
+             "）。既定の設定で起動しました。以前のファイルは " + keptAt + " として残してあります。",
+       .zh = "无法读取设置（" + reason + "）。Orvane 已使用默认设置启动，原文件保留为 " + keptAt +
+             "。"});
+}
+
+QString settingsNotLoaded(const QString& reason) {
+  return pick({.en = "Your settings could not be read (" + reason +
+                     ") and are left as they are: changes made now are not saved.",
+               .ko = "설정을 읽을 수 없어(" + reason +
+                     ") 파일을 그대로 두었습니다. 지금 바꾸는 설정은 저장되지 않습니다.",
+               .ja = "設定を読み込めなかったため（" + reason +
+                     "）、ファイルはそのままにしてあります。今の変更は保存されません。",
+               .zh = "无法读取设置（" + reason + "），文件保持原样：现在的更改不会保存。"});
+}
+
+QString settingsNotSaved(const QString& reason) {
+  return pick({.en = "Settings could not be saved: " + reason,
+               .ko = "설정을 저장할 수 없습니다: " + reason,
+               .ja = "設定を保存できませんでした：" + reason,
+               .zh = "无法保存设置：" + reason});
+}
+
+QString transcriptNotSavedTitle() {
+  return pick({.en = "Not saved", .ko = "저장 안 됨", .ja = "未保存", .zh = "未保存"});
+}
+
+QString unsavedTranscriptQuitMessage() {
+  return pick({.en = "The transcript of this session could not be saved.",
+               .ko = "이번 세션의 받아쓰기를 저장하지 못했습니다.",
+               .ja = "この回の文字起こしを保存できませんでした。",
+               .zh = "这一场的转写未能保存。"});
+}
+
+QString unsavedTranscriptQuitDetail(const QString& reason) {
+  return pick({.en = reason + "\nSave it somewhere else or copy it before quitting; otherwise it "
+                              "is lost.",
+               .ko = reason + "\n나가기 전에 다른 곳에 저장하거나 복사하세요. 그러지 않으면 "
+                              "사라집니다.",
+               .ja = reason + "\n終了する前に別の場所に保存するか、コピーしてください。そうしない"
+                              "と失われます。",
+               .zh = reason + "\n退出前请另存到别处或复制，否则它会丢失。"});
+}
+
+QString saveTranscriptAsButtonTitle() {
+  return pick(
+      {.en = "Save As…", .ko = "다른 이름으로 저장…", .ja = "別名で保存…", .zh = "另存为…"});
+}
+
+QString copyTranscriptButtonTitle() {
+  return pick({.en = "Copy Transcript",
+               .ko = "받아쓰기 복사",
+               .ja = "文字起こしをコピー",
+               .zh = "复制转写"});
+}
+
+QString cancelQuitButtonTitle() {
+  return pick({.en = "Don't Quit", .ko = "나가지 않기", .ja = "終了しない", .zh = "不退出"});
+}
+
+QString transcriptCopiedBeforeQuit() {
+  return pick({.en = "Transcript copied. Paste it somewhere safe, then quit again.",
+               .ko = "받아쓰기를 복사했습니다. 안전한 곳에 붙여 넣은 뒤 다시 종료하세요.",
+               .ja = "文字起こしをコピーしました。安全な場所に貼り付けてから、もう一度終了してく"
+                     "ださい。",
+               .zh = "已复制转写。粘贴到安全的地方后再退出。"});
+}
+
+QString couldNotSaveTranscriptAs(const QString& reason) {
+  return pick({.en = "Could not save the transcript: " + reason,
+               .ko = "받아쓰기를 저장할 수 없습니다: " + reason,
+               .ja = "文字起こしを保存できませんでした：" + reason,
+               .zh = "无法保存转写：" + reason});
+}
+
+QString transcriptKeptAtEnd(const QString& folder) {
+  return pick({.en = "Orvane was ended before it could save a transcript to the library; it is "
+                     "kept in " +
+                     folder + ".",
+               .ko = "Orvane이 받아쓰기를 보관함에 저장하기 전에 종료되어, 받아쓰기를 " + folder +
+                     "에 보관했습니다.",
+               .ja = "Orvane が文字起こしをライブラリに保存する前に終了されたため、" + folder +
+                     " に残してあります。",
+               .zh = "Orvane 在把转写存入资料库之前被结束，转写已保留在 " + folder + "。"});
+}
+
+QString bankFilesUnreadable(const QStringList& paths) {
+  const QString list = paths.join(QStringLiteral(", "));
+  return pick(
+      {.en = "Left out of this bank because it could not be read (the file is not "
+             "changed): " +
+             list,
+       .ko = "읽을 수 없어 이 질문 은행에서 제외했습니다(파일은 바꾸지 않았습니다): " + list,
+       .ja = "読み込めなかったため、この質問集から外しました（ファイルは変更していません）"
+             "：" +
+             list,
+       .zh = "以下文件读不出来，已从题库中略过（文件没有改动）：" + list});
+}
+
+QString personaFileUnreadable(const QString& path) {
+  return pick({.en = "Your persona file could not be read, so the built-in personas are shown. "
+                     "The file stays at " +
+                     path + " and is renamed with a date when you next save a persona.",
+               .ko = "페르소나 파일을 읽을 수 없어 기본 페르소나를 표시합니다. 파일은 " + path +
+                     "에 그대로 있으며, 다음에 페르소나를 저장할 때 날짜가 붙은 이름으로 "
+                     "바뀝니다.",
+               .ja = "ペルソナのファイルを読み込めなかったため、組み込みのペルソナを表示しています"
+                     "。ファイルは " +
+                     path +
+                     " にそのまま残り、次にペルソナを保存するときに日付付きの名前に変わりま"
+                     "す。",
+               .zh = "无法读取人设文件，因此显示内置人设。文件仍在 " + path +
+                     "，下次保存人设时会改为带日期的名称。"});
+}
+
+QString personaFileSetAside(const QString& keptAt) {
+  return pick({.en = "Your earlier persona file could not be read; it is kept as " + keptAt + ".",
+               .ko = "이전 페르소나 파일을 읽을 수 없어 " + keptAt + "(으)로 보관했습니다.",
+               .ja = "以前のペルソナのファイルは読み込めなかったため、" + keptAt +
+                     " として残してあります。",
+               .zh = "之前的人设文件无法读取，已保留为 " + keptAt + "。"});
+}
+
+}  // namespace orvane::UIText

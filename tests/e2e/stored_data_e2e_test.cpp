@@ -1,0 +1,284 @@
+// What the application binary keeps of a session when things go wrong: a data folder it cannot
+// write (a private mount namespace makes it read-only) and a SIGKILL in the middle of a talk.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+#include <iostream>
+
+#include "e2e/app_harness.h"
+#include "e2e/briefing_settings.h"
+#include "support/spoken_audio.h"
+#include "support/temp_dir.h"
+
+#ifndef ORVANE_SCREENSHOT_DIR
+#define ORVANE_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace orvane::test {
+namespace {
+
+constexpr int kWindowTimeoutMs = 30000;
+constexpr int kSessionTimeoutMs = 90000;
+constexpr int kCaptionTimeoutMs = 60000;
+// A checkpoint comes 30 s after the capture began; the sanitised build may be slow to write.
+constexpr int kCheckpointTimeoutMs = 75000;
+
+QString readText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class StoredDataEndToEnd : public TempDirTest {
+ protected:
+  void TearDown() override {
+    if (app && app->state() != QProcess::NotRunning) {
+      app->kill();
+      app->waitForFinished(5000);
+    }
+  }
+
+  bool startHarness(AppHarness::Options options = {}) {
+    auto started = AppHarness::start(path(), std::move(options));
+    if (!started) {
+      skipped = started.error();
+      return false;
+    }
+    harness = std::move(*started);
+    return true;
+  }
+
+  template <class Ready>
+  bool poll(Ready ready, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready() && clock.elapsed() < timeoutMs) read();
+    return ready();
+  }
+
+  void read() {
+    if (!app) return;
+    app->waitForReadyRead(50);
+    out += app->readAllStandardOutput();
+    err += app->readAllStandardError();
+  }
+
+  bool isRecording() {
+    read();
+    const auto outputs =
+        harness->sound().pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
+    return outputs && outputs->contains(QLatin1String("Source Output #"));
+  }
+
+  // The running application's session, started by `startKeys` on its shell (none: it starts by
+  // itself), hears `sentence` and presents its caption. Fails the test on the way.
+  void speakUntilCaptioned(const QString& sentence, const char* startKeys) {
+    const auto speech = renderSpeech(path(), sentence, QStringLiteral("en-us+klatt"), 16000);
+    ASSERT_TRUE(speech) << speech.error().toStdString();
+    if (startKeys != nullptr) {
+      std::optional<QString> shellId;
+      ASSERT_TRUE(poll(
+          [&] {
+            shellId = harness->largestAppWindowId();
+            return shellId.has_value();
+          },
+          kWindowTimeoutMs))
+          << "the shell never showed: " << err.right(4000).toStdString();
+      const auto pressed = harness->runTool(
+          QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                      *shellId, QStringLiteral("key"), QLatin1String(startKeys)});
+      ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
+    }
+    ASSERT_TRUE(poll([&] { return isRecording(); }, kSessionTimeoutMs))
+        << "no recording started: " << err.right(4000).toStdString();
+    for (int i = 0; i < 30; ++i) read();
+    std::unique_ptr<QProcess> player = harness->sound().play(
+        withRoomNoise(speech->samples, speech->sampleRate), speech->sampleRate);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(
+        poll([&] { return player->waitForFinished(50) || player->state() == QProcess::NotRunning; },
+             kWindowTimeoutMs));
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    qsizetype seen = 0;
+    while (clock.elapsed() < kCaptionTimeoutMs) {
+      read();
+      const qsizetype marks = out.count("ORVANE_LATENCY ") - out.count("\"speech.audio\"");
+      if (marks != seen) {
+        seen = marks;
+        quiet.restart();
+      }
+      if (out.contains("\"caption.present\"") && quiet.elapsed() > 3000) break;
+    }
+    ASSERT_TRUE(out.contains("\"caption.present\""))
+        << "no caption presented: " << err.right(4000).toStdString();
+  }
+
+  // Every file under the private home whose path contains `part`.
+  QStringList filesWith(const QString& part) const {
+    QStringList found;
+    QDirIterator files(harness->home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString file = files.next();
+      if (file.contains(part)) found.append(file);
+    }
+    return found;
+  }
+
+  void killHard() {
+    ::kill(static_cast<pid_t>(app->processId()), SIGKILL);
+    ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+    EXPECT_EQ(app->exitStatus(), QProcess::CrashExit);
+  }
+
+  void endBy(int signal) {
+    ::kill(static_cast<pid_t>(app->processId()), signal);
+    ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+    err += app->readAllStandardError();
+    out += app->readAllStandardOutput();
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0) << err.right(4000).toStdString();
+  }
+
+  QString grabScreen(const QString& name) const {
+    const QString shots = QStringLiteral(ORVANE_SCREENSHOT_DIR);
+    QDir().mkpath(shots);
+    const QString shot = shots + u'/' + name + QStringLiteral(".png");
+    const auto grabbed = harness->runTool(
+        QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    EXPECT_TRUE(grabbed.has_value()) << grabbed.error().toStdString();
+    return shot;
+  }
+
+  std::unique_ptr<AppHarness> harness;
+  std::unique_ptr<QProcess> app;
+  QByteArray out;
+  QByteArray err;
+  QString skipped;
+};
+
+// The data folder is read-only for the whole run: SIGTERM writes the transcript to the cache
+// instead of dropping it, and the next start says where it is, once.
+TEST_F(StoredDataEndToEnd,
+       SigtermWithAReadOnlyDataFolderKeepsTheTranscriptAndTheNextStartSaysWhere) {
+  if (!startHarness()) GTEST_SKIP() << skipped.toStdString();
+  const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
+  auto launched = harness->launchWithReadOnlyFolders(
+      {dataFolder},
+      {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
+  if (!launched) GTEST_SKIP() << launched.error().toStdString();
+  app = std::move(*launched);
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("i like green apples"), nullptr));
+
+  endBy(SIGTERM);
+  EXPECT_TRUE(err.contains("Transcript not saved in the library, kept in"))
+      << err.right(4000).toStdString();
+  EXPECT_TRUE(QDir(dataFolder + QStringLiteral("/Transcripts")).isEmpty());
+  const QString kept = harness->home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  const QStringList originals =
+      QDir(kept).entryList({QStringLiteral("*_original.txt")}, QDir::Files);
+  ASSERT_EQ(originals.size(), 1)
+      << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
+  const QString text = readText(kept + u'/' + originals.first());
+  std::cout << "kept: " << text.trimmed().toStdString() << std::endl;
+  EXPECT_TRUE(text.contains(QLatin1String("apples"), Qt::CaseInsensitive)) << text.toStdString();
+
+  // The next start, with a folder it can write, says where the transcript is.
+  out.clear();
+  err.clear();
+  app = harness->launch();
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: "); }, kWindowTimeoutMs))
+      << err.right(4000).toStdString();
+  EXPECT_TRUE(err.contains(kept.toUtf8())) << err.right(4000).toStdString();
+  QThread::msleep(1500);
+  grabScreen(QStringLiteral("e2e-transcript-kept-notice"));
+  endBy(SIGTERM);
+  EXPECT_TRUE(QFile::exists(kept + u'/' + originals.first())) << "the transcript stays there";
+
+  // Said once: the start after it is quiet.
+  err.clear();
+  app = harness->launch();
+  ASSERT_TRUE(poll([&] { return harness->largestAppWindowId().has_value(); }, kWindowTimeoutMs));
+  QThread::msleep(1000);
+  read();
+  endBy(SIGTERM);
+  EXPECT_FALSE(err.contains("Notice: ")) << err.right(4000).toStdString();
+}
+
+// A kill during a briefing leaves the record as the last checkpoint wrote it, whole.
+TEST_F(StoredDataEndToEnd, AKillDuringABriefingKeepsTheRecordOfTheLastCheckpoint) {
+  if (!startHarness({.settings = briefingSettings(QStringLiteral("Acme"))})) {
+    GTEST_SKIP() << skipped.toStdString();
+  }
+  app = harness->launch({QStringLiteral("ORVANE_LATENCY_TRACE=1")});
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), "ctrl+Return"));
+  const auto checkpointed = [&] {
+    for (const QString& file : filesWith(QStringLiteral("/Briefings/records/"))) {
+      if (readText(file).contains(QLatin1String("name"), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(poll(checkpointed, kCheckpointTimeoutMs))
+      << "no checkpoint of the talk: " << err.right(4000).toStdString();
+  ASSERT_NO_FATAL_FAILURE(killHard());
+
+  const QStringList records = filesWith(QStringLiteral("/Briefings/records/"));
+  ASSERT_EQ(records.size(), 1) << records.join(u' ').toStdString();
+  QJsonParseError parsed{};
+  const QJsonObject record =
+      QJsonDocument::fromJson(readText(records.first()).toUtf8(), &parsed).object();
+  ASSERT_EQ(parsed.error, QJsonParseError::NoError) << "the file is whole";
+  EXPECT_EQ(record.value("company").toString(), QStringLiteral("Acme"));
+  const QJsonArray segments = record.value("segments").toArray();
+  ASSERT_EQ(segments.size(), 1);
+  EXPECT_TRUE(segments[0].toObject().value("text").toString().contains(QLatin1String("name"),
+                                                                       Qt::CaseInsensitive));
+
+  // The relaunch reads it: nothing is set aside, and the record stays as it was.
+  const QString before = readText(records.first());
+  out.clear();
+  err.clear();
+  app = harness->launch();
+  ASSERT_TRUE(poll([&] { return harness->largestAppWindowId().has_value(); }, kWindowTimeoutMs));
+  endBy(SIGTERM);
+  EXPECT_EQ(filesWith(QStringLiteral("/Briefings/records/")), records);
+  EXPECT_EQ(readText(records.first()), before);
+}
+
+// A kill during an interview leaves its meeting record as the last checkpoint wrote it.
+TEST_F(StoredDataEndToEnd, AKillDuringAnInterviewKeepsTheMeetingRecordOfTheLastCheckpoint) {
+  if (!startHarness()) GTEST_SKIP() << skipped.toStdString();
+  app = harness->launch(
+      {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), nullptr));
+  const QString recordName = QString::fromUtf8("会议记录.md");
+  const auto checkpointed = [&] {
+    for (const QString& file : filesWith(recordName)) {
+      if (readText(file).contains(QLatin1String("name"), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(poll(checkpointed, kCheckpointTimeoutMs))
+      << "no checkpoint of the meeting record: " << err.right(4000).toStdString();
+  ASSERT_NO_FATAL_FAILURE(killHard());
+  const QStringList records = filesWith(recordName);
+  ASSERT_EQ(records.size(), 1) << records.join(u' ').toStdString();
+  const QString text = readText(records.first());
+  std::cout << "record after the kill: " << records.first().toStdString() << "\n"
+            << text.toStdString() << std::endl;
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8("# 会议记录 "))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("name"), Qt::CaseInsensitive));
+}
+
+}  // namespace
+}  // namespace orvane::test
