@@ -36,6 +36,9 @@ const QStringList& legacyAnswerDisplayModes();
 // unknown value gives the notch form when a screen has a notch, else the window. Rewrites nothing.
 AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults,
                                           const platform::ScreenList& screens);
+// The same rule over the stored raw value (none: nothing stored).
+AnswerDisplayMode answerDisplayModeOfStored(const std::optional<QString>& raw,
+                                            bool hasNotchedScreen);
 
 // Stores `mode` as the form in use.
 void persistAnswerDisplayMode(AnswerDisplayMode mode, UserDefaults& defaults);
