@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "app/reply_assist_stores.h"
 #include "briefing/briefing_record.h"
+#include "briefing/briefing_session_controller.h"
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
 #include "briefing/stored_json.h"

@@ -15,7 +15,7 @@
 #include "app/application_menu_bar.h"
 #include "e2e/app_ui_fixture.h"
 #include "foundation/env.h"
-#include "model/text/ui_text_capture.h"
+#include "model/text/ui_text_app.h"
 #include "session/translation_session_store.h"
 #include "ui/design/menu_value_label.h"
 #include "ui/notch/notch_answer_view.h"
@@ -191,8 +191,8 @@ TEST_P(AnswerShortcutUiTest, TogglesTheAnswersDuringASession) {
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, AnswerShortcutUiTest,
                          ::testing::Values("window", "captionBar", "notch"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& form) {
+                           return std::string(form.param);
                          });
 
 // A briefing for a company of the bank, started, ended and the application quit: launched again,
