@@ -31,16 +31,17 @@ const QStringList& legacyAnswerDisplayModes() {
 AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults,
                                           const platform::ScreenList& screens) {
   return answerDisplayModeOfStored(defaults.stringValue(kAnswerDisplayModeKey),
-                                   hasNotchedScreen(screens));
+                                   [&screens] { return hasNotchedScreen(screens); });
 }
 
 AnswerDisplayMode answerDisplayModeOfStored(const std::optional<QString>& raw,
-                                            bool hasNotchedScreen) {
+                                            const std::function<bool()>& hasNotchedScreen) {
   if (raw) {
     if (const auto mode = answerDisplayModeFromRaw(*raw)) return *mode;
     if (legacyAnswerDisplayModes().contains(*raw)) return AnswerDisplayMode::window;
   }
-  return hasNotchedScreen ? AnswerDisplayMode::notch : AnswerDisplayMode::window;
+  return hasNotchedScreen && hasNotchedScreen() ? AnswerDisplayMode::notch
+                                                : AnswerDisplayMode::window;
 }
 
 void persistAnswerDisplayMode(AnswerDisplayMode mode, UserDefaults& defaults) {

@@ -40,8 +40,8 @@ ColorToken liveDotColor(bool isRunning, bool isPaused) {
 }
 
 QString liveHint(const std::optional<QString>& stored, bool hasNotchedScreen) {
-  return UIText::answersShowIn(
-      UIText::answerDisplayModeShortTitle(answerDisplayModeOfStored(stored, hasNotchedScreen)));
+  return UIText::answersShowIn(UIText::answerDisplayModeShortTitle(
+      answerDisplayModeOfStored(stored, [hasNotchedScreen] { return hasNotchedScreen; })));
 }
 
 QMap<QString, QRectF> mergeFrames(const QList<FrameReport>& reports) {
