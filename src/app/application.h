@@ -64,6 +64,8 @@ class Application final : public QObject {
   // The tray item with its popover, and the menus; both exist once the launch finished.
   MenuBarPanelController& tray() const { return *tray_; }
   ApplicationMenuBar& menus() const { return *menus_; }
+  // The notch answer window and the prompter window.
+  application_views::AnswerWindowSet& answers() const { return *answers_; }
 
  private:
   struct Services;

@@ -13,14 +13,16 @@
 
 #include "app/application.h"
 #include "app/application_menu_bar.h"
+#include "app/application_views.h"
 #include "e2e/app_ui_fixture.h"
 #include "foundation/env.h"
 #include "model/text/ui_text_app.h"
+#include "platform/desktop/qt_desktop_panel.h"
 #include "session/translation_session_store.h"
 #include "ui/design/menu_value_label.h"
-#include "ui/notch/notch_answer_view.h"
 #include "ui/prompter/prompter_status_row.h"
 #include "ui/windows/menu_bar_panel_controller.h"
+#include "ui/windows/notch_answer_window_controller.h"
 #include "ui/windows/notch_shell_controller.h"
 #include "ui/windows/workbench_model.h"
 
@@ -40,20 +42,31 @@ class SessionStartUiTest : public ApplicationUiTest {
 
   // The answers on screen: the notch answer window, or the prompter window (the free window and
   // the caption bar).
-  static bool notchAnswersShown() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (!window->isVisible()) continue;
-      for (NotchAnswerView* view : window->findChildren<NotchAnswerView*>()) {
-        if (view->isVisible()) return true;
-      }
-    }
-    return false;
+  bool notchAnswersShown() const {
+    if (!isLaunched()) return false;
+    auto* panel = dynamic_cast<platform::QtDesktopPanel*>(app().answers().notch().panel());
+    return panel != nullptr && panel->widget().isVisible();
   }
   bool prompterShown() const { return find(QStringLiteral("orvane.prompter")) != nullptr; }
   bool answersShown(const QString& form) const {
     return form == QLatin1String("notch") ? notchAnswersShown() : prompterShown();
   }
   bool nothingShown() const { return !notchAnswersShown() && !prompterShown(); }
+
+  // The panel opened again: by its pill, or, while the notch answers take the pill's place, as the
+  // tray item's click opens it.
+  void openPanel(Application& application) {
+    if (waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
+                  std::chrono::seconds(2))) {
+      expandPanel();
+    } else {
+      application.shell().setExpanded(true);
+    }
+    EXPECT_TRUE(
+        waitUntil([&] { return application.shell().state().isExpanded(); }, kWindowTimeout));
+    waitForWidget(QStringLiteral("orvane.workbench"));
+    settle();
+  }
 
   bool waitUntilRunning(Application& application) {
     TranslationSessionStore& session = application.session();
@@ -76,7 +89,7 @@ class SessionStartUiTest : public ApplicationUiTest {
     settle(std::chrono::milliseconds(800));
     grabScreen(grabName + QStringLiteral("-answers"));
 
-    expandPanel();
+    openPanel(application);
     auto* end = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveEnd"));
     ASSERT_NE(end, nullptr) << "the live step with End";
     EXPECT_EQ(find(QStringLiteral("orvane.workbench.quickStart")), nullptr);
@@ -171,7 +184,7 @@ TEST_P(AnswerShortcutUiTest, TogglesTheAnswersDuringASession) {
   click(start);
   ASSERT_TRUE(waitUntilRunning(application));
   ASSERT_TRUE(waitUntil([&] { return answersShown(form); }, kWindowTimeout));
-  expandPanel();
+  openPanel(application);
   ASSERT_TRUE(application.shell().state().isExpanded());
 
   const bool expected[] = {false, true, false};
