@@ -127,6 +127,8 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
     }
   });
   answer.start();
+  // The start folded the panel away for the answers; the quit is pressed on it opened again.
+  expandPanel();
   press(panel, Qt::Key_Q, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return !recordFiles().isEmpty(); }, std::chrono::seconds(20)))
       << "confirmed: " << confirmed;
