@@ -29,8 +29,6 @@
 namespace orvane::test {
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
 class SessionStartUiTest : public ApplicationUiTest {
  protected:
   Application& launchWithForm(const QString& form) {
