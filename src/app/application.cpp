@@ -102,6 +102,7 @@
 #include "ui/windows/shell_animator.h"
 #include "ui/windows/translation_asset_download_window_controller.h"
 #include "ui/windows/workbench_model.h"
+#include "ui/workbench/quick_start_model.h"
 
 namespace orvane {
 
@@ -227,6 +228,7 @@ Application::~Application() {
   dataFolder_.reset();
   answers_.reset();
   prompter_.reset();
+  starter_.reset();
   workbench_.reset();
   // The assistant stops reading the session before the session goes.
   if (assistant_) assistant_->followSession(nullptr);
@@ -277,6 +279,7 @@ void Application::runStartup(const QStringList& arguments) {
                 tray_->closePopover();
                 if (shell_) shell_->setExpanded(true);
               },
+          .startSession = [this] { startSession(); },
           .openSettings =
               [this] {
                 tray_->closePopover();
@@ -396,6 +399,10 @@ void Application::runStartup(const QStringList& arguments) {
   wireStoreProviders();
 
   workbench_ = std::make_unique<WorkbenchModel>(*defaults_, *scheduler_);
+  starter_ = std::make_unique<QuickStartModel>(QuickStartModel::overStores(
+      *session_, *workbench_, replyStores_->profiles(), &replyStores_->briefing(),
+      &replyStores_->store(), &replyStores_->briefings()));
+  starter_->showStoredChoices();
   prompter_ = std::make_unique<PrompterModel>(*defaults_, NotificationCenter::defaultCenter());
   prompter_->setSession(session_.get());
   answers_ = std::make_unique<application_views::AnswerWindowSet>(
@@ -418,6 +425,7 @@ void Application::runStartup(const QStringList& arguments) {
               [this] {
                 if (shell_) shell_->setExpanded(true);
               },
+          .startSession = [this] { startSession(); },
       });
   quit_ = std::make_unique<QuitCoordinator>(QuitCoordinator::Dependencies{
       .scheduler = *scheduler_,
@@ -654,7 +662,7 @@ void Application::runMenuCommand(int commandValue, std::optional<int> formValue)
                                .isStarting = session_->isStarting(),
                                .isPaused = session_->isPaused()};
       if (startStopCommand(flags) == CaptureCommand::start) {
-        session_->startSession();
+        startSession();
       } else {
         session_->stopIfActive();
       }
@@ -676,16 +684,9 @@ void Application::runMenuCommand(int commandValue, std::optional<int> formValue)
       if (workbench_->step() != WorkbenchStep::live) workbench_->setStep(WorkbenchStep::live);
       shell_->setExpanded(true);
       return;
-    case MenuCommand::toggleAnswers: {
-      const AnswerToggleSteps steps =
-          answerToggleSteps(false, false, answers_->isNotchPanelVisible());
-      if (steps.hidePrompter) {
-        NotificationCenter::defaultCenter().post(
-            QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange));
-      }
-      if (steps.showStoredForm) answers_->showAnswerDisplay(assistant_.get());
+    case MenuCommand::toggleAnswers:
+      answers_->toggleAnswers(assistant_.get());
       return;
-    }
     case MenuCommand::chooseDisplayForm:
       if (!formValue) return;
       persistAnswerDisplayMode(static_cast<AnswerDisplayMode>(*formValue), *defaults_);
@@ -694,6 +695,10 @@ void Application::runMenuCommand(int commandValue, std::optional<int> formValue)
           QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange));
       return;
   }
+}
+
+void Application::startSession() {
+  if (starter_) starter_->quickStart();
 }
 
 void Application::startBench(double launchStart) {

@@ -20,6 +20,7 @@ class MenuBarPanelController;
 class NotchShellController;
 class PlaceholderWindowGuard;
 class PrompterModel;
+class QuickStartModel;
 class QuitCoordinator;
 class ReplyAssistStores;
 class StoreReplyAssistant;
@@ -60,6 +61,11 @@ class Application final : public QObject {
   // The reply assistant's stores with the one briefing store, workflow and page state.
   ReplyAssistStores& replyStores() const { return *replyStores_; }
   WorkbenchModel& workbench() const { return *workbench_; }
+  // The tray item with its popover, and the menus; both exist once the launch finished.
+  MenuBarPanelController& tray() const { return *tray_; }
+  ApplicationMenuBar& menus() const { return *menus_; }
+  // The notch answer window and the prompter window.
+  application_views::AnswerWindowSet& answers() const { return *answers_; }
 
  private:
   struct Services;
@@ -73,6 +79,9 @@ class Application final : public QObject {
   // left outside the data folder.
   void tellStoredFileProblems();
   void runMenuCommand(int command, std::optional<int> form);
+  // Every way to start a session goes the prepare page's way: its choices, the live step, and
+  // the shell handing the answers their stored form.
+  void startSession();
   void startBench(double launchStart);
   void openSettingsWindow();
 
@@ -85,6 +94,7 @@ class Application final : public QObject {
   std::unique_ptr<AccountStore> account_;
   std::unique_ptr<AssistModelRouter> router_;
   std::unique_ptr<WorkbenchModel> workbench_;
+  std::unique_ptr<QuickStartModel> starter_;
   std::unique_ptr<PrompterModel> prompter_;
   std::unique_ptr<application_views::AnswerWindowSet> answers_;
   // One for the run: every data folder page shows the same move.

@@ -593,7 +593,7 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
 
 // --- the answer windows ---
 
-AnswerWindowSet::AnswerWindowSet(Dependencies d) {
+AnswerWindowSet::AnswerWindowSet(Dependencies d) : notifications_(d.notifications) {
   hotKeys_ = std::make_unique<platform::XcbGlobalHotKeys>();
   shortcuts_ = std::make_unique<PrompterShortcuts>(*hotKeys_, d.scheduler, d.model);
   PrompterStatusServices status{
@@ -617,6 +617,7 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) {
       .quit = d.requestQuit,
       .workbench = d.workbench,
       .expandNotch = d.expandNotch,
+      .startSession = d.startSession,
   };
   prompter_ = std::make_unique<PrompterWindowController>(PrompterWindowController::Dependencies{
       .scheduler = d.scheduler,
@@ -714,6 +715,18 @@ void AnswerWindowSet::showAnswerDisplay(ReplyAssistant* assistant) {
   notch_->showAnswerDisplay(assistant);
 }
 
+void AnswerWindowSet::toggleAnswers(ReplyAssistant* assistant) {
+  const AnswerToggleSteps steps = answerToggleSteps(
+      prompter_->isShown(), prompter_->mode().has_value(), notch_->isNotchPanelVisible());
+  if (steps.hidePrompter) {
+    prompter_->hide();
+    notifications_.post(
+        QString::fromLatin1(NotchShellController::kAnswerDisplayVisibilityDidChange));
+  }
+  if (steps.hideNotchAnswer) notch_->hide();
+  if (steps.showStoredForm) showAnswerDisplay(assistant);
+}
+
 void AnswerWindowSet::screenParametersChanged() {
   notch_->screenParametersChanged();
   prompter_->screenParametersChanged();
@@ -746,6 +759,7 @@ MenuBarPanelController::PopoverContentFactory trayPopoverContent(TrayPopoverHook
         .session = *session,
         .appearance = *appearance,
         .openPanel = hooks.openPanel,
+        .startSession = hooks.startSession,
         .openSettings = hooks.openSettings,
         .requestQuit = hooks.requestQuit,
     });

@@ -158,6 +158,8 @@ class AnswerWindowSet final : public AnswerDisplay {
     // expansion.
     WorkbenchModel* workbench = nullptr;
     std::function<void()> expandNotch = nullptr;
+    // The status row's start, the prepare page's.
+    std::function<void()> startSession = nullptr;
   };
 
   explicit AnswerWindowSet(Dependencies dependencies);
@@ -166,6 +168,9 @@ class AnswerWindowSet final : public AnswerDisplay {
   void setYieldingToShell(bool yielding) override;
   bool isNotchPanelVisible() const override;
   void showAnswerDisplay(ReplyAssistant* assistant) override;
+  // The answers' shortcut: hides the answers that show, in whichever form, else shows them in
+  // the stored form.
+  void toggleAnswers(ReplyAssistant* assistant);
 
   void screenParametersChanged();
   // The answer windows on screen, for the bench.
@@ -175,6 +180,7 @@ class AnswerWindowSet final : public AnswerDisplay {
   PrompterWindowController& prompter() { return *prompter_; }
 
  private:
+  NotificationCenter& notifications_;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
   std::unique_ptr<PrompterShortcuts> shortcuts_;
   std::unique_ptr<PrompterWindowController> prompter_;
@@ -188,6 +194,8 @@ struct TrayPopoverHooks {
   // The desktop appearance; none before the back-ends exist.
   std::function<platform::DesktopAppearance*()> appearance;
   std::function<void()> openPanel;
+  // The start of the prepare page.
+  std::function<void()> startSession;
   std::function<void()> openSettings;
   std::function<void()> requestQuit;
 };

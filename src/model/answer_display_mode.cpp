@@ -30,11 +30,18 @@ const QStringList& legacyAnswerDisplayModes() {
 
 AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults,
                                           const platform::ScreenList& screens) {
-  if (const auto raw = defaults.stringValue(kAnswerDisplayModeKey)) {
+  return answerDisplayModeOfStored(defaults.stringValue(kAnswerDisplayModeKey),
+                                   [&screens] { return hasNotchedScreen(screens); });
+}
+
+AnswerDisplayMode answerDisplayModeOfStored(const std::optional<QString>& raw,
+                                            const std::function<bool()>& hasNotchedScreen) {
+  if (raw) {
     if (const auto mode = answerDisplayModeFromRaw(*raw)) return *mode;
     if (legacyAnswerDisplayModes().contains(*raw)) return AnswerDisplayMode::window;
   }
-  return hasNotchedScreen(screens) ? AnswerDisplayMode::notch : AnswerDisplayMode::window;
+  return hasNotchedScreen && hasNotchedScreen() ? AnswerDisplayMode::notch
+                                                : AnswerDisplayMode::window;
 }
 
 void persistAnswerDisplayMode(AnswerDisplayMode mode, UserDefaults& defaults) {

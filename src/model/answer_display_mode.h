@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "platform/desktop/rect.h"
@@ -36,6 +37,10 @@ const QStringList& legacyAnswerDisplayModes();
 // unknown value gives the notch form when a screen has a notch, else the window. Rewrites nothing.
 AnswerDisplayMode storedAnswerDisplayMode(const UserDefaults& defaults,
                                           const platform::ScreenList& screens);
+// The same rule over the stored raw value (none: nothing stored); the screens are asked only
+// when the value does not decide.
+AnswerDisplayMode answerDisplayModeOfStored(const std::optional<QString>& raw,
+                                            const std::function<bool()>& hasNotchedScreen);
 
 // Stores `mode` as the form in use.
 void persistAnswerDisplayMode(AnswerDisplayMode mode, UserDefaults& defaults);

@@ -13,6 +13,9 @@ QList<WorkbenchStep> allWorkbenchSteps();
 QString toRaw(WorkbenchStep step);
 std::optional<WorkbenchStep> workbenchStepFromRaw(const QString& raw);
 
+// The kind of session a start begins: an interview or a company briefing.
+enum class LiveSessionKind { interview, briefing };
+
 // The tabs of the debrief on the review page.
 enum class DebriefPage { questions, missingDrafts, followUps };
 

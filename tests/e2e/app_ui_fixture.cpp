@@ -110,6 +110,12 @@ Application& ApplicationUiTest::launch() {
   return *app_;
 }
 
+Application& ApplicationUiTest::relaunch() {
+  app_.reset();
+  settle(std::chrono::milliseconds(200));
+  return launch();
+}
+
 bool ApplicationUiTest::waitUntil(const std::function<bool()>& ready,
                                   std::chrono::milliseconds timeout) {
   QDeadlineTimer deadline(timeout);

@@ -50,6 +50,8 @@ class ApplicationUiTest : public TempDirTest {
 
   // Builds the application and finishes its launch, as main() does.
   Application& launch();
+  // Takes the application down as a quit does, then launches it again on the same home.
+  Application& relaunch();
   Application& app() const { return *app_; }
   bool isLaunched() const { return app_ != nullptr; }
 

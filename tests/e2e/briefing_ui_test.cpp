@@ -1,4 +1,5 @@
-// Briefing mode in the real application: a start needs the company the briefing is for.
+// Briefing mode in the real application: what a start begins, the talk stored at a quit, and the
+// transcript page.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "app/application.h"
 #include "app/reply_assist_stores.h"
 #include "briefing/briefing_record.h"
+#include "briefing/briefing_session_controller.h"
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
 #include "briefing/stored_json.h"
@@ -25,8 +27,9 @@
 #include "foundation/env.h"
 #include "model/text/ui_text_app.h"
 #include "model/text/ui_text_quit.h"
+#include "model/text/ui_text_workbench.h"
 #include "session/translation_session_store.h"
-#include "ui/notch/capture_start_failure_view.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
 namespace {
@@ -52,9 +55,9 @@ class BriefingUiTest : public ApplicationUiTest {
   }
 };
 
-// With briefing mode on and no company in the form, Ctrl+Return on the panel starts nothing:
-// the failure card asks for the company name and nothing is recorded or stored.
-TEST_F(BriefingUiTest, AStartWithoutTheCompanyIsRefusedOnTheFailureCard) {
+// With briefing mode on and no company in the form, Ctrl+Return starts what the prepare page's
+// Start starts: the briefing under the placeholder name, on the live step, with no failure card.
+TEST_F(BriefingUiTest, CtrlReturnWithoutTheCompanyStartsTheBriefingUnderThePlaceholder) {
   QJsonObject settings = returningUserSettings();
   const QJsonObject briefing = briefingSettings(QStringLiteral("   "));
   for (auto it = briefing.begin(); it != briefing.end(); ++it) settings.insert(it.key(), *it);
@@ -64,31 +67,15 @@ TEST_F(BriefingUiTest, AStartWithoutTheCompanyIsRefusedOnTheFailureCard) {
 
   auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->text(), QStringLiteral("Start briefing")) << "the stored kind";
   QWidget* panel = start->window();
   press(panel, Qt::Key_Return, Qt::ControlModifier);
-  auto* card = waitForWidget<CaptureStartFailureView>(QStringLiteral("orvane.failureCard"));
-  ASSERT_NE(card, nullptr) << session.statusMessage().toStdString();
-  EXPECT_EQ(card->message(), UIText::briefingNeedsCompanyMessage());
-  EXPECT_TRUE(
-      card->message().startsWith(QStringLiteral("The briefing needs the company name first")))
-      << card->message().toStdString();
-  EXPECT_EQ(card->recoveryButton(), nullptr) << "the message itself says where to go";
-
-  // Speech played now reaches nothing: no session, no recording, no caption.
-  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  settle(std::chrono::milliseconds(1500));
-  EXPECT_FALSE(session.isRunning());
-  EXPECT_FALSE(session.isStarting());
-  EXPECT_FALSE(isRecording());
-  EXPECT_TRUE(session.lines().isEmpty());
-
-  QWidget* shown = find(QStringLiteral("orvane.failureCard"));
-  ASSERT_NE(shown, nullptr) << "the card stays until dismissed";
-  settle(std::chrono::milliseconds(800));
-  grab(panel, QStringLiteral("e2e-briefing-needs-company"));
-
-  const QStringList records = recordFiles();
-  EXPECT_TRUE(records.isEmpty()) << records.join(u' ').toStdString();
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+  EXPECT_TRUE(application.replyStores().briefing().isEnabled());
+  EXPECT_EQ(application.replyStores().briefing().company(), UIText::noCompanyPlaceholder());
+  EXPECT_EQ(application.workbench().step(), WorkbenchStep::live);
+  EXPECT_EQ(find(QStringLiteral("orvane.failureCard")), nullptr);
 }
 
 // Ctrl+Q during a briefing asks first; "End and quit" stops the session, and the stop stores the
@@ -139,6 +126,8 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
     }
   });
   answer.start();
+  // The start folded the panel away for the answers; the quit is pressed on it opened again.
+  expandPanel();
   press(panel, Qt::Key_Q, Qt::ControlModifier);
   // A checkpoint may have stored the talk already; the stop completes the same record.
   ASSERT_TRUE(

@@ -138,12 +138,11 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
         return false;
       },
       kCaptionTimeout));
+  // The start folded the panel away for the answers: opened again, it stops on Ctrl+Return, and
+  // the end of the live step is the review.
+  expandPanel();
   press(panel, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return !session.isRunning(); }, kSessionTimeout));
-  // The stop unfolds the panel on its prepare page; Ctrl+2 goes to the review.
-  ASSERT_NE(waitForQuickStart(), nullptr);
-  settle();
-  press(panel, Qt::Key_2, Qt::ControlModifier);
   ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage")), nullptr);
   auto* generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
   ASSERT_NE(generate, nullptr);

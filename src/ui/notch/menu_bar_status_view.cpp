@@ -364,7 +364,11 @@ MenuBarStatusView::MenuBarStatusView(Dependencies dependencies, QWidget* parent)
   connect(mainButton_, &QAbstractButton::clicked, this, [this] {
     if (!session_) return;
     if (phase() == CapturePhase::idle) {
-      session_->startSession();
+      if (deps_.startSession) {
+        deps_.startSession();
+      } else {
+        session_->startSession();
+      }
     } else {
       session_->stopIfActive();
     }

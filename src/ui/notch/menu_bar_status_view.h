@@ -81,6 +81,8 @@ class MenuBarStatusView : public QWidget {
     const platform::DesktopAppearance& appearance;
     // Expands the notch shell.
     std::function<void()> openPanel = {};
+    // The application's start, the prepare page's; none: the session store's own.
+    std::function<void()> startSession = {};
     // Presents the settings window without choosing a section.
     std::function<void()> openSettings = {};
     // The application's quit path, which asks first while a session runs.

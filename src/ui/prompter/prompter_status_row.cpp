@@ -421,6 +421,8 @@ void PrompterStatusRow::toggleCapture() {
   const std::optional<SessionState> state = sessionState();
   if (captureAction(*state) == CaptureAction::stop) {
     session->stopIfActive();
+  } else if (services_.startSession) {
+    services_.startSession();
   } else {
     session->startSession();
   }

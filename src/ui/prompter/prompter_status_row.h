@@ -40,6 +40,8 @@ struct PrompterStatusServices {
   // "Fill it in": the work window's navigation, then the notch panel expanded.
   WorkbenchModel* workbench = nullptr;
   std::function<void()> expandNotch = {};
+  // The capture pill's start, the prepare page's; none: the session store's own.
+  std::function<void()> startSession = {};
 };
 
 // The company hint's button: the prepare page (unless the work window shows it already), then the

@@ -229,9 +229,11 @@ void NotchShellController::handleSessionChange() {
     wasRunning_ = false;
     return;
   }
-  if (!wasRunning_ && state_.isExpanded() && deps_.workbench.step() == WorkbenchStep::live) {
+  // A start on the live step hands over to the answers, whether it came from the open panel, the
+  // tray, a shortcut or the answers' own row.
+  if (!wasRunning_ && deps_.workbench.step() == WorkbenchStep::live) {
     deps_.answers.showAnswerDisplay(assist_);
-    setExpanded(false);
+    if (state_.isExpanded()) setExpanded(false);
   }
   wasRunning_ = true;
 }

@@ -247,6 +247,29 @@ TEST_F(NotchShellControllerTest, ASessionStartingOnTheExpandedLivePageHandsOverT
   EXPECT_EQ(answers.shows, 1);
 }
 
+// A start from the tray or a shortcut, with the panel closed, shows the answers all the same.
+TEST_F(NotchShellControllerTest, ASessionStartingOnTheLiveStepWhileCollapsedShowsTheAnswers) {
+  shown();
+  workbench.setStep(WorkbenchStep::review);
+  scheduler.runPending();
+  store->setIsStarting(true);
+  scheduler.runPending();
+  EXPECT_EQ(answers.shows, 0) << "not a start the live step shows";
+  store->setIsStarting(false);
+  scheduler.runPending();
+
+  workbench.setStep(WorkbenchStep::live);
+  store->setIsStarting(true);
+  scheduler.runPending();
+  EXPECT_EQ(answers.shows, 1);
+  EXPECT_FALSE(controller.state().isExpanded());
+  EXPECT_TRUE(isCollapsedFully());
+  store->setIsRunning(true);
+  store->setIsStarting(false);
+  scheduler.runPending();
+  EXPECT_EQ(answers.shows, 1) << "once per start";
+}
+
 TEST_F(NotchShellControllerTest, AStepChangeWhileCollapsedChangesNothing) {
   shown();
   const int frameSets = panel->calls.count(QStringLiteral("setFrame"));

@@ -57,6 +57,9 @@ void WorkbenchModel::setBankCompany(const std::optional<QString>& company) {
 void WorkbenchModel::setStudioCompany(const std::optional<QString>& company) {
   assign(this, studioCompany_, company, &WorkbenchModel::studioCompanyChanged);
 }
+void WorkbenchModel::setSessionKind(LiveSessionKind kind) {
+  assign(this, sessionKind_, kind, &WorkbenchModel::sessionKindChanged);
+}
 void WorkbenchModel::setCreatingCompany(bool creating) {
   assign(this, isCreatingCompany_, creating, &WorkbenchModel::isCreatingCompanyChanged);
 }

@@ -13,8 +13,9 @@ namespace orvane {
 class UserDefaults;
 
 // The navigation state of the work window: its step, the debrief page, the settings section,
-// which sheets and editors are open, the companies they work on, and the two confirmations of
-// the prepare page (the only state kept across launches). Every property signals only on a real
+// which sheets and editors are open, the companies they work on, the kind of session the next
+// start begins, and the two confirmations of the prepare page (the only state it keeps itself
+// across launches). Every property signals only on a real
 // change; the confirmations are written to the defaults on every assignment. The composition
 // root creates the one instance of the process. Main thread only.
 class WorkbenchModel final : public QObject {
@@ -49,6 +50,9 @@ class WorkbenchModel final : public QObject {
   void setBankCompany(const std::optional<QString>& company);
   const std::optional<QString>& studioCompany() const { return studioCompany_; }
   void setStudioCompany(const std::optional<QString>& company);
+  // The kind the prepare page shows and every start begins.
+  LiveSessionKind sessionKind() const { return sessionKind_; }
+  void setSessionKind(LiveSessionKind kind);
   bool isCreatingCompany() const { return isCreatingCompany_; }
   void setCreatingCompany(bool creating);
   bool isCompanyConfirmed() const { return isCompanyConfirmed_; }
@@ -77,6 +81,7 @@ class WorkbenchModel final : public QObject {
   void isOnboardingPresentedChanged();
   void bankCompanyChanged();
   void studioCompanyChanged();
+  void sessionKindChanged();
   void isCreatingCompanyChanged();
   void isCompanyConfirmedChanged();
   void isPersonaConfirmedChanged();
@@ -97,6 +102,7 @@ class WorkbenchModel final : public QObject {
   bool isOnboardingPresented_ = false;
   std::optional<QString> bankCompany_;
   std::optional<QString> studioCompany_;
+  LiveSessionKind sessionKind_ = LiveSessionKind::interview;
   bool isCreatingCompany_ = false;
   bool isCompanyConfirmed_ = false;
   bool isPersonaConfirmed_ = false;

@@ -260,7 +260,7 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
 
   column->addSpacing(36);
   start_ = new QuickStartButton(appearance_, columnBox);
-  connect(start_, &QAbstractButton::clicked, this, [this] { model_.quickStart(kind_); });
+  connect(start_, &QAbstractButton::clicked, this, [this] { model_.quickStart(); });
   column->addWidget(start_, 0, Qt::AlignLeft);
   column->addStretch(1);
 
@@ -270,8 +270,9 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
         &TranslationSessionStore::translationSystemSupportsUltraChanged}) {
     connect(&session_, signal, this, &QuickStartHomeView::refresh);
   }
-  connect(&o.services.workbench, &WorkbenchModel::studioCompanyChanged, this,
-          &QuickStartHomeView::refresh);
+  for (auto signal : {&WorkbenchModel::studioCompanyChanged, &WorkbenchModel::sessionKindChanged}) {
+    connect(&o.services.workbench, signal, this, &QuickStartHomeView::refresh);
+  }
   connect(&o.services.profiles, &AssistProfileStore::libraryChanged, this,
           &QuickStartHomeView::refresh);
   connect(&defaults_, &UserDefaults::valueChanged, this, [this](const QString& key) {
@@ -280,12 +281,15 @@ QuickStartHomeView::QuickStartHomeView(Options o, QWidget* parent)
       refresh();
     }
   });
-  setKind(LiveSessionKind::interview);
+  refresh();
+}
+
+LiveSessionKind QuickStartHomeView::kind() const {
+  return model_.services().workbench.sessionKind();
 }
 
 void QuickStartHomeView::setKind(LiveSessionKind kind) {
-  kind_ = kind;
-  refresh();
+  model_.services().workbench.setSessionKind(kind);
 }
 
 void QuickStartHomeView::refresh() {
@@ -299,9 +303,10 @@ void QuickStartHomeView::refresh() {
   template_->setAccessibleName(
       UIText::prepareAnswerStyleAccessibility(answerTemplateTitle(current)));
 
-  interviewKind_->setChecked(kind_ == LiveSessionKind::interview);
-  briefingKind_->setChecked(kind_ == LiveSessionKind::briefing);
-  const bool interview = kind_ == LiveSessionKind::interview;
+  const LiveSessionKind shown = kind();
+  interviewKind_->setChecked(shown == LiveSessionKind::interview);
+  briefingKind_->setChecked(shown == LiveSessionKind::briefing);
+  const bool interview = shown == LiveSessionKind::interview;
   fullTranslationRow_->setVisible(interview);
   if (fullTranslationSeparator_) fullTranslationSeparator_->setVisible(interview);
   {

@@ -35,8 +35,8 @@ class QuickStartButton : public QAbstractButton {
 };
 
 // The prepare step: company, persona, answer style, session kind, the Ultra and full
-// translation switches, and Start. Every choice goes at once to the stores or the defaults;
-// only the kind is the page's own and starts as Interview.
+// translation switches, and Start. Every choice goes at once to the stores, the defaults or the
+// work window's model.
 class QuickStartHomeView : public QWidget {
   Q_OBJECT
 
@@ -61,7 +61,8 @@ class QuickStartHomeView : public QWidget {
   explicit QuickStartHomeView(Options options, QWidget* parent = nullptr);
 
   QuickStartModel& model() { return model_; }
-  LiveSessionKind kind() const { return kind_; }
+  // The kind is the work window model's, so every start begins the kind shown here.
+  LiveSessionKind kind() const;
   void setKind(LiveSessionKind kind);
   // Reads the stores again; the host calls it when the company lists change.
   void refresh();
@@ -89,7 +90,6 @@ class QuickStartHomeView : public QWidget {
   QuickStartModel model_;
   QString bankRoot_;
   CustomBankSheetFactory makeCustomBankSheet_;
-  LiveSessionKind kind_ = LiveSessionKind::interview;
   int refreshCount_ = 0;
 
   MenuValueButton* company_ = nullptr;

@@ -173,5 +173,25 @@ TEST_F(QuickStartHomeViewTest, BriefingDropsFullTranslationAndARunningSessionDim
   EXPECT_TRUE(page->startButton().isEnabled());
 }
 
+// The kind and company live in the work window's model, so a page made anew (the step left and
+// come back to, or a launch that restored them) shows them, and a start elsewhere begins them.
+TEST_F(QuickStartHomeViewTest, ThePageShowsTheKindAndCompanyTheWorkWindowHolds) {
+  TranslationSessionStore& s = makeStore();
+  workbench.setSessionKind(LiveSessionKind::briefing);
+  workbench.setStudioCompany(QStringLiteral("ACME"));
+  auto page = make(s);
+  EXPECT_EQ(page->kind(), LiveSessionKind::briefing);
+  EXPECT_EQ(page->companyPicker().label().text(), QStringLiteral("ACME"));
+  EXPECT_EQ(page->startButton().text(), QStringLiteral("Start briefing"));
+
+  page->setKind(LiveSessionKind::interview);
+  EXPECT_EQ(workbench.sessionKind(), LiveSessionKind::interview);
+  page.reset();
+  auto again = make(s);
+  EXPECT_EQ(again->startButton().text(), QStringLiteral("Start interview"));
+  workbench.setSessionKind(LiveSessionKind::briefing);
+  EXPECT_EQ(again->startButton().text(), QStringLiteral("Start briefing")) << "it follows";
+}
+
 }  // namespace
 }  // namespace orvane

@@ -3,14 +3,71 @@
 #include <QSet>
 
 #include "briefing/briefing_session_controller.h"
+#include "briefing/briefing_store.h"
 #include "interview/persona/assist_profile_store.h"
+#include "interview/reply/reply_assist_store.h"
 #include "model/safe_file_name.h"
 #include "model/text/ui_text_workbench.h"
+#include "session/translation_session_store.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane {
 
 QuickStartModel::QuickStartModel(Services services) : services_(std::move(services)) {}
+
+QuickStartModel::Services QuickStartModel::overStores(
+    TranslationSessionStore& session, WorkbenchModel& workbench, AssistProfileStore& profiles,
+    BriefingSessionController* briefing, ReplyAssistStore* assist, BriefingStore* briefings) {
+  TranslationSessionStore* store = &session;
+  return Services{
+      .workbench = workbench,
+      .profiles = profiles,
+      .briefing = briefing,
+      .bankCompanies = [assist] { return assist ? assist->interviewCompanies() : QStringList(); },
+      .briefingCompanies =
+          [briefings] {
+            QStringList names;
+            if (!briefings) return names;
+            for (const BriefingStore::Company& company : briefings->companies()) {
+              names.append(company.name);
+            }
+            return names;
+          },
+      .interviewCompany =
+          [assist] { return assist ? assist->interviewCompany() : std::optional<QString>(); },
+      .setInterviewCompany =
+          [assist](const std::optional<QString>& company) {
+            if (assist) assist->setInterviewCompany(company);
+          },
+      .reloadInterviewBank =
+          [assist] {
+            if (assist) assist->reloadInterviewBank();
+          },
+      .setRecognitionHotwords =
+          [store](const QStringList& words) { store->recognitionHotwords = words; },
+      .startSession = [store] { store->startSession(); },
+  };
+}
+
+QuickStartModel::Choices QuickStartModel::storedChoices(
+    bool briefingEnabled, const QString& briefingCompany,
+    const std::optional<QString>& interviewCompany, const QString& placeholder) {
+  Choices choices;
+  choices.kind = briefingEnabled ? LiveSessionKind::briefing : LiveSessionKind::interview;
+  const QString name = briefingEnabled ? briefingCompany : interviewCompany.value_or(QString());
+  if (!name.trimmed().isEmpty() && name != placeholder) choices.company = name;
+  return choices;
+}
+
+void QuickStartModel::showStoredChoices() {
+  BriefingSessionController* briefing = services_.briefing;
+  const Choices choices =
+      storedChoices(briefing && briefing->isEnabled(), briefing ? briefing->company() : QString(),
+                    services_.interviewCompany ? services_.interviewCompany() : std::nullopt,
+                    UIText::noCompanyPlaceholder());
+  services_.workbench.setSessionKind(choices.kind);
+  services_.workbench.setStudioCompany(choices.company);
+}
 
 QStringList QuickStartModel::companyOptions(const QStringList& bank, const QStringList& briefing,
                                             const QString& placeholder) {
@@ -81,6 +138,8 @@ void QuickStartModel::quickStart(LiveSessionKind kind) {
                    ? std::optional<QString>(UIText::noCompanyPlaceholder())
                    : std::nullopt);
 }
+
+void QuickStartModel::quickStart() { quickStart(services_.workbench.sessionKind()); }
 
 void QuickStartModel::launch(LiveSessionKind kind, const std::optional<QString>& company) {
   if (kind == LiveSessionKind::briefing) {

@@ -7,15 +7,16 @@
 #include <optional>
 
 #include "interview/persona/assist_profile.h"
+#include "model/workbench_navigation.h"
 
 namespace orvane {
 
 class AssistProfileStore;
 class BriefingSessionController;
+class BriefingStore;
+class ReplyAssistStore;
+class TranslationSessionStore;
 class WorkbenchModel;
-
-// The kind of session the prepare page starts.
-enum class LiveSessionKind { interview, briefing };
 
 // The prepare page's decisions and actions over the stores: the company menu's names, the
 // persona shown, the start. Main thread only; it writes synchronously, in the order the page's
@@ -31,6 +32,8 @@ class QuickStartModel {
     std::function<QStringList()> bankCompanies = nullptr;
     // The briefing store's company names, most recent first.
     std::function<QStringList()> briefingCompanies = nullptr;
+    // The reply assistant's interview company, as stored.
+    std::function<std::optional<QString>()> interviewCompany = nullptr;
     std::function<void(const std::optional<QString>&)> setInterviewCompany = nullptr;
     std::function<void()> reloadInterviewBank = nullptr;
     std::function<void(const QStringList&)> setRecognitionHotwords = nullptr;
@@ -38,6 +41,26 @@ class QuickStartModel {
   };
 
   explicit QuickStartModel(Services services);
+
+  // The services over the application's stores, the same for the prepare page and for every
+  // other way a session is started. `assist` and `briefings` may be null.
+  static Services overStores(TranslationSessionStore& session, WorkbenchModel& workbench,
+                             AssistProfileStore& profiles, BriefingSessionController* briefing,
+                             ReplyAssistStore* assist, BriefingStore* briefings);
+
+  // What the prepare page shows after a launch: the kind and company of the last start.
+  struct Choices {
+    LiveSessionKind kind = LiveSessionKind::interview;
+    std::optional<QString> company;
+    bool operator==(const Choices&) const = default;
+  };
+  // A briefing shows the briefing's company, an interview the interview company; a blank name
+  // or `placeholder` (the company of a briefing started without one) shows no company.
+  static Choices storedChoices(bool briefingEnabled, const QString& briefingCompany,
+                               const std::optional<QString>& interviewCompany,
+                               const QString& placeholder);
+  // Puts the stored choices into the work window's model.
+  void showStoredChoices();
 
   const Services& services() const { return services_; }
 
@@ -64,6 +87,8 @@ class QuickStartModel {
   // The start: a chosen company is cleaned first and a name that cleans to nothing starts
   // nothing, silently.
   void quickStart(LiveSessionKind kind);
+  // The start of the kind the prepare page shows; every way to start a session comes here.
+  void quickStart();
 
  private:
   void launch(LiveSessionKind kind, const std::optional<QString>& company);

@@ -69,6 +69,7 @@ class QuickStartModelTest : public test::ManualSchedulerTest {
         .briefing = &briefing,
         .bankCompanies = [this] { return bank; },
         .briefingCompanies = [] { return QStringList(); },
+        .interviewCompany = [this] { return interviewCompany; },
         .setInterviewCompany =
             [this](const std::optional<QString>& company) {
               interviewCompany = company;
@@ -187,6 +188,106 @@ TEST_F(QuickStartModelTest, ASavedCustomBankReloadsEvenForTheSameCompany) {
   make().newCompany();
   EXPECT_TRUE(workbench.isCreatingCompany());
   EXPECT_EQ(workbench.step(), WorkbenchStep::companies);
+}
+
+// Every start begins the kind the page shows, which is the work window model's.
+TEST_F(QuickStartModelTest, AStartWithoutKindBeginsTheKindShown) {
+  workbench.setSessionKind(LiveSessionKind::briefing);
+  workbench.setStudioCompany(QStringLiteral("ACME"));
+  make().quickStart();
+  EXPECT_TRUE(briefing.isEnabled());
+  EXPECT_EQ(briefing.company(), QStringLiteral("ACME"));
+  EXPECT_EQ(interviewCompany, QStringLiteral("earlier")) << "a briefing leaves it";
+  EXPECT_EQ(stepAtStart, WorkbenchStep::live);
+  EXPECT_EQ(calls.last(), QStringLiteral("start"));
+
+  calls.clear();
+  workbench.setStep(WorkbenchStep::review);
+  workbench.setSessionKind(LiveSessionKind::interview);
+  make().quickStart();
+  EXPECT_FALSE(briefing.isEnabled());
+  EXPECT_EQ(interviewCompany, QStringLiteral("ACME"));
+  EXPECT_EQ(stepAtStart, WorkbenchStep::live) << "from any step";
+  EXPECT_EQ(calls.last(), QStringLiteral("start"));
+}
+
+TEST(QuickStartStoredChoicesTest, TheLastStartsKindAndCompany) {
+  using Choices = QuickStartModel::Choices;
+  const QString placeholder = u8("No company");
+  struct Case {
+    const char* name;
+    bool briefingEnabled;
+    QString briefingCompany;
+    std::optional<QString> interviewCompany;
+    Choices expected;
+  };
+  const QList<Case> cases{
+      {"an interview with its company",
+       false,
+       u8("B"),
+       u8("ACME"),
+       {LiveSessionKind::interview, u8("ACME")}},
+      {"an interview without company",
+       false,
+       u8("B"),
+       std::nullopt,
+       {LiveSessionKind::interview, std::nullopt}},
+      {"a briefing with its company",
+       true,
+       u8("B社"),
+       u8("ACME"),
+       {LiveSessionKind::briefing, u8("B社")}},
+      {"a briefing started without company",
+       true,
+       placeholder,
+       u8("ACME"),
+       {LiveSessionKind::briefing, std::nullopt}},
+      {"a blank briefing company",
+       true,
+       u8("  "),
+       u8("ACME"),
+       {LiveSessionKind::briefing, std::nullopt}},
+      {"a blank interview company",
+       false,
+       QString(),
+       u8(""),
+       {LiveSessionKind::interview, std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuickStartModel::storedChoices(c.briefingEnabled, c.briefingCompany,
+                                             c.interviewCompany, placeholder),
+              c.expected)
+        << c.name;
+  }
+}
+
+// The stored briefing switch and company, read back as a new launch reads them.
+TEST_F(QuickStartModelTest, AfterALaunchThePageShowsTheStoredChoices) {
+  workbench.setSessionKind(LiveSessionKind::briefing);
+  workbench.setStudioCompany(QStringLiteral("ACME"));
+  make().quickStart();
+  ASSERT_TRUE(briefing.isEnabled());
+
+  BriefingSessionController relaunched{
+      briefings, BriefingService({}, *defaults, [this] { return scheduler.wallNow(); }), *defaults,
+      scheduler, [](const QString&) { return BriefingPersona{}; }};
+  WorkbenchModel fresh{*defaults, scheduler};
+  ASSERT_EQ(fresh.sessionKind(), LiveSessionKind::interview);
+  QuickStartModel model(QuickStartModel::Services{
+      .workbench = fresh,
+      .profiles = profiles,
+      .briefing = &relaunched,
+      .interviewCompany = [this] { return interviewCompany; },
+  });
+  model.showStoredChoices();
+  EXPECT_EQ(fresh.sessionKind(), LiveSessionKind::briefing);
+  EXPECT_EQ(fresh.studioCompany(), QStringLiteral("ACME"));
+
+  relaunched.setEnabled(false);
+  interviewCompany = QStringLiteral("Initech");
+  model.showStoredChoices();
+  EXPECT_EQ(fresh.sessionKind(), LiveSessionKind::interview);
+  EXPECT_EQ(fresh.studioCompany(), QStringLiteral("Initech"));
 }
 
 }  // namespace

@@ -192,10 +192,9 @@ void WorkbenchLiveView::refresh() {
   title_->setText(
       UIText::sessionStatusTitle(isBriefing_, session_.isPaused(), session_.isStarting()));
   if (hint_) {
-    const AnswerDisplayMode mode = workbench_rules::liveHintDisplayMode(
-        defaults_.stringValue(QString::fromLatin1(kAnswerDisplayModeKey)),
-        hasNotchedScreen_ ? hasNotchedScreen_() : false);
-    hint_->setText(UIText::answersShowIn(UIText::answerDisplayModeTitle(mode)));
+    hint_->setText(
+        workbench_rules::liveHint(defaults_.stringValue(QString::fromLatin1(kAnswerDisplayModeKey)),
+                                  hasNotchedScreen_ ? hasNotchedScreen_() : false));
   }
 }
 

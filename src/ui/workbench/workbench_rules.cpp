@@ -1,5 +1,8 @@
 #include "ui/workbench/workbench_rules.h"
 
+#include "model/text/ui_text_company.h"
+#include "model/text/ui_text_display.h"
+
 namespace orvane::workbench_rules {
 
 StepPage stepPage(WorkbenchStep step, bool isActive, bool isBriefing) {
@@ -36,13 +39,9 @@ ColorToken liveDotColor(bool isRunning, bool isPaused) {
   return DesignColor::textTertiary;
 }
 
-AnswerDisplayMode liveHintDisplayMode(const std::optional<QString>& stored, bool hasNotchedScreen) {
-  const QString raw = stored.value_or(QStringLiteral("notch"));
-  if (const std::optional<AnswerDisplayMode> mode = answerDisplayModeFromRaw(raw)) return *mode;
-  if (legacyAnswerDisplayModes().contains(raw) || !hasNotchedScreen) {
-    return AnswerDisplayMode::window;
-  }
-  return AnswerDisplayMode::notch;
+QString liveHint(const std::optional<QString>& stored, bool hasNotchedScreen) {
+  return UIText::answersShowIn(UIText::answerDisplayModeShortTitle(
+      answerDisplayModeOfStored(stored, [hasNotchedScreen] { return hasNotchedScreen; })));
 }
 
 QMap<QString, QRectF> mergeFrames(const QList<FrameReport>& reports) {

@@ -46,9 +46,9 @@ constexpr bool showsReturnToLive(bool isActive, WorkbenchStep step) {
 // The live status dot: amber while paused, green while running, tertiary otherwise (starting).
 ColorToken liveDotColor(bool isRunning, bool isPaused);
 
-// The display form the live step's hint names: "notch", "window" and "captionBar" as they are;
-// anything else is the window when it is a legacy form or no screen has a notch, else the notch.
-AnswerDisplayMode liveHintDisplayMode(const std::optional<QString>& stored, bool hasNotchedScreen);
+// The live step's hint: where the answers show, named by the short title of the form they are
+// shown in (the stored form, read as showing the answers reads it).
+QString liveHint(const std::optional<QString>& stored, bool hasNotchedScreen);
 
 // The frame probe: named frames in the root's coordinates, merged in report order so that a
 // name reported twice keeps the later frame.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ui_language.h"
+
 namespace orvane::workbench_rules {
 namespace {
 
@@ -71,20 +73,41 @@ TEST(WorkbenchRulesTest, TabSelectionAndReturnToLive) {
   }
 }
 
-TEST(WorkbenchRulesTest, DotColoursAndTheHintsDisplayForm) {
+TEST(WorkbenchRulesTest, DotColours) {
   EXPECT_EQ(liveDotColor(true, true), DesignColor::paused);
   EXPECT_EQ(liveDotColor(false, true), DesignColor::paused);
   EXPECT_EQ(liveDotColor(true, false), DesignColor::success);
   EXPECT_EQ(liveDotColor(false, false), DesignColor::textTertiary) << "starting";
+}
 
-  EXPECT_EQ(liveHintDisplayMode(std::nullopt, false), AnswerDisplayMode::notch) << "the default";
-  EXPECT_EQ(liveHintDisplayMode(QStringLiteral("captionBar"), true), AnswerDisplayMode::captionBar);
-  EXPECT_EQ(liveHintDisplayMode(QStringLiteral("window"), true), AnswerDisplayMode::window);
-  EXPECT_EQ(liveHintDisplayMode(QStringLiteral("bogus"), false), AnswerDisplayMode::window);
-  EXPECT_EQ(liveHintDisplayMode(QStringLiteral("bogus"), true), AnswerDisplayMode::notch);
+// The hint names the form the answers are shown in, read as showing them reads it.
+TEST(WorkbenchRulesTest, TheHintNamesTheFormShownByItsShortTitle) {
+  const test::UiLanguage english("en");
   ASSERT_FALSE(legacyAnswerDisplayModes().isEmpty());
-  EXPECT_EQ(liveHintDisplayMode(legacyAnswerDisplayModes().first(), true),
-            AnswerDisplayMode::window);
+  struct Case {
+    std::optional<QString> stored;
+    bool notched;
+    const char* form;
+  };
+  const QList<Case> cases{
+      {std::nullopt, false, "Window"},
+      {std::nullopt, true, "Notch"},
+      {QStringLiteral("window"), true, "Window"},
+      {QStringLiteral("notch"), false, "Notch"},
+      {QStringLiteral("captionBar"), true, "Subtitle bar"},
+      {QStringLiteral("bogus"), false, "Window"},
+      {QStringLiteral("bogus"), true, "Notch"},
+      {legacyAnswerDisplayModes().first(), true, "Window"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(liveHint(c.stored, c.notched),
+              QStringLiteral("Answers show in the %1; you can close this panel.")
+                  .arg(QLatin1String(c.form)))
+        << c.stored.value_or(QStringLiteral("(nothing)")).toStdString() << c.notched;
+  }
+  const test::UiLanguage japanese("ja");
+  EXPECT_EQ(liveHint(QStringLiteral("window"), true),
+            QString::fromUtf8("回答はウインドウに表示されます。このパネルは閉じて構いません。"));
 }
 
 TEST(WorkbenchRulesTest, ANameReportedTwiceKeepsTheLaterFrame) {

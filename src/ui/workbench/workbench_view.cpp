@@ -242,39 +242,13 @@ QWidget* WorkbenchView::buildPage(workbench_rules::StepPage kind) {
       }
       ReplyAssistStore* assist = o_.assistStore;
       BriefingStore* briefings = o_.briefingStore;
-      TranslationSessionStore* session = &o_.session;
       auto* prepare = new QuickStartHomeView(
           QuickStartHomeView::Options{
               .session = o_.session,
               .defaults = o_.defaults,
               .appearance = o_.appearance,
-              .services = QuickStartModel::Services{
-                  .workbench = o_.workbench,
-                  .profiles = *o_.profiles,
-                  .briefing = o_.briefing,
-                  .bankCompanies =
-                      [assist] { return assist ? assist->interviewCompanies() : QStringList(); },
-                  .briefingCompanies =
-                      [briefings] {
-                        QStringList names;
-                        if (!briefings) return names;
-                        for (const BriefingStore::Company& company : briefings->companies()) {
-                          names.append(company.name);
-                        }
-                        return names;
-                      },
-                  .setInterviewCompany =
-                      [assist](const std::optional<QString>& company) {
-                        if (assist) assist->setInterviewCompany(company);
-                      },
-                  .reloadInterviewBank =
-                      [assist] {
-                        if (assist) assist->reloadInterviewBank();
-                      },
-                  .setRecognitionHotwords =
-                      [session](const QStringList& words) { session->recognitionHotwords = words; },
-                  .startSession = [session] { session->startSession(); },
-              },
+              .services = QuickStartModel::overStores(o_.session, o_.workbench, *o_.profiles,
+                                                      o_.briefing, assist, briefings),
               .bankRoot = o_.bankRoot,
               .makeCustomBankSheet = o_.makeCustomBankSheet,
           },

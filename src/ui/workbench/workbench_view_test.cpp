@@ -287,8 +287,12 @@ TEST_F(WorkbenchViewTest, TheLiveHintNamesTheStoredDisplayForm) {
   EXPECT_TRUE(live.hint()->text().contains(QStringLiteral("Subtitle bar")))
       << live.hint()->text().toStdString();
   standard->set(QString::fromLatin1(kAnswerDisplayModeKey), QStringLiteral("unknown"));
-  EXPECT_TRUE(live.hint()->text().contains(QStringLiteral("Separate window")))
-      << live.hint()->text().toStdString();
+  EXPECT_EQ(live.hint()->text(),
+            QStringLiteral("Answers show in the Window; you can close this panel."));
+  // Nothing stored, no notch: the window the answers are shown in.
+  standard->remove(QString::fromLatin1(kAnswerDisplayModeKey));
+  EXPECT_EQ(live.hint()->text(),
+            QStringLiteral("Answers show in the Window; you can close this panel."));
   s.setIsPaused(true);
   EXPECT_EQ(live.title().text(), QStringLiteral("Paused"));
   auto* captions = live.findChild<QPushButton*>(QStringLiteral("orvane.workbench.liveCaptions"));
