@@ -50,7 +50,7 @@ class ApplicationUiTest : public TempDirTest {
 
   // Builds the application and finishes its launch, as main() does.
   Application& launch();
-  // Takes the application down as a quit does, then launches it again on the same home.
+  // Ends the application as a quit does and launches it again on the same home and servers.
   Application& relaunch();
   Application& app() const { return *app_; }
   bool isLaunched() const { return app_ != nullptr; }
