@@ -46,10 +46,10 @@ std::optional<QString> CompanyBankFile::fileFor(const QString& bankFolder,
   if (!component) return std::nullopt;
   const QString folder = bankFolder + u'/' + QString::fromUtf8(kFolderName) + u'/';
   const QString file = folder + *component + QStringLiteral(".md");
-  // A long name whose cut once ended in a space: the file written then is still the company's.
-  if (const auto legacy = legacyCompanyFileComponent(companyName);
-      legacy && !QFileInfo::exists(file)) {
-    const QString old = folder + *legacy + QStringLiteral(".md");
+  // A long name cut otherwise by an earlier version: the file written then is still the company's.
+  if (QFileInfo::exists(file)) return file;
+  for (const QString& legacy : legacyCompanyFileComponents(companyName)) {
+    const QString old = folder + legacy + QStringLiteral(".md");
     if (QFileInfo::exists(old)) return old;
   }
   return file;

@@ -150,5 +150,28 @@ TEST_F(CompanyBankFileTest, ACutEndingInASpaceIsTrimmedAndTheFileWrittenBeforeSt
   EXPECT_EQ(CompanyBankFile::fileFor(bankFolder(), other), bankFile(QString(79, 'K')));
 }
 
+TEST_F(CompanyBankFileTest, ABankWrittenUnderTheOld200ByteCutIsStillFound) {
+  const QString kanji(1, QChar(0x682A));
+  const QString name = kanji.repeated(80);
+  // Earlier versions cut this name to 66 kanji (198 bytes).
+  writeFile(QString::fromUtf16(u"InterviewBank/题库/") + kanji.repeated(66) + ".md", "old");
+  EXPECT_EQ(CompanyBankFile::fileFor(bankFolder(), name), bankFile(kanji.repeated(66)));
+  // Adding the company again finds it and writes nothing new.
+  const auto created = CompanyBankFile::create(name, "jobs", "", "", bankFolder());
+  ASSERT_TRUE(created);
+  EXPECT_EQ(*created, kanji.repeated(75));
+  EXPECT_FALSE(QFileInfo::exists(bankFile(kanji.repeated(75))));
+  EXPECT_EQ(CompanyBankFile::fileFor(bankFolder(), *created), bankFile(kanji.repeated(66)));
+  EXPECT_EQ(readFile(QString::fromUtf16(u"InterviewBank/题库/") + kanji.repeated(66) + ".md"),
+            "old");
+
+  // A new company keeps 75 of its kanji.
+  const QString other = QString(1, QChar(0x5BFF)).repeated(80);
+  const auto made = CompanyBankFile::create(other, "", "", "", bankFolder());
+  ASSERT_TRUE(made);
+  EXPECT_EQ(*made, QString(75, QChar(0x5BFF)));
+  EXPECT_TRUE(QFileInfo::exists(bankFile(QString(75, QChar(0x5BFF)))));
+}
+
 }  // namespace
 }  // namespace orvane

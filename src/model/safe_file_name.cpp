@@ -16,7 +16,8 @@ bool isForbidden(char32_t scalar) {
 }
 
 // The checked name cut to its length limits; `retrim` drops white space the cut left at the end.
-std::expected<QString, CompanyNameProblem> cutComponent(const QString& name, bool retrim) {
+std::expected<QString, CompanyNameProblem> cutComponent(const QString& name, bool retrim,
+                                                        qsizetype maxBytes) {
   QString component = name.trimmed();
   component.replace(u'/', u'／').replace(u':', u'：');
   if (component.isEmpty()) return std::unexpected(CompanyNameProblem::empty);
@@ -26,11 +27,10 @@ std::expected<QString, CompanyNameProblem> cutComponent(const QString& name, boo
   }
 
   component = text::graphemePrefix(component, kMaxCompanyComponentCharacters);
-  if (text::utf8Count(component) > kMaxCompanyComponentUtf8Bytes) {
+  if (text::utf8Count(component) > maxBytes) {
     const auto bounds = text::graphemeBoundaries(component);
     qsizetype end = bounds.size() - 1;
-    while (end > 0 &&
-           text::utf8Count(component.left(bounds[end])) > kMaxCompanyComponentUtf8Bytes) {
+    while (end > 0 && text::utf8Count(component.left(bounds[end])) > maxBytes) {
       --end;
     }
     component.truncate(bounds[end]);
@@ -44,13 +44,20 @@ std::expected<QString, CompanyNameProblem> cutComponent(const QString& name, boo
 
 std::expected<QString, CompanyNameProblem> checkedCompanyFileComponent(const QString& name) {
   // Retrimmed, so that the stored name maps to itself.
-  return cutComponent(name, true);
+  return cutComponent(name, true, kMaxCompanyComponentUtf8Bytes);
 }
 
-std::optional<QString> legacyCompanyFileComponent(const QString& name) {
-  const auto legacy = cutComponent(name, false);
-  if (!legacy || *legacy == companyFileComponent(name)) return std::nullopt;
-  return *legacy;
+QStringList legacyCompanyFileComponents(const QString& name) {
+  const auto current = companyFileComponent(name);
+  QStringList forms;
+  if (!current) return forms;
+  for (const qsizetype bytes : {kMaxCompanyComponentUtf8Bytes, kLegacyCompanyComponentUtf8Bytes}) {
+    for (const bool retrim : {false, true}) {
+      const auto form = cutComponent(name, retrim, bytes);
+      if (form && *form != *current && !forms.contains(*form)) forms.append(*form);
+    }
+  }
+  return forms;
 }
 
 std::optional<QString> companyFileComponent(const QString& name) {

@@ -91,7 +91,7 @@ TEST(CompanyFileComponentTest, SaysWhyANameHasNoFormAndWhenOneIsCut) {
       // 80 kanji are 240 bytes: a backup's name would pass 255, so bytes cut here.
       {"80 kanji, cut where backups need it", kanji,
        QString(kMaxCompanyComponentUtf8Bytes / 3, QChar(0x682A)), true},
-      {"66 kanji fit", QString(66, QChar(0x682A)), QString(66, QChar(0x682A)), false},
+      {"75 kanji fit", QString(75, QChar(0x682A)), QString(75, QChar(0x682A)), false},
       {"trimmed spaces are no cut", "  Acme  ", QString("Acme"), false},
       {"a cut ending in a space is trimmed again", QString(79, 'a') + " bcd", QString(79, 'a'),
        true},
@@ -105,11 +105,59 @@ TEST(CompanyFileComponentTest, SaysWhyANameHasNoFormAndWhenOneIsCut) {
   }
 }
 
-TEST(CompanyFileComponentTest, TheLegacyFormIsOnlyTheOneWithTheSpaceACutLeft) {
-  EXPECT_EQ(legacyCompanyFileComponent(QString(79, 'a') + " bcd"), QString(79, 'a') + " ");
-  EXPECT_EQ(legacyCompanyFileComponent(QString(300, 'a')), std::nullopt);
-  EXPECT_EQ(legacyCompanyFileComponent("Acme"), std::nullopt);
-  EXPECT_EQ(legacyCompanyFileComponent(".."), std::nullopt);
+TEST(CompanyFileComponentTest, CutsByCharactersWhereTheFileSystemNeedsIt) {
+  const QString kanji(1, QChar(0x682A));                             // 3 bytes
+  const QString sushi = QString::fromUtf16(u"🍣");                    // 4 bytes, one character
+  const QString family = QString::fromUtf16(u"👨‍👩‍👧");  // 18 bytes, one character
+  const struct {
+    const char* what;
+    QString name;
+    QString component;
+  } cases[] = {
+      {"ASCII: characters cut first", QString(100, 'a'), QString(80, 'a')},
+      {"80 kanji: the bytes a backup's name needs", kanji.repeated(80), kanji.repeated(75)},
+      {"75 kanji kept whole", kanji.repeated(75), kanji.repeated(75)},
+      {"80 sushi: 320 bytes", sushi.repeated(80), sushi.repeated(56)},
+      {"families never split", family.repeated(20), family.repeated(12)},
+      {"mixed ASCII and kanji", QString(50, 'a') + kanji.repeated(30),
+       QString(50, 'a') + kanji.repeated(30)},
+      {"mixed past the bytes", QString(5, 'a') + kanji.repeated(75),
+       QString(5, 'a') + kanji.repeated(74)},
+      {"mixed within the bytes", kanji.repeated(70) + QString(10, 'a'),
+       kanji.repeated(70) + QString(10, 'a')},
+      {"emoji and kanji", family.repeated(5) + kanji.repeated(60),
+       family.repeated(5) + kanji.repeated(45)},
+  };
+  for (const auto& c : cases) {
+    const auto component = companyFileComponent(c.name);
+    ASSERT_TRUE(component) << c.what;
+    EXPECT_EQ(*component, c.component) << c.what;
+    EXPECT_LE(text::graphemeCount(*component), 80) << c.what;
+    // The longest name made from it, a numbered backup, still fits a file name.
+    EXPECT_LE(text::utf8Count(*component + ".20250131-235959-9999.bak.md"), 255) << c.what;
+  }
+}
+
+TEST(CompanyFileComponentTest, LegacyFormsAreTheOnesEarlierVersionsWrote) {
+  const QString kanji(1, QChar(0x682A));
+  const struct {
+    const char* what;
+    QString name;
+    QStringList forms;
+  } cases[] = {
+      {"a cut that left a space", QString(79, 'a') + " bcd", {QString(79, 'a') + " "}},
+      {"80 kanji were cut at 200 bytes", kanji.repeated(80), {kanji.repeated(66)}},
+      {"the stored 75 kanji too", kanji.repeated(75), {kanji.repeated(66)}},
+      {"a 200-byte cut that left a space",
+       kanji.repeated(66) + " " + kanji.repeated(13),
+       {kanji.repeated(66) + " ", kanji.repeated(66)}},
+      {"ASCII was never cut by bytes", QString(300, 'a'), {}},
+      {"short", "Acme", {}},
+      {"no form", "..", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(legacyCompanyFileComponents(c.name), c.forms) << c.what;
+  }
 }
 
 TEST(CompanyFileComponentTest, RecognisesItsOwnForm) {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
@@ -197,6 +198,63 @@ TEST_F(BankPageUiTest, TheBankEditorShowsACompanyBankAndImportsTheAIBank) {
 
 // An expanded entry without points shows its answer over as many lines as it needs, and the
 // custom bank sheet lists many findings in a readable column.
+// An entry without points shows its answer itself: in a 560-pixel row it wraps in full.
+TEST_F(BankPageUiTest, AnAnswerShownWithoutPointsWrapsWholeInANarrowRow) {
+  ASSERT_TRUE(QDir().mkpath(bankFolder() + u8("/题库")));
+  QFile file(bankFolder() + u8("/题库/C社.md"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // A bracketed answer line yields no generated points.
+  const QString answer =
+      u8("（はじめまして。大学では経済学を学び、学園祭の実行委員会で出展団体と事務局の調整を担当し"
+         "ました。準備の遅れを二週間取り戻した経験から、人と人をつなぐ仕事に関心を持つようになりま"
+         "した。）");
+  file.write((u8("# C社 题库\n\n## 面试常见问题 + 参考回答\n\n**Q1. 自己紹介をお願いします。**\n") +
+              answer + u8("\n"))
+                 .toUtf8());
+  file.close();
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.interviewBankFolder"), bankFolder());
+  writeSettings(settings);
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  application.workbench().setBankCompany(u8("C社"));
+  application.workbench().setBankEditorPresented(true);
+  ASSERT_TRUE(waitUntil([&] { return entryRows().size() == 1; }, kWindowTimeout));
+  QWidget* window = entryRows()[0]->window();
+  window->resize(window->width() - (entryRows()[0]->width() - 560), window->height());
+  ASSERT_TRUE(
+      waitUntil([&] { return std::abs(entryRows()[0]->width() - 560) <= 4; }, kWindowTimeout))
+      << entryRows()[0]->width();
+  auto* toggle =
+      entryRows()[0]->findChild<QAbstractButton*>(QStringLiteral("orvane.bankPage.entry.toggle"));
+  ASSERT_NE(toggle, nullptr);
+  click(toggle);
+  ASSERT_TRUE(waitUntil(
+      [&] { return entryRows()[0]->findChild<QWidget*>(u8("orvane.bankPage.entry.detail")); },
+      kWindowTimeout));
+  settle();
+  QWidget* detail = entryRows()[0]->findChild<QWidget*>(u8("orvane.bankPage.entry.detail"));
+  ASSERT_NE(detail, nullptr);
+  const QList<QLabel*> lines = detail->findChildren<QLabel*>();
+  ASSERT_EQ(lines.size(), 1);
+  QLabel* shown = lines.first();
+  EXPECT_EQ(shown->text(), answer);
+  const QRect needed = shown->fontMetrics().boundingRect(QRect(0, 0, shown->width(), 10000),
+                                                         Qt::TextWordWrap, shown->text());
+  EXPECT_GT(needed.height(), 2 * shown->fontMetrics().height()) << "the fixture wraps";
+  EXPECT_GE(shown->height(), needed.height()) << "the answer is cut";
+  EXPECT_GE(detail->height(), shown->geometry().bottom());
+  EXPECT_GE(entryRows()[0]->height(), detail->geometry().bottom());
+  for (QWidget* up = detail; up; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->ensureWidgetVisible(detail);
+      break;
+    }
+  }
+  settle();
+  grab(window, QStringLiteral("e2e-bank-page-answer-560"));
+}
+
 TEST_F(BankPageUiTest, LongAnswersAndManyFindingsShowWhole) {
   ASSERT_TRUE(QDir().mkpath(bankFolder() + u8("/题库")));
   QFile file(bankFolder() + u8("/题库/B社.md"));

@@ -329,7 +329,7 @@ TEST_F(NewCompanyTest, ALongNameIsSaidToBeShortenedBeforeItIsCut) {
       {"300 characters", QString(300, u'a'),
        u"Too long for a file name: the name will be kept as its first 80 characters."_qs},
       {"kanji past the byte room", kanji,
-       u"Too long for a file name: the name will be kept as its first 66 characters."_qs},
+       u"Too long for a file name: the name will be kept as its first 75 characters."_qs},
       {"empty", QString(), std::nullopt},
       {"refused", u".hidden"_qs + QString(100, u'a'), std::nullopt},
   };

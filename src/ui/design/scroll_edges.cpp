@@ -30,8 +30,13 @@ EdgeFadeEffect::EdgeFadeEffect(QObject* parent) : QGraphicsEffect(parent) { setE
 void EdgeFadeEffect::setFades(const EdgeFades& fades) {
   if (fades == fades_) return;
   fades_ = fades;
-  setEnabled(fades_.top > 0 || fades_.bottom > 0);
+  setEnabled(!suppressed_ && (fades_.top > 0 || fades_.bottom > 0));
   update();
+}
+
+void EdgeFadeEffect::suppress() {
+  suppressed_ = true;
+  setEnabled(false);
 }
 
 void EdgeFadeEffect::draw(QPainter* painter) {

@@ -30,12 +30,15 @@ class EdgeFadeEffect : public QGraphicsEffect {
   explicit EdgeFadeEffect(QObject* parent = nullptr);
   void setFades(const EdgeFades& fades);
   const EdgeFades& fades() const { return fades_; }
+  // Off for good: a widget drawn inside a graphics scene gets no source picture for the effect.
+  void suppress();
 
  protected:
   void draw(QPainter* painter) override;
 
  private:
   EdgeFades fades_;
+  bool suppressed_ = false;
 };
 
 // Calls `userScrolled` for every move of `bar` but those made through `setValue`.

@@ -17,6 +17,7 @@
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
 #include "ui/design/notch_shape.h"
+#include "ui/design/scroll_edges.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_panel_body.h"
 #include "ui/windows/prompter_model.h"
@@ -262,6 +263,8 @@ void PrompterScreenPreview::rebuildPanel() {
   panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   proxy_ = new QGraphicsProxyWidget(desktop_);
   proxy_->setWidget(panel_);
+  // Effects nested in a proxied widget draw nothing there: the picture goes without the fades.
+  for (EdgeFadeEffect* fade : panel_->findChildren<EdgeFadeEffect*>()) fade->suppress();
   proxy_->setZValue(1);
   if (mode == AnswerDisplayMode::window) {
     auto* shadow = new QGraphicsDropShadowEffect;
