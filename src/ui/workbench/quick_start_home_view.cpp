@@ -288,9 +288,7 @@ LiveSessionKind QuickStartHomeView::kind() const {
   return model_.services().workbench.sessionKind();
 }
 
-void QuickStartHomeView::setKind(LiveSessionKind kind) {
-  model_.services().workbench.setSessionKind(kind);
-}
+void QuickStartHomeView::setKind(LiveSessionKind kind) { model_.chooseKind(kind); }
 
 void QuickStartHomeView::refresh() {
   ++refreshCount_;

@@ -101,6 +101,20 @@ AssistProfile QuickStartModel::currentProfile() const {
 
 void QuickStartModel::chooseCompany(const std::optional<QString>& company) {
   services_.workbench.setStudioCompany(company);
+  // Stored at once, so that the next launch shows the choice even without a start between.
+  if (services_.workbench.sessionKind() == LiveSessionKind::briefing) {
+    if (services_.briefing) {
+      services_.briefing->setCompany(company.value_or(UIText::noCompanyPlaceholder()));
+    }
+  } else if (services_.setInterviewCompany) {
+    services_.setInterviewCompany(company);
+  }
+}
+
+void QuickStartModel::chooseKind(LiveSessionKind kind) {
+  services_.workbench.setSessionKind(kind);
+  if (services_.briefing) services_.briefing->setEnabled(kind == LiveSessionKind::briefing);
+  chooseCompany(services_.workbench.studioCompany());
 }
 
 void QuickStartModel::choosePersona(const QUuid& id) {

@@ -75,7 +75,9 @@ class QuickStartModel {
   // The start button works only while no session runs or starts.
   static bool isStartEnabled(bool isRunning, bool isStarting) { return !isRunning && !isStarting; }
 
+  // The page's choices are stored as they are made: a relaunch shows them.
   void chooseCompany(const std::optional<QString>& company);
+  void chooseKind(LiveSessionKind kind);
   // Binds the persona to the chosen company first, when there is one, then selects it.
   void choosePersona(const QUuid& id);
   // Opens the companies page on its new-company form.

@@ -290,5 +290,25 @@ TEST_F(QuickStartModelTest, AfterALaunchThePageShowsTheStoredChoices) {
   EXPECT_EQ(fresh.studioCompany(), QStringLiteral("Initech"));
 }
 
+// A choice made on the page is stored as it is made: quitting before any start keeps it.
+TEST_F(QuickStartModelTest, ChoicesAreStoredWithoutAStart) {
+  QuickStartModel model = make();
+  model.chooseCompany(QStringLiteral("Globex"));
+  EXPECT_EQ(interviewCompany, QStringLiteral("Globex"));
+  EXPECT_FALSE(briefing.isEnabled());
+
+  model.chooseKind(LiveSessionKind::briefing);
+  EXPECT_TRUE(briefing.isEnabled());
+  EXPECT_EQ(briefing.company(), QStringLiteral("Globex"));
+  model.chooseCompany(QStringLiteral("Initech"));
+  EXPECT_EQ(briefing.company(), QStringLiteral("Initech"));
+  EXPECT_EQ(interviewCompany, QStringLiteral("Globex")) << "the interview keeps its own";
+  EXPECT_TRUE(calls.filter(QStringLiteral("start")).isEmpty());
+
+  model.chooseKind(LiveSessionKind::interview);
+  EXPECT_FALSE(briefing.isEnabled());
+  EXPECT_EQ(interviewCompany, QStringLiteral("Initech"));
+}
+
 }  // namespace
 }  // namespace orvane
