@@ -296,8 +296,8 @@ TEST(CustomBankImport, CompanyNamesMustStayUsableAsFileNames) {
       {u("  ミライ  "), true},
       {QString(80, u'a'), true},
       {QString(81, u'a'), false},
-      {QString(66, QChar(0x672A)), true},   // 198 bytes
-      {QString(67, QChar(0x672A)), false},  // 201 bytes: the backup name would be too long
+      {QString(75, QChar(0x672A)), true},   // 225 bytes
+      {QString(76, QChar(0x672A)), false},  // 228 bytes: the backup name would be too long
       {QString(80, QChar(0x672A)), false},
       {u("A/B"), false},
       {u("A:B"), false},

@@ -127,6 +127,12 @@ TEST_F(ImportPagePocketsphinxTest, ARecordingAndATextBecomeOneRecordWithTwoImpor
       << page.transcripts()[0].text.toStdString();
   EXPECT_EQ(page.company(), QStringLiteral("株式会社トヨタ"));
   page.save();
+  // The record is written on the pool.
+  for (int i = 0; i < 2000 && page.isSaving(); ++i) {
+    scheduler_.runPending();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  ASSERT_FALSE(page.isSaving());
   EXPECT_TRUE(page.saved());
   ASSERT_EQ(store_.records().size(), 1);
   const BriefingRecord& record = store_.records()[0];

@@ -264,7 +264,10 @@ void PrompterScreenPreview::rebuildPanel() {
   proxy_ = new QGraphicsProxyWidget(desktop_);
   proxy_->setWidget(panel_);
   // Effects nested in a proxied widget draw nothing there: the picture goes without the fades.
-  for (EdgeFadeEffect* fade : panel_->findChildren<EdgeFadeEffect*>()) fade->suppress();
+  // The fade has no meta-object of its own: findChildren would hand back every effect.
+  for (QGraphicsEffect* effect : panel_->findChildren<QGraphicsEffect*>()) {
+    if (auto* fade = dynamic_cast<EdgeFadeEffect*>(effect)) fade->suppress();
+  }
   proxy_->setZValue(1);
   if (mode == AnswerDisplayMode::window) {
     auto* shadow = new QGraphicsDropShadowEffect;
