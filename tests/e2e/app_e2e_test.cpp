@@ -327,20 +327,18 @@ class PrompterEndToEnd : public ApplicationEndToEnd {
       return outputs && outputs->contains(QLatin1String("Source Output #"));
     };
     EXPECT_FALSE(isRecording()) << "nothing records before Ctrl+Return";
+    // A start shows the answers in the stored form by itself.
+    const qsizetype before = harness->appWindows().size();
     key("ctrl+Return");
     ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
         << "Ctrl+Return started no recording: " << err.right(4000).toStdString();
-    for (int i = 0; i < 30; ++i) read();
-
-    const qsizetype before = harness->appWindows().size();
-    key("ctrl+shift+a");
     ASSERT_TRUE(poll(
         [&] {
           read();
           return harness->appWindows().size() > before;
         },
         kWindowTimeoutMs))
-        << "Ctrl+Shift+A showed no prompter";
+        << "the start showed no prompter";
     for (int i = 0; i < 20; ++i) read();
     const QString shots = QStringLiteral(ORVANE_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(shots));
