@@ -86,20 +86,26 @@ class ImportPagePocketsphinxTest : public test::TempDirTest {
             .recognisedLocales = {}};
   }
 
-  // Runs the recogniser's, the pool's and the scheduler's work until the run ends.
-  void finish(ImportPageModel& page) {
+  // Runs the recogniser's, the pool's and the scheduler's work while `busy` holds. The pool
+  // resumes its callers through the event loop, so waiting for events never spins.
+  template <class Busy>
+  void runWhile(Busy busy) {
     bool gaveUp = false;
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
     guard.start(120'000);
-    while (page.isRunning() && !gaveUp) {
+    while (busy() && !gaveUp) {
       if (scheduler_.hasPostedWork()) {
         scheduler_.runPending();
       } else {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       }
     }
+  }
+
+  void finish(ImportPageModel& page) {
+    runWhile([&page] { return page.isRunning(); });
     ASSERT_FALSE(page.isRunning());
   }
 
@@ -128,10 +134,7 @@ TEST_F(ImportPagePocketsphinxTest, ARecordingAndATextBecomeOneRecordWithTwoImpor
   EXPECT_EQ(page.company(), QStringLiteral("株式会社トヨタ"));
   page.save();
   // The record is written on the pool.
-  for (int i = 0; i < 2000 && page.isSaving(); ++i) {
-    scheduler_.runPending();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  runWhile([&page] { return page.isSaving(); });
   ASSERT_FALSE(page.isSaving());
   EXPECT_TRUE(page.saved());
   ASSERT_EQ(store_.records().size(), 1);

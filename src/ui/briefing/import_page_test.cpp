@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <map>
 
@@ -102,11 +103,20 @@ class ImportPageTest : public test::BriefingPageTest {
     }
     ASSERT_FALSE(page.isRunning());
   }
-  // Runs the pool's write until the save ends.
+  // Runs the pool's write until the save ends: the pool resumes the page through the event
+  // loop, so the wait blocks on events (a busy machine may take a while) under a real-time cap.
   void finishSave(ImportPageModel& page) {
-    for (int i = 0; i < 2000 && page.isSaving(); ++i) {
-      scheduler_.runPending();
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    bool gaveUp = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
+    guard.start(60'000);
+    while (page.isSaving() && !gaveUp) {
+      if (scheduler_.hasPostedWork()) {
+        scheduler_.runPending();
+      } else {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      }
     }
     ASSERT_FALSE(page.isSaving());
   }
