@@ -494,6 +494,7 @@ void Application::runStartup(const QStringList& arguments) {
               [this] {
                 if (assistant_) assistant_->setMode(AssistMode::interview);
               },
+          .startSession = [this] { startSession(); },
           .assistStore = &replyStores_->store(),
           .profiles = &replyStores_->profiles(),
           .briefing = &replyStores_->briefing(),

@@ -443,8 +443,10 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
       .switchAssistantToInterview = deps_.switchAssistantToInterview,
   });
 
-  CaptionBoardServices board{
-      .scheduler = deps_.scheduler, .appearance = deps_.appearance, .clipboard = clipboard_};
+  CaptionBoardServices board{.scheduler = deps_.scheduler,
+                             .appearance = deps_.appearance,
+                             .clipboard = clipboard_,
+                             .startSession = deps_.startSession};
   ReplyAssistant* assistant = deps_.assistant;
   std::function<QWidget*(QWidget*)> makeModalHost = nullptr;
   if (deps_.briefingUI && deps_.briefingStore && deps_.briefingWorkflow) {
@@ -497,6 +499,7 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                                                 QWidget* boardParent) -> QWidget* {
                           return new CaptionBoardView(session, viewport, board, boardParent);
                         },
+                        .startSession = deps_.startSession,
                         .assistStore = deps_.assistStore,
                         .profiles = deps_.profiles,
                         .briefing = deps_.briefing,

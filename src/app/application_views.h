@@ -79,6 +79,8 @@ class ShellViews {
     bool interviewTraceEnabled = false;
     // The autostart of an interview puts the assistant into interview mode.
     std::function<void()> switchAssistantToInterview = nullptr;
+    // The prepare page's start, for the captions page's console and the board's start.
+    std::function<void()> startSession = nullptr;
     // What the work window's prepare page and live step work on.
     ReplyAssistStore* assistStore = nullptr;
     AssistProfileStore* profiles = nullptr;

@@ -169,6 +169,52 @@ TEST_F(SessionStartUiTest, TheTrayPopoversStartGoesLiveWithTheCaptionBar) {
                        QStringLiteral("e2e-start-tray-caption-bar"));
 }
 
+// The captions page's own starts, after a stop there: the console's and the empty board's each
+// land on the live step with the answers in the stored form, as the prepare page's Start does.
+class CaptionsPageStartUiTest : public SessionStartUiTest,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CaptionsPageStartUiTest, StartsAgainWhereThePreparePagesStartEnds) {
+  const QString button = QString::fromLatin1(GetParam());
+  Application& application = launchWithForm(QStringLiteral("window"));
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  click(start);
+  ASSERT_TRUE(waitUntilRunning(application));
+  openPanel(application);
+  ASSERT_NE(openCaptionsPage(), nullptr);
+  auto* console = waitForWidget<QAbstractButton>(QStringLiteral("orvane.console.startStop"));
+  ASSERT_NE(console, nullptr);
+  click(console);
+  TranslationSessionStore& session = application.session();
+  ASSERT_TRUE(
+      waitUntil([&] { return !session.isRunning() && !session.isStarting(); }, kSessionTimeout));
+  // Whatever the stop left, the start puts the work view back on its live step and the answers
+  // back on screen.
+  application.workbench().setStep(WorkbenchStep::prepare);
+  press(console->window(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(waitUntil([&] { return nothingShown(); }, kWindowTimeout));
+  settle();  // the stop reaches the shell before the start, as between a person's two clicks
+
+  auto* again = waitForWidget<QAbstractButton>(button);
+  ASSERT_NE(again, nullptr);
+  click(again);
+  ASSERT_TRUE(waitUntilRunning(application));
+  EXPECT_EQ(application.workbench().step(), WorkbenchStep::live);
+  EXPECT_TRUE(waitUntil([&] { return prompterShown(); }, kWindowTimeout))
+      << "the answers show in the stored form";
+  settle(std::chrono::milliseconds(800));
+  grabScreen(QStringLiteral("e2e-start-captions-page-") + button.section(u'.', -1));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStarts, CaptionsPageStartUiTest,
+                         ::testing::Values("orvane.console.startStop", "orvane.stage.startButton"),
+                         [](const ::testing::TestParamInfo<const char*>& start) {
+                           return std::string(start.param).find("console") != std::string::npos
+                                      ? std::string("console")
+                                      : std::string("board");
+                         });
+
 // During a session, Ctrl+Shift+A on the open panel hides the answers, shows them, hides them.
 class AnswerShortcutUiTest : public SessionStartUiTest,
                              public ::testing::WithParamInterface<const char*> {};

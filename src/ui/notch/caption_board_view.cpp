@@ -204,7 +204,10 @@ void CaptionPermissionCard::paintEvent(QPaintEvent*) {
 
 StageEmptyStateView::StageEmptyStateView(TranslationSessionStore& session, QString description,
                                          const CaptionBoardServices& services, QWidget* parent)
-    : QWidget(parent), session_(session), description_(std::move(description)) {
+    : QWidget(parent),
+      session_(session),
+      startSession_(services.startSession),
+      description_(std::move(description)) {
   platform::DesktopAppearance& appearance = services.appearance;
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kStagePadding, kStagePadding, kStagePadding, kStagePadding);
@@ -307,6 +310,8 @@ void StageEmptyStateView::pressed() {
   // Read again now: the start may have ended since the last refresh.
   if (session_.isStarting()) {
     session_.stopIfActive();
+  } else if (startSession_) {
+    startSession_();
   } else {
     session_.startSession();
   }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,9 @@ struct CaptionBoardServices {
   Scheduler& scheduler;
   platform::DesktopAppearance& appearance;
   Clipboard& clipboard;
+  // The prepare page's start, so that the board's start lands where that one does; empty
+  // starts the store alone.
+  std::function<void()> startSession = nullptr;
 };
 
 // The pill with a symbol before its title.
@@ -111,6 +115,7 @@ class StageEmptyStateView : public QWidget {
   void pressed();
 
   TranslationSessionStore& session_;
+  std::function<void()> startSession_;
   QString description_;
   StageEmptyStateLook look_;
   QProgressBar* progress_ = nullptr;

@@ -149,6 +149,7 @@ void StartStopButton::paintEvent(QPaintEvent*) {
 ConsoleBarView::ConsoleBarView(Options o, QWidget* parent)
     : QWidget(parent),
       session_(o.session),
+      startSession_(std::move(o.startSession)),
       scheduler_(o.scheduler),
       appearance_(o.appearance),
       isCompact_(o.isCompact) {
@@ -478,7 +479,11 @@ void ConsoleBarView::pressStartStop() {
   // Read at the press, not from what was on screen.
   switch (console_rules::startStopAction(session_.isRunning(), session_.isStarting())) {
     case console_rules::PressAction::start:
-      session_.startSession();
+      if (startSession_) {
+        startSession_();
+      } else {
+        session_.startSession();
+      }
       break;
     case console_rules::PressAction::stop:
       session_.stopIfActive();

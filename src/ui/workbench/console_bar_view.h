@@ -67,6 +67,9 @@ class ConsoleBarView : public QWidget {
     Scheduler& scheduler;
     platform::DesktopAppearance& appearance;
     bool isCompact = false;
+    // The prepare page's start, so that the console's start lands where that one does; empty
+    // starts the store alone.
+    std::function<void()> startSession = nullptr;
   };
 
   explicit ConsoleBarView(Options options, QWidget* parent = nullptr);
@@ -105,6 +108,7 @@ class ConsoleBarView : public QWidget {
   void openVolume();
 
   TranslationSessionStore& session_;
+  std::function<void()> startSession_;
   Scheduler& scheduler_;
   platform::DesktopAppearance& appearance_;
   bool isCompact_;

@@ -28,7 +28,8 @@ InterviewCaptionsPage::InterviewCaptionsPage(Options o, QWidget* parent)
   console_ = new ConsoleBarView(ConsoleBarView::Options{.session = o.session,
                                                         .scheduler = o.scheduler,
                                                         .appearance = o.appearance,
-                                                        .isCompact = false},
+                                                        .isCompact = false,
+                                                        .startSession = o.startSession},
                                 this);
   auto* inset = new QVBoxLayout();
   inset->setContentsMargins(16, 12, 16, 16);

@@ -26,6 +26,8 @@ class InterviewCaptionsPage : public QWidget {
     // The caption board, taken over by the page.
     QWidget* board = nullptr;
     PermissionActionButton::HasPane hasPane = nullptr;
+    // The console's start; empty starts the store alone.
+    std::function<void()> startSession = nullptr;
   };
 
   explicit InterviewCaptionsPage(Options options, QWidget* parent = nullptr);

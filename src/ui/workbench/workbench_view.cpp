@@ -344,13 +344,14 @@ void WorkbenchView::buildOverlays() {
       if (!made && isCaptions && o_.makeCaptionBoard) {
         QWidget* board = o_.makeCaptionBoard(o_.captionViewport, nullptr);
         board_ = board;
-        made =
-            new InterviewCaptionsSheet(InterviewCaptionsPage::Options{.session = o_.session,
-                                                                      .scheduler = o_.scheduler,
-                                                                      .appearance = o_.appearance,
-                                                                      .board = board,
-                                                                      .hasPane = o_.hasPrivacyPane},
-                                       close);
+        made = new InterviewCaptionsSheet(
+            InterviewCaptionsPage::Options{.session = o_.session,
+                                           .scheduler = o_.scheduler,
+                                           .appearance = o_.appearance,
+                                           .board = board,
+                                           .hasPane = o_.hasPrivacyPane,
+                                           .startSession = o_.startSession},
+            close);
       }
       if (!made) made = emptyOverlay(name, close, o_.appearance);
       return std::unique_ptr<QWidget>(made);

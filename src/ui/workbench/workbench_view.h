@@ -71,6 +71,9 @@ class WorkbenchView : public QWidget {
     std::function<void(const QMap<QString, QRectF>& frames)> onFrames = nullptr;
     std::optional<double> liveElapsedOverride = std::nullopt;
     CaptionBoardFactory makeCaptionBoard = nullptr;
+    // The captions page's start: the application's one start, as the prepare page's; empty
+    // starts the store alone.
+    std::function<void()> startSession = nullptr;
 
     // The stores the prepare page and the live step work on; without them the prepare page
     // cannot start and the work window stays in interview mode.
