@@ -107,6 +107,10 @@ class FirstHourWalkUiTest : public ApplicationUiTest {
     return texts;
   }
 
+  static QString kind(const char* segment) {
+    return QStringLiteral("orvane.workbench.quickKindPicker.") + QString::fromLatin1(segment);
+  }
+
   MenuValueButton* companyPicker() const {
     return find<MenuValueButton>(QStringLiteral("orvane.workbench.companyPicker"));
   }
@@ -217,8 +221,17 @@ TEST_F(FirstHourWalkUiTest, ANewUserGoesFromTheGuideThroughASessionToAChosenComp
   EXPECT_TRUE(staysExpanded()) << "a menu of the panel is no click outside it";
   grabScreen(QStringLiteral("walk-09-company-picked"));
 
-  // A quit and a new launch: the prepare page shows the stored company and kind.
   EXPECT_EQ(app().replyStores().store().interviewCompany(), std::optional<QString>(u"Globex"_qs));
+
+  // A briefing with the same company: the kind too is stored as it is chosen.
+  auto* briefing = find<QAbstractButton>(kind("briefing"));
+  ASSERT_NE(briefing, nullptr);
+  click(briefing);
+  EXPECT_TRUE(waitUntil([&] { return briefing->isChecked(); }, kWindowTimeout));
+  EXPECT_EQ(picker->label().text(), u"Globex"_qs);
+  EXPECT_TRUE(staysExpanded());
+
+  // A quit and a new launch: the prepare page shows the stored company and kind.
   relaunch();
   // The launch shows the pill, as it does for anyone past the guide; a click opens the panel.
   expandPanel();
@@ -230,16 +243,19 @@ TEST_F(FirstHourWalkUiTest, ANewUserGoesFromTheGuideThroughASessionToAChosenComp
   ASSERT_NE(picker, nullptr);
   EXPECT_TRUE(waitUntil([&] { return picker->label().text() == u"Globex"_qs; }, kWindowTimeout))
       << picker->label().text().toStdString();
-  auto* interview =
-      find<QAbstractButton>(QStringLiteral("orvane.workbench.quickKindPicker.interview"));
-  ASSERT_NE(interview, nullptr);
-  EXPECT_TRUE(interview->isChecked());
-  auto* briefing =
-      find<QAbstractButton>(QStringLiteral("orvane.workbench.quickKindPicker.briefing"));
+  briefing = find<QAbstractButton>(kind("briefing"));
+  auto* interview = find<QAbstractButton>(kind("interview"));
   ASSERT_NE(briefing, nullptr);
-  EXPECT_FALSE(briefing->isChecked());
+  ASSERT_NE(interview, nullptr);
+  EXPECT_TRUE(briefing->isChecked());
+  EXPECT_FALSE(interview->isChecked());
   settle();
   grabScreen(QStringLiteral("walk-10-relaunched"));
+
+  // Back to an interview, with the company the first pick stored for it.
+  click(interview);
+  EXPECT_TRUE(waitUntil([&] { return interview->isChecked(); }, kWindowTimeout));
+  EXPECT_EQ(picker->label().text(), u"Globex"_qs);
 
   // Ctrl+Shift+A shows the answers, and again hides them (or the other way round).
   const bool before = answersShown();
