@@ -1,6 +1,7 @@
 // A new user's first hour, walked as a user walks it, under the window manager: the guide with
 // its defaults, a start by keyboard, two sentences heard and translated, the end and the review,
-// the companies, a company chosen on the prepare page and stored, and the answers toggled.
+// the companies, a company chosen on the prepare page, a relaunch that shows it, and the answers
+// toggled.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,10 @@ class FirstHourWalkUiTest : public ApplicationUiTest {
       if (file.open(QIODevice::ReadOnly)) texts.append(QString::fromUtf8(file.readAll()));
     }
     return texts;
+  }
+
+  static QString kind(const char* segment) {
+    return QStringLiteral("orvane.workbench.quickKindPicker.") + QString::fromLatin1(segment);
   }
 
   MenuValueButton* companyPicker() const {
@@ -216,9 +221,41 @@ TEST_F(FirstHourWalkUiTest, ANewUserGoesFromTheGuideThroughASessionToAChosenComp
   EXPECT_TRUE(staysExpanded()) << "a menu of the panel is no click outside it";
   grabScreen(QStringLiteral("walk-09-company-picked"));
 
-  // The choice is stored as it is made, for the next launch to show (an in-process relaunch
-  // hangs this fixture's teardown; the stored choice's showing is tested on the page's model).
   EXPECT_EQ(app().replyStores().store().interviewCompany(), std::optional<QString>(u"Globex"_qs));
+
+  // A briefing with the same company: the kind too is stored as it is chosen.
+  auto* briefing = find<QAbstractButton>(kind("briefing"));
+  ASSERT_NE(briefing, nullptr);
+  click(briefing);
+  EXPECT_TRUE(waitUntil([&] { return briefing->isChecked(); }, kWindowTimeout));
+  EXPECT_EQ(picker->label().text(), u"Globex"_qs);
+  EXPECT_TRUE(staysExpanded());
+
+  // A quit and a new launch: the prepare page shows the stored company and kind.
+  relaunch();
+  // The launch shows the pill, as it does for anyone past the guide; a click opens the panel.
+  expandPanel();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  panel = waitForWidget(QStringLiteral("orvane.workbench"));
+  ASSERT_NE(panel, nullptr);
+  panel = panel->window();
+  picker = companyPicker();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return picker->label().text() == u"Globex"_qs; }, kWindowTimeout))
+      << picker->label().text().toStdString();
+  briefing = find<QAbstractButton>(kind("briefing"));
+  auto* interview = find<QAbstractButton>(kind("interview"));
+  ASSERT_NE(briefing, nullptr);
+  ASSERT_NE(interview, nullptr);
+  EXPECT_TRUE(briefing->isChecked());
+  EXPECT_FALSE(interview->isChecked());
+  settle();
+  grabScreen(QStringLiteral("walk-10-relaunched"));
+
+  // Back to an interview, with the company the first pick stored for it.
+  click(interview);
+  EXPECT_TRUE(waitUntil([&] { return interview->isChecked(); }, kWindowTimeout));
+  EXPECT_EQ(picker->label().text(), u"Globex"_qs);
 
   // Ctrl+Shift+A shows the answers, and again hides them (or the other way round).
   const bool before = answersShown();

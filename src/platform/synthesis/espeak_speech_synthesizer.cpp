@@ -43,6 +43,45 @@ std::optional<QString> matchVoice(const QStringList& voices, const QString& lang
   return std::nullopt;
 }
 
+// espeak-ng's state is the process's, and its 1.51 release never returns from the second
+// espeak_Terminate of a process (it waits on its queue thread, which waits for work). So the
+// library starts once, with the first synthesizer's data folder, and stays until the process
+// ends; synthesizers made one after another share it, one utterance at a time.
+struct EspeakLibrary {
+  int sampleRate = 0;
+  QStringList voices;
+  // espeak_Synth and the voice and parameters it reads are global.
+  std::mutex synthesis;
+
+  static EspeakLibrary& instance(const QString& dataPath) {
+    // Never deleted: the library it stands for is never terminated either.
+    static EspeakLibrary* const library = new EspeakLibrary(dataPath);
+    return *library;
+  }
+
+ private:
+  static int synthCallback(short* samples, int count, espeak_EVENT* events);
+
+  explicit EspeakLibrary(const QString& dataPath) {
+    const QByteArray path = dataPath.toUtf8();
+    sampleRate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMs,
+                          path.isEmpty() ? nullptr : path.constData(), espeakINITIALIZE_DONT_EXIT);
+    if (sampleRate <= 0) return;
+    espeak_SetSynthCallback(&EspeakLibrary::synthCallback);
+    if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
+      for (; *list; ++list) {
+        // A priority byte, a language, a zero byte; repeated; an empty language ends the list.
+        for (const char* entry = (*list)->languages; entry && *entry;
+             entry += std::strlen(entry + 1) + 2) {
+          const QString language = QString::fromUtf8(entry + 1);
+          if (!language.isEmpty() && !voices.contains(language)) voices.append(language);
+        }
+      }
+    }
+  }
+};
+
 }  // namespace
 
 struct EspeakSpeechSynthesizer::Worker {
@@ -81,27 +120,15 @@ struct EspeakSpeechSynthesizer::Worker {
   QString speakingText;
 
   void start() {
-    const QByteArray path = options.dataPath.toUtf8();
-    sampleRate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMs,
-                          path.isEmpty() ? nullptr : path.constData(), espeakINITIALIZE_DONT_EXIT);
+    EspeakLibrary& library = EspeakLibrary::instance(options.dataPath);
+    sampleRate = library.sampleRate;
     available = sampleRate > 0;
     if (!available) {
       log::error(kLogCategory, QStringLiteral("espeak-ng could not start"));
       return;
     }
-    espeak_SetSynthCallback(&Worker::synthCallback);
-    if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
-      for (; *list; ++list) {
-        // A priority byte, a language, a zero byte; repeated; an empty language ends the list.
-        for (const char* entry = (*list)->languages; entry && *entry;
-             entry += std::strlen(entry + 1) + 2) {
-          const QString language = QString::fromUtf8(entry + 1);
-          if (!language.isEmpty() && !voices.contains(language)) voices.append(language);
-        }
-      }
-    }
-    thread = std::thread([this] { run(); });
+    voices = library.voices;
+    thread = std::thread([this, &library] { run(library); });
   }
 
   void shutDown() {
@@ -115,10 +142,9 @@ struct EspeakSpeechSynthesizer::Worker {
     wake.notify_all();
     thread.join();
     if (sound) pa_simple_free(sound);
-    espeak_Terminate();
   }
 
-  void run() {
+  void run(EspeakLibrary& library) {
     for (;;) {
       SpeechUtterance utterance;
       {
@@ -130,7 +156,7 @@ struct EspeakSpeechSynthesizer::Worker {
         current = utterance.id;
         stop = StopRequest::none;
       }
-      const bool completed = synthesize(utterance);
+      const bool completed = synthesize(library, utterance);
       {
         std::lock_guard lock(mutex);
         current.reset();
@@ -145,8 +171,9 @@ struct EspeakSpeechSynthesizer::Worker {
     }
   }
 
-  bool synthesize(const SpeechUtterance& utterance) {
+  bool synthesize(EspeakLibrary& library, const SpeechUtterance& utterance) {
     if (options.playAudio && !soundTried) openSound();
+    std::unique_lock espeak(library.synthesis);
     espeak_SetParameter(espeakRATE, wordsPerMinute(utterance.rate), 0);
     espeak_SetParameter(espeakVOLUME,
                         int(std::lround(std::clamp(utterance.volume, 0.0f, 1.0f) * 100)), 0);
@@ -161,6 +188,7 @@ struct EspeakSpeechSynthesizer::Worker {
     unsigned int uniqueId = 0;
     const espeak_ERROR result = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0,
                                              POS_CHARACTER, 0, espeakCHARS_UTF8, &uniqueId, this);
+    espeak.unlock();
     bool stopped;
     {
       std::lock_guard lock(mutex);
@@ -196,12 +224,6 @@ struct EspeakSpeechSynthesizer::Worker {
     }
   }
 
-  static int synthCallback(short* samples, int count, espeak_EVENT* events) {
-    auto* self = events ? static_cast<Worker*>(events->user_data) : nullptr;
-    if (!self) return 0;
-    return self->onSynth(samples, count, events) ? 0 : 1;
-  }
-
   // False aborts the synthesis.
   bool onSynth(short* samples, int count, espeak_EVENT* events) {
     for (espeak_EVENT* event = events; event->type != espeakEVENT_LIST_TERMINATED; ++event) {
@@ -231,6 +253,14 @@ struct EspeakSpeechSynthesizer::Worker {
     return true;
   }
 };
+
+int EspeakLibrary::synthCallback(short* samples, int count, espeak_EVENT* events) {
+  // Each synthesis names its worker.
+  auto* worker =
+      events ? static_cast<EspeakSpeechSynthesizer::Worker*>(events->user_data) : nullptr;
+  if (!worker) return 0;
+  return worker->onSynth(samples, count, events) ? 0 : 1;
+}
 
 EspeakSpeechSynthesizer::EspeakSpeechSynthesizer() : EspeakSpeechSynthesizer(Options{}) {}
 

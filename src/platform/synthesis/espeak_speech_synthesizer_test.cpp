@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <cstdlib>
 #include <vector>
 
 namespace orvane::platform {
@@ -103,6 +106,37 @@ TEST_F(EspeakTest, VoicesMatchLanguageIds) {
   EXPECT_EQ(synthesizer->voiceLanguage(QStringLiteral("ja-JP")), QStringLiteral("ja"));
   EXPECT_EQ(synthesizer->voiceLanguage(QStringLiteral("zh-CN")), QStringLiteral("cmn"));
   EXPECT_EQ(synthesizer->voiceLanguage(QStringLiteral("zz-ZZ")), std::nullopt);
+}
+
+// Three synthesizers one after another, as three launches of the application in one process
+// make them, each speaking and then going; exits 0 once the last has gone.
+[[noreturn]] void speakWithSynthesizersInTurn() {
+  // A teardown that never returns ends the process with SIGALRM rather than stalling the run.
+  ::alarm(30);
+  int status = 0;
+  for (UtteranceId id : {1, 2, 3}) {
+    Events events;
+    {
+      EspeakSpeechSynthesizer synthesizer({.playAudio = false, .dataPath = {}});
+      if (!synthesizer.isAvailable()) std::_Exit(10 + int(id));
+      synthesizer.setDelegate(&events);
+      synthesizer.speak({.id = id,
+                         .text = QStringLiteral("Hello again."),
+                         .voiceLanguage = synthesizer.voiceLanguage(QStringLiteral("en-US")),
+                         .volume = 1.0f,
+                         .rate = kDefaultSpeechRate});
+      if (!waitFor([&] { return events.ended() == 1; })) std::_Exit(20 + int(id));
+      if (events.finished != std::vector<UtteranceId>{id}) status = 30 + int(id);
+      synthesizer.setDelegate(nullptr);
+    }
+  }
+  std::_Exit(status);
+}
+
+TEST(EspeakSynthesizerDeathTest, ALaterSynthesizerSpeaksAndGoesAfterAnEarlierOneWent) {
+  // A fresh process: espeak-ng's state is the process's, and the suite above holds one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(speakWithSynthesizersInTurn(), testing::ExitedWithCode(0), "");
 }
 
 TEST(EspeakRate, MapsTheSharedScaleToWordsPerMinute) {
