@@ -1,6 +1,6 @@
 // Every way to start a session ends where the prepare page's Start ends: the live step with its
 // End, and the answers on screen in the stored form. The answers' shortcut hides and shows them
-// in every form, and the prepare page shows the stored company and kind after a relaunch.
+// in every form.
 
 #include <gtest/gtest.h>
 

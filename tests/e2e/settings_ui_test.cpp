@@ -10,10 +10,12 @@
 #include <QScrollBar>
 
 #include "app/application.h"
+#include "app/application_views.h"
 #include "e2e/app_ui_fixture.h"
 #include "session/translation_session_store.h"
 #include "support/ui_language.h"
 #include "ui/settings/settings_permission_rows.h"
+#include "ui/windows/prompter_window_controller.h"
 
 namespace orvane::test {
 namespace {
@@ -101,6 +103,8 @@ TEST_F(SettingsWindowUiTest, EachSectionOfTheSettingsWindow) {
   ASSERT_TRUE(
       waitUntil([&] { return !session.isRunning() && !session.isStarting(); }, kSessionTimeout));
   EXPECT_TRUE(waitUntil([&] { return lint->isEnabled(); }, kWindowTimeout));
+  // The start showed the answer window, which floats over the settings: put it away for the grab.
+  application.answers().prompter().hide();
 
   ASSERT_TRUE(showSection("more", QStringLiteral("orvane.settings.section.more")));
   auto* troubleshooting = find<QAbstractButton>(QStringLiteral("orvane.settings.troubleshooting"));

@@ -239,13 +239,14 @@ QString systemAudioRecordingTitle() {
 }
 
 QString systemAudioRecordingDetail() {
-  return pick({.en = "The sound server records what the computer plays; press the button to "
-                     "check.",
-               .ko = "사운드 서버가 컴퓨터에서 재생되는 소리를 녹음합니다. 버튼을 눌러 "
-                     "확인하세요.",
-               .ja = "サウンドサーバーがコンピュータで再生される音を録音します。ボタンを押して"
-                     "確認してください。",
-               .zh = "声音服务会录下电脑播放的声音；点按钮检查。"});
+  // The button shows only while the sound server does not answer.
+  return pick({.en = "The sound server records what the computer plays. When it does not answer, "
+                     "a button here checks again.",
+               .ko = "사운드 서버가 컴퓨터에서 재생되는 소리를 녹음합니다. 서버가 응답하지 않으면 "
+                     "여기에 다시 확인하는 버튼이 나타납니다.",
+               .ja = "サウンドサーバーがコンピュータで再生される音を録音します。応答しないときは、"
+                     "ここに確認し直すボタンが表示されます。",
+               .zh = "声音服务会录下电脑播放的声音；它没有响应时，这里会出现重新检查的按钮。"});
 }
 
 QString microphoneTitle() { return microphoneOption(); }

@@ -542,12 +542,10 @@ QString permissionsIntroText() {
 }
 
 QString systemAudioPermissionText() {
-  return pick(
-      {.en = "Computer audio: hears sound playing on this computer, like the other side in a video "
-             "call",
-       .ko = "컴퓨터 오디오: 화상 통화의 상대처럼 이 컴퓨터에서 재생되는 소리를 듣습니다",
-       .ja = "コンピュータの音声：ビデオ通話の相手など、このコンピュータで再生される音を聞きます",
-       .zh = "电脑音频：听这台电脑上播放的声音，比如视频通话中的对方"});
+  return pick({.en = "Hears sound playing on this computer, like the other side in a video call",
+               .ko = "화상 통화의 상대처럼 이 컴퓨터에서 재생되는 소리를 듣습니다",
+               .ja = "ビデオ通話の相手など、このコンピュータで再生される音を聞きます",
+               .zh = "听这台电脑上播放的声音，比如视频通话中的对方"});
 }
 
 QString microphonePermissionText() {
