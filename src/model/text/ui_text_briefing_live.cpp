@@ -126,18 +126,22 @@ QString briefingOpenCompanies() {
                .zh = "打开「公司」页"});
 }
 
-QString recordSummaryLine(const QString& position, qint64 segments, qint64 characters) {
+QString recordSummaryLine(const QString& position, qint64 segments,
+                          std::optional<qint64> characters) {
   const QString s = number(segments);
-  const QString c = number(characters);
-  return pick({.en = (position.isEmpty() ? QStringLiteral("No position") : position) + " · " + s +
-                     (segments == 1 ? " segment · " : " segments · ") + c +
-                     (characters == 1 ? " character" : " characters"),
-               .ko = (position.isEmpty() ? QStringLiteral("직무 미입력") : position) + " · " + s +
-                     "구간 · " + c + "자",
-               .ja = (position.isEmpty() ? QStringLiteral("職種未入力") : position) + " · " + s +
-                     " 区切り · " + c + " 字",
-               .zh = (position.isEmpty() ? QStringLiteral("未填职位") : position) + " · " + s +
-                     " 段 · " + c + " 字"});
+  // While a long transcript is still being counted, the line leaves the count out.
+  const QString c = characters ? number(*characters) : QString();
+  const bool counted = characters.has_value();
+  return pick(
+      {.en = (position.isEmpty() ? QStringLiteral("No position") : position) + " · " + s +
+             (segments == 1 ? " segment" : " segments") +
+             (counted ? " · " + c + (*characters == 1 ? " character" : " characters") : QString()),
+       .ko = (position.isEmpty() ? QStringLiteral("직무 미입력") : position) + " · " + s + "구간" +
+             (counted ? " · " + c + "자" : QString()),
+       .ja = (position.isEmpty() ? QStringLiteral("職種未入力") : position) + " · " + s +
+             " 区切り" + (counted ? " · " + c + " 字" : QString()),
+       .zh = (position.isEmpty() ? QStringLiteral("未填职位") : position) + " · " + s + " 段" +
+             (counted ? " · " + c + " 字" : QString())});
 }
 
 QString recordMoreActions() {

@@ -4,6 +4,7 @@
 // The minutes' own content and the three Japanese section titles are shown as stored.
 
 #include <QString>
+#include <optional>
 
 namespace orvane::UIText {
 
@@ -29,7 +30,9 @@ QString briefingReviewEmptyExplanation();
 QString briefingOpenCompanies();
 
 // Record card.
-QString recordSummaryLine(const QString& position, qint64 segments, qint64 characters);
+// Without `characters` the count is left out (it is still being taken).
+QString recordSummaryLine(const QString& position, qint64 segments,
+                          std::optional<qint64> characters);
 QString recordMoreActions();
 QString recordRenameMenuItem();
 QString recordDeleteMenuItem();

@@ -13,6 +13,7 @@
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
 #include "briefing/briefing_workflow.h"
+#include "foundation/background.h"
 #include "model/text/ui_text_briefing_live.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "platform/desktop/file_chooser.h"
@@ -76,8 +77,7 @@ BriefingRecordCard::BriefingRecordCard(const BriefingRecord& record, bool showsT
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(0);
-  characters_ = record_card::characterCount(record_.fullTranscript());
-  ++counts_;
+  count(record_);
   connect(&deps_.workflow, &BriefingWorkflow::phasesChanged, this, [this] { rebuild(); });
   connect(&deps_.ui, &BriefingUI::noticeChanged, this, [this] {
     // Only a change of this card's own notice changes what it shows.
@@ -92,10 +92,34 @@ BriefingRecordCard::BriefingRecordCard(const BriefingRecord& record, bool showsT
 void BriefingRecordCard::setRecord(const BriefingRecord& record) {
   if (record == record_) return;
   if (!sameSegments(record.segments, record_.segments)) {
-    characters_ = record_card::characterCount(record.fullTranscript());
-    ++counts_;
+    count(record);
   }
   record_ = record;
+  rebuild();
+}
+
+void BriefingRecordCard::count(const BriefingRecord& record) {
+  ++counts_;
+  ++countRound_;
+  qsizetype units = 0;
+  for (const BriefingSegment& segment : record.segments) units += segment.text.size();
+  if (units < kCountOnPoolFrom) {
+    characters_ = record_card::characterCount(record.fullTranscript());
+    return;
+  }
+  // Joining and segmenting a transcript of megabytes would stall the window.
+  characters_.reset();
+  countOnPool(record, countRound_);
+}
+
+QCoro::Task<> BriefingRecordCard::countOnPool(BriefingRecord record, int round) {
+  QPointer<BriefingRecordCard> self(this);
+  auto work = [record = std::move(record)] {
+    return record_card::characterCount(record.fullTranscript());
+  };
+  const qsizetype counted = co_await runInBackground(BackgroundPool::general(), work);
+  if (!self || round != countRound_) co_return;
+  characters_ = counted;
   rebuild();
 }
 

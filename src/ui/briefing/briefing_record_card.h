@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -39,6 +40,9 @@ class BriefingRecordCard : public QWidget {
     MinutesView::OpenUrl openUrl = nullptr;
   };
 
+  // A transcript of at least this many UTF-16 units is counted on the pool.
+  static constexpr qsizetype kCountOnPoolFrom = 200'000;
+
   BriefingRecordCard(const BriefingRecord& record, bool showsTranscriptButton,
                      Dependencies dependencies, QWidget* parent = nullptr);
 
@@ -46,7 +50,8 @@ class BriefingRecordCard : public QWidget {
   // A new copy of the record from the store; the character count is kept while the segments are
   // the same.
   void setRecord(const BriefingRecord& record);
-  qsizetype characterCount() const { return characters_; }
+  // The transcript's characters; none while a long one is counted on the pool.
+  std::optional<qsizetype> characterCount() const { return characters_; }
   // How often the character count was taken, for the benchmark and tests.
   int characterCounts() const { return counts_; }
 
@@ -63,13 +68,17 @@ class BriefingRecordCard : public QWidget {
  private:
   void rebuild();
   void chipPressed(record_card::Chip chip);
+  void count(const BriefingRecord& record);
+  QCoro::Task<> countOnPool(BriefingRecord record, int round);
 
   BriefingRecord record_;
   bool showsTranscript_;
   Dependencies deps_;
   std::optional<BriefingUI::Notice> shownNotice_;
-  qsizetype characters_ = 0;
+  std::optional<qsizetype> characters_;
   int counts_ = 0;
+  // The count under way; an older one that returns late is dropped.
+  int countRound_ = 0;
   QWidget* content_ = nullptr;
   QMenu* menu_ = nullptr;
   BriefingChipRow* generateRow_ = nullptr;

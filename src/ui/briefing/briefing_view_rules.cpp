@@ -84,7 +84,7 @@ QString title(const BriefingRecord& record) {
   return UIText::fullDateTime(record.firstSegmentStart());
 }
 
-QString summaryLine(const BriefingRecord& record, qsizetype characters) {
+QString summaryLine(const BriefingRecord& record, std::optional<qsizetype> characters) {
   return UIText::recordSummaryLine(record.position, record.segments.size(), characters);
 }
 

@@ -82,7 +82,7 @@ qsizetype characterCount(const QString& text);
 bool minutesAreStale(const BriefingRecord& record);
 
 QString title(const BriefingRecord& record);
-QString summaryLine(const BriefingRecord& record, qsizetype characters);
+QString summaryLine(const BriefingRecord& record, std::optional<qsizetype> characters);
 
 enum class Chip { transcript, standard, deep, exportPdf, exportMarkdown, merge };
 

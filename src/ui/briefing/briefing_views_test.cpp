@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTimeZone>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "briefing/briefing_document.h"
@@ -432,6 +433,46 @@ TEST_F(BriefingCardTest, CharactersAreGraphemesOfTheJoinedTranscriptCountedOnceP
       {QUuid::createUuid(), start.addSecs(900), start.addSecs(950), u"e"_qs, u"live"_qs});
   card.setRecord(grown);
   EXPECT_EQ(card.characterCount(), 9);
+  EXPECT_EQ(card.characterCounts(), 2);
+}
+
+// A long transcript is counted off the window's thread: the line leaves the count out until it
+// arrives, and a count overtaken by a newer record is dropped.
+TEST_F(BriefingCardTest, ALongTranscriptIsCountedOnThePoolAndAnOvertakenCountIsDropped) {
+  test::UiLanguage language("en-US");
+  const QDateTime start(QDate(2025, 3, 5), QTime(14, 7));
+  const qsizetype half = BriefingRecordCard::kCountOnPoolFrom / 2;
+  BriefingRecord record;
+  record.id = QUuid::createUuid();
+  record.company = u"ACME"_qs;
+  record.segments = {
+      {QUuid::createUuid(), start, start.addSecs(60), QString(half, u'a'), u"import:a.txt"_qs},
+      {QUuid::createUuid(), start.addSecs(60), start.addSecs(120), QString(half, u'b'),
+       u"import:b.txt"_qs}};
+  BriefingRecordCard card(record, true, deps());
+  auto summary = [&card] {
+    return card.findChild<QLabel*>(u"orvane.briefingCard.summary"_qs)->text();
+  };
+  EXPECT_EQ(card.characterCount(), std::nullopt);
+  EXPECT_EQ(summary(), u"No position · 2 segments"_qs);
+
+  // A third segment arrives before the first count returns: only its count is shown.
+  BriefingRecord grown = record;
+  grown.segments.append(
+      {QUuid::createUuid(), start.addSecs(120), start.addSecs(180), u"cd"_qs, u"live"_qs});
+  card.setRecord(grown);
+  const qsizetype expected = 2 * half + 2 + 2 * 2;  // the texts and two "\n\n" joins
+  bool gaveUp = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
+  guard.start(60'000);
+  while (!card.characterCount() && !gaveUp) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  EXPECT_EQ(card.characterCount(), std::optional<qsizetype>(expected));
+  EXPECT_EQ(summary(),
+            u"No position · 3 segments · "_qs + QString::number(expected) + u" characters"_qs);
   EXPECT_EQ(card.characterCounts(), 2);
 }
 
