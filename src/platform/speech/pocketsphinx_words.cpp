@@ -14,6 +14,9 @@ QString spokenWord(const char* word) {
     const auto open = text.lastIndexOf(u'(');
     if (open > 0) text.truncate(open);
   }
+  // The English dictionary spells the pronoun in lower case; a translator takes a lone "i" for an
+  // unknown word and leaves it in the translation.
+  if (text == u"i" || text.startsWith(u"i'")) text[0] = u'I';
   return text;
 }
 
