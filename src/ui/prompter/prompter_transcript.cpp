@@ -353,6 +353,8 @@ class PrompterTranscript::RowsArea final : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
+    // The waiting text wraps to the new width.
+    if (owner_.empty_) owner_.applyLeast();
     owner_.reportShortfall();
   }
 
@@ -436,7 +438,12 @@ bool PrompterTranscript::showsTranslations() const {
 
 std::optional<double> PrompterTranscript::leastRowsHeight() const {
   if (!options_.keepsWholeLine) return std::nullopt;
-  return CaptionRow::wholeLineHeight(options_.fontSize, showsTranslations());
+  double least = CaptionRow::wholeLineHeight(options_.fontSize, showsTranslations());
+  // The waiting text stands where the first line will: it shows whole too, at the rows' width.
+  if (empty_ && area_->width() > 0) {
+    least = std::max(least, double(empty_->heightForWidth(area_->width())));
+  }
+  return least;
 }
 
 QSize PrompterTranscript::minimumSizeHint() const {
@@ -534,6 +541,7 @@ void PrompterTranscript::showRows(const QList<PrompterLine>& lines, bool live) {
                                          : std::nullopt);
   }
   qDeleteAll(kept);
+  applyLeast();
   for (QWidget* child : area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
   updateGeometry();
   area_->updateGeometry();

@@ -180,7 +180,8 @@ class PrompterTranscript final : public QWidget {
   void setCap(std::optional<double> cap);
   // Whether the rows show translations: the live session translates, or a sample row shows one.
   bool showsTranslations() const;
-  // The least height of the rows with `keepsWholeLine`, else none.
+  // The least height of the rows with `keepsWholeLine`, else none: one whole caption line, or
+  // the waiting text whole at the rows' width while it shows.
   std::optional<double> leastRowsHeight() const;
   // With `keepsWholeLine`: the title, its gap and one whole caption line, whatever the cap.
   QSize minimumSizeHint() const override;

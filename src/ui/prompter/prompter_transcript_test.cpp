@@ -186,6 +186,31 @@ TEST_F(PrompterTranscriptTest, KeepingAWholeLineTheMinimumHoldsTheTitleAndOneCap
   advance(1);
 }
 
+// Before anything is heard the waiting text stands for the first line: however narrow the rows,
+// the minimum holds it whole.
+TEST_F(PrompterTranscriptTest, KeepingAWholeLineTheWaitingTextShowsWholeAtAnyWidth) {
+  TranslationSessionStore& session = makeStore();
+  session.setSelectedModel(IntelligenceModel::transcriptionOnly);
+  auto transcript = make({.fontSize = 22, .keepsWholeLine = true}, live(), {600, 400});
+  ASSERT_NE(transcript->emptyText(), nullptr);
+  const int header = transcript->title()->sizeHint().height() + 5;
+  const int oneLine = int(std::ceil(CaptionRow::wholeLineHeight(22, false)));
+  for (const int width : {600, 220, 120}) {
+    transcript->resize(width, 400);
+    const int wrapped = transcript->emptyText()->heightForWidth(width);
+    const int minimum = transcript->minimumSizeHint().height();
+    EXPECT_EQ(minimum, header + std::max(oneLine, wrapped)) << width;
+    transcript->resize(width, minimum);
+    transcript->layout()->activate();
+    EXPECT_TRUE(transcript->rowsArea()->rect().contains(transcript->emptyText()->geometry()))
+        << width;
+    if (width == 120) {
+      EXPECT_GT(wrapped, oneLine) << "the narrow fixture wraps";
+    }
+  }
+  advance(1);
+}
+
 TEST_F(PrompterTranscriptTest, TheSampleShowsItsLastRowsWithoutAnimation) {
   auto sample = make({.lines = 3, .fontSize = 18}, PrompterSource::sample(), {500, 400});
   EXPECT_EQ(sample->shownLines(), PrompterSample::lines());
