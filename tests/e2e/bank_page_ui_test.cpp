@@ -23,6 +23,7 @@
 #include "model/text/ui_text_workbench.h"
 #include "platform/desktop/file_chooser.h"
 #include "ui/design/menu_value_label.h"
+#include "ui/interview/interview_bank_page_rules.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
@@ -61,6 +62,25 @@ class BankPageUiTest : public ApplicationUiTest {
       }
     }
     return rows;
+  }
+
+  // The row's header draws its focus frame round its number, question, badge and chevron, each
+  // inside the frame by the row's padding.
+  static void expectInsideTheFocusFrame(QWidget* row) {
+    auto* header = row->findChild<QAbstractButton*>(QStringLiteral("orvane.bankPage.entry.toggle"));
+    ASSERT_NE(header, nullptr);
+    const QRectF inside =
+        bank_page::entryFocusFrame(header->size()).marginsRemoved(bank_page::kEntryPadding);
+    auto* number = header->findChild<QLabel*>(QStringLiteral("orvane.bankPage.entry.number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(inside.contains(QRectF(number->geometry())))
+        << number->text().toStdString() << " at " << number->x() << ',' << number->y()
+        << " in a frame from " << inside.left() << ',' << inside.top();
+    for (QWidget* part : header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!part->isVisible()) continue;
+      EXPECT_TRUE(inside.contains(QRectF(part->geometry())))
+          << part->objectName().toStdString() << " of " << number->text().toStdString();
+    }
   }
 };
 
@@ -251,8 +271,64 @@ TEST_F(BankPageUiTest, AnAnswerShownWithoutPointsWrapsWholeInANarrowRow) {
       break;
     }
   }
+  EXPECT_TRUE(toggle->hasFocus()) << "the click gave the row the focus, its frame shows";
+  expectInsideTheFocusFrame(entryRows()[0]);
+  QWidget* number = toggle->findChild<QWidget*>(QStringLiteral("orvane.bankPage.entry.number"));
+  QWidget* question = toggle->findChild<QWidget*>(QStringLiteral("orvane.bankPage.entry.question"));
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(shown->mapTo(entryRows()[0], QPoint()).x(),
+            question->mapTo(entryRows()[0], QPoint()).x())
+      << "the answer stands under the question";
+  EXPECT_GT(question->x(), number->geometry().right());
   settle();
   grab(window, QStringLiteral("e2e-bank-page-answer-560"));
+}
+
+// Every entry's header, reached with the Tab key, frames its number, question and "needs
+// confirming" badge with the row's padding.
+TEST_F(BankPageUiTest, TheTabKeysFocusFrameGoesRoundEveryEntryWithThePadding) {
+  ASSERT_TRUE(QDir().mkpath(bankFolder() + u8("/题库")));
+  QFile file(bankFolder() + u8("/题库/A社.md"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(u8("# A社 题库\n\n## 面试常见问题 + 参考回答\n\n"
+                "**Q1. 自己紹介をお願いします。**\n> はじめまして。物流の仕事をしてきました。\n\n"
+                "**Q2. 当社を志望した理由を教えてください。**\n> 御社の物流改革に惹かれました。"
+                "【要確認：最近のニュース】\n\n"
+                "**Q3. 強みを教えてください。**\n> 段取り力です。\n")
+                 .toUtf8());
+  file.close();
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.interviewBankFolder"), bankFolder());
+  writeSettings(settings);
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  application.workbench().setBankCompany(u8("A社"));
+  application.workbench().setBankEditorPresented(true);
+  ASSERT_TRUE(waitUntil([&] { return entryRows().size() == 3; }, kWindowTimeout));
+  settle();
+  const QList<QWidget*> rows = entryRows();
+  EXPECT_NE(rows[1]->findChild<QWidget*>(QStringLiteral("orvane.bankPage.entry.badge")), nullptr)
+      << "the fixture has a badge";
+  QWidget* window = rows[0]->window();
+  for (int i = 0; i < rows.size(); ++i) {
+    auto* header =
+        rows[i]->findChild<QAbstractButton*>(QStringLiteral("orvane.bankPage.entry.toggle"));
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          if (header->hasFocus()) return true;
+          QWidget* focused = QApplication::focusWidget();
+          typeKey(focused != nullptr ? focused : window, Qt::Key_Tab);
+          return header->hasFocus();
+        },
+        kWindowTimeout))
+        << "row " << i;
+    expectInsideTheFocusFrame(rows[i]);
+    if (i == 1) {
+      settle();
+      grab(window, QStringLiteral("e2e-bank-page-entry-focus"));
+    }
+  }
 }
 
 TEST_F(BankPageUiTest, LongAnswersAndManyFindingsShowWhole) {

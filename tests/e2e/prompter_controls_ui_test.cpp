@@ -13,7 +13,10 @@
 #include "e2e/app_ui_fixture.h"
 #include "model/prompter_layout.h"
 #include "session/translation_session_store.h"
+#include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_line.h"
+#include "ui/prompter/prompter_transcript.h"
 
 namespace orvane::test {
 namespace {
@@ -108,7 +111,7 @@ TEST_F(PrompterControlsUiTest, TheModulesShowInTheWindowAndTheTabKeySwitchesToRe
 }
 
 // Made as small as it goes, the window form still shows its status row whole and the first
-// caption line below it.
+// caption line, with its translation, below it.
 TEST_F(PrompterControlsUiTest, AtItsMinimumTheWindowShowsItsStatusRowWhole) {
   TranslationSessionStore& session = startSession(QStringLiteral("window"));
   ASSERT_TRUE(waitUntil([&] { return session.isRunning(); }, kSessionTimeout))
@@ -138,6 +141,55 @@ TEST_F(PrompterControlsUiTest, AtItsMinimumTheWindowShowsItsStatusRowWhole) {
     EXPECT_TRUE(window->rect().contains(inWindow)) << part << " is cut by the window";
     EXPECT_GE(shown->width(), shown->sizeHint().width()) << part << " is squeezed";
   }
+
+  // Before anything is heard, the waiting text shows whole.
+  auto* content = find<PrompterContentView>(QStringLiteral("orvane.prompter.content"));
+  ASSERT_NE(content, nullptr);
+  ASSERT_NE(content->transcript(), nullptr);
+  if (const QLabel* waiting = content->transcript()->emptyText()) {
+    const QWidget* rows = content->transcript()->rowsArea();
+    EXPECT_TRUE(rows->rect().contains(waiting->geometry()))
+        << "the waiting text at " << waiting->y() << " to " << waiting->geometry().bottom()
+        << " in rows " << rows->height() << " high";
+    grab(window, QStringLiteral("e2e-prompter-window-minimum-waiting"));
+  }
+
+  // A live caption at that size: its first line, source and translation, lies whole inside the
+  // transcript's rows, and those inside the window.
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const PrompterTranscript* transcript = content->transcript();
+        const CaptionRow* newest = transcript ? transcript->newestRow() : nullptr;
+        return newest && PrompterText::isRealTranslation(newest->line().translation);
+      },
+      kCaptionTimeout))
+      << "a caption with its translation";
+  settle(std::chrono::milliseconds(800));
+  EXPECT_EQ(window->size(), window->minimumSize()) << "the window stays at its minimum";
+  PrompterTranscript* transcript = content->transcript();
+  ASSERT_NE(transcript, nullptr);
+  QWidget* area = transcript->rowsArea();
+  const QRect areaInWindow(area->mapTo(window, QPoint(0, 0)), area->size());
+  EXPECT_TRUE(window->rect().contains(areaInWindow))
+      << "rows at " << areaInWindow.y() << " to " << areaInWindow.bottom() << " in a window "
+      << window->height() << " high";
+  const QRect status(row->mapTo(window, QPoint(0, 0)), row->size());
+  EXPECT_GT(areaInWindow.top(), status.bottom()) << "the caption stands under the status row";
+  const CaptionRow* first = nullptr;
+  for (const CaptionRow* shownRow : transcript->rows()) {
+    if (shownRow->geometry().bottom() >= 0) {
+      first = shownRow;
+      break;
+    }
+  }
+  ASSERT_NE(first, nullptr) << "a caption line shows";
+  const QRect firstInWindow(first->mapTo(window, QPoint(0, 0)), first->size());
+  EXPECT_TRUE(areaInWindow.contains(firstInWindow))
+      << "the first line at " << firstInWindow.y() << " to " << firstInWindow.bottom()
+      << ", the rows at " << areaInWindow.y() << " to " << areaInWindow.bottom();
+  EXPECT_FALSE(first->isSqueezed()) << "the line shows whole, with its translation";
+  EXPECT_GT(first->translationTop(), 0) << first->line().translation.toStdString();
   grab(window, QStringLiteral("e2e-prompter-window-minimum"));
 }
 

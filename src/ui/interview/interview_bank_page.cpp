@@ -46,7 +46,8 @@ class EntryHeader : public QAbstractButton {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The focus frame goes round the row's padding, clear of the number and the chevron.
+    row->setContentsMargins(bank_page::entryHeaderMargins());
     row->setSpacing(12);
     QLabel* number = new QLabel(bank_page::entryNumber(position), this);
     number->setFont(WorkbenchMonoLabel::monospacedFont({11, QFont::Normal}));
@@ -93,7 +94,7 @@ class EntryHeader : public QAbstractButton {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(DesignColor::accent.resolve(colorSchemeOf(appearance_)), 1.5));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    painter.drawRoundedRect(bank_page::entryFocusFrame(size()), 6, 6);
   }
 
  private:
@@ -106,7 +107,8 @@ QWidget* detailBlock(const InterviewEntry& entry, platform::DesktopAppearance& a
   auto* block = new QWidget(parent);
   block->setObjectName(name("entry.detail"));
   auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(36, 0, 0, 0);
+  // Under the question: past the header's margin, the number's column and the spacing.
+  column->setContentsMargins(bank_page::entryHeaderMargins().left() + 36, 0, 0, 0);
   column->setSpacing(4);
   for (const bank_page::DetailLine& line : bank_page::detailLines(entry)) {
     using Kind = bank_page::DetailLine::Kind;
@@ -371,7 +373,9 @@ QWidget* InterviewBankPage::makeEntries(QWidget* parent) {
     row->setObjectName(name("entry"));
     row->setProperty("entryId", entry.id);
     auto* rowColumn = new QVBoxLayout(row);
-    rowColumn->setContentsMargins(0, 12, 0, 13);
+    // The header's own margins make up the rest of the row's 12 and 13 points.
+    const QMargins margins = bank_page::entryHeaderMargins();
+    rowColumn->setContentsMargins(0, 12 - margins.top(), 0, 13 - margins.bottom());
     rowColumn->setSpacing(8);
     const bool expanded = expanded_.contains(entry.id);
     auto* header = new EntryHeader(entry, i + 1, expanded, appearance, row);

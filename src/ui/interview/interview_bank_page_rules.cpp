@@ -20,6 +20,16 @@ QString entryNumber(qsizetype position) {
   return QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0'));
 }
 
+QRectF entryFocusFrame(const QSizeF& size) {
+  return QRectF(QPointF(), size)
+      .adjusted(kEntryFocusInset, kEntryFocusInset, -kEntryFocusInset, -kEntryFocusInset);
+}
+
+QMargins entryHeaderMargins() {
+  const int inset = int(kEntryFocusInset);
+  return kEntryPadding + QMargins(inset, inset, inset, inset);
+}
+
 QString shownNote(const QString& item) {
   // A sub-title the import kept as "【title】": shown without its brackets, and in the interface
   // language when it is one of the company file's own headings.

@@ -3,6 +3,8 @@
 // What the interview bank page shows, apart from the widgets.
 
 #include <QList>
+#include <QMargins>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,6 +19,15 @@ QList<InterviewEntry> visibleEntries(const QList<InterviewEntry>& entries,
 
 // "01", "02" … "99", then "100" and on in full.
 QString entryNumber(qsizetype position);
+
+// An entry's header: its keyboard-focus frame stands 1 point inside its edge, and the number,
+// question and chevron keep the row's padding inside the frame.
+inline constexpr double kEntryFocusInset = 1;
+inline constexpr QMargins kEntryPadding{8, 5, 8, 5};
+// The focus frame of a header of `size`, the rounded rectangle's path.
+QRectF entryFocusFrame(const QSizeF& size);
+// The header layout's margins: the frame's inset and the padding.
+QMargins entryHeaderMargins();
 
 struct QuickNotes {
   QStringList highlights;

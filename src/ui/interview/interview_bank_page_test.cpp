@@ -242,6 +242,41 @@ TEST_F(InterviewBankPageTest, ACompanyPageNumbersItsOwnEntriesAndExpandsThemById
   EXPECT_TRUE(page->expandedEntries().contains(visible[0].id));
 }
 
+// Each entry's focus frame goes round its number and the rest of its header with the row's
+// padding; an expanded answer stands under the question.
+TEST_F(InterviewBankPageTest, EveryEntrysFocusFrameHoldsItsNumberWithThePadding) {
+  ASSERT_TRUE(InterviewBank::installSampleMasterBank(bankFolder()));
+  open();
+  show(std::nullopt);
+  QApplication::processEvents();
+  const QList<QAbstractButton*> headers =
+      page->findChildren<QAbstractButton*>(u8("orvane.bankPage.entry.toggle"));
+  ASSERT_GT(headers.size(), 2);
+  for (QAbstractButton* header : headers) {
+    const QRectF inside =
+        bank_page::entryFocusFrame(header->size()).marginsRemoved(bank_page::kEntryPadding);
+    auto* number = header->findChild<QLabel*>(u8("orvane.bankPage.entry.number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(inside.contains(QRectF(number->geometry()))) << number->text().toStdString();
+    for (QWidget* part : header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(inside.contains(QRectF(part->geometry())))
+          << number->text().toStdString() << " " << part->metaObject()->className() << " at "
+          << part->x() << "," << part->y() << " " << part->width() << "x" << part->height()
+          << " in " << inside.x() << "," << inside.y() << " " << inside.width() << "x"
+          << inside.height();
+    }
+  }
+  QTest::mouseClick(headers.first(), Qt::LeftButton);
+  QApplication::processEvents();
+  QWidget* detail = page->findChild<QWidget*>(u8("orvane.bankPage.entry.detail"));
+  ASSERT_NE(detail, nullptr);
+  QWidget* question = headers.first()->findChild<QWidget*>(u8("orvane.bankPage.entry.question"));
+  const QLabel* line = detail->findChild<QLabel*>();
+  ASSERT_NE(line, nullptr);
+  QWidget* row = headers.first()->parentWidget();
+  EXPECT_EQ(line->mapTo(row, QPoint()).x(), question->mapTo(row, QPoint()).x());
+}
+
 TEST_F(InterviewBankPageTest, OpensTheBankFolderItselfWhicheverLayoutTheGeneralBankHas) {
   // The general bank lies directly in the bank folder, not in "面试答案".
   writeFile(u8("InterviewBank/InterviewBank.md"), InterviewBank::sampleMasterBankText().toUtf8());

@@ -22,7 +22,7 @@ double CaptionTailLayout::heightThatFits(const QList<double>& heights,
   }
   const double newest = heights.isEmpty() ? 0 : heights.last();
   const double floor = newestFloor ? std::min(*newestFloor, newest) : newest;
-  const double result = std::max(base, floor);
+  const double result = std::max({base, floor, least.value_or(0.0)});
   if (std::isnan(result)) return 0;
   return std::max(result, 0.0);
 }
@@ -189,8 +189,9 @@ int CaptionTailBoxLayout::minimumHeightForWidth(int width) const {
   const double floor =
       arrangement_.newestFloor ? std::min(*arrangement_.newestFloor, newest) : newest;
   const std::optional<double> limit = arrangement_.cap ? arrangement_.cap : arrangement_.height;
-  if (limit) return int(std::ceil(std::max(*limit, floor)));
-  return int(std::ceil(floor));
+  const double least = arrangement_.least.value_or(0.0);
+  if (limit) return int(std::ceil(std::max({*limit, floor, least})));
+  return int(std::ceil(std::max(floor, least)));
 }
 
 void CaptionTailBoxLayout::setGeometry(const QRect& rect) {

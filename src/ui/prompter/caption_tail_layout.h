@@ -22,6 +22,9 @@ struct CaptionTailLayout {
   std::optional<double> cap = std::nullopt;     // the reported height's limit, before `height`
   bool topWhenFits = false;
   std::optional<double> newestFloor = std::nullopt;
+  // The least height the box keeps whatever its rows and limits: one whole caption line, so that
+  // a box made as small as it goes still shows a line whole.
+  std::optional<double> least = std::nullopt;
 
   struct Row {
     double height = 0;  // at the box's width

@@ -124,6 +124,12 @@ TEST(CaptionTailLayoutTest, TheReportedHeight) {
       {{.spacing = 10, .height = 120}, {30, 30}, std::nullopt, 120},
       {{.spacing = 10}, {30}, -5, 30},
       {{.spacing = 10}, {}, -5, 0},
+      // The least height holds whatever the rows, the proposal or the cap.
+      {{.spacing = 10, .least = 61}, {}, std::nullopt, 61},
+      {{.spacing = 10, .newestFloor = 32, .least = 61}, {90}, 20, 61},
+      {{.spacing = 10, .cap = 48, .least = 61}, {30, 30}, std::nullopt, 61},
+      {{.spacing = 10, .cap = 80, .least = 61}, {30, 30}, std::nullopt, 80},
+      {{.spacing = 10, .least = 61}, {30, 30}, std::nullopt, 70},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.layout.heightThatFits(c.heights, c.proposed), c.expected)
@@ -172,6 +178,30 @@ TEST(CaptionTailBoxLayoutTest, WidgetsGoWhereTheArrangementSaysAndHiddenOnesStay
   EXPECT_EQ(made.at(1)->geometry().top(), 50);
   layout->setProgress(1);
   EXPECT_EQ(made.at(1)->geometry().top(), 0);
+}
+
+TEST(CaptionTailBoxLayoutTest, TheBoxsMinimumKeepsTheLeastHeightAndTheNewestFloor) {
+  struct Case {
+    CaptionTailLayout arrangement;
+    int newest;
+    int expected;
+  };
+  const Case cases[] = {
+      {{.spacing = 10, .newestFloor = 32}, 90, 32},
+      {{.spacing = 10, .newestFloor = 32, .least = 61}, 90, 61},
+      {{.spacing = 10, .newestFloor = 32, .least = 61}, 20, 61},
+      {{.spacing = 10, .cap = 48, .newestFloor = 32, .least = 61}, 90, 61},
+      {{.spacing = 10, .cap = 70, .newestFloor = 32, .least = 61}, 90, 70},
+      {{.spacing = 10, .newestFloor = 32, .least = 20.2}, 90, 32},
+  };
+  for (const Case& c : cases) {
+    QWidget box;
+    auto* layout = new CaptionTailBoxLayout(&box);
+    layout->setArrangement(c.arrangement);
+    layout->addRow(new FixedRow(c.newest), false, false);
+    EXPECT_EQ(layout->minimumSize().height(), c.expected)
+        << c.arrangement.least.value_or(-1) << ' ' << c.newest;
+  }
 }
 
 }  // namespace

@@ -133,6 +133,20 @@ std::optional<double> PrompterContentView::transcriptCap(std::optional<double> a
   return prompterTranscriptCap(mode_, state_.hasAnswer, available, layout_.answerFontSize);
 }
 
+int PrompterContentView::minimumContentHeight() const {
+  // Each module's own minimum, not the column's: a capped transcript asks the column for its
+  // share of the height it has now, which would keep the window from shrinking.
+  int height = 0;
+  int shown = 0;
+  for (int i = 0; i < column_->count(); ++i) {
+    const QWidget* widget = column_->itemAt(i)->widget();
+    if (widget == nullptr || widget->isHidden()) continue;
+    height += std::max(widget->minimumSizeHint().height(), widget->minimumHeight());
+    ++shown;
+  }
+  return height + std::max(shown - 1, 0) * column_->spacing();
+}
+
 // --- what shows ---
 
 PrompterContentView::State PrompterContentView::readState() const {
@@ -375,6 +389,8 @@ QWidget* PrompterContentView::buildTranscript() {
   } else {
     options.fontSize = layout_.answerFontSize;
     if (mode_ == AnswerDisplayMode::captionBar) options.cap = transcriptCap(std::nullopt);
+    // Made as small as it goes, the window still shows one caption line whole.
+    options.keepsWholeLine = mode_ == AnswerDisplayMode::window;
   }
   transcript_ = new PrompterTranscript(source_, std::move(options), environment_, scheduler_,
                                        appearance_, this);

@@ -101,6 +101,9 @@ class PrompterContentView final : public QWidget {
   // The caption bar's frames as measured now, and the need last delivered.
   CaptionBarFrames barFrames() const;
   std::optional<double> lastBarNeed() const { return lastNeed_; }
+  // The least height that shows each module at its own minimum, its spacing between: the status
+  // row whole, in the window form one whole caption line. The window's minimum holds it.
+  int minimumContentHeight() const;
   // How many times the module widgets were built.
   int moduleBuilds() const { return builds_; }
 

@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/design/design_color.h"
@@ -49,6 +50,16 @@ void PrompterPanelBody::placeChildren() {
     const QSize size = meter_->sizeHint();
     meter_->setGeometry(int(10.5), (all.height() - size.height()) / 2, size.width(), size.height());
   }
+}
+
+QSize PrompterPanelBody::minimumSizeHint() const {
+  const PanelPaddings paddings = prompterPanelPaddings(mode_);
+  return {0, content_->minimumContentHeight() + int(std::ceil(paddings.top + paddings.bottom))};
+}
+
+bool PrompterPanelBody::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QWidget::event(event);
 }
 
 void PrompterPanelBody::resizeEvent(QResizeEvent* event) {

@@ -37,10 +37,14 @@ class PrompterPanelBody final : public QWidget {
   SourceListeningMeter* meter() const { return meter_; }
   // The strength of the text shadows, 0 (none) to 1.
   double shadowStrength() const { return shadowStrength_; }
+  // The content's least height within the form's paddings; the width is the fixed rows' to say.
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The content placed by hand reports a change of its needs here; passed on to the window.
+  bool event(QEvent* event) override;
 
  private:
   void placeChildren();

@@ -93,7 +93,13 @@ void PrompterPanelRoot::rebuild() {
   placeChildren();
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
   if (grip_) grip_->setVisible(controlsVisible);
+  // Another font size or module set needs another minimum.
+  updateGeometry();
   update();
+}
+
+QSize PrompterPanelRoot::minimumSizeHint() const {
+  return body_ ? body_->minimumSizeHint() : QWidget::minimumSizeHint();
 }
 
 void PrompterPanelRoot::updateControls(bool animated) {

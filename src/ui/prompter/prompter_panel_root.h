@@ -45,6 +45,8 @@ class PrompterPanelRoot final : public QWidget {
   FloatingCaptionResizeHandle* grip() const { return grip_; }
   SourceListeningMeter* meter() const;
   double controlsOpacity() const { return controlsOpacity_.value(); }
+  // The body's: the window's minimum holds its content.
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -17,6 +17,8 @@
 #include "ui/prompter/prompter_transcript.h"
 #include "ui/windows/floating_caption_handles.h"
 #include "ui/windows/prompter_model.h"
+#include "ui/windows/prompter_panel.h"
+#include "ui/windows/prompter_panel_style.h"
 
 namespace orvane {
 namespace {
@@ -57,6 +59,57 @@ TEST_F(PrompterPanelRootTest, WithoutASessionTheSampleShowsInTheSameChrome) {
   EXPECT_EQ(root->content()->transcript()->shownLines(), PrompterSample::lines());
   EXPECT_EQ(root->content()->answerText(), PrompterSample::shortAnswer());
   EXPECT_NE(root->controls(), nullptr);
+}
+
+// The window form's smallest frame holds its paddings, the status row and one whole caption line
+// under the transcript's title, and follows the font size the layout editor sets.
+TEST_F(PrompterPanelRootTest, TheWindowsMinimumHoldsTheStatusRowAndOneCaptionLineAtEveryFontSize) {
+  auto panel = makeQtPrompterPanel(AnswerDisplayMode::window);
+  auto* window = dynamic_cast<QWidget*>(panel.get());
+  ASSERT_NE(window, nullptr);
+  auto made = makeRoot(AnswerDisplayMode::window);
+  PrompterPanelRoot* root = made.get();
+  panel->setContent(std::move(made));
+  panel->orderFront();
+  const PanelPaddings paddings = prompterPanelPaddings(AnswerDisplayMode::window);
+  int smaller = 0;
+  for (const double fontSize : {16.0, 30.0}) {
+    PrompterLayout layout = model.layout(AnswerDisplayMode::window);
+    layout.answerFontSize = fontSize;
+    model.setLayout(layout, AnswerDisplayMode::window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    PrompterContentView* content = root->content();
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(content->statusModule(), nullptr);
+    ASSERT_NE(content->transcript(), nullptr);
+    ASSERT_EQ(content->transcript()->options().fontSize, fontSize);
+    const int status = content->statusModule()->minimumSizeHint().height();
+    const int transcript = content->transcript()->title()->sizeHint().height() + 5 +
+                           int(std::ceil(CaptionRow::wholeLineHeight(fontSize, true)));
+    // The answer below keeps no height of its own; the column's spacing stands between.
+    const int expected = int(paddings.top + paddings.bottom) + status + 12 + transcript + 12;
+    EXPECT_EQ(window->minimumHeight(), std::max(expected, 160)) << fontSize;
+    EXPECT_GT(window->minimumHeight(), smaller) << "a larger font needs a taller window";
+    smaller = window->minimumHeight();
+
+    // Shrunk to it, the first caption line lies whole inside the transcript's rows.
+    window->resize(window->minimumSize());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    content = root->content();
+    CaptionRow* first = nullptr;
+    for (CaptionRow* row : content->transcript()->rows()) {
+      if (row->geometry().bottom() >= 0) {
+        first = row;
+        break;
+      }
+    }
+    ASSERT_NE(first, nullptr) << fontSize;
+    QWidget* area = content->transcript()->rowsArea();
+    EXPECT_TRUE(area->rect().contains(first->geometry())) << fontSize;
+    const QRect areaInWindow(area->mapTo(window, QPoint()), area->size());
+    EXPECT_TRUE(window->rect().contains(areaInWindow)) << fontSize;
+  }
 }
 
 TEST_F(PrompterPanelRootTest, TheWindowControlsFadeInWithinFifteenHundredths) {

@@ -71,6 +71,48 @@ QColor colour(const ColorToken& token) { return token.resolve(ColorScheme::dark)
 
 }  // namespace
 
+struct CaptionRow::Geometry {
+  std::optional<QRectF> chip;
+  double sourceLeft = 0;
+  double sourceTop = 0;
+  double sourceHeight = 0;
+  double translationTop = 0;
+  double height = 0;
+};
+
+CaptionRow::Geometry CaptionRow::measure(const PrompterLine& line, double fontSize, double width) {
+  Geometry g;
+  double chipTop = 0;
+  double sourceTop = 0;
+  double chipHeight = 0;
+  if (line.label) {
+    const QFontMetricsF chipMetrics(chipFont(fontSize));
+    const QSizeF text(chipMetrics.horizontalAdvance(*line.label), chipMetrics.height());
+    const QSizeF size(text.width() + 2 * kChipPaddingX, text.height() + 2 * kChipPaddingY);
+    g.sourceLeft = size.width() + kChipGap;
+    chipHeight = size.height();
+    // The chip's text stands on the source's first baseline.
+    const double sourceAscent = QFontMetricsF(sourceFont(fontSize)).ascent();
+    chipTop = sourceAscent - chipMetrics.ascent() - kChipPaddingY;
+    if (chipTop < 0) {
+      sourceTop = -chipTop;
+      chipTop = 0;
+    }
+    g.chip = QRectF(QPointF(0, chipTop), size);
+  }
+  const WrappedText source(line.text, sourceFont(fontSize), width - g.sourceLeft);
+  g.sourceTop = sourceTop;
+  g.sourceHeight = source.height();
+  g.height = std::max(sourceTop + source.height(), chipTop + chipHeight);
+  if (TranscriptMetrics::showsTranslation(line)) {
+    const double indent = TranscriptMetrics::translationIndent(fontSize, line.label.has_value());
+    const WrappedText translation(line.translation, translationFont(fontSize), width - indent);
+    g.translationTop = g.height + kTranslationGap;
+    g.height = g.translationTop + translation.height();
+  }
+  return g;
+}
+
 // --- metrics ---
 
 namespace TranscriptMetrics {
@@ -126,13 +168,15 @@ PrompterTranscriptLines::PrompterTranscriptLines(TranslationSessionStore& sessio
   rebuild();
 }
 
+bool PrompterTranscriptLines::translates() const {
+  return session_ && session_->selectedModel() != IntelligenceModel::transcriptionOnly;
+}
+
 void PrompterTranscriptLines::rebuild() {
   if (!session_) return;
   const TimePoint now = scheduler_.now();
   QList<PrompterLine> next = PrompterText::segmentedPrompterLines(
-      session_->displayedLines(), count_,
-      session_->selectedModel() != IntelligenceModel::transcriptionOnly, now, &clock_,
-      session_->cloudTranslator());
+      session_->displayedLines(), count_, translates(), now, &clock_, session_->cloudTranslator());
   std::optional<TimePoint> hold;
   for (const PrompterLine& row : next) {
     if (row.heldUntil && (!hold || *row.heldUntil < *hold)) hold = row.heldUntil;
@@ -156,15 +200,6 @@ void PrompterTranscriptLines::rebuild() {
 
 // --- one row ---
 
-struct CaptionRow::Geometry {
-  std::optional<QRectF> chip;
-  double sourceLeft = 0;
-  double sourceTop = 0;
-  double sourceHeight = 0;
-  double translationTop = 0;
-  double height = 0;
-};
-
 CaptionRow::CaptionRow(const PrompterLine& line, double fontSize, bool squeezes, QWidget* parent)
     : QWidget(parent), line_(line), fontSize_(fontSize), squeezes_(squeezes) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -179,36 +214,21 @@ CaptionRow::CaptionRow(const PrompterLine& line, double fontSize, bool squeezes,
 }
 
 CaptionRow::Geometry CaptionRow::measure(double width) const {
-  Geometry g;
-  double chipTop = 0;
-  double sourceTop = 0;
-  double chipHeight = 0;
-  if (line_.label) {
-    const QFontMetricsF chipMetrics(chipFont(fontSize_));
-    const QSizeF text(chipMetrics.horizontalAdvance(*line_.label), chipMetrics.height());
-    const QSizeF size(text.width() + 2 * kChipPaddingX, text.height() + 2 * kChipPaddingY);
-    g.sourceLeft = size.width() + kChipGap;
-    chipHeight = size.height();
-    // The chip's text stands on the source's first baseline.
-    const double sourceAscent = QFontMetricsF(sourceFont(fontSize_)).ascent();
-    chipTop = sourceAscent - chipMetrics.ascent() - kChipPaddingY;
-    if (chipTop < 0) {
-      sourceTop = -chipTop;
-      chipTop = 0;
-    }
-    g.chip = QRectF(QPointF(0, chipTop), size);
+  return measure(line_, fontSize_, width);
+}
+
+double CaptionRow::wholeLineHeight(double fontSize, bool translated) {
+  const QString oneLine = QStringLiteral("あA");
+  double tallest = 0;
+  for (const std::optional<QString>& label :
+       {std::optional<QString>(), std::optional<QString>(QStringLiteral("我"))}) {
+    // A translation differs from its source, or it would not show.
+    const PrompterLine line{.label = label,
+                            .text = oneLine,
+                            .translation = translated ? QStringLiteral("Aあ") : QString()};
+    tallest = std::max(tallest, measure(line, fontSize, 1e6).height);
   }
-  const WrappedText source(line_.text, sourceFont(fontSize_), width - g.sourceLeft);
-  g.sourceTop = sourceTop;
-  g.sourceHeight = source.height();
-  g.height = std::max(sourceTop + source.height(), chipTop + chipHeight);
-  if (TranscriptMetrics::showsTranslation(line_)) {
-    const double indent = TranscriptMetrics::translationIndent(fontSize_, line_.label.has_value());
-    const WrappedText translation(line_.translation, translationFont(fontSize_), width - indent);
-    g.translationTop = g.height + kTranslationGap;
-    g.height = g.translationTop + translation.height();
-  }
-  return g;
+  return std::ceil(tallest);
 }
 
 double CaptionRow::naturalHeight(int width) const { return measure(width).height; }
@@ -333,6 +353,8 @@ class PrompterTranscript::RowsArea final : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
+    // The waiting text wraps to the new width.
+    if (owner_.empty_) owner_.applyLeast();
     owner_.reportShortfall();
   }
 
@@ -373,6 +395,9 @@ PrompterTranscript::PrompterTranscript(const PrompterSource& source, Options opt
     live_ = new PrompterTranscriptLines(*session, options_.lines, scheduler_, this);
     connect(live_, &PrompterTranscriptLines::rowsChanged, this,
             [this] { showRows(live_->rows(), true); });
+    // Another model may bring translations or take them away, rows or none.
+    connect(session, &TranslationSessionStore::selectedModelChanged, this,
+            &PrompterTranscript::applyLeast);
     showRows(live_->rows(), true);
   } else {
     const QList<PrompterLine>& sample =
@@ -402,6 +427,39 @@ void PrompterTranscript::applyFill() {
   module.setHeightForWidth(true);
   setSizePolicy(module);
   if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->setStretchFactor(area_, fills);
+  area_->updateGeometry();
+  updateGeometry();
+}
+
+bool PrompterTranscript::showsTranslations() const {
+  if (live_) return live_->translates();
+  return std::ranges::any_of(shown_, TranscriptMetrics::showsTranslation);
+}
+
+std::optional<double> PrompterTranscript::leastRowsHeight() const {
+  if (!options_.keepsWholeLine) return std::nullopt;
+  double least = CaptionRow::wholeLineHeight(options_.fontSize, showsTranslations());
+  // The waiting text stands where the first line will: it shows whole too, at the rows' width.
+  if (empty_ && area_->width() > 0) {
+    least = std::max(least, double(empty_->heightForWidth(area_->width())));
+  }
+  return least;
+}
+
+QSize PrompterTranscript::minimumSizeHint() const {
+  const std::optional<double> least = leastRowsHeight();
+  if (!least) return QWidget::minimumSizeHint();
+  int height = int(std::ceil(*least));
+  if (title_) height += title_->sizeHint().height() + int(kTitleGap);
+  return {0, height};
+}
+
+void PrompterTranscript::applyLeast() {
+  CaptionTailLayout arrangement = tail_->arrangement();
+  const std::optional<double> least = leastRowsHeight();
+  if (arrangement.least == least) return;
+  arrangement.least = least;
+  tail_->setArrangement(arrangement);
   area_->updateGeometry();
   updateGeometry();
 }
@@ -450,6 +508,7 @@ void PrompterTranscript::showRows(const QList<PrompterLine>& lines, bool live) {
   if (options_.squeezesNewest && !lines.isEmpty()) {
     arrangement.newestFloor = TranscriptMetrics::newestFloor(options_.fontSize);
   }
+  arrangement.least = leastRowsHeight();
   tail_->setArrangement(arrangement);
 
   if (lines.isEmpty() && live) {
@@ -482,6 +541,7 @@ void PrompterTranscript::showRows(const QList<PrompterLine>& lines, bool live) {
                                          : std::nullopt);
   }
   qDeleteAll(kept);
+  applyLeast();
   for (QWidget* child : area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
   updateGeometry();
   area_->updateGeometry();

@@ -71,6 +71,8 @@ class PrompterTranscriptLines final : public QObject {
 
   const QList<PrompterLine>& rows() const { return rows_; }
   std::optional<TimePoint> nextHold() const { return nextHold_; }
+  // Whether the session's model translates, so that rows carry translations.
+  bool translates() const;
   void rebuild();
 
  signals:
@@ -102,6 +104,9 @@ class CaptionRow final : public QWidget {
   bool isSqueezed() const;
   // The height of one source text line, measured on "あA".
   double oneLine() const;
+  // The height of a row whose source, and translation when `translated`, take one line each,
+  // measured on "あA" with the speaker chip and without, whichever is taller.
+  static double wholeLineHeight(double fontSize, bool translated);
   // Squeezed: how many source lines show and how high the fade at their top is.
   int squeezedLineCount() const;
   double squeezedFade() const;
@@ -119,6 +124,7 @@ class CaptionRow final : public QWidget {
 
  private:
   struct Geometry;
+  static Geometry measure(const PrompterLine& line, double fontSize, double width);
   Geometry measure(double width) const;
   void paintFull(QPainter& painter, const Geometry& geometry);
   void paintSqueezed(QPainter& painter);
@@ -145,6 +151,9 @@ class PrompterTranscript final : public QWidget {
     // How much of maxHeight the rows leave free.
     std::function<void(double)> onShortfall = {};
     bool squeezesNewest = true;
+    // The rows keep the height of one whole caption line, with its translation where the rows
+    // show translations, however little the module is given: the window form's smallest size.
+    bool keepsWholeLine = false;
   };
   static constexpr double kRowSpacing = 10;
   static constexpr double kAnimationSeconds = 0.35;
@@ -169,6 +178,13 @@ class PrompterTranscript final : public QWidget {
   CaptionTailBoxLayout* tailLayout() const { return tail_; }
   bool animates() const;
   void setCap(std::optional<double> cap);
+  // Whether the rows show translations: the live session translates, or a sample row shows one.
+  bool showsTranslations() const;
+  // The least height of the rows with `keepsWholeLine`, else none: one whole caption line, or
+  // the waiting text whole at the rows' width while it shows.
+  std::optional<double> leastRowsHeight() const;
+  // With `keepsWholeLine`: the title, its gap and one whole caption line, whatever the cap.
+  QSize minimumSizeHint() const override;
   // How many rows other than the newest were built; a revision of the newest line builds none.
   int olderRowBuilds() const { return olderRowBuilds_; }
 
@@ -178,6 +194,7 @@ class PrompterTranscript final : public QWidget {
 
  private:
   void applyFill();
+  void applyLeast();
   class RowsArea;
   void showRows(const QList<PrompterLine>& lines, bool live);
   void reportShortfall();

@@ -61,6 +61,36 @@ TEST(TranscriptMetricsTest, ATranslationEqualToItsSourceIsHidden) {
   EXPECT_FALSE(TranscriptMetrics::showsTranslation(line));
 }
 
+// One whole caption line, measured without a window: it holds a real one-line row with its chip
+// and translation, and grows with the font size.
+TEST(CaptionRowTest, AWholeLineHoldsAOneLineRowAndGrowsWithTheFont) {
+  struct Case {
+    double fontSize;
+  };
+  double smallerSource = 0;
+  double smallerBoth = 0;
+  for (const Case c : {Case{16}, Case{30}}) {
+    const double source = CaptionRow::wholeLineHeight(c.fontSize, false);
+    const double both = CaptionRow::wholeLineHeight(c.fontSize, true);
+    EXPECT_GE(both - source, TranscriptMetrics::translationFontSize(c.fontSize)) << c.fontSize;
+    const CaptionRow translated({.label = QStringLiteral("对方"),
+                                 .text = QStringLiteral("Nice to meet you."),
+                                 .translation = QStringLiteral("幸会。")},
+                                c.fontSize, true);
+    EXPECT_LE(translated.naturalHeight(2000), both) << c.fontSize;
+    EXPECT_GT(translated.naturalHeight(2000), source) << "the translation needs its own line";
+    const CaptionRow mine(
+        {.label = QStringLiteral("我"), .text = QStringLiteral("はい、そうです。")}, c.fontSize,
+        true);
+    EXPECT_LE(mine.naturalHeight(2000), source) << c.fontSize;
+    EXPECT_GT(mine.naturalHeight(120), both) << "a wrapped row is more than one line";
+    EXPECT_GT(source, smallerSource) << c.fontSize;
+    EXPECT_GT(both, smallerBoth) << c.fontSize;
+    smallerSource = source;
+    smallerBoth = both;
+  }
+}
+
 TEST(SqueezedCaptionTest, WholeLinesFitAndTwoOrMoreFadeTheirTop) {
   struct Case {
     double height;
@@ -106,6 +136,79 @@ TEST_F(PrompterTranscriptTest, TheEmptyTextStandsTopLeftWithAMaxHeightElseBottom
   EXPECT_EQ(open->rowsArea()->height(), 260) << "without limits the rows take the height";
   EXPECT_EQ(open->emptyText()->geometry().bottom() + 1, 260);
   EXPECT_EQ(open->emptyText()->geometry().left(), 0);
+}
+
+// The window form's transcript keeps its title and one whole caption line at any size: its
+// minimum follows the font size and whether the session translates, and at that minimum, capped
+// or not, the newest line shows whole inside the rows area.
+TEST_F(PrompterTranscriptTest, KeepingAWholeLineTheMinimumHoldsTheTitleAndOneCaptionLine) {
+  TranslationSessionStore& session = makeStore();
+  session.setLines({spoken(QStringLiteral("Thank you."), QStringLiteral("谢谢。")),
+                    spoken(QStringLiteral("Nice to meet you."), QStringLiteral("幸会。"))});
+  int smaller = 0;
+  for (const double fontSize : {16.0, 30.0}) {
+    auto transcript = make({.fontSize = fontSize, .keepsWholeLine = true}, live(), {600, 400});
+    ASSERT_NE(transcript->title(), nullptr);
+    const int header = transcript->title()->sizeHint().height() + 5;
+    const double whole = CaptionRow::wholeLineHeight(fontSize, true);
+    EXPECT_TRUE(transcript->showsTranslations());
+    EXPECT_EQ(transcript->leastRowsHeight(), whole);
+    const int minimum = transcript->minimumSizeHint().height();
+    EXPECT_EQ(minimum, header + int(std::ceil(whole))) << fontSize;
+    EXPECT_GT(minimum, smaller) << "a larger font needs more";
+    smaller = minimum;
+
+    for (const std::optional<double> cap : {std::optional<double>(), std::optional<double>(12)}) {
+      transcript->setCap(cap);
+      transcript->resize(600, minimum);
+      transcript->layout()->activate();
+      CaptionRow* newest = transcript->newestRow();
+      ASSERT_NE(newest, nullptr);
+      const QRect area = transcript->rowsArea()->geometry();
+      EXPECT_GE(area.height(), whole) << fontSize << " cap " << cap.value_or(-1);
+      EXPECT_TRUE(QRect(QPoint(), area.size()).contains(newest->geometry()))
+          << fontSize << " cap " << cap.value_or(-1);
+      EXPECT_FALSE(newest->isSqueezed()) << "the line shows with its translation";
+      EXPECT_GE(area.bottom(), transcript->title()->geometry().bottom());
+    }
+
+    // Without translations one source line is enough.
+    session.setSelectedModel(IntelligenceModel::transcriptionOnly);
+    EXPECT_FALSE(transcript->showsTranslations());
+    EXPECT_EQ(transcript->minimumSizeHint().height(),
+              header + int(std::ceil(CaptionRow::wholeLineHeight(fontSize, false))));
+    session.setSelectedModel(kDefaultIntelligenceModel);
+    EXPECT_EQ(transcript->minimumSizeHint().height(), minimum);
+  }
+  auto other = make({.fontSize = 30}, live(), {600, 400});
+  EXPECT_EQ(other->leastRowsHeight(), std::nullopt) << "other forms keep their own sizing";
+  EXPECT_LT(other->minimumSizeHint().height(), smaller);
+  advance(1);
+}
+
+// Before anything is heard the waiting text stands for the first line: however narrow the rows,
+// the minimum holds it whole.
+TEST_F(PrompterTranscriptTest, KeepingAWholeLineTheWaitingTextShowsWholeAtAnyWidth) {
+  TranslationSessionStore& session = makeStore();
+  session.setSelectedModel(IntelligenceModel::transcriptionOnly);
+  auto transcript = make({.fontSize = 22, .keepsWholeLine = true}, live(), {600, 400});
+  ASSERT_NE(transcript->emptyText(), nullptr);
+  const int header = transcript->title()->sizeHint().height() + 5;
+  const int oneLine = int(std::ceil(CaptionRow::wholeLineHeight(22, false)));
+  for (const int width : {600, 220, 120}) {
+    transcript->resize(width, 400);
+    const int wrapped = transcript->emptyText()->heightForWidth(width);
+    const int minimum = transcript->minimumSizeHint().height();
+    EXPECT_EQ(minimum, header + std::max(oneLine, wrapped)) << width;
+    transcript->resize(width, minimum);
+    transcript->layout()->activate();
+    EXPECT_TRUE(transcript->rowsArea()->rect().contains(transcript->emptyText()->geometry()))
+        << width;
+    if (width == 120) {
+      EXPECT_GT(wrapped, oneLine) << "the narrow fixture wraps";
+    }
+  }
+  advance(1);
 }
 
 TEST_F(PrompterTranscriptTest, TheSampleShowsItsLastRowsWithoutAnimation) {
