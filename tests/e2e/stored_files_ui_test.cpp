@@ -193,6 +193,11 @@ TEST_F(StoredFilesUiTest, UnreadableFilesAreNamedWhereTheUserLooks) {
   ASSERT_NE(personaNotice, nullptr);
   EXPECT_EQ(personaNotice->text(), UIText::personaFileUnreadable(
                                        supportFolder() + QStringLiteral("/assist-profiles.json")));
+  // Where the editor opens, not below the fold.
+  const QRect shown(personaNotice->mapTo(settingsWindow->window(), QPoint(0, 0)),
+                    personaNotice->size());
+  EXPECT_TRUE(settingsWindow->window()->rect().contains(shown))
+      << shown.y() << " of " << settingsWindow->window()->height();
   settle(std::chrono::milliseconds(800));
   grab(settingsWindow->window(), QStringLiteral("e2e-persona-file-unreadable"));
 }

@@ -121,16 +121,17 @@ AssistProfileFormView::AssistProfileFormView(AssistProfileEditorState& state,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 32);
   column->setSpacing(24);
-  column->addWidget(identityCard());
-  column->addWidget(speakingCard());
-  column->addWidget(redLinesCard());
-
+  // At the head of the form, by the Save button: a file that could not be read or written is
+  // said where the user starts reading, not below the fold.
   saveError_ = toned(new QLabel(this), "red");
   saveError_->setObjectName(QStringLiteral("orvane.persona.fileNotice"));
   saveError_->setFont(DesignFont::footnote.font());
   saveError_->setWordWrap(true);
   saveError_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(saveError_);
+  column->addWidget(identityCard());
+  column->addWidget(speakingCard());
+  column->addWidget(redLinesCard());
 
   restore_ = new WorkbenchCapsuleButton(UIText::personaRestoreBuiltIns(), false,
                                         DesignColor::accent, appearance_, this);
