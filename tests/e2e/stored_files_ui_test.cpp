@@ -30,6 +30,7 @@
 #include "ui/briefing/companies_view.h"
 #include "ui/interview/assist_profile_editor_view.h"
 #include "ui/windows/notch_shell_controller.h"
+#include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
 namespace {
@@ -200,6 +201,23 @@ TEST_F(StoredFilesUiTest, UnreadableFilesAreNamedWhereTheUserLooks) {
       << shown.y() << " of " << settingsWindow->window()->height();
   settle(std::chrono::milliseconds(800));
   grab(settingsWindow->window(), QStringLiteral("e2e-persona-file-unreadable"));
+
+  // The bank page names the bank file it could not read, at its head.
+  press(settingsWindow->window(), Qt::Key_W, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.settings")) == nullptr; },
+                        kWindowTimeout));
+  expandPanel();
+  ASSERT_TRUE(waitUntil([&] { return application.shell().state().isExpanded(); }, kWindowTimeout));
+  application.workbench().setBankCompany(QStringLiteral("Acme"));
+  application.workbench().setBankEditorPresented(true);
+  auto* bankNotice = waitForWidget<QLabel>(QStringLiteral("orvane.bankPage.unreadable"));
+  ASSERT_NE(bankNotice, nullptr);
+  EXPECT_TRUE(bankNotice->text().contains(QStringLiteral("Acme.md")))
+      << bankNotice->text().toStdString();
+  const QRect bankShown(bankNotice->mapTo(bankNotice->window(), QPoint(0, 0)), bankNotice->size());
+  EXPECT_TRUE(bankNotice->window()->rect().contains(bankShown));
+  settle(std::chrono::milliseconds(800));
+  grab(bankNotice->window(), QStringLiteral("e2e-bank-file-unreadable"));
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ QString briefingRecordsSkipped(qint64 count, const QString& folder) {
   const QString n = ui_text::number(count);
   return pick(
       {.en = n +
-             QStringLiteral(" briefing record files could not be read (skipped, not deleted). "
-                            "They stay in ") +
+             (count == 1 ? QStringLiteral(" briefing record file could not be read (skipped, not "
+                                          "deleted). It stays in ")
+                         : QStringLiteral(" briefing record files could not be read (skipped, "
+                                          "not deleted). They stay in ")) +
              folder + QStringLiteral("."),
        .ko = QStringLiteral("설명회 기록 파일 ") + n +
              QStringLiteral("개를 읽을 수 없습니다(건너뛰었으며 삭제하지 않았습니다). 파일은 ") +
