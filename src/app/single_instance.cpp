@@ -29,15 +29,6 @@ constexpr qsizetype kMaximumMessage = 64;
 constexpr time_t kHandOverTimeoutSeconds = 2;
 const QString kLogCategory = QStringLiteral("instance");
 
-// strerror_r comes in a GNU (char*) and an XSI (int) flavour; take whichever we got.
-[[maybe_unused]] const char* errorText(int, const char* buffer) { return buffer; }
-[[maybe_unused]] const char* errorText(const char* result, const char*) { return result; }
-
-QString systemError(int error) {
-  char buffer[256] = {};
-  return QString::fromLocal8Bit(errorText(strerror_r(error, buffer, sizeof buffer), buffer));
-}
-
 void closeFd(int& fd) {
   if (fd >= 0) ::close(std::exchange(fd, -1));
 }
@@ -69,7 +60,7 @@ std::expected<void, QString> checkPrivateFolder(const QString& path, bool follow
   struct stat st {};
   const int result =
       followLink ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
-  if (result != 0) return std::unexpected(path + QStringLiteral(": ") + systemError(errno));
+  if (result != 0) return std::unexpected(path + QStringLiteral(": ") + files::errnoText(errno));
   if (!S_ISDIR(st.st_mode)) return std::unexpected(path + QStringLiteral(": not a folder"));
   if (st.st_uid != ::geteuid()) {
     return std::unexpected(path + QStringLiteral(": belongs to user %1").arg(st.st_uid));
@@ -95,7 +86,8 @@ int openLockFile(const QString& folder, const char* name) {
   const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(name)));
   int fd;
   do {
-    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                files::kPrivateFileMode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -107,15 +99,15 @@ std::expected<int, QString> listenAt(const QString& path) {
   if (!address) return std::unexpected(address.error());
   const QByteArray native = QFile::encodeName(path);
   if (::unlink(native.constData()) != 0 && errno != ENOENT) {
-    return std::unexpected(path + QStringLiteral(": ") + systemError(errno));
+    return std::unexpected(path + QStringLiteral(": ") + files::errnoText(errno));
   }
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + systemError(errno));
+  if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + files::errnoText(errno));
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
       ::listen(fd, SOMAXCONN) != 0) {
     const int error = errno;
     ::close(fd);
-    return std::unexpected(path + QStringLiteral(": ") + systemError(error));
+    return std::unexpected(path + QStringLiteral(": ") + files::errnoText(error));
   }
   return fd;
 }
@@ -198,7 +190,7 @@ SingleInstance::Claim SingleInstance::claim(const QString& folder) {
   claim.socketPath_ = QDir(folder).filePath(QString::fromLatin1(kSocketName));
   const auto unguarded = [&](const QString& what) {
     claim.kind_ = Claim::Kind::unguarded;
-    claim.error_ = what + QStringLiteral(": ") + systemError(errno);
+    claim.error_ = what + QStringLiteral(": ") + files::errnoText(errno);
     closeFd(claim.lockFd_);
     closeFd(claim.gateFd_);
     return std::move(claim);
@@ -243,7 +235,7 @@ std::expected<void, QString> SingleInstance::handOver(const QString& socketPath)
   auto address = socketAddress(socketPath);
   if (!address) return std::unexpected(address.error());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + systemError(errno));
+  if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + files::errnoText(errno));
   const auto fail = [&](const QString& why) {
     ::close(fd);
     return std::unexpected(socketPath + QStringLiteral(": ") + why);
@@ -254,9 +246,9 @@ std::expected<void, QString> SingleInstance::handOver(const QString& socketPath)
   do {
     connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
   } while (connected != 0 && errno == EINTR);
-  if (connected != 0) return fail(systemError(errno));
+  if (connected != 0) return fail(files::errnoText(errno));
   const std::optional<uid_t> peer = peerUser(fd);
-  if (!peer) return fail(QStringLiteral("whose listener is unknown: ") + systemError(errno));
+  if (!peer) return fail(QStringLiteral("whose listener is unknown: ") + files::errnoText(errno));
   if (*peer != ::geteuid()) return fail(QStringLiteral("listened on by user %1").arg(*peer));
   const QByteArray message(kExpandMessage);
   qsizetype sent = 0;
@@ -264,7 +256,7 @@ std::expected<void, QString> SingleInstance::handOver(const QString& socketPath)
     const ssize_t count =
         ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return fail(systemError(errno));
+    if (count <= 0) return fail(files::errnoText(errno));
     sent += count;
   }
   ::close(fd);

@@ -32,7 +32,7 @@ std::expected<QString, QString> write(TranslationSessionStore& session,
                                       const QStringList& folders) {
   QStringList failures;
   for (const QString& folder : folders) {
-    if (const auto made = files::makeDirectories(folder, 0700); !made) {
+    if (const auto made = files::makeDirectories(folder); !made) {
       failures.append(made.error().message());
       continue;
     }
@@ -42,7 +42,7 @@ std::expected<QString, QString> write(TranslationSessionStore& session,
       continue;
     }
     // Without its mark the transcript is still safe; only the next start's word is lost.
-    (void)files::writeAtomic(markOf(folder), QByteArray(), 0600);
+    (void)files::writeAtomic(markOf(folder), QByteArray());
     return folder;
   }
   return std::unexpected(failures.join(QStringLiteral("; ")));

@@ -23,11 +23,6 @@ namespace {
 [[maybe_unused]] const char* strerrorResult(int, const char* buffer) { return buffer; }
 [[maybe_unused]] const char* strerrorResult(const char* result, const char*) { return result; }
 
-QString errnoText(int error) {
-  char buffer[256] = {};
-  return QString::fromLocal8Bit(strerrorResult(strerror_r(error, buffer, sizeof buffer), buffer));
-}
-
 FileError makeError(FileError::Kind kind, int error, const QString& path, QString detail = {}) {
   return FileError{.kind = kind, .sysErrno = error, .path = path, .detail = std::move(detail)};
 }
@@ -142,6 +137,11 @@ QDateTime toDateTime(const struct timespec& time) {
 }
 
 }  // namespace
+
+QString errnoText(int error) {
+  char buffer[256] = {};
+  return QString::fromLocal8Bit(strerrorResult(strerror_r(error, buffer, sizeof buffer), buffer));
+}
 
 QString FileError::message() const {
   QString reason;

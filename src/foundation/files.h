@@ -33,6 +33,9 @@ struct FileError {
   bool operator==(const FileError&) const = default;
 };
 
+// The system's text for an errno value, e.g. "Permission denied".
+QString errnoText(int error);
+
 // The whole file. A folder reads as unreadable (EISDIR).
 std::expected<QByteArray, FileError> readAll(const QString& path);
 
