@@ -339,8 +339,6 @@ void Application::runStartup(const QStringList& arguments) {
   // tier that translates them here.
   platform::ApertiumTranslationEngine& engine = s.translation;
   const bool engineReady = engine.capabilities().liveTranslation;
-  const auto cloudClient = CloudClient::make(*scheduler_);
-  const bool cloudSignedIn = cloudClient && cloudClient->sessionFiles().load().has_value();
   session_->applyFirstLaunchLanguages(
       {.recognised = recognisedLanguages(s.speech.installedLocales()),
        .translates =
@@ -349,7 +347,11 @@ void Application::runStartup(const QStringList& arguments) {
                                        platform::LanguagePairStatus::installed;
            },
        .preferredLanguages = QLocale::system().uiLanguages(),
-       .cloudSignedIn = cloudSignedIn});
+       .cloudSignedIn =
+           [this] {
+             const auto client = CloudClient::make(*scheduler_);
+             return client && client->sessionFiles().load().has_value();
+           }});
   storeGistLanguage(*defaults_, session_->targetLanguage());
 
   session_->setCloudTranslationBackend(&s.cloudTranslation);

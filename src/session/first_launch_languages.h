@@ -18,8 +18,9 @@ struct LanguageMachine {
   std::function<bool(const LanguageOption&, const LanguageOption&)> translates;
   // The system's preferred language tags, most preferred first.
   QStringList preferredLanguages;
-  // Whether a cloud account is signed in on this computer (a saved session).
-  bool cloudSignedIn = false;
+  // Whether a cloud account is signed in on this computer (a saved session); asked only while
+  // no tier is stored, so that later launches read no session file for it. Empty: none.
+  std::function<bool()> cloudSignedIn = nullptr;
 };
 
 // The language pair a first launch starts with.

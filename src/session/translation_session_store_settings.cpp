@@ -430,7 +430,8 @@ void TranslationSessionStore::applyFirstLaunchLanguages(const LanguageMachine& m
   if (translationTierStored_) return;
   const bool deviceTranslates = !isTranscribeOnly() && machine.translates &&
                                 machine.translates(sourceLanguage_, targetLanguage_);
-  setTranslationTier(firstLaunchTranslationTier(deviceTranslates, machine.cloudSignedIn,
+  const bool signedIn = machine.cloudSignedIn && machine.cloudSignedIn();
+  setTranslationTier(firstLaunchTranslationTier(deviceTranslates, signedIn,
                                                 storedTranslationTier(standardDefaults_)));
   translationTierStored_ = true;
   // Stored even when it equals the tier the store started with.

@@ -449,7 +449,7 @@ TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchStoresTheTierThatTransla
     }
     TranslationSessionStore& s = makeStore();
     LanguageMachine machine = englishSpanishMachine({});
-    machine.cloudSignedIn = row.signedIn;
+    machine.cloudSignedIn = [signedIn = row.signedIn] { return signedIn; };
     s.applyFirstLaunchLanguages(machine);
     EXPECT_EQ(s.translationTier(), row.expected);
     EXPECT_EQ(settings->stringValue("translationTier"), toRaw(row.expected));
@@ -457,7 +457,11 @@ TEST_F(TranslationSessionStoreSettingsTest, AFirstLaunchStoresTheTierThatTransla
     store.reset();
     scheduler.runPending();
     TranslationSessionStore& again = makeStore();
-    machine.cloudSignedIn = !row.signedIn;
+    // Nor does it look for a saved session again.
+    machine.cloudSignedIn = [] {
+      ADD_FAILURE() << "asked whether signed in with a tier stored";
+      return false;
+    };
     again.applyFirstLaunchLanguages(machine);
     EXPECT_EQ(again.translationTier(), row.expected);
   }
