@@ -117,7 +117,8 @@ void QuitCoordinator::saveTranscriptElsewhere() {
           self->session_->showNotice(UIText::couldNotSaveTranscriptAs(answer.error()));
         } else if (*answer) {
           const QString text = self->session_->unsavedTranscriptText() + QLatin1Char('\n');
-          const auto written = files::writeAtomic(**answer, text.toUtf8());
+          // A place the user chose, as any program writes there: their umask holds.
+          const auto written = files::writeAtomic(**answer, text.toUtf8(), files::kUserMode);
           if (written) {
             self->session_->markUnsavedTranscriptTaken();
             self->terminate();

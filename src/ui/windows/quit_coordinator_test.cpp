@@ -1,9 +1,11 @@
 #include "ui/windows/quit_coordinator.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include "foundation/files.h"
@@ -114,8 +116,10 @@ TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
   const QString target = dataFolder.path() + QStringLiteral("/kept.txt");
   chooser.nextSavePath = std::optional(target);
   alert.responses = {Alert::Response::first, Alert::Response::first};
+  const mode_t umask = ::umask(022);
   coordinator.requestQuit();
   advance(0.4);
+  ::umask(umask);
   ASSERT_EQ(alert.shown.size(), 2u);
   const Alert::Message& asked = alert.shown[1];
   EXPECT_EQ(asked.text, QStringLiteral("The transcript of this session could not be saved."));
@@ -130,6 +134,10 @@ TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
       << chooser.saveRequests[0].proposedName.toStdString();
   EXPECT_EQ(chooser.saveRequests[0].startFolder, QStringLiteral("/home/user/Documents"));
   EXPECT_EQ(files::readText(target).value_or(QString()), "Welcome to the review\n\nHola\n");
+  // The place is the user's: written as any program writes there, under their umask.
+  struct stat written {};
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, 0644u);
   EXPECT_EQ(events, (QStringList{"activate", "activate", "willTerminate@0.4", "quit"}));
 }
 
