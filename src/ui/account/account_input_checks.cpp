@@ -1,7 +1,5 @@
 #include "ui/account/account_input_checks.h"
 
-#include <QTextBoundaryFinder>
-
 #include <optional>
 
 #include "foundation/text.h"
@@ -35,12 +33,7 @@ bool isValidEmailCode(const QString& text) {
   return true;
 }
 
-qsizetype perceivedLength(const QString& text) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  qsizetype count = 0;
-  while (finder.toNextBoundary() >= 0) ++count;
-  return count;
-}
+qsizetype perceivedLength(const QString& text) { return text::graphemeCount(text); }
 
 bool hasRecoveryCodeForm(const QString& code) {
   const QString trimmed = code.trimmed();

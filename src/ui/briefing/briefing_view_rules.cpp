@@ -1,11 +1,10 @@
 #include "ui/briefing/briefing_view_rules.h"
 
-#include <QTextBoundaryFinder>
-
 #include "briefing/briefing_document.h"
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
 #include "foundation/files.h"
+#include "foundation/text.h"
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_briefing_live.h"
 #include "model/text/ui_text_dates.h"
@@ -61,13 +60,7 @@ Content content(const Inputs& in) {
 
 namespace record_card {
 
-qsizetype characterCount(const QString& text) {
-  if (text.isEmpty()) return 0;
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  qsizetype count = 0;
-  while (finder.toNextBoundary() != -1) ++count;
-  return count;
-}
+qsizetype characterCount(const QString& text) { return text::graphemeCount(text); }
 
 bool minutesAreStale(const BriefingRecord& record) {
   if (!record.minutesGeneratedAt) return false;
