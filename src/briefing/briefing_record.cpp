@@ -25,12 +25,16 @@ bool isAbsent(const QJsonObject& object, const char* name) {
 
 QDateTime briefingDistantPast() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()); }
 
-QString BriefingRecord::fullTranscript() const {
+QList<BriefingSegment> BriefingRecord::segmentsInStartOrder() const {
   QList<BriefingSegment> ordered = segments;
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.startedAt < b.startedAt; });
+  return ordered;
+}
+
+QString BriefingRecord::fullTranscript() const {
   QStringList texts;
-  for (const BriefingSegment& segment : ordered) {
+  for (const BriefingSegment& segment : segmentsInStartOrder()) {
     const QString text = briefing_text::trimmed(segment.text);
     if (!text.isEmpty()) texts.append(text);
   }

@@ -36,8 +36,10 @@ struct BriefingRecord {
 
   bool operator==(const BriefingRecord&) const = default;
 
-  // The segments' texts by start time (equal starts in stored order), each trimmed, blank ones
-  // left out, one blank line between them.
+  // The segments by start time, equal starts in stored order.
+  QList<BriefingSegment> segmentsInStartOrder() const;
+  // The texts of segmentsInStartOrder(), each trimmed, blank ones left out, one blank line
+  // between them.
   QString fullTranscript() const;
   // The earliest start of a segment; 0001-01-01T00:00:00Z without segments.
   QDateTime firstSegmentStart() const;

@@ -13,8 +13,8 @@ bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Trims whole scalars from both ends while `drop` holds for them.
 template <class Predicate>
-QString trimmedWhere(const QString& text, Predicate drop) {
-  const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+QStringView trimmedWhere(QStringView text, Predicate drop) {
+  const auto* units = reinterpret_cast<const char16_t*>(text.data());
   qsizetype begin = 0;
   qsizetype end = text.size();
   while (begin < end) {
@@ -37,19 +37,26 @@ QString trimmedWhere(const QString& text, Predicate drop) {
     if (!drop(c)) break;
     end -= width;
   }
-  if (begin == 0 && end == text.size()) return text;
-  return text.mid(begin, end - begin);
+  return text.sliced(begin, end - begin);
+}
+
+// `text` itself (its data shared) when nothing was trimmed off.
+QString keptOf(const QString& text, QStringView kept) {
+  return kept.size() == text.size() ? text : kept.toString();
 }
 
 }  // namespace
 
-QString trimmed(const QString& text) {
+QStringView trimmedView(QStringView text) {
   return trimmedWhere(text, [](char32_t c) { return text::isWhitespace(c); });
 }
 
+QString trimmed(const QString& text) { return keptOf(text, trimmedView(text)); }
+
 QString trimmedSpaces(const QString& text) {
-  return trimmedWhere(
-      text, [](char32_t c) { return c == U'\t' || QChar::category(c) == QChar::Separator_Space; });
+  return keptOf(text, trimmedWhere(text, [](char32_t c) {
+                  return c == U'\t' || QChar::category(c) == QChar::Separator_Space;
+                }));
 }
 
 bool isBlank(const QString& text) {

@@ -3,11 +3,14 @@
 // Small text rules shared by the briefing values.
 
 #include <QString>
+#include <QStringView>
 
 namespace orvane::briefing_text {
 
 // Without leading and trailing white space and line breaks (the White_Space property).
 QString trimmed(const QString& text);
+// The same, as a view of `text`: nothing is copied.
+QStringView trimmedView(QStringView text);
 
 // Without leading and trailing spaces and tabs only (Zs and U+0009); line breaks stay.
 QString trimmedSpaces(const QString& text);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "foundation/text.h"
+#include "briefing/briefing_text.h"
 #include "model/text/ui_text_briefing_pages.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/briefing/briefing_page_kit.h"
@@ -29,33 +29,6 @@ QString TranscriptPageModel::title(const BriefingRecord& record) {
 }
 
 namespace {
-
-// briefing_text::trimmed as a view: white space and line breaks off both ends.
-QStringView trimmedView(QStringView text) {
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end) {
-    char32_t c = text[begin].unicode();
-    qsizetype width = 1;
-    if (text[begin].isHighSurrogate() && begin + 1 < end && text[begin + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[begin], text[begin + 1]);
-      width = 2;
-    }
-    if (!text::isWhitespace(c)) break;
-    begin += width;
-  }
-  while (end > begin) {
-    char32_t c = text[end - 1].unicode();
-    qsizetype width = 1;
-    if (text[end - 1].isLowSurrogate() && end - 2 >= begin && text[end - 2].isHighSurrogate()) {
-      c = QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
-      width = 2;
-    }
-    if (!text::isWhitespace(c)) break;
-    end -= width;
-  }
-  return text.sliced(begin, end - begin);
-}
 
 // The same segments, texts and all: for equal lists of the same record the texts share their
 // data, so the comparison rarely reads them.
@@ -79,7 +52,7 @@ bool startsWith(const QList<BriefingSegment>& list, const QList<BriefingSegment>
 QList<QStringView> TranscriptPageModel::parts(const QList<BriefingSegment>& segments) {
   QList<QStringView> found;
   for (const BriefingSegment& segment : segments) {
-    const QStringView text = trimmedView(segment.text);
+    const QStringView text = briefing_text::trimmedView(segment.text);
     if (!text.isEmpty()) found.append(text);
   }
   return found;
@@ -179,9 +152,7 @@ void TranscriptPage::fillAhead() {
 
 void TranscriptPage::recordChanged() {
   header_->setTitle(TranscriptPageModel::title(record_));
-  QList<BriefingSegment> ordered = record_.segments;
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.startedAt < b.startedAt; });
+  QList<BriefingSegment> ordered = record_.segmentsInStartOrder();
   if (ordered.size() == segments_.size() && startsWith(ordered, segments_)) return;
   // Segments added after those shown: what is shown stays, the rest follows on demand.
   const bool appended = shown_ > 0 && startsWith(ordered, segments_);
