@@ -25,13 +25,13 @@ bool controlTakesWheel(WheelControl control, bool hasFocus, bool insideScrollAre
   return hasFocus || !insideScrollArea;
 }
 
-bool isInsideScrollArea(const QWidget& widget) {
-  for (const QWidget* parent = widget.parentWidget(); parent != nullptr;
+QAbstractScrollArea* enclosingScrollArea(const QWidget& widget) {
+  for (QWidget* parent = widget.parentWidget(); parent != nullptr;
        parent = parent->parentWidget()) {
-    if (qobject_cast<const QAbstractScrollArea*>(parent) != nullptr) return true;
-    if (parent->isWindow()) return false;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(parent)) return area;
+    if (parent->isWindow()) return nullptr;
   }
-  return false;
+  return nullptr;
 }
 
 void WheelFocusPolicy::install() {
@@ -53,21 +53,16 @@ bool WheelFocusPolicy::eventFilter(QObject* watched, QEvent* event) {
     if (widget->focusPolicy() == Qt::WheelFocus) widget->setFocusPolicy(Qt::StrongFocus);
     return false;
   }
-  if (controlTakesWheel(control, widget->hasFocus(), isInsideScrollArea(*widget))) return false;
+  QAbstractScrollArea* area = enclosingScrollArea(*widget);
+  if (controlTakesWheel(control, widget->hasFocus(), area != nullptr)) return false;
   // The scroll area around the control scrolls instead, handed the turn directly: a turn
   // that is not the window system's own is not passed on to parents by Qt.
-  for (QWidget* parent = widget->parentWidget(); parent != nullptr;
-       parent = parent->parentWidget()) {
-    auto* area = qobject_cast<QAbstractScrollArea*>(parent);
-    if (area == nullptr) continue;
-    const auto* wheel = static_cast<QWheelEvent*>(event);
-    QWidget* viewport = area->viewport();
-    QWheelEvent forwarded(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
-                          wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
-                          wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
-    QApplication::sendEvent(viewport, &forwarded);
-    break;
-  }
+  const auto* wheel = static_cast<QWheelEvent*>(event);
+  QWidget* viewport = area->viewport();
+  QWheelEvent forwarded(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                        wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                        wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+  QApplication::sendEvent(viewport, &forwarded);
   event->accept();
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace orvane {
@@ -18,8 +19,8 @@ WheelControl wheelControlOf(const QWidget& widget);
 // Whether a value control takes a wheel turn.
 bool controlTakesWheel(WheelControl control, bool hasFocus, bool insideScrollArea);
 
-// Whether `widget` lies inside a scroll area of its window.
-bool isInsideScrollArea(const QWidget& widget);
+// The innermost scroll area of its window that `widget` lies inside; none at the top.
+QAbstractScrollArea* enclosingScrollArea(const QWidget& widget);
 
 // The application-wide filter applying the rule to every window; installed once on the
 // application. Main thread only.

@@ -70,8 +70,8 @@ TEST(WheelFocusPolicyTest, TheWheelOverAnUnfocusedSliderScrollsThePage) {
   // The window's first control took the focus on showing: the page has it instead.
   area.setFocus();
   ASSERT_FALSE(slider->hasFocus());
-  EXPECT_FALSE(isInsideScrollArea(area));
-  EXPECT_TRUE(isInsideScrollArea(*slider));
+  EXPECT_EQ(enclosingScrollArea(area), nullptr);
+  EXPECT_EQ(enclosingScrollArea(*slider), &area);
   EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus) << "a wheel turn gives it no focus";
 
   const auto turn = [](QWidget* over) {
