@@ -28,6 +28,11 @@ std::chrono::milliseconds checkpointDelay(double seconds) {
   return std::chrono::milliseconds(std::max<qint64>(1, qint64(milliseconds)));
 }
 
+QList<TranscriptFile> filesOf(const UnsavedTranscript& unsaved) {
+  return tf::fileSet(unsaved.mode, unsaved.sourceText, unsaved.translatedText,
+                     unsaved.baseFileName);
+}
+
 }  // namespace
 
 QString TranslationSessionStore::transcriptsDirectory() const {
@@ -146,10 +151,7 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool r
   // can take that name.
   bool wroteUnsaved = false;
   if (unsavedTranscript_) {
-    const QList<TranscriptFile> files =
-        tf::fileSet(unsavedTranscript_->mode, unsavedTranscript_->sourceText,
-                    unsavedTranscript_->translatedText, unsavedTranscript_->baseFileName);
-    const auto written = tf::writeFileSet(folder, files);
+    const auto written = tf::writeFileSet(folder, filesOf(*unsavedTranscript_));
     noteTranscriptSaveOutcome(written, endsAutosave);
     if (!written) return false;
     unsavedTranscript_.reset();
@@ -208,9 +210,7 @@ void TranslationSessionStore::markUnsavedTranscriptTaken() {
 std::expected<QString, files::FileError> TranslationSessionStore::writeUnsavedTranscriptInto(
     const QString& folder) {
   if (!unsavedTranscript_) return QString();
-  const QList<TranscriptFile> files =
-      tf::fileSet(unsavedTranscript_->mode, unsavedTranscript_->sourceText,
-                  unsavedTranscript_->translatedText, unsavedTranscript_->baseFileName);
+  const QList<TranscriptFile> files = filesOf(*unsavedTranscript_);
   if (const auto written = tf::writeFileSet(folder, files); !written) {
     return std::unexpected(written.error());
   }

@@ -95,10 +95,6 @@ ElidedLines elidedToLines(const QString& text, const QFont& font, int width, int
   return {shown.size() > 1 || cut ? shown.join(u'\n') : text, cut};
 }
 
-}  // namespace company_detail
-
-namespace company_detail {
-
 bool hasMinutes(const CompanyEntry& company) {
   if (!company.briefing) return false;
   for (const BriefingRecord& record : company.briefing->records) {
