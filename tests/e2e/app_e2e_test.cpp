@@ -63,10 +63,7 @@ class ApplicationEndToEnd : public TempDirTest {
   // Polls the X server until `ready` holds or `timeoutMs` passes.
   template <class Ready>
   static bool poll(Ready ready, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < timeoutMs) QThread::msleep(100);
-    return ready();
+    return pollUntil(ready, timeoutMs, [] { QThread::msleep(100); });
   }
 
   std::unique_ptr<AppHarness> harness;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
@@ -81,5 +82,18 @@ class AppHarness {
 
 // Reads standard output until `process` ends or `timeoutMs` passes; everything it wrote.
 QByteArray readUntilFinished(QProcess& process, int timeoutMs);
+
+// Tries `ready` until it holds or `timeoutMs` passes, calling `between` after each miss. The
+// answer is the last try's: asking once more could miss a window that is being replaced.
+template <class Ready, class Between>
+bool pollUntil(Ready ready, int timeoutMs, Between between) {
+  QElapsedTimer clock;
+  clock.start();
+  while (true) {
+    if (ready()) return true;
+    if (clock.elapsed() >= timeoutMs) return false;
+    between();
+  }
+}
 
 }  // namespace orvane::test

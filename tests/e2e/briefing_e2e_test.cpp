@@ -39,10 +39,7 @@ class BriefingEndToEnd : public TempDirTest {
 
   template <class Ready>
   static bool poll(Ready ready, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < timeoutMs) QThread::msleep(100);
-    return ready();
+    return pollUntil(ready, timeoutMs, [] { QThread::msleep(100); });
   }
 
   // Every briefing record file under the private home.

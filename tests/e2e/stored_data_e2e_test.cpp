@@ -58,10 +58,7 @@ class StoredDataEndToEnd : public TempDirTest {
 
   template <class Ready>
   bool poll(Ready ready, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < timeoutMs) read();
-    return ready();
+    return pollUntil(ready, timeoutMs, [this] { read(); });
   }
 
   void read() {
