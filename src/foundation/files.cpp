@@ -166,6 +166,12 @@ QString FileError::message() const {
       case Kind::notADirectory:
         reason = QStringLiteral("Not a directory");
         break;
+      case Kind::notRegular:
+        reason = QStringLiteral("not a regular file");
+        break;
+      case Kind::tooLarge:
+        reason = QStringLiteral("too large");
+        break;
       case Kind::writeFailed:
         reason = QStringLiteral("cannot be written");
         break;
@@ -177,6 +183,31 @@ QString FileError::message() const {
   return path + QStringLiteral(": ") + reason;
 }
 
+namespace {
+
+// Reads `fd` to its end, giving up once more than `limit` bytes came.
+std::expected<QByteArray, FileError> readToEnd(int fd, const struct stat& st, const QString& path,
+                                               std::optional<qint64> limit) {
+  QByteArray bytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<qsizetype>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(readError(errno, path));
+    }
+    if (count == 0) break;
+    bytes.append(buffer, count);
+    if (limit && bytes.size() > *limit) {
+      return std::unexpected(makeError(FileError::Kind::tooLarge, 0, path));
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::expected<QByteArray, FileError> readAll(const QString& path) {
   const QByteArray native = QFile::encodeName(path);
   Fd fd(openRetrying(native.constData(), O_RDONLY | O_CLOEXEC));
@@ -185,20 +216,21 @@ std::expected<QByteArray, FileError> readAll(const QString& path) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return std::unexpected(readError(errno, path));
   if (S_ISDIR(st.st_mode)) return std::unexpected(readError(EISDIR, path));
+  return readToEnd(fd.get(), st, path, std::nullopt);
+}
 
-  QByteArray bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<qsizetype>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(readError(errno, path));
-    }
-    if (count == 0) break;
-    bytes.append(buffer, count);
-  }
-  return bytes;
+std::expected<QByteArray, FileError> readRegularFileAtMost(const QString& path, qint64 limit) {
+  const QByteArray native = QFile::encodeName(path);
+  // Non-blocking, so that opening a pipe without a writer returns at once.
+  Fd fd(openRetrying(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) return std::unexpected(readError(errno, path));
+
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return std::unexpected(readError(errno, path));
+  if (S_ISDIR(st.st_mode)) return std::unexpected(readError(EISDIR, path));
+  if (!S_ISREG(st.st_mode)) return std::unexpected(makeError(FileError::Kind::notRegular, 0, path));
+  if (st.st_size > limit) return std::unexpected(makeError(FileError::Kind::tooLarge, 0, path));
+  return readToEnd(fd.get(), st, path, limit);
 }
 
 bool isValidUtf8(const QByteArray& bytes) {

@@ -20,6 +20,8 @@ struct FileError {
     unreadable,     // exists but cannot be read (permissions, a folder, I/O error)
     invalidUtf8,    // read fine, but the bytes are not UTF-8
     notADirectory,  // a file stands where a folder is needed
+    notRegular,     // a pipe, device or socket stands where a file's content is wanted
+    tooLarge,       // more bytes than the reader takes
     writeFailed,    // creating, writing, syncing or renaming failed
     other,
   };
@@ -38,6 +40,11 @@ QString errnoText(int error);
 
 // The whole file. A folder reads as unreadable (EISDIR).
 std::expected<QByteArray, FileError> readAll(const QString& path);
+
+// The content of a regular file of at most `limit` bytes. A pipe or a device is refused at once
+// (notRegular) rather than waited on; a larger file, or one that grows past `limit` while it is
+// read, is tooLarge and is never read whole.
+std::expected<QByteArray, FileError> readRegularFileAtMost(const QString& path, qint64 limit);
 
 // The file as strictly checked UTF-8 (overlongs, surrogates and truncated sequences are
 // invalidUtf8); a leading UTF-8 byte order mark is dropped.

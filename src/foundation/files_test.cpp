@@ -72,6 +72,29 @@ TEST_F(FilesTest, ReadDistinguishesMissingFromUnreadable) {
   EXPECT_EQ(readText(path("folder")).error().kind, Kind::unreadable);
 }
 
+TEST_F(FilesTest, AReadOfAtMostSoManyBytesTakesOnlyARegularFileThatFits) {
+  writeFile("at.txt", QByteArray(10, 'a'));
+  writeFile("over.txt", QByteArray(11, 'a'));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+  QDir().mkpath(path("folder.txt"));
+  EXPECT_EQ(readRegularFileAtMost(path("at.txt"), 10), QByteArray(10, 'a'));
+  // A pipe without a writer and an endless device would never end a read: refused at once.
+  const struct {
+    QString file;
+    Kind kind;
+  } refused[] = {{path("over.txt"), Kind::tooLarge},
+                 {path("pipe.txt"), Kind::notRegular},
+                 {"/dev/zero", Kind::notRegular},
+                 {path("folder.txt"), Kind::unreadable},
+                 {path("gone.txt"), Kind::missing}};
+  for (const auto& c : refused) {
+    const auto read = readRegularFileAtMost(c.file, 10);
+    ASSERT_FALSE(read) << c.file.toStdString();
+    EXPECT_EQ(read.error().kind, c.kind) << c.file.toStdString();
+    EXPECT_TRUE(read.error().message().startsWith(c.file + ": ")) << c.file.toStdString();
+  }
+}
+
 TEST_F(FilesTest, ErrorMessageNamesPathAndReason) {
   const auto error = readAll(path("nope")).error();
   EXPECT_EQ(error.message(), path("nope") + ": " + QString::fromLocal8Bit(std::strerror(ENOENT)));

@@ -203,12 +203,14 @@ CompanyRow::CompanyRow(const CompanyEntry& entry, platform::DesktopAppearance& a
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { menu_->popup(mapToGlobal(at)); });
   connect(&appearance_, &platform::DesktopAppearance::changed, this, qOverload<>(&QWidget::update));
+  updateToolTip();
 }
 
 void CompanyRow::setEntry(const CompanyEntry& entry) {
   if (entry_ == entry) return;
   entry_ = entry;
   setAccessibleName(entry.name);
+  updateToolTip();
   update();
 }
 
@@ -217,7 +219,25 @@ void CompanyRow::setHighlighted(bool highlighted) {
   highlighted_ = highlighted;
   setCheckable(true);
   setChecked(highlighted);
+  updateToolTip();
   update();
+}
+
+QFont CompanyRow::nameFont() const {
+  return FontToken{15, highlighted_ ? QFont::DemiBold : QFont::Normal}.font();
+}
+
+QString CompanyRow::shownName() const {
+  return QFontMetrics(nameFont()).elidedText(entry_.name, Qt::ElideRight, width() - 28);
+}
+
+void CompanyRow::updateToolTip() {
+  setToolTip(shownName() != entry_.name ? entry_.name : QString());
+}
+
+void CompanyRow::resizeEvent(QResizeEvent* event) {
+  QAbstractButton::resizeEvent(event);
+  updateToolTip();
 }
 
 QSize CompanyRow::sizeHint() const {
@@ -237,18 +257,14 @@ void CompanyRow::paintEvent(QPaintEvent*) {
     if (!highlighted_) fill.setAlphaF(0.5f);
     painter.fillPath(path, fill);
   }
-  const QFont nameFont = FontToken{15, highlighted_ ? QFont::DemiBold : QFont::Normal}.font();
   const QFont subtitleFont = FontToken{12, QFont::Normal}.font();
-  const QFontMetrics nameMetrics(nameFont);
+  const QFontMetrics nameMetrics(nameFont());
   const QFontMetrics subtitleMetrics(subtitleFont);
   const int width = this->width() - 28;
-  painter.setFont(nameFont);
+  painter.setFont(nameFont());
   painter.setPen(DesignColor::textPrimary.resolve(scheme));
-  const QString name = nameMetrics.elidedText(entry_.name, Qt::ElideRight, width);
   painter.drawText(QRect(14, 11, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   name);
-  // A cut name is whole on hover.
-  setToolTip(name != entry_.name ? entry_.name : QString());
+                   shownName());
   painter.setFont(subtitleFont);
   painter.setPen(DesignColor::textTertiary.resolve(scheme));
   painter.drawText(

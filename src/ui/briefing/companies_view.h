@@ -78,8 +78,14 @@ class CompanyRow : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QFont nameFont() const;
+  QString shownName() const;
+  // A cut name is whole on hover.
+  void updateToolTip();
+
   CompanyEntry entry_;
   platform::DesktopAppearance& appearance_;
   bool highlighted_ = false;

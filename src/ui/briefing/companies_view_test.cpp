@@ -129,6 +129,20 @@ TEST_F(CompaniesViewTest, AnEmptyPageShowsItsHintOrTheFormWhileCreating) {
   }
 }
 
+TEST_F(CompaniesViewTest, ARowWhoseNameIsCutShowsItWholeOnHoverWithoutBeingPainted) {
+  const QString longName = QString(300, u'a');
+  CompanyRow row(CompanyEntry{.key = longName, .name = longName, .briefing = std::nullopt},
+                 appearance_);
+  row.resize(row.sizeHint());
+  row.show();
+  EXPECT_EQ(row.toolTip(), longName);
+  row.setEntry(CompanyEntry{.key = u"acme"_qs, .name = u"Acme"_qs, .briefing = std::nullopt});
+  EXPECT_EQ(row.toolTip(), QString()) << "a name shown whole needs no tip";
+  // Narrowed until even a short name is cut.
+  row.resize(40, row.height());
+  EXPECT_EQ(row.toolTip(), u"Acme"_qs);
+}
+
 TEST_F(CompaniesViewTest, RecordsThatCouldNotBeReadAreNamedWithTheirFolder) {
   for (const Look& look : kLooks) {
     const test::UiLanguage language(look.language);

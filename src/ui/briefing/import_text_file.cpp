@@ -1,8 +1,5 @@
 #include "ui/briefing/import_text_file.h"
 
-#include <sys/stat.h>
-
-#include <QFile>
 #include <QStringDecoder>
 
 #include "briefing/briefing_merger.h"
@@ -26,14 +23,18 @@ QString ImportTextFile::Failure::localizedDescription() const {
 
 std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::read(const QString& path,
                                                                             qint64 maxBytes) {
-  // The size first: a huge file is refused without reading it.
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-      st.st_size > maxBytes) {
-    return std::unexpected(Failure{Failure::Kind::tooLarge, {}});
+  // A huge file is refused without reading it, and a pipe without waiting on it.
+  const auto bytes = files::readRegularFileAtMost(path, maxBytes);
+  if (!bytes) {
+    switch (bytes.error().kind) {
+      case files::FileError::Kind::tooLarge:
+        return std::unexpected(Failure{Failure::Kind::tooLarge, {}});
+      case files::FileError::Kind::notRegular:
+        return std::unexpected(Failure{Failure::Kind::notText, {}});
+      default:
+        return std::unexpected(Failure{Failure::Kind::unreadable, bytes.error().message()});
+    }
   }
-  const auto bytes = files::readAll(path);
-  if (!bytes) return std::unexpected(Failure{Failure::Kind::unreadable, bytes.error().message()});
   return fromBytes(*bytes, maxBytes);
 }
 

@@ -1,6 +1,9 @@
 #include "ui/briefing/import_text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
 
 #include "support/temp_dir.h"
 #include "support/ui_language.h"
@@ -89,6 +92,13 @@ TEST_F(ImportTextFileTest, AMissingFileOrAFolderIsUnreadableWithTheSystemsReason
   const auto folder = ImportTextFile::read(path(u"folder.txt"_qs));
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error().kind, Kind::unreadable);
+}
+
+TEST_F(ImportTextFileTest, APipeNamedLikeATextFileIsNotTextAndIsNotWaitedOn) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.txt"_qs)).constData(), 0600), 0);
+  const auto pipe = ImportTextFile::read(path(u"pipe.txt"_qs));  // would block without a writer
+  ASSERT_FALSE(pipe);
+  EXPECT_EQ(pipe.error().kind, Kind::notText);
 }
 
 TEST_F(ImportTextFileTest, FailuresSayWhatHappenedInTheInterfaceLanguage) {

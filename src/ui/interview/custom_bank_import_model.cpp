@@ -1,12 +1,6 @@
 #include "ui/interview/custom_bank_import_model.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <QStringDecoder>
-#include <cerrno>
 #include <utility>
 
 #include "foundation/files.h"
@@ -34,67 +28,7 @@ QString trimmedSpacesAndTabs(const QString& text) {
   return text.sliced(begin, end - begin);
 }
 
-QString fileErrorText(files::FileError::Kind kind, int error, const QString& path) {
-  files::FileError failure;
-  failure.kind = kind;
-  failure.sysErrno = error;
-  failure.path = path;
-  return failure.message();
-}
-
-QString systemReason(int error, const QString& path) {
-  return fileErrorText(files::FileError::Kind::unreadable, error, path);
-}
-
-LimitedFileRead refused(QString reason) {
-  LimitedFileRead read;
-  read.reason = std::move(reason);
-  return read;
-}
-
-LimitedFileRead tooLarge() {
-  LimitedFileRead read;
-  read.tooLarge = true;
-  return read;
-}
-
 }  // namespace
-
-LimitedFileRead readRegularFileAtMost(const QString& path, qint64 limit) {
-  const QByteArray native = QFile::encodeName(path);
-  // Non-blocking, so that opening a FIFO without a writer returns at once.
-  int fd = -1;
-  do {
-    fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return refused(systemReason(errno, path));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return refused(systemReason(errno, path));
-  if (S_ISDIR(st.st_mode)) return refused(systemReason(EISDIR, path));
-  if (!S_ISREG(st.st_mode)) return refused(path + QStringLiteral(": ") + UIText::notARegularFile());
-  if (st.st_size > limit) return tooLarge();
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return refused(systemReason(errno, path));
-    }
-    if (got == 0) break;
-    bytes.append(buffer, got);
-    // A file that grew since the size was read is refused all the same.
-    if (bytes.size() > limit) return tooLarge();
-  }
-  LimitedFileRead read;
-  read.bytes = std::move(bytes);
-  return read;
-}
 
 CustomBankImportModel::CustomBankImportModel(const std::optional<QString>& company, QString root,
                                              const Scheduler& clock, QObject* parent)
@@ -160,21 +94,31 @@ void CustomBankImportModel::check() {
 }
 
 void CustomBankImportModel::loadFile(const QString& path) {
-  const LimitedFileRead read = readRegularFileAtMost(path, kMaxFileBytes);
-  if (read.tooLarge) {
-    setSaveError(UIText::bankFileTooLarge());
+  // A pipe or a device is refused at once: reading one would never end.
+  const auto read = files::readRegularFileAtMost(path, kMaxFileBytes);
+  if (!read) {
+    switch (read.error().kind) {
+      case files::FileError::Kind::tooLarge:
+        setSaveError(UIText::bankFileTooLarge());
+        break;
+      case files::FileError::Kind::notRegular:
+        setSaveError(
+            UIText::cannotReadBankFile(path + QStringLiteral(": ") + UIText::notARegularFile()));
+        break;
+      default:
+        setSaveError(UIText::cannotReadBankFile(read.error().message()));
+        break;
+    }
     return;
   }
-  if (!read.bytes) {
-    setSaveError(UIText::cannotReadBankFile(read.reason));
-    return;
-  }
-  QByteArrayView view(*read.bytes);
+  QByteArrayView view(*read);
   if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
   const QByteArray content = view.toByteArray();
   if (!files::isValidUtf8(content)) {
-    setSaveError(
-        UIText::cannotReadBankFile(fileErrorText(files::FileError::Kind::invalidUtf8, 0, path)));
+    files::FileError invalid;
+    invalid.kind = files::FileError::Kind::invalidUtf8;
+    invalid.path = path;
+    setSaveError(UIText::cannotReadBankFile(invalid.message()));
     return;
   }
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);

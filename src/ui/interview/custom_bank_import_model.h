@@ -79,13 +79,4 @@ class CustomBankImportModel : public QObject {
   QString root_;
 };
 
-// The file's bytes when it is a regular file of at most `limit` bytes; the reason, as the
-// sheet shows it after "读不了这个文件：", otherwise; `tooLarge` tells the size refusal apart.
-struct LimitedFileRead {
-  std::optional<QByteArray> bytes;
-  bool tooLarge = false;
-  QString reason;
-};
-LimitedFileRead readRegularFileAtMost(const QString& path, qint64 limit);
-
 }  // namespace orvane
