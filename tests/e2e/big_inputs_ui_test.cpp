@@ -216,6 +216,9 @@ TEST_F(BigInputsUiTest, ALongCompanyNameIsSaidToBeShortenedAndShownElided) {
   if (title->text().endsWith(u'…')) {
     EXPECT_EQ(title->toolTip(), stored);
   }
+  auto* row = find<CompanyRow>(QStringLiteral("orvane.companies.row"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->toolTip(), stored) << "the sidebar cuts it too";
   grab(panel, QStringLiteral("e2e-company-long-name"));
 }
 
