@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "speech/import/audio_chunk.h"
 #include "speech/import/audio_chunk_transcriber.h"
 #include "speech/import/media_duration.h"
+#include "support/event_pump.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 #include "support/ui_language.h"
@@ -108,19 +108,10 @@ class AudioImportPocketsphinxTest : public test::TempDirTest {
   // posted work, until `task` is done. The timer only keeps a broken run from hanging.
   template <class T>
   std::optional<T> await(QCoro::Task<T>& task) {
-    bool gaveUp = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-    guard.start(120'000);
-    while (!task.isReady() && !gaveUp) {
-      if (scheduler.hasPostedWork()) {
-        scheduler.runPending();
-      } else {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      }
+    if (!test::pumpEventsUntil([&task] { return task.isReady(); }, std::chrono::minutes(2),
+                               &scheduler)) {
+      return std::nullopt;
     }
-    if (!task.isReady()) return std::nullopt;
     std::optional<T> result;
     auto take = [&]() -> QCoro::Task<void> { result.emplace(co_await task); };
     take();

@@ -7,13 +7,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTimeZone>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "briefing/briefing_document.h"
 #include "briefing/briefing_session_controller.h"
 #include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_briefing_live.h"
+#include "support/event_pump.h"
 #include "support/fake_file_chooser.h"
 #include "support/recording_workspace.h"
 #include "support/ui_language.h"
@@ -462,14 +462,8 @@ TEST_F(BriefingCardTest, ALongTranscriptIsCountedOnThePoolAndAnOvertakenCountIsD
       {QUuid::createUuid(), start.addSecs(120), start.addSecs(180), u"cd"_qs, u"live"_qs});
   card.setRecord(grown);
   const qsizetype expected = 2 * half + 2 + 2 * 2;  // the texts and two "\n\n" joins
-  bool gaveUp = false;
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-  guard.start(60'000);
-  while (!card.characterCount() && !gaveUp) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
+  test::pumpEventsUntil([&card] { return card.characterCount().has_value(); },
+                        std::chrono::minutes(1));
   EXPECT_EQ(card.characterCount(), std::optional<qsizetype>(expected));
   EXPECT_EQ(summary(),
             u"No position · 3 segments · "_qs + QString::number(expected) + u" characters"_qs);

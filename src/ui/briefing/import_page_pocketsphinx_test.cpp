@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "platform/speech/pocketsphinx_speech_service.h"
 #include "speech/import/audio_chunk_transcriber.h"
 #include "speech/import/media_duration.h"
+#include "support/event_pump.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 #include "support/ui_language.h"
@@ -90,18 +90,7 @@ class ImportPagePocketsphinxTest : public test::TempDirTest {
   // resumes its callers through the event loop, so waiting for events never spins.
   template <class Busy>
   void runWhile(Busy busy) {
-    bool gaveUp = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-    guard.start(120'000);
-    while (busy() && !gaveUp) {
-      if (scheduler_.hasPostedWork()) {
-        scheduler_.runPending();
-      } else {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      }
-    }
+    test::pumpEventsUntil([&busy] { return !busy(); }, std::chrono::minutes(2), &scheduler_);
   }
 
   void finish(ImportPageModel& page) {

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <map>
 
@@ -15,6 +14,7 @@
 #include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_briefing_import.h"
 #include "speech/import/media_duration.h"
+#include "support/event_pump.h"
 #include "support/fake_file_chooser.h"
 #include "support/fake_media.h"
 #include "support/ui_language.h"
@@ -106,18 +106,8 @@ class ImportPageTest : public test::BriefingPageTest {
   // Runs the pool's write until the save ends: the pool resumes the page through the event
   // loop, so the wait blocks on events (a busy machine may take a while) under a real-time cap.
   void finishSave(ImportPageModel& page) {
-    bool gaveUp = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
-    guard.start(60'000);
-    while (page.isSaving() && !gaveUp) {
-      if (scheduler_.hasPostedWork()) {
-        scheduler_.runPending();
-      } else {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      }
-    }
+    test::pumpEventsUntil([&page] { return !page.isSaving(); }, std::chrono::minutes(1),
+                          &scheduler_);
     ASSERT_FALSE(page.isSaving());
   }
   static QList<State> states(const ImportPageModel& page) {
