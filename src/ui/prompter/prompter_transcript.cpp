@@ -508,7 +508,7 @@ void PrompterTranscript::showRows(const QList<PrompterLine>& lines, bool live) {
   if (options_.squeezesNewest && !lines.isEmpty()) {
     arrangement.newestFloor = TranscriptMetrics::newestFloor(options_.fontSize);
   }
-  arrangement.least = leastRowsHeight();
+  // The least height is set once the rows, or the waiting text, are in (applyLeast below).
   tail_->setArrangement(arrangement);
 
   if (lines.isEmpty() && live) {
