@@ -1,7 +1,8 @@
 // Proposes rows of the Traditional Chinese phrase table for the Simplified Chinese pieces of the
-// source code that the table does not hold yet, converted by OpenCC ("s2twp": Taiwan usage).
-// A person reviews the proposals; `--write` appends them to the table. A row edited by hand
-// carries a third field "reviewed", which the table check then accepts against OpenCC.
+// source code that the table does not hold yet, converted by OpenCC ("s2twp": Taiwan usage) with
+// the table's reviewed words kept in their reviewed form. A person reviews the proposals;
+// `--write` appends them to the table. A row edited by hand carries a third field "reviewed",
+// which the table check then accepts against OpenCC.
 
 #include <QCoreApplication>
 #include <QFile>

@@ -37,15 +37,25 @@ std::vector<SourceLiteral> SimplifiedPieceFilter::pieces(
   return result;
 }
 
+QString convertKeepingReviewedWords(const QString& text, const ZhHantReviewedWords& words,
+                                    const OpenccConverter& s2twp) {
+  QString out;
+  for (const ZhHantReviewedWords::Piece& piece : words.split(text)) {
+    out += piece.reviewed ? *piece.reviewed : s2twp.convert(piece.simplified);
+  }
+  return out;
+}
+
 std::vector<ZhHantRow> proposedRows(const std::vector<SourceLiteral>& pieces,
                                     const ZhHantTable& table, const OpenccConverter& s2twp) {
   QSet<QString> keys;
   for (const ZhHantRow& row : table.rows) keys.insert(text::nfc(row.simplified));
+  const ZhHantReviewedWords words(table.rows);
   std::vector<ZhHantRow> rows;
   for (const SourceLiteral& piece : pieces) {
     const QString key = text::nfc(piece.text);
     if (keys.contains(key)) continue;
-    const QString traditional = s2twp.convert(piece.text);
+    const QString traditional = convertKeepingReviewedWords(piece.text, words, s2twp);
     if (traditional == piece.text) continue;  // nothing to convert: no row
     keys.insert(key);
     rows.push_back({piece.text, traditional, false});

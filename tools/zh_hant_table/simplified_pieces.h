@@ -32,7 +32,13 @@ class SimplifiedPieceFilter {
   OpenccConverter t2s_;
 };
 
-// Rows for the pieces that are not keys of `table` yet and that `s2twp` changes, in piece order.
+// OpenCC's conversion with the reviewed words of a table kept: the text is cut at the reviewed
+// words and only the pieces between them go through `s2twp`.
+QString convertKeepingReviewedWords(const QString& text, const ZhHantReviewedWords& words,
+                                    const OpenccConverter& s2twp);
+
+// Rows for the pieces that are not keys of `table` yet and that the conversion changes, in piece
+// order, converted by `s2twp` with the table's reviewed words kept.
 std::vector<ZhHantRow> proposedRows(const std::vector<SourceLiteral>& pieces,
                                     const ZhHantTable& table, const OpenccConverter& s2twp);
 

@@ -1,6 +1,7 @@
 // The phrase table against OpenCC: every Simplified piece of the source code must come out of
-// convertToTraditionalChinese as OpenCC's Taiwan conversion writes it, except where a person has
-// reviewed the row. A text added without its table row fails here; run the zh_hant_table tool.
+// convertToTraditionalChinese as OpenCC's Taiwan conversion writes it, with the reviewed words in
+// their reviewed form, except where a person has reviewed the whole row. A text added without its
+// table row fails here; run the zh_hant_table tool.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,10 @@ class ZhHantOracleTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(s2twp_ && pieces_); }
 
   static const ZhHantTable& table() { return builtInZhHantTable(); }
+  static QString expected(const QString& simplified) {
+    static const ZhHantReviewedWords words(table().rows);
+    return convertKeepingReviewedWords(simplified, words, *s2twp_);
+  }
 
   static inline OpenccConverter* s2twp_ = nullptr;
   static inline std::vector<SourceLiteral>* pieces_ = nullptr;
@@ -62,9 +67,9 @@ TEST_F(ZhHantOracleTest, NoRowMapsAKeyToItselfOrContradictsAnother) {
 TEST_F(ZhHantOracleTest, UnreviewedRowsAreOpenccConversions) {
   for (const ZhHantRow& row : table().rows) {
     if (row.reviewed) continue;
-    EXPECT_EQ(row.traditional, s2twp_->convert(row.simplified))
+    EXPECT_EQ(row.traditional, expected(row.simplified))
         << "row " << qPrintable(row.simplified)
-        << " differs from OpenCC; mark it \"reviewed\" if that is meant";
+        << " differs from OpenCC with the reviewed words; mark it \"reviewed\" if that is meant";
   }
 }
 
@@ -92,13 +97,13 @@ TEST_F(ZhHantOracleTest, EverySimplifiedPieceConvertsAsOpenccDoes) {
   int missing = 0;
   for (const SourceLiteral& piece : *pieces_) {
     if (reviewed.contains(text::nfc(piece.text))) continue;
-    const QString expected = s2twp_->convert(piece.text);
+    const QString wanted = expected(piece.text);
     const QString actual = convertToTraditionalChinese(piece.text);
-    if (actual != expected) {
+    if (actual != wanted) {
       ++missing;
       ADD_FAILURE() << qPrintable(piece.file) << ":" << piece.line << ": " << qPrintable(piece.text)
                     << "\n  table gives:  " << qPrintable(actual)
-                    << "\n  OpenCC gives: " << qPrintable(expected);
+                    << "\n  OpenCC gives: " << qPrintable(wanted);
     }
   }
   EXPECT_EQ(missing, 0) << "run the zh_hant_table tool to propose the missing rows";

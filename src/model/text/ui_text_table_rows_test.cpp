@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/text/settings_text.h"
 #include "model/text/traditional_chinese.h"
 #include "model/text/ui_text.h"
 #include "model/text/ui_text_account_views.h"
@@ -156,6 +157,10 @@ TEST(UiTextTableRowsTest, TraditionalChineseOfTheChangedRows) {
   EXPECT_EQ(UIText::createNewAccount(), QString::fromUtf8("新建帳號"));
   EXPECT_EQ(UIText::answerDisplayModeShortTitle(AnswerDisplayMode::notch),
             QString::fromUtf8("瀏海"));
+  // 转写 reads 轉錄 also where a whole text has its own row.
+  EXPECT_EQ(UIText::libraryDeleteTranscript(), QString::fromUtf8("刪除轉錄"));
+  EXPECT_EQ(SettingsText::transcribeOnlyNote(),
+            QString::fromUtf8("語音辨識在轉錄模式下只顯示原文字幕。"));
 }
 
 }  // namespace

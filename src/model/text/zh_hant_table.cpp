@@ -1,6 +1,8 @@
 #include "model/text/zh_hant_table.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -67,8 +69,69 @@ bool isValidUtf8(QByteArrayView bytes) {
 
 }  // namespace
 
+ZhHantReviewedWords::ZhHantReviewedWords(const std::vector<ZhHantRow>& rows) {
+  for (const ZhHantRow& row : rows) {
+    if (row.reviewed && !row.simplified.isEmpty()) {
+      byFirstUnit_[row.simplified.front()].push_back({row.simplified, row.traditional});
+    }
+  }
+  for (auto& words : byFirstUnit_) {
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+      return a.simplified.size() > b.simplified.size();
+    });
+  }
+}
+
+std::vector<ZhHantReviewedWords::Piece> ZhHantReviewedWords::split(
+    const QString& simplified) const {
+  std::vector<Piece> pieces;
+  QString between;
+  qsizetype i = 0;
+  while (i < simplified.size()) {
+    const Word* match = nullptr;
+    if (const auto words = byFirstUnit_.constFind(simplified[i]); words != byFirstUnit_.cend()) {
+      for (const Word& word : *words) {
+        if (QStringView(simplified).sliced(i).startsWith(word.simplified)) {
+          match = &word;
+          break;
+        }
+      }
+    }
+    if (!match) {
+      between += simplified[i++];
+      continue;
+    }
+    if (!between.isEmpty()) pieces.push_back({std::exchange(between, {}), std::nullopt});
+    pieces.push_back({match->simplified, match->traditional});
+    i += match->simplified.size();
+  }
+  if (!between.isEmpty()) pieces.push_back({between, std::nullopt});
+  return pieces;
+}
+
+namespace {
+
+// Where `row` gives a reviewed word otherwise, the first such word; every use of a word must find
+// its reviewed form in the Traditional text.
+std::optional<ZhHantReviewedWords::Piece> contradictedWord(const ZhHantReviewedWords& words,
+                                                           const ZhHantRow& row) {
+  QHash<QString, qsizetype> uses;
+  std::vector<ZhHantReviewedWords::Piece> used;
+  for (ZhHantReviewedWords::Piece& piece : words.split(row.simplified)) {
+    if (!piece.reviewed || piece.simplified == row.simplified) continue;
+    if (uses[*piece.reviewed]++ == 0) used.push_back(std::move(piece));
+  }
+  for (const ZhHantReviewedWords::Piece& piece : used) {
+    if (row.traditional.count(*piece.reviewed) < uses.value(*piece.reviewed)) return piece;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 ZhHantTable parseZhHantTable(QByteArrayView tsv) {
   ZhHantTable table;
+  std::vector<qsizetype> lineOfRow;
   qsizetype lineNumber = 0;
   qsizetype start = 0;
   while (start < tsv.size()) {
@@ -115,6 +178,17 @@ ZhHantTable parseZhHantTable(QByteArrayView tsv) {
       continue;
     }
     table.rows.push_back({std::move(*simplified), std::move(*traditional), fields.size() == 3});
+    lineOfRow.push_back(lineNumber);
+  }
+
+  const ZhHantReviewedWords words(table.rows);
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    if (table.rows[i].reviewed) continue;
+    if (const auto word = contradictedWord(words, table.rows[i])) {
+      table.errors.append(QStringLiteral("line %1: the reviewed word %2 must read %3 here too")
+                              .arg(lineOfRow[i])
+                              .arg(word->simplified, *word->reviewed));
+    }
   }
   return table;
 }

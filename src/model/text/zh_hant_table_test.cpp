@@ -56,6 +56,56 @@ TEST(ZhHantTableTest, FormattedRowsReadBackUnchanged) {
   EXPECT_EQ(table.rows, rows);
 }
 
+TEST(ZhHantTableTest, SplitsATextAtTheLongestReviewedWord) {
+  const ZhHantReviewedWords words({row("退出", "結束", true), row("退出登录", "登出", true),
+                                   row("转写", "轉錄", true), row("开始", "開始")});
+  const auto pieces = words.split(QString::fromUtf8("开始转写，再退出登录后退出"));
+  std::vector<std::pair<QString, std::optional<QString>>> got;
+  for (const auto& piece : pieces) got.emplace_back(piece.simplified, piece.reviewed);
+  const std::vector<std::pair<QString, std::optional<QString>>> expected = {
+      {QString::fromUtf8("开始"), std::nullopt},
+      {QString::fromUtf8("转写"), QString::fromUtf8("轉錄")},
+      {QString::fromUtf8("，再"), std::nullopt},
+      {QString::fromUtf8("退出登录"), QString::fromUtf8("登出")},
+      {QString::fromUtf8("后"), std::nullopt},
+      {QString::fromUtf8("退出"), QString::fromUtf8("結束")},
+  };
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(words.split({}).empty());
+}
+
+TEST(ZhHantTableTest, RefusesARowThatUndoesAReviewedWord) {
+  struct Case {
+    const char* rows;
+    qsizetype errorLine;    // 0: clean
+    const char* word = "";  // the word the error names
+  };
+  const Case cases[] = {
+      {"转写\t轉錄\treviewed\n开始转写\t開始轉寫\n", 2, "转写 must read 轉錄"},
+      {"开始转写\t開始轉寫\n转写\t轉錄\treviewed\n", 1, "转写"},  // the word may come later
+      {"转写\t轉錄\treviewed\n开始转写\t開始轉錄\n", 0},
+      {"转写\t轉錄\treviewed\n转写完再转写\t轉錄完再轉寫\n", 2, "转写"},  // every use counts
+      // The longest word decides, as in the converter: no 結束 is owed inside 退出登录.
+      {"退出\t結束\treviewed\n退出登录\t登出\treviewed\n请先退出登录\t請先登出\n", 0},
+      {"退出\t結束\treviewed\n再退出\t再退出\n", 2, "退出 must read 結束"},
+      // A person may give a word another sense in a reviewed row.
+      {"退出\t結束\treviewed\n退出前请保存\t登出前請儲存\treviewed\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const ZhHantTable table = parseZhHantTable(c.rows);
+    if (c.errorLine == 0) {
+      EXPECT_TRUE(table.errors.isEmpty()) << qPrintable(table.errors.join(u'\n'));
+      continue;
+    }
+    ASSERT_EQ(table.errors.size(), 1);
+    EXPECT_TRUE(table.errors[0].startsWith(QStringLiteral("line %1:").arg(c.errorLine)))
+        << qPrintable(table.errors[0]);
+    EXPECT_TRUE(table.errors[0].contains(QString::fromUtf8(c.word))) << qPrintable(table.errors[0]);
+    EXPECT_EQ(table.rows.size(), 2u);  // the row is still there to convert with
+  }
+}
+
 TEST(ZhHantTableTest, BuiltInTableIsClean) {
   const ZhHantTable& table = builtInZhHantTable();
   EXPECT_TRUE(table.errors.isEmpty()) << qPrintable(table.errors.join(u'\n'));
