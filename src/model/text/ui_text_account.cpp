@@ -14,8 +14,9 @@ QString signedOutNotice() {
                      "account in Settings → Account.",
                .ko = "이 컴퓨터는 로그아웃되었습니다. 설정 → 계정에서 복구 코드로 로그인하거나 새 "
                      "계정을 만드세요.",
-               .ja = "このコンピューターはサインアウトしています。設定 → アカウントで、リカバリー"
-                     "コードでサインインするか、新しいアカウントを作成してください。",
+               .ja =
+                   "このコンピューターはログアウトしています。設定 → "
+                   "アカウントで、復元コードでログインするか、新しいアカウントを作成してください。",
                .zh = "这台电脑已退出登录。请在 设置 → 账号 中用恢复码登录，或创建新账号。"});
 }
 
@@ -34,21 +35,21 @@ QString recoveryCodePurpose() {
 QString noRecoveryCodeYet() {
   return pick({.en = "No recovery code on this computer yet",
                .ko = "이 컴퓨터에는 아직 복구 코드가 없습니다",
-               .ja = "このコンピューターにはまだリカバリーコードがありません",
+               .ja = "このコンピューターにはまだ復元コードがありません",
                .zh = "这台电脑上还没有恢复码"});
 }
 
 QString restoreWithRecoveryCode() {
   return pick({.en = "Restore with a recovery code",
                .ko = "복구 코드로 복원",
-               .ja = "リカバリーコードで復元",
+               .ja = "復元コードで復元",
                .zh = "用恢复码恢复"});
 }
 
 QString renewRecoveryCodeQuestion() {
   return pick({.en = "Renew the recovery code?",
                .ko = "복구 코드를 새로 만들까요?",
-               .ja = "リカバリーコードを更新しますか？",
+               .ja = "復元コードを更新しますか？",
                .zh = "更新恢复码？"});
 }
 
@@ -65,30 +66,29 @@ QString renewRecoveryCodeWarning() {
              "computers will need the new recovery code to sign in again.",
        .ko = "이전 코드는 즉시 쓸 수 없게 됩니다. 새 코드를 안전하게 보관하세요. 다른 "
              "컴퓨터에서 다시 로그인하려면 새 복구 코드가 필요합니다.",
-       .ja = "古いコードはすぐに使えなくなります。新しいコードは大切に保管してください。"
-             "ほかのコンピューターで再びサインインするには、新しいリカバリーコードが必要"
-             "です。",
+       .ja = "古いコードはすぐに使えなくなります。新しいコードは大切に保管してください。ほかのコン"
+             "ピューターで再びログインするには、新しい復元コードが必要です。",
        .zh = "旧恢复码会立即失效，请妥善保存新的恢复码。其他电脑重新登录时需要新的恢复码。"});
 }
 
 QString restoreWithThisCodeQuestion() {
   return pick({.en = "Restore with this recovery code?",
                .ko = "이 복구 코드로 복원할까요?",
-               .ja = "このリカバリーコードで復元しますか？",
+               .ja = "この復元コードで復元しますか？",
                .zh = "用这个恢复码恢复？"});
 }
 
 QString restoreDropsCurrentAccount() {
-  return pick({.en = "Restore and give up the account on this computer",
+  return pick({.en = "Restore and drop this computer's current account",
                .ko = "복원하고 이 컴퓨터의 현재 계정은 포기",
                .ja = "復元して、このコンピューターの現在のアカウントを手放す",
-               .zh = "恢复，并放弃这台电脑上的当前账号"});
+               .zh = "找回，并放弃这台电脑上的当前账号"});
 }
 
 QString signOutOldEmailAccount() {
   return pick({.en = "Sign out of old email account",
                .ko = "이전 이메일 계정에서 로그아웃",
-               .ja = "古いメールアカウントからサインアウト",
+               .ja = "古いメールアカウントからログアウト",
                .zh = "退出旧邮箱账号"});
 }
 
@@ -103,7 +103,7 @@ QString cannotReadAccount() {
   return pick({.en = "Can't read this computer's account",
                .ko = "이 컴퓨터의 계정을 읽을 수 없습니다",
                .ja = "このコンピューターのアカウントを読み込めません",
-               .zh = "无法读取这台电脑上的账号"});
+               .zh = "读不到这台电脑的账号"});
 }
 
 // The account is kept in the desktop keyring (Secret Service), not a macOS keychain.
@@ -118,34 +118,32 @@ QString keyringNotResponding() {
 QString restoreOrNewAccount() {
   return pick({.en = "Restore / new account",
                .ko = "복원 / 새 계정",
-               .ja = "復元 / 新しいアカウント",
-               .zh = "恢复 / 新账号"});
+               .ja = "復元 / 新規作成",
+               .zh = "找回 / 新建账号"});
 }
 
 QString whenAccountCannotBeRead() {
   return pick({.en = "When the account can't be read",
                .ko = "계정을 읽을 수 없을 때",
                .ja = "アカウントを読み込めないとき",
-               .zh = "读取不到账号时"});
+               .zh = "读不到账号时"});
 }
 
 QString newAccountExplanation() {
   return pick({.en = "New account (the old one stays on the server; restore it with a recovery "
                      "code)",
-               .ko = "새 계정(이전 계정은 서버에 남아 있으며 복구 코드로 복원할 수 있습니다)",
-               .ja = "新しいアカウント（古いアカウントはサーバーに残り、リカバリーコードで復元でき"
-                     "ます）",
-               .zh = "新账号（旧账号仍留在服务器上，可以用恢复码恢复）"});
+               .ko = "새 계정(이전 계정은 서버에 남으며 복구 코드로 되찾을 수 있음)",
+               .ja = "新規アカウント（旧アカウントはサーバーに残り、復元コードで復元できます）",
+               .zh = "新建账号（旧账号留在服务器，可用恢复码找回）"});
 }
 
 QString restoreOrNewAccountHelp() {
-  return pick({.en = "If you have a recovery code, enter it under More and choose Restore. "
-                     "Without one, you can only create a new account.",
-               .ko = "복구 코드가 있으면 더 보기에서 입력하고 복원을 선택하세요. 없으면 새 계정만 "
-                     "만들 수 있습니다.",
-               .ja = "リカバリーコードがある場合は、「その他」で入力して「復元」を選んでください。"
-                     "ない場合は、新しいアカウントしか作成できません。",
-               .zh = "有恢复码的话，在「更多」里输入并选择「恢复」；没有的话，只能创建新账号。"});
+  return pick(
+      {.en = "With a recovery code: enter it under More and tap Restore. Without: only a new "
+             "account is possible.",
+       .ko = "복구 코드가 있으면 '더 보기'에 입력 후 '복원'. 없으면 새 계정만 가능합니다.",
+       .ja = "復元コードがある場合は「その他」に入力して「復元」。ない場合は新規作成のみです。",
+       .zh = "有恢复码：到「更多」里输入后点「找回」。没有：只能新建账号。"});
 }
 
 QString deleteAccountWarning() {
@@ -160,8 +158,8 @@ QString deleteAccountWarning() {
 QString noAccountSignedIn() {
   return pick({.en = "No account is signed in on this computer",
                .ko = "이 컴퓨터에 로그인된 계정이 없습니다",
-               .ja = "このコンピューターでサインインしているアカウントはありません",
-               .zh = "这台电脑上没有登录账号"});
+               .ja = "このコンピューターではアカウントにログインしていません",
+               .zh = "这台电脑还没有登录账号"});
 }
 
 QString createNewAccount() {
@@ -174,31 +172,31 @@ QString createNewAccount() {
 QString signInWithAccountNumber() {
   return pick({.en = "Sign in with account number and recovery code",
                .ko = "계정 번호와 복구 코드로 로그인",
-               .ja = "アカウント番号とリカバリーコードでサインイン",
-               .zh = "用账号编号和恢复码登录"});
+               .ja = "アカウント番号と復元コードでログイン",
+               .zh = "用账号号码和恢复码登录"});
 }
 
 QString accountNumberWhereToFind() {
-  return pick({.en = "On your other computer, the account number is at the top of the account "
-                     "page and the recovery code is under More.",
-               .ko = "다른 컴퓨터에서 계정 번호는 계정 페이지 맨 위에, 복구 코드는 더 보기에 "
-                     "있습니다.",
-               .ja = "もう一台のコンピューターでは、アカウント番号はアカウントページの一番上に、"
-                     "リカバリーコードは「その他」にあります。",
-               .zh = "在你的另一台电脑上，账号编号在账号页顶部，恢复码在「更多」里。"});
+  return pick(
+      {.en = "On your other computer, the account number is at the top of the account page and the "
+             "recovery code is under More.",
+       .ko = "이전 컴퓨터 계정 페이지 맨 위에 계정 번호가, '더 보기'에 복구 코드가 있습니다.",
+       .ja = "以前のコンピューターでは、アカウント番号はアカウント画面のいちばん上に、復元コードは"
+             "「その他」にあります。",
+       .zh = "账号号码在旧电脑账号页的最上面，恢复码在「更多」里。"});
 }
 
 QString accountNumberPlaceholder() {
   return pick({.en = "Account number (XXXX-XXXX)",
                .ko = "계정 번호(XXXX-XXXX)",
                .ja = "アカウント番号（XXXX-XXXX）",
-               .zh = "账号编号（XXXX-XXXX）"});
+               .zh = "账号号码（XXXX-XXXX）"});
 }
 
 QString recoveryCodePlaceholder() {
   return pick({.en = "Recovery code (VRX-…)",
                .ko = "복구 코드(VRX-…)",
-               .ja = "リカバリーコード（VRX-…）",
+               .ja = "復元コード（VRX-…）",
                .zh = "恢复码（VRX-…）"});
 }
 
@@ -212,75 +210,73 @@ QString signInWithEmail() {
 QString emailSignInLinkedOnly() {
   return pick({.en = "Signs in only to an account this email is linked to. It never creates an "
                      "account.",
-               .ko = "이 이메일이 연결된 계정에만 로그인합니다. 새 계정을 만들지는 않습니다.",
-               .ja = "このメールが紐づいたアカウントにだけサインインします。アカウントが新しく作ら"
-                     "れることはありません。",
-               .zh = "只会登录绑定了这个邮箱的账号，不会创建新账号。"});
+               .ko = "이 이메일이 연결된 계정에만 로그인하며 새 계정은 만들지 않습니다.",
+               .ja = "このメールアドレスを登録済みのアカウントにだけログインできます。新しいアカウ"
+                     "ントは作成されません。",
+               .zh = "只能登录已经绑定了这个邮箱的账号，不会新建账号。"});
 }
 
 QString emailSignInUnavailable() {
   return pick({.en = "Email sign-in isn't available right now",
                .ko = "지금은 이메일 로그인을 사용할 수 없습니다",
-               .ja = "現在、メールでのサインインは利用できません",
-               .zh = "邮箱登录暂时不可用"});
+               .ja = "メールでのログインは現在ご利用いただけません",
+               .zh = "邮箱登录暂不可用"});
 }
 
 QString emailCodeSentIfLinked() {
   return pick({.en = "If this email is linked to an account, a code is on its way.",
-               .ko = "이 이메일이 계정에 연결되어 있다면 코드가 곧 도착합니다.",
-               .ja = "このメールがアカウントに紐づいていれば、まもなくコードが届きます。",
-               .zh = "如果这个邮箱绑定了账号，验证码很快就会送达。"});
+               .ko = "이 이메일이 연결되어 있다면 인증 코드를 보냈습니다.",
+               .ja = "このメールアドレスが登録済みなら、確認コードを送信しました。",
+               .zh = "如果这个邮箱已绑定，验证码已发送。"});
 }
 
 // E-mail binding sheet.
 
 QString signInEmailNotSet() {
-  return pick(
-      {.en = "Not set. Add one to sign in by email on another computer.",
-       .ko = "설정되지 않음. 추가하면 다른 컴퓨터에서 이메일로 로그인할 수 있습니다.",
-       .ja = "未設定です。設定すると、別のコンピューターでメールを使ってサインインできます。",
-       .zh = "未设置。绑定后可在另一台电脑上用邮箱登录。"});
+  return pick({.en = "Not set. Add one to sign in by email on another computer.",
+               .ko = "미설정. 연결하면 다른 컴퓨터에서 이메일로 로그인할 수 있습니다.",
+               .ja = "未設定です。設定すると、別のコンピューターでメールでログインできます。",
+               .zh = "未绑定。绑定后，换电脑时可以用邮箱登录。"});
 }
 
 QString emailUsePolicy() {
   return pick({.en = "Your email is used only for sign-in and account notices. We'll send a "
                      "6-digit code.",
-               .ko = "이메일은 로그인과 계정 알림에만 사용됩니다. 6자리 코드를 보내 드립니다.",
-               .ja = "メールはサインインとアカウントのお知らせにのみ使います。6 桁のコードをお送り"
-                     "します。",
-               .zh = "邮箱只用于登录和账号通知。我们会发送 6 位验证码。"});
+               .ko = "이메일은 로그인과 계정 안내에만 사용합니다. 6자리 인증 코드를 보내 드립니다.",
+               .ja = "メールアドレスはログインとアカウントのお知らせにだけ使います。6 "
+                     "桁の確認コードを送ります。",
+               .zh = "邮箱只用来登录和发账号通知。我们会发一个 6 位验证码。"});
 }
 
 QString removeSignInEmailQuestion() {
   return pick({.en = "Remove the sign-in email?",
-               .ko = "로그인 이메일을 삭제할까요?",
-               .ja = "ログイン用メールを削除しますか？",
-               .zh = "移除登录邮箱？"});
+               .ko = "로그인 이메일을 해제할까요?",
+               .ja = "ログイン用メールを解除しますか？",
+               .zh = "解绑登录邮箱？"});
 }
 
 QString removeSignInEmailWarning() {
-  return pick(
-      {.en = "You won't be able to sign in with this email. The sign-in email can be "
-             "changed up to 3 times a day.",
-       .ko = "이 이메일로는 로그인할 수 없게 됩니다. 로그인 이메일은 하루에 최대 3번까지 바꿀 "
-             "수 있습니다.",
-       .ja = "このメールではサインインできなくなります。ログイン用メールの変更は 1 日 3 回"
-             "までです。",
-       .zh = "之后将无法用这个邮箱登录。登录邮箱每天最多可更改 3 次。"});
+  return pick({.en = "You won't be able to sign in with this email. The sign-in email can be "
+                     "changed up to 3 times a day.",
+               .ko = "해제하면 이 이메일로 로그인할 수 없습니다. 로그인 이메일은 하루 3번까지 바꿀 "
+                     "수 있습니다.",
+               .ja = "解除すると、このメールアドレスではログインできなくなります。ログイン用メール"
+                     "の変更は 1 日 3 回までです。",
+               .zh = "解绑后不能再用这个邮箱登录。登录邮箱每天最多改 3 次。"});
 }
 
 QString signInEmailSaved() {
   return pick({.en = "Sign-in email saved.",
-               .ko = "로그인 이메일을 저장했습니다.",
-               .ja = "ログイン用メールを保存しました。",
-               .zh = "登录邮箱已保存。"});
+               .ko = "로그인 이메일을 연결했습니다.",
+               .ja = "ログイン用メールを設定しました。",
+               .zh = "已绑定登录邮箱。"});
 }
 
 QString signInEmailRemoved() {
   return pick({.en = "Sign-in email removed.",
-               .ko = "로그인 이메일을 삭제했습니다.",
-               .ja = "ログイン用メールを削除しました。",
-               .zh = "登录邮箱已移除。"});
+               .ko = "로그인 이메일을 해제했습니다.",
+               .ja = "ログイン用メールを解除しました。",
+               .zh = "已解绑登录邮箱。"});
 }
 
 QString changeOrAddSignInEmail(bool hasSignInEmail) {
@@ -324,14 +320,11 @@ QString saveRecoveryCodeBeforeSignOut() {
 }
 
 QString noRecoveryCodeCreateOne() {
-  return pick({.en = "There's no recovery code on this computer yet. Create one and keep it safe "
-                     "first.",
-               .ko = "이 컴퓨터에는 아직 복구 코드가 없습니다. 먼저 하나 만들어 안전하게 "
-                     "보관하세요.",
-               .ja =
-                   "このコンピューターにはまだ復元コードがありません。先に作成して保管してください"
-                   "。",
-               .zh = "这台电脑上还没有恢复码。请先创建一个并妥善保存。"});
+  return pick(
+      {.en = "There's no recovery code on this computer yet. Create one and keep it safe first.",
+       .ko = "이 컴퓨터에는 아직 복구 코드가 없습니다. 먼저 만들어 안전하게 보관하세요.",
+       .ja = "このコンピューターにはまだ復元コードがありません。先に作成して保管してください。",
+       .zh = "这台电脑上还没有恢复码，先生成一个并保存好。"});
 }
 
 QString recoveryCodeSavedCheckbox() {
@@ -350,11 +343,11 @@ QString signOutKeepsAccount() {
 }
 
 QString localFilesStayNotice() {
-  return pick({.en = "Profiles, interview records and other files on this computer are not "
-                     "deleted.",
-               .ko = "이 컴퓨터에 있는 프로필, 면접 기록 등의 파일은 삭제되지 않습니다.",
-               .ja = "このコンピューター上のプロフィール、面接記録などのファイルは削除されません。",
-               .zh = "这台电脑上的个人资料、面试记录等文件不会被删除。"});
+  return pick(
+      {.en = "Profiles, interview records and other files on this computer are not deleted.",
+       .ko = "이 컴퓨터에 있는 프로필, 면접 기록 등 파일은 삭제되지 않습니다.",
+       .ja = "このコンピューターにあるプロフィールや面接記録などのファイルは削除されません。",
+       .zh = "这台电脑上的人设、面试记录等文件不会删除。"});
 }
 
 QString signedOutConfirmation() {
@@ -363,9 +356,9 @@ QString signedOutConfirmation() {
                .ko =
                    "로그아웃했습니다. 계정 번호와 복구 코드 또는 로그인 이메일로 다시 로그인할 수 "
                    "있습니다.",
-               .ja = "サインアウトしました。アカウント番号とリカバリーコード、またはログイン用"
-                     "メールでサインインし直せます。",
-               .zh = "已退出登录。可以用账号编号和恢复码，或用登录邮箱重新登录。"});
+               .ja = "ログアウトしました。アカウント番号と復元コード、またはログイン用メールでログ"
+                     "インし直せます。",
+               .zh = "已退出登录。可以用账号号码和恢复码，或用登录邮箱重新登录。"});
 }
 
 QString endRunningSessionFirst() {
@@ -379,9 +372,9 @@ QString endRunningSessionFirst() {
 
 QString deletedAccountCannotBeRestored() {
   return pick({.en = "A deleted account can't be restored, and its recovery code stops working.",
-               .ko = "삭제한 계정은 복원할 수 없으며, 복구 코드도 더 이상 쓸 수 없습니다.",
-               .ja = "削除したアカウントは復元できず、リカバリーコードも使えなくなります。",
-               .zh = "账号删除后无法恢复，恢复码也会失效。"});
+               .ko = "삭제한 계정은 복원할 수 없으며 복구 코드도 무효가 됩니다.",
+               .ja = "削除したアカウントは復元できず、復元コードも使えなくなります。",
+               .zh = "删除后不能找回，恢复码也会失效。"});
 }
 
 QString deleteAccountPermanently() {

@@ -173,7 +173,7 @@ QString keyringStillUnavailable() {
 QString recoveryCodeFormHint() {
   return pick({.en = "This isn't a recovery code: recovery codes begin with “VRX-”.",
                .ko = "복구 코드가 아닙니다. 복구 코드는 “VRX-”로 시작합니다.",
-               .ja = "リカバリーコードではありません。リカバリーコードは「VRX-」で始まります。",
+               .ja = "復元コードではありません。復元コードは「VRX-」で始まります。",
                .zh = "这不是恢复码：恢复码以“VRX-”开头。"});
 }
 

@@ -87,7 +87,7 @@ QString settingsSectionSubtitle(SettingsSection section) {
     case SettingsSection::account:
       return pick({.en = "Your Orvane cloud account: sign in, plan and usage.",
                    .ko = "Orvane 클라우드 계정: 로그인, 요금제와 사용량.",
-                   .ja = "Orvane クラウドアカウント：サインイン、プランと利用状況。",
+                   .ja = "Orvane クラウドアカウント：ログイン、プランと利用状況。",
                    .zh = "你的 Orvane 云账户：登录、方案和用量。"});
     case SettingsSection::more:
       return pick({.en = "Shortcuts, data and about; troubleshooting at the bottom.",

@@ -16,7 +16,8 @@ namespace {
 
 // Rows of the published text tables, written here as the tables give them (not copied from the
 // code): each text in English, Korean, Japanese and Simplified Chinese; Traditional Chinese is the
-// Simplified row converted.
+// Simplified row converted. A language the table leaves to us is null. Where the table names a
+// thing only a Mac has, `linux` gives the words that take its place, and nothing else changes.
 struct TableRow {
   const char* name;
   std::function<QString()> text;
@@ -24,6 +25,7 @@ struct TableRow {
   const char* ko;
   const char* ja;
   const char* zh;
+  std::vector<std::pair<const char*, const char*>> linux = {};
 };
 
 const std::vector<TableRow>& tableRows() {
@@ -131,6 +133,130 @@ const std::vector<TableRow>& tableRows() {
       {"recoveryCodeSavedCheckbox", UIText::recoveryCodeSavedCheckbox,
        "I've saved the recovery code somewhere safe", "복구 코드를 다른 곳에 저장했습니다",
        "復元コードを別の場所に保存しました", "我已把恢复码保存在别处"},
+      // The account: sign-in, the unreadable account, the sign-in e-mail, sign-out and deletion.
+      {"accountNumberPlaceholder", UIText::accountNumberPlaceholder, "Account number (XXXX-XXXX)",
+       "계정 번호(XXXX-XXXX)", "アカウント番号（XXXX-XXXX）", "账号号码（XXXX-XXXX）"},
+      {"accountNumberWhereToFind",
+       UIText::accountNumberWhereToFind,
+       "On your other Mac, the account number is at the top of the account page and the recovery "
+       "code is under More.",
+       "이전 Mac 계정 페이지 맨 위에 계정 번호가, '더 보기'에 복구 코드가 있습니다.",
+       "以前の Mac では、アカウント番号はアカウント画面のいちばん上に、復元コードは「その他」にあり"
+       "ます。",
+       "账号号码在旧 Mac 账号页的最上面，恢复码在「更多」里。",
+       {{"other Mac", "other computer"},
+        {"이전 Mac", "이전 컴퓨터"},
+        {"以前の Mac で", "以前のコンピューターで"},
+        {"旧 Mac ", "旧电脑"}}},
+      {"accountUnreadableChoicesTitle", UIText::whenAccountCannotBeRead,
+       "When the account can't be read", "계정을 읽을 수 없을 때", "アカウントを読み込めないとき",
+       "读不到账号时"},
+      {"cannotReadAccount",
+       UIText::cannotReadAccount,
+       "Can't read this Mac's account",
+       "이 Mac의 계정을 읽을 수 없습니다",
+       "この Mac のアカウントを読み込めません",
+       "读不到这台 Mac 的账号",
+       {{"this Mac's", "this computer's"},
+        {"이 Mac의", "이 컴퓨터의"},
+        {"この Mac の", "このコンピューターの"},
+        {"这台 Mac ", "这台电脑"}}},
+      {"deletedAccountCannotBeRestored", UIText::deletedAccountCannotBeRestored,
+       "A deleted account can't be restored, and its recovery code stops working.",
+       "삭제한 계정은 복원할 수 없으며 복구 코드도 무효가 됩니다.",
+       "削除したアカウントは復元できず、復元コードも使えなくなります。",
+       "删除后不能找回，恢复码也会失效。"},
+      {"emailCodeSentIfLinked", UIText::emailCodeSentIfLinked,
+       "If this email is linked to an account, a code is on its way.",
+       "이 이메일이 연결되어 있다면 인증 코드를 보냈습니다.",
+       "このメールアドレスが登録済みなら、確認コードを送信しました。",
+       "如果这个邮箱已绑定，验证码已发送。"},
+      {"emailSignInLinkedOnly", UIText::emailSignInLinkedOnly,
+       "Signs in only to an account this email is linked to. It never creates an account.",
+       "이 이메일이 연결된 계정에만 로그인하며 새 계정은 만들지 않습니다.",
+       "このメールアドレスを登録済みのアカウントにだけログインできます。新しいアカウントは作成さ"
+       "れません。",
+       "只能登录已经绑定了这个邮箱的账号，不会新建账号。"},
+      {"emailSignInUnavailable", UIText::emailSignInUnavailable,
+       "Email sign-in isn't available right now", "지금은 이메일 로그인을 사용할 수 없습니다",
+       "メールでのログインは現在ご利用いただけません", "邮箱登录暂不可用"},
+      {"emailUsePolicy", UIText::emailUsePolicy,
+       "Your email is used only for sign-in and account notices. We'll send a 6-digit code.",
+       "이메일은 로그인과 계정 안내에만 사용합니다. 6자리 인증 코드를 보내 드립니다.",
+       "メールアドレスはログインとアカウントのお知らせにだけ使います。6 桁の確認コードを送ります。",
+       "邮箱只用来登录和发账号通知。我们会发一个 6 位验证码。"},
+      {"localFilesStayNotice",
+       UIText::localFilesStayNotice,
+       "Profiles, interview records and other files on this Mac are not deleted.",
+       "이 Mac에 있는 프로필, 면접 기록 등 파일은 삭제되지 않습니다.",
+       "この Mac にあるプロフィールや面接記録などのファイルは削除されません。",
+       "这台 Mac 上的人设、面试记录等文件不会删除。",
+       {{"this Mac", "this computer"},
+        {"이 Mac에", "이 컴퓨터에"},
+        {"この Mac に", "このコンピューターに"},
+        {"这台 Mac 上", "这台电脑上"}}},
+      {"newAccountExplanation", UIText::newAccountExplanation,
+       "New account (the old one stays on the server; restore it with a recovery code)",
+       "새 계정(이전 계정은 서버에 남으며 복구 코드로 되찾을 수 있음)",
+       "新規アカウント（旧アカウントはサーバーに残り、復元コードで復元できます）",
+       "新建账号（旧账号留在服务器，可用恢复码找回）"},
+      {"noAccountSignedIn",
+       UIText::noAccountSignedIn,
+       "No account is signed in on this Mac",
+       "이 Mac에 로그인된 계정이 없습니다",
+       "この Mac ではアカウントにログインしていません",
+       "这台 Mac 还没有登录账号",
+       {{"this Mac", "this computer"},
+        {"이 Mac에", "이 컴퓨터에"},
+        {"この Mac では", "このコンピューターでは"},
+        {"这台 Mac ", "这台电脑"}}},
+      {"noRecoveryCodeCreateOne",
+       UIText::noRecoveryCodeCreateOne,
+       "There's no recovery code on this Mac yet. Create one and keep it safe first.",
+       "이 Mac에는 아직 복구 코드가 없습니다. 먼저 만들어 안전하게 보관하세요.",
+       "この Mac にはまだ復元コードがありません。先に作成して保管してください。",
+       "这台 Mac 上还没有恢复码，先生成一个并保存好。",
+       {{"this Mac", "this computer"},
+        {"이 Mac에는", "이 컴퓨터에는"},
+        {"この Mac には", "このコンピューターには"},
+        {"这台 Mac 上", "这台电脑上"}}},
+      {"recoveryCodePlaceholder", UIText::recoveryCodePlaceholder, "Recovery code (VRX-…)",
+       "복구 코드(VRX-…)", "復元コード（VRX-…）", "恢复码（VRX-…）"},
+      {"removeSignInEmailQuestion", UIText::removeSignInEmailQuestion, "Remove the sign-in email?",
+       "로그인 이메일을 해제할까요?", "ログイン用メールを解除しますか？", "解绑登录邮箱？"},
+      {"removeSignInEmailWarning", UIText::removeSignInEmailWarning,
+       "You won't be able to sign in with this email. The sign-in email can be changed up to 3 "
+       "times a day.",
+       "해제하면 이 이메일로 로그인할 수 없습니다. 로그인 이메일은 하루 3번까지 바꿀 수 있습니다.",
+       "解除すると、このメールアドレスではログインできなくなります。ログイン用メールの変更は 1 日 "
+       "3 回までです。",
+       "解绑后不能再用这个邮箱登录。登录邮箱每天最多改 3 次。"},
+      {"restoreOrNewAccount", UIText::restoreOrNewAccount, "Restore / new account",
+       "복원 / 새 계정", "復元 / 新規作成", "找回 / 新建账号"},
+      {"restoreDropsCurrentAccount",
+       UIText::restoreDropsCurrentAccount,
+       "Restore and drop this Mac's current account",
+       nullptr,
+       nullptr,
+       nullptr,
+       {{"this Mac's", "this computer's"}}},
+      {"signInEmailNotSet",
+       UIText::signInEmailNotSet,
+       "Not set. Add one to sign in by email on another Mac.",
+       "미설정. 연결하면 다른 Mac에서 이메일로 로그인할 수 있습니다.",
+       "未設定です。設定すると、別の Mac でメールでログインできます。",
+       "未绑定。绑定后，换 Mac 时可以用邮箱登录。",
+       {{"another Mac", "another computer"},
+        {"다른 Mac에서", "다른 컴퓨터에서"},
+        {"別の Mac で", "別のコンピューターで"},
+        {"换 Mac 时", "换电脑时"}}},
+      {"signInEmailRemoved", UIText::signInEmailRemoved, "Sign-in email removed.",
+       "로그인 이메일을 해제했습니다.", "ログイン用メールを解除しました。", "已解绑登录邮箱。"},
+      {"signInEmailSaved", UIText::signInEmailSaved, "Sign-in email saved.",
+       "로그인 이메일을 연결했습니다.", "ログイン用メールを設定しました。", "已绑定登录邮箱。"},
+      {"signInWithAccountNumber", UIText::signInWithAccountNumber,
+       "Sign in with account number and recovery code", "계정 번호와 복구 코드로 로그인",
+       "アカウント番号と復元コードでログイン", "用账号号码和恢复码登录"},
   };
   return rows;
 }
@@ -143,11 +269,51 @@ QString worded(const char* tag, const std::function<QString()>& text) {
 TEST(UiTextTableRowsTest, EachRowReadsAsTheTableGivesIt) {
   for (const TableRow& row : tableRows()) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(worded("en-US", row.text), QString::fromUtf8(row.en));
-    EXPECT_EQ(worded("ko-KR", row.text), QString::fromUtf8(row.ko));
-    EXPECT_EQ(worded("ja-JP", row.text), QString::fromUtf8(row.ja));
-    EXPECT_EQ(worded("zh-CN", row.text), QString::fromUtf8(row.zh));
-    EXPECT_EQ(worded("zh-TW", row.text), convertToTraditionalChinese(QString::fromUtf8(row.zh)));
+    std::vector<bool> used(row.linux.size(), false);
+    const auto onLinux = [&](const char* tableText) {
+      QString text = QString::fromUtf8(tableText);
+      for (std::size_t i = 0; i < row.linux.size(); ++i) {
+        const QString mac = QString::fromUtf8(row.linux[i].first);
+        if (!text.contains(mac)) continue;
+        used[i] = true;
+        text.replace(mac, QString::fromUtf8(row.linux[i].second));
+      }
+      return text;
+    };
+    if (row.en) {
+      EXPECT_EQ(worded("en-US", row.text), onLinux(row.en));
+    }
+    if (row.ko) {
+      EXPECT_EQ(worded("ko-KR", row.text), onLinux(row.ko));
+    }
+    if (row.ja) {
+      EXPECT_EQ(worded("ja-JP", row.text), onLinux(row.ja));
+    }
+    if (row.zh) {
+      EXPECT_EQ(worded("zh-CN", row.text), onLinux(row.zh));
+      EXPECT_EQ(worded("zh-TW", row.text), convertToTraditionalChinese(onLinux(row.zh)));
+    }
+    for (std::size_t i = 0; i < used.size(); ++i) {
+      EXPECT_TRUE(used[i]) << "no table text holds " << row.linux[i].first;
+    }
+  }
+}
+
+// The table gives the first sentence and how the second begins; the rest of it is ours.
+TEST(UiTextTableRowsTest, UnreadableAccountChoicesBeginAsTheTableGivesThem) {
+  const std::pair<const char*, const char*> begins[] = {
+      {"en-US",
+       "With a recovery code: enter it under More and tap Restore. Without: only a new account is "
+       "possible"},
+      {"ko-KR", "복구 코드가 있으면 '더 보기'에 입력 후 '복원'. 없으면 새 계정만 가능"},
+      {"ja-JP", "復元コードがある場合は「その他」に入力して「復元」。ない場合は新規作成のみ"},
+      {"zh-CN", "有恢复码：到「更多」里输入后点「找回」。没有：只能新建"},
+      {"zh-TW", "有恢復碼：到「更多」裡輸入後點「找回」。沒有：只能新建"},
+  };
+  for (const auto& [tag, start] : begins) {
+    const QString text = worded(tag, UIText::restoreOrNewAccountHelp);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(start))) << tag << ": " << qPrintable(text);
+    EXPECT_GT(text.size(), QString::fromUtf8(start).size()) << tag;
   }
 }
 
@@ -161,6 +327,7 @@ TEST(UiTextTableRowsTest, TraditionalChineseOfTheChangedRows) {
   EXPECT_EQ(UIText::libraryDeleteTranscript(), QString::fromUtf8("刪除轉錄"));
   EXPECT_EQ(SettingsText::transcribeOnlyNote(),
             QString::fromUtf8("語音辨識在轉錄模式下只顯示原文字幕。"));
+  EXPECT_EQ(UIText::removeSignInEmailQuestion(), QString::fromUtf8("解除綁定登入信箱？"));
 }
 
 }  // namespace
