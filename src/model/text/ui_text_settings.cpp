@@ -414,83 +414,83 @@ QString skipForNowText() {
 }
 
 QString onboardingLanguagesIntroText() {
-  return pick({.en = "What do they speak, and what do you want to read? We've picked for you — if "
-                     "unsure, just tap Next.",
-               .ko = "상대는 무슨 언어로 말하고, 나는 무슨 언어로 읽고 싶나요? 미리 골라 두었으니 "
-                     "잘 모르겠으면 다음을 누르세요.",
-               .ja = "相手は何語で話し、あなたは何語で読みたいですか？選んでおいたので、迷ったら「"
-                     "次へ」を押してください。",
-               .zh = "对方说什么语言，你想看什么语言？我们已经帮你选好了——不确定就直接点下一步。"});
+  return pick(
+      {.en = "What do they speak, and what do you want to read? We've picked for you — if "
+             "unsure, just tap Next.",
+       .ko = "상대가 쓰는 언어와 읽고 싶은 언어는? 이미 골라 두었으니 모르겠으면 그냥 다음을 "
+             "누르세요.",
+       .ja = "相手の言語と、読みたい言語は？すでに選んであるので、迷ったらそのまま「次へ」。",
+       .zh = "对方说什么话，你想看成什么话？已经替你选好了，不确定就直接点「下一步」。"});
 }
 
 QString otherSideLabelText() {
   return pick({.en = "The interviewer, client or other side",
-               .ko = "면접관, 고객 등 상대",
-               .ja = "面接官・取引先などの相手",
-               .zh = "面试官、客户等对方"});
+               .ko = "면접관·고객·회의 상대",
+               .ja = "面接官・お客様・会議の相手",
+               .zh = "面试官、客户或开会的对方"});
 }
 
 QString targetLanguageDefaultText() {
-  return pick({.en = "Follows the system language by default",
-               .ko = "기본은 시스템 언어를 따릅니다",
-               .ja = "既定ではシステムの言語に合わせます",
-               .zh = "默认跟随系统语言"});
+  return pick({.en = "Follows your computer's language by default",
+               .ko = "기본은 컴퓨터의 시스템 언어",
+               .ja = "初期値はコンピュータのシステム言語",
+               .zh = "默认跟你电脑的系统语言一样"});
 }
 
 QString practiceUseNoteText() {
   return pick(
       {.en = "Orvane is for interview practice and learning. In a real interview, follow the "
              "company's rules.",
-       .ko = "Orvane은 면접 연습과 학습용입니다. 실제 면접에서는 회사의 규칙을 따르세요.",
-       .ja = "Orvane "
-             "は面接の練習と学習のためのものです。本番の面接では企業のルールに従ってください。",
-       .zh = "Orvane 用于面试练习和学习。真实面试中请遵守公司的规定。"});
+       .ko = "Orvane는 면접 연습과 학습용입니다. 실제 면접에서는 상대 회사의 규정을 따라 주세요.",
+       .ja =
+           "Orvane "
+           "は面接の練習と学習のためのアプリです。本番の面接では、先方企業の規定に従ってください。",
+       .zh = "Orvane 用于面试练习和学习。正式面试请遵守对方公司的规定。"});
 }
 
 QString profilePrivacyNoteText() {
   return pick(
-      {.en = "Fill these in and answers will sound more like you. They're saved only on this "
+      {.en = "Fill these in and answers will sound more like you. They're saved only on your "
              "computer; when an answer is generated they're sent to the AI for reference, and our "
              "servers don't keep them. You can skip this — answers may just not match your real "
              "situation. Sorry about that.",
-       .ko = "채우면 답변이 더 나다워집니다. 이 컴퓨터에만 저장되며, 답변을 만들 때 참고용으로 "
-             "AI에 보내지고 저희 서버에는 남지 않습니다. 건너뛰어도 됩니다. 다만 답변이 실제 "
-             "상황과 맞지 않을 수 있습니다. 양해 부탁드립니다.",
-       .ja = "入力すると回答があなたらしくなります。保存先はこのコンピュータだけで、回答を作るとき"
-             "に参考として AI "
-             "に送られますが、当社のサーバーには残りません。スキップもできます。その場合、回答が実"
-             "際の状況と合わないことがあります。ご了承ください。",
-       .zh =
-           "填写后，回答会更像你。这些内容只保存在这台电脑上；生成回答时会发送给 AI "
-           "作参考，我们的服务器不会保留。也可以跳过——只是回答可能不符合你的真实情况，敬请谅解。"});
+       .ko = "입력하면 답변이 나에게 더 가까워집니다. 정보는 내 컴퓨터에만 저장되며, 답변을 만들 "
+             "때 참고용으로 AI에 함께 보내지만 저희 서버에는 저장하지 않습니다. 입력하지 않아도 쓸 "
+             "수 있지만 답변이 실제 상황과 다를 수 있으니 양해 부탁드립니다.",
+       .ja = "入力すると、回答があなた本人に近くなります。プロフィールはお使いのコンピュータにだけ"
+             "保存されます。回答を作るときは参考として AI "
+             "に一緒に送りますが、私たちのサーバーには保存しません。入力しなくても使えますが、回答"
+             "が実際の状況と違うことがあります。ご了承ください。",
+       .zh = "填了这些，回答会更贴近你本人。资料只保存在你的电脑上；生成回答时会一起发给 AI "
+             "参考，我们的服务器不保存。不填也可以用，只是回答可能和你的实际情况有出入，请见谅。"});
 }
 
 QString resumePasteHintText() {
   return pick({.en = "Paste the text, or import a PDF, Word or text file",
-               .ko = "글을 붙여 넣거나 PDF, Word, 텍스트 파일을 가져오세요",
-               .ja = "文章を貼り付けるか、PDF・Word・テキストファイルを読み込みます",
+               .ko = "글을 붙여 넣거나 PDF·Word·텍스트 파일 가져오기",
+               .ja = "テキストを貼り付けるか、PDF・Word・テキストを読み込み",
                .zh = "粘贴文字，或导入 PDF、Word、文本文件"});
 }
 
 QString backgroundPlaceholderText() {
   return pick({.en = "School and major, or a short work history",
-               .ko = "학교와 전공, 또는 간단한 경력",
-               .ja = "学校と専攻、または簡単な職歴",
-               .zh = "学校和专业，或简短的工作经历"});
+               .ko = "학교·전공 또는 경력 요약",
+               .ja = "学校・専攻、または職歴の概要",
+               .zh = "学校、专业，或工作经历概要"});
 }
 
 QString strengthsPlaceholderText() {
   return pick({.en = "e.g. coordinating people, bilingual",
-               .ko = "예: 사람 사이 조율, 2개 국어",
-               .ja = "例：人の調整、バイリンガル",
-               .zh = "例如：善于协调、会双语"});
+               .ko = "예: 조율 능력, 2개 국어",
+               .ja = "例：調整力、日中バイリンガル",
+               .zh = "比如：沟通协调、中日双语"});
 }
 
 QString weaknessesPlaceholderText() {
   return pick({.en = "e.g. I overthink; practicing leading with the conclusion",
-               .ko = "예: 생각이 많은 편이라 결론부터 말하는 연습 중",
+               .ko = "예: 생각이 많음. 결론부터 말하기 연습 중",
                .ja = "例：考えすぎる。結論から話す練習中",
-               .zh = "例如：想得太多；正在练习先说结论"});
+               .zh = "比如：容易想太多，正在练习先下结论"});
 }
 
 QString interestsTitleText() {
@@ -502,23 +502,23 @@ QString interestsTitleText() {
 
 QString interestsPlaceholderText() {
   return pick({.en = "e.g. IT sales; I like travel",
-               .ko = "예: IT 영업, 여행을 좋아함",
-               .ja = "例：IT 営業、旅行が好き",
-               .zh = "例如：IT 销售；喜欢旅行"});
+               .ko = "예: IT 영업 희망, 여행을 좋아함",
+               .ja = "例：IT営業志望、旅行が好き",
+               .zh = "比如：想做 IT 销售，喜欢旅行"});
 }
 
 QString selfIntroductionPlaceholderText() {
   return pick({.en = "Two or three sentences about you",
-               .ko = "나를 소개하는 두세 문장",
-               .ja = "あなたについて二、三文で",
-               .zh = "用两三句话介绍你自己"});
+               .ko = "두세 문장으로 자기소개",
+               .ja = "2〜3文で自己紹介",
+               .zh = "两三句话介绍你自己"});
 }
 
 QString allOptionalNoteText() {
   return pick({.en = "All optional. Change it later in Settings → My profile.",
-               .ko = "모두 선택 사항입니다. 나중에 설정 → 내 프로필에서 바꿀 수 있습니다.",
-               .ja = "すべて任意です。あとで 設定 → マイプロフィール で変えられます。",
-               .zh = "全部可选。之后可在 设置 → 我的资料 中修改。"});
+               .ko = "모두 선택 사항입니다. 나중에 ‘설정 → 내 프로필’에서 바꿀 수 있습니다.",
+               .ja = "すべて任意です。あとから「設定 → マイプロフィール」で変更できます。",
+               .zh = "全部选填。以后可以在「设置 → 我的资料」里改。"});
 }
 
 QString permissionsTitleText() {
@@ -550,16 +550,16 @@ QString systemAudioPermissionText() {
 
 QString microphonePermissionText() {
   return pick({.en = "Hears sound around you, like a face-to-face talk",
-               .ko = "대면 대화처럼 주변 소리를 듣습니다",
-               .ja = "対面での会話など、周りの音を聞きます",
-               .zh = "听你周围的声音，比如面对面的谈话"});
+               .ko = "주변 소리(대면 대화 등)를 듣습니다",
+               .ja = "身の回りの音（対面の会話など）を聞き取ります",
+               .zh = "听你身边的声音，比如面对面的对话"});
 }
 
 QString speechRecognitionPermissionText() {
   return pick({.en = "Turns what it hears into text",
-               .ko = "들은 내용을 글자로 바꿉니다",
-               .ja = "聞いた内容を文字にします",
-               .zh = "把听到的内容转成文字"});
+               .ko = "들은 소리를 글자로 바꿉니다",
+               .ja = "聞き取った音を文字にします",
+               .zh = "把听到的声音变成文字"});
 }
 
 QString permissionsSkipNoteText() {
@@ -665,21 +665,20 @@ QString troubleshootingNoteText() {
 QString privacyNoteText() {
   return pick({.en = "Privacy: your data stays on this computer and keys in the system keyring; "
                      "audio goes to the cloud only after you start.",
-               .ko = "개인정보: 데이터는 이 컴퓨터에, 키는 시스템 키링에 보관됩니다. 오디오는 "
-                     "시작한 뒤에만 클라우드로 갑니다.",
-               .ja = "プライバシー：データはこのコンピュータに、キーはシステムのキーリングに保存さ"
-                     "れます。音声は開始してからだけクラウドに送られます。",
-               .zh = "隐私：你的数据保存在这台电脑上，密钥保存在系统密钥环中；只有开始后音频才会发"
-                     "送到云端。"});
+               .ko = "개인정보: 데이터는 이 컴퓨터에, 키는 시스템 키링에 저장되며 시작한 뒤에만 "
+                     "음성을 클라우드로 보냅니다.",
+               .ja = "プライバシー：データはこのコンピュータに、キーはシステムのキーリングに保存。"
+                     "開始後にだけ音声をクラウドへ送ります。",
+               .zh = "隐私：资料存在这台电脑，密钥在系统密钥环；开始后才把声音发给云端。"});
 }
 
 QString aiAnswersNoteText() {
   return pick(
       {.en = "AI answers are suggestions: check them against your real experience and follow the "
              "interview's rules.",
-       .ko = "AI 답변은 제안입니다. 실제 경험과 맞는지 확인하고 면접 규칙을 따르세요.",
-       .ja = "AI の回答は提案です。実際の経験と照らし合わせ、面接のルールに従ってください。",
-       .zh = "AI 回答只是建议：请对照你的真实经历，并遵守面试规则。"});
+       .ko = "AI 답변은 참고용입니다. 실제 경험으로 확인하고 면접·행사 규칙을 지켜 주세요.",
+       .ja = "AI の回答は参考です。ご自身の経験で確かめ、面接や主催者のルールを守ってください。",
+       .zh = "AI 回答仅供参考，请按自己的真实经历核实，并遵守面试和活动方的规则。"});
 }
 
 QString legalLinksText() {
@@ -698,16 +697,16 @@ QString dataLocationTitleText() {
 
 QString replayGuideText() {
   return pick({.en = "Replay the guide",
-               .ko = "가이드 다시 보기",
+               .ko = "안내 다시 보기",
                .ja = "ガイドをもう一度見る",
-               .zh = "重看引导"});
+               .zh = "重新查看引导"});
 }
 
 QString replayGuideHintText() {
   return pick({.en = "Walk through the 3 steps again: languages, permissions, about you.",
-               .ko = "언어, 권한, 내 소개의 3단계를 다시 진행합니다.",
-               .ja = "言語、許可、あなたについての 3 ステップをもう一度進めます。",
-               .zh = "重新走一遍 3 个步骤：语言、权限、关于你。"});
+               .ko = "3단계 안내를 다시 봅니다: 언어, 권한, 내 정보.",
+               .ja = "3ステップのガイドをもう一度：言語、権限、プロフィール。",
+               .zh = "再走一遍 3 步引导：选语言、开权限、填资料。"});
 }
 
 }  // namespace orvane::UIText
