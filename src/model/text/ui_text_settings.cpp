@@ -219,17 +219,17 @@ QString languagesLockedWhileListeningText() {
 
 QString sourceLanguageHintText() {
   return pick({.en = "Pick what the interviewer, client or other side speaks. Japanese by default.",
-               .ko = "면접관, 고객 등 상대가 말하는 언어를 고르세요. 기본은 일본어입니다.",
-               .ja = "面接官や取引先など、相手が話す言語を選びます。既定は日本語です。",
-               .zh = "选择面试官、客户等对方说的语言。默认是日语。"});
+               .ko = "면접관·고객·회의 상대가 쓰는 언어를 고르세요. 기본은 일본어입니다.",
+               .ja = "面接官・お客様・会議の相手が話す言語を選びます。初期値は日本語。",
+               .zh = "面试官、客户或开会的对方说什么话，就选什么。默认日语。"});
 }
 
 QString targetLanguageHintText() {
   return pick(
-      {.en = "The language you want their words in. Follows the system language by default.",
-       .ko = "상대의 말을 읽고 싶은 언어입니다. 기본은 시스템 언어를 따릅니다.",
-       .ja = "相手の言葉を読みたい言語です。既定ではシステムの言語に合わせます。",
-       .zh = "你想把对方的话看成哪种语言。默认跟随系统语言。"});
+      {.en = "The language you want their words in. Follows your computer's language by default.",
+       .ko = "상대의 말을 읽고 싶은 언어. 기본은 컴퓨터의 시스템 언어입니다.",
+       .ja = "相手の発言を読みたい言語。初期値はコンピュータのシステム言語です。",
+       .zh = "你想把对方的话看成什么语言。默认跟你的电脑系统语言一样。"});
 }
 
 QString captionPreviewTitleText() {
@@ -255,47 +255,48 @@ QString noResumeYetText() {
 
 QString profileIdentityHintText() {
   return pick({.en = "Who you are and what you want to do. Answers speak as this person.",
-               .ko = "내가 누구이고 무엇을 하고 싶은지. 답변은 이 사람으로서 말합니다.",
-               .ja = "あなたが誰で、何をしたいか。回答はこの人として話します。",
-               .zh = "你是谁、想做什么。回答会以这个人的身份来说。"});
+               .ko = "당신이 누구이고 무엇을 하고 싶은지. 이 사람으로서 답변합니다.",
+               .ja = "あなたが誰で、何をしたいか。この人物として回答します。",
+               .zh = "你是谁、想做什么。回答会照这个身份来说。"});
 }
 
 QString profileIdentityPlaceholderText() {
   return pick({.en = "e.g. New graduate, studied marketing, want a sales job",
-               .ko = "예: 신입, 마케팅 전공, 영업직 희망",
-               .ja = "例：新卒、マーケティング専攻、営業職志望",
-               .zh = "例如：应届毕业生，学市场营销，想做销售"});
+               .ko = "예: 졸업 예정, 마케팅 전공, 영업 희망",
+               .ja = "例：新卒、マーケティング専攻、営業志望",
+               .zh = "例：应届毕业生，学市场营销，想做销售"});
 }
 
 QString resumeImportHintText() {
-  return pick({.en = "PDF, Word or an image. The text is read on this computer only and saved into "
-                     "this profile.",
-               .ko = "PDF, Word 또는 이미지. 글자는 이 컴퓨터에서만 읽고 이 프로필에 저장합니다.",
-               .ja = "PDF、Word、画像に対応。文字はこのコンピュータ上だけで読み取り、このプロフィー"
-                     "ルに保存します。",
-               .zh = "PDF、Word 或图片。文字只在这台电脑上读取，并保存到这个档案。"});
+  return pick(
+      {.en = "PDF, Word or an image. The text is read on your computer only and saved into this "
+             "profile.",
+       .ko = "PDF, Word, 이미지 모두 가능. 글자는 내 컴퓨터에서만 읽어 이 프로필에 저장합니다.",
+       .ja = "PDF・Word・画像に対応。文字はコンピュータ上だけで読み取り、このプロフィールに保存しま"
+             "す。",
+       .zh = "PDF、Word 或图片都行。文字只在你的电脑上读出来，存进这份档案。"});
 }
 
 QString newProfileHintText() {
   return pick(
       {.en = "For a different role, like another company's interview. Your other profiles stay.",
-       .ko = "다른 회사 면접처럼 다른 역할용입니다. 다른 프로필은 그대로 남습니다.",
-       .ja = "別の会社の面接など、別の役割用です。ほかのプロフィールはそのまま残ります。",
-       .zh = "用于不同的角色，比如另一家公司的面试。其他档案会保留。"});
+       .ko = "다른 역할이 필요할 때(다른 회사 면접 등). 기존 프로필은 그대로입니다.",
+       .ja = "別の立場で使うとき（別の会社の面接など）。今のプロフィールは消えません。",
+       .zh = "换个身份时用，比如换一家公司面试。原来的档案不会丢。"});
 }
 
 QString detailedProfileEditingLinkText() {
   return pick({.en = "Want to fine-tune tone, no-go topics, strengths? Open detailed editing →",
-               .ko = "말투, 피할 주제, 강점을 다듬고 싶나요? 자세히 편집 열기 →",
-               .ja = "口調、避けたい話題、強みを細かく整えますか？詳細編集を開く →",
-               .zh = "想细调语气、避开的话题和优势？打开详细编辑 →"});
+               .ko = "말투·금지어·강점을 세밀하게 고치려면 자세히 편집 →",
+               .ja = "口調・NG・強みを細かく調整したい方は、詳細編集へ →",
+               .zh = "想细调语气、禁区、强项？打开详细编辑 →"});
 }
 
 QString japaneseLevelHintText() {
   return pick({.en = "Answers and furigana follow this level.",
-               .ko = "답변과 후리가나가 이 수준에 맞춰집니다.",
-               .ja = "回答とふりがなはこのレベルに合わせます。",
-               .zh = "回答和注音假名会按这个水平调整。"});
+               .ko = "답변 난이도와 후리가나 양이 이 수준에 맞춰집니다.",
+               .ja = "回答の難しさとふりがなの量がこのレベルに合わせて変わります。",
+               .zh = "回答的难度和注音多少跟着它走。"});
 }
 
 QString japaneseLevelUnsureText() {
@@ -596,32 +597,35 @@ QString systemAudioAllowedText() {
 }
 
 QString listenSourceTitleText() {
-  return pick(
-      {.en = "What to listen to", .ko = "무엇을 들을지", .ja = "何を聞くか", .zh = "听什么"});
+  return pick({.en = "What to listen to",
+               .ko = "어떤 소리를 들을지",
+               .ja = "どの音を聞くか",
+               .zh = "听哪里的声音"});
 }
 
 QString mishearingFixTitleText() {
   return pick({.en = "Fixing mishearings",
                .ko = "잘못 들은 말 고치기",
-               .ja = "聞き間違いの修正",
-               .zh = "纠正听错"});
+               .ja = "聞き間違いの補正",
+               .zh = "听错时的纠正"});
 }
 
 QString ownVoiceOptionsNoteText() {
-  return pick({.en = "These three apply only when Audio input is “Computer audio”: they come from "
-                     "the computer, you come from the microphone.",
-               .ko = "이 세 가지는 오디오 입력이 “컴퓨터 오디오”일 때만 적용됩니다. 상대는 "
-                     "컴퓨터에서, 나는 마이크에서 들어옵니다.",
-               .ja = "この3つは音声入力が「コンピュータの音声」のときだけ使われます。相手はコンピュ"
-                     "ータから、あなたはマイクから入ります。",
-               .zh = "这三项只在音频输入为“电脑音频”时生效：对方来自电脑，你来自麦克风。"});
+  return pick(
+      {.en = "These three apply only when Audio input is “Computer audio”: they come from "
+             "the computer, you come from the microphone.",
+       .ko = "이 세 가지는 ‘오디오 입력’이 ‘컴퓨터 오디오’일 때만 쓰입니다. 상대는 컴퓨터에서, "
+             "나는 마이크에서 들어옵니다.",
+       .ja = "この3つは「オーディオ入力」が「コンピュータの音声」のときだけ使います（相手はパソコン"
+             "から、自分はマイクから）。",
+       .zh = "这三项只在「音频输入」选「电脑音频」时有用：对方从电脑里出声，你从麦克风进来。"});
 }
 
 QString onlineCorrectionTitleText() {
   return pick({.en = "Fix mishearings online",
-               .ko = "온라인으로 잘못 들은 말 고치기",
-               .ja = "聞き間違いをオンラインで修正",
-               .zh = "在线纠正听错"});
+               .ko = "잘못 들었을 때 온라인 교정",
+               .ja = "聞き間違いをオンラインで補正",
+               .zh = "听不准时联网纠错"});
 }
 
 QString onlineCorrectionHintText() {
@@ -629,12 +633,12 @@ QString onlineCorrectionHintText() {
       {.en = "When a sentence is unclear, the likely spellings and the last few lines go to the "
              "cloud to pick the best one; if there's no reply in 1.2 s the original is kept. "
              "Applies from the next session.",
-       .ko = "문장이 불분명하면 가능한 표기와 최근 몇 줄을 클라우드로 보내 가장 알맞은 것을 "
-             "고릅니다. 1.2초 안에 응답이 없으면 원래 문장을 유지합니다. 다음 세션부터 적용됩니다.",
-       .ja = "文がはっきりしないとき、候補の表記と直近の数行をクラウドに送って最適なものを選びます"
-             "。1.2 秒以内に応答がなければ元の文のままです。次のセッションから適用されます。",
-       .zh = "句子不清楚时，会把可能的写法和最近几行发到云端选出最合适的；1.2 "
-             "秒内没有回应就保留原句。从下一次会话起生效。"});
+       .ko = "잘 안 들릴 때 후보와 앞의 몇 줄을 클라우드로 보내 가장 알맞은 것을 고릅니다. 1.2초 "
+             "안에 답이 없으면 원래대로. 다음 듣기부터 적용됩니다.",
+       .ja = "聞き取りが不確かなとき、候補と直前の数行をクラウドに送り、最も合うものを選びます。1."
+             "2秒以内に返らなければ元のまま。次回の収音から有効。",
+       .zh = "一句话听不准时，把几个可能的写法和前几句发到云端，选最像的一句；1.2 "
+             "秒内没回就用原来的。重新开始收音后生效。"});
 }
 
 QString answerTimingTitleText() {
@@ -657,9 +661,9 @@ QString answerTimingHintText() {
 
 QString troubleshootingNoteText() {
   return pick({.en = "Only needed when something goes wrong",
-               .ko = "문제가 있을 때만 필요합니다",
-               .ja = "問題が起きたときだけ使います",
-               .zh = "只在出问题时需要"});
+               .ko = "문제가 있을 때만 바꾸세요",
+               .ja = "問題があるときだけ変更してください",
+               .zh = "出问题时才需要动这些"});
 }
 
 QString privacyNoteText() {
@@ -690,9 +694,9 @@ QString legalLinksText() {
 
 QString dataLocationTitleText() {
   return pick({.en = "Where data is stored",
-               .ko = "데이터 저장 위치",
+               .ko = "데이터 위치",
                .ja = "データの保存場所",
-               .zh = "数据保存位置"});
+               .zh = "数据位置"});
 }
 
 QString replayGuideText() {
