@@ -18,8 +18,8 @@ constexpr IntelligenceModel kPack = IntelligenceModel::onDeviceLanguagePack;
 constexpr IntelligenceModel kSpeech = IntelligenceModel::transcriptionOnly;
 
 const QString kLostConnection = QStringLiteral(
-    "Lost the connection to the speech recognition service, so the installed language pack looks "
-    "missing. Reopen Orvane to reconnect.");
+    "Lost the connection to the speech service, so the installed language pack looks missing. "
+    "Reopen Orvane to reconnect.");
 
 ModelAvailability downloading(IntelligenceModel model) {
   return {.state = State::downloading,

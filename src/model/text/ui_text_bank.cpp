@@ -393,10 +393,9 @@ QString rewriteEffortHelp() {
 QString protectedTermKeptOriginal() {
   return pick({.en = "A term on your keep-as-is list would have changed, so that part stays in "
                      "the original language.",
-               .ko = "그대로 둘 용어 목록의 단어가 바뀔 뻔해서 그 부분은 원래 언어로 "
-                     "남겼습니다.",
-               .ja = "そのまま残す用語が変わってしまうため、その部分は元の言語のままにしました。",
-               .zh = "保留原文列表里的词会被改动，所以这部分保持原语言。"});
+               .ko = "그대로 둘 용어가 바뀔 뻔해서 해당 부분은 원문으로 두었습니다.",
+               .ja = "そのままにする用語が変わりそうだったため、その部分は原文のままにしました。",
+               .zh = "有一个要保持原样的词会被改掉，这一段就保留了原文。"});
 }
 
 QString cloudSessionExpiredRestarted() {

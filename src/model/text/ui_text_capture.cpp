@@ -25,7 +25,7 @@ QString translationOffInTranscribeOnly() {
 
 QString couldNotSaveTranscriptLibrary(const QString& detail) {
   return pick({.en = "Could not save transcript library: " + detail,
-               .ko = "전사 보관함을 저장할 수 없습니다: " + detail,
+               .ko = "기록 저장소를 저장할 수 없습니다: " + detail,
                .ja = std::nullopt,
                .zh = "无法保存转写资料库：" + detail});
 }
@@ -141,14 +141,14 @@ QString startCancelled() {
 
 QString speechServiceDisconnected() {
   return pick(
-      {.en = "Lost the connection to the speech recognition service, so the installed language "
-             "pack looks missing. Reopen Orvane to reconnect.",
-       .ko = "음성 인식 서비스와의 연결이 끊겨 설치된 언어 팩이 없는 것처럼 보입니다. Orvane을 "
-             "다시 열어 연결하세요.",
-       .ja = "音声認識サービスとの接続が切れたため、インストール済みの言語パックが見つからない状態"
-             "です。Orvane を開き直して再接続してください。",
-       .zh = "与语音识别服务的连接已断开，所以已安装的语言包看起来不见了。请重新打开 Orvane "
-             "以重新连接。"});
+      {.en = "Lost the connection to the speech service, so the installed language pack looks "
+             "missing. Reopen Orvane to reconnect.",
+       .ko = "음성 서비스와의 연결이 끊겨 설치된 언어 팩이 없는 것으로 보입니다. Orvane를 다시 "
+             "열면 연결됩니다.",
+       .ja = "音声サービスとの接続が切れたため、インストール済みの言語パックが見つからない状態です"
+             "。Orvane を開き直すと戻ります。",
+       .zh = "和系统语音服务的连接断开了，所以已安装的语言包显示成需要下载。重新打开 Orvane "
+             "即可恢复。"});
 }
 
 QString onDeviceMode() {
@@ -229,7 +229,7 @@ QString receivingAudioTranscribing(qint64 samples, qint64 decibels, AudioInputSo
 QString translationSkippedTooSlow() {
   return pick({.en = "This line took too long to translate and was skipped.",
                .ko = "이 문장은 번역이 너무 오래 걸려 건너뛰었습니다.",
-               .ja = "この文は翻訳に時間がかかりすぎたため、スキップしました。",
+               .ja = "翻訳に時間がかかりすぎたため、この文はスキップしました。",
                .zh = "这一句翻译太久，已跳过。"});
 }
 
@@ -253,9 +253,9 @@ QString fixingTypos() {
 
 QString typosFixed() {
   return pick({.en = "Typos fixed. Review, then save edits.",
-               .ko = "오타를 고쳤습니다. 확인한 뒤 수정 내용을 저장하세요.",
-               .ja = "誤字を直しました。確認してから編集を保存してください。",
-               .zh = "错字已修正。请检查后保存修改。"});
+               .ko = "오타를 고쳤습니다. 확인한 뒤 수정 저장하세요.",
+               .ja = "誤字を直しました。確認して編集を保存してください。",
+               .zh = "错字已修正。看过后点「保存修改」。"});
 }
 
 QString couldNotFixTypos(const QString& detail) {
@@ -426,9 +426,9 @@ QString openMainWindow() {
 
 QString floatingCaptionResizeHandle() {
   return pick({.en = "Floating caption resize handle",
-               .ko = "떠 있는 자막 창 크기 조절 핸들",
-               .ja = "フローティング字幕のサイズ変更ハンドル",
-               .zh = "浮动字幕窗口大小调整手柄"});
+               .ko = "플로팅 자막 크기 조절 핸들",
+               .ja = "フローティング字幕リサイズハンドル",
+               .zh = "悬浮字幕大小调整手柄"});
 }
 
 QString manageSavedTranscripts() {
@@ -559,7 +559,7 @@ QString fixTyposUnavailableInVersion() {
   return pick({.en = "Fix typos isn't available in this version.",
                .ko = "이 버전에서는 오타 고치기를 쓸 수 없습니다.",
                .ja = "このバージョンでは誤字の修正を使えません。",
-               .zh = "此版本暂不支持修正错字。"});
+               .zh = "这个版本用不了修正错字。"});
 }
 
 QString fixTyposUnavailable(const QString& detail) {

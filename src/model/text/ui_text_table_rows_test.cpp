@@ -452,6 +452,43 @@ const std::vector<TableRow>& tableRows() {
        "想细调语气、禁区、强项？打开详细编辑 →"},
       {"dataLocationsTitleText", UIText::dataLocationTitleText, "Where data is stored",
        "데이터 위치", "データの保存場所", "数据位置"},
+      // Capture and caption messages.
+      {"couldNotSaveTranscriptLibrary",
+       [] { return UIText::couldNotSaveTranscriptLibrary(QStringLiteral("disk full")); },
+       "Could not save transcript library: disk full",
+       "기록 저장소를 저장할 수 없습니다: disk full",
+       "Could not save transcript library: disk full",  // Japanese reads the English text
+       "无法保存转写资料库：disk full"},
+      {"typosFixed", UIText::typosFixed, "Typos fixed. Review, then save edits.",
+       "오타를 고쳤습니다. 확인한 뒤 수정 저장하세요.",
+       "誤字を直しました。確認して編集を保存してください。", "错字已修正。看过后点「保存修改」。"},
+      {"protectedTermKeptOriginal", UIText::protectedTermKeptOriginal,
+       "A term on your keep-as-is list would have changed, so that part stays in the original "
+       "language.",
+       "그대로 둘 용어가 바뀔 뻔해서 해당 부분은 원문으로 두었습니다.",
+       "そのままにする用語が変わりそうだったため、その部分は原文のままにしました。",
+       "有一个要保持原样的词会被改掉，这一段就保留了原文。"},
+      {"floatingCaptionResizeHandle", UIText::floatingCaptionResizeHandle,
+       "Floating caption resize handle", "플로팅 자막 크기 조절 핸들",
+       "フローティング字幕リサイズハンドル", "悬浮字幕大小调整手柄"},
+      {"fixTyposUnavailableInVersion", UIText::fixTyposUnavailableInVersion,
+       "Fix typos isn't available in this version.", "이 버전에서는 오타 고치기를 쓸 수 없습니다.",
+       "このバージョンでは誤字の修正を使えません。", "这个版本用不了修正错字。"},
+      {"translationSkippedTooSlow", UIText::translationSkippedTooSlow,
+       "This line took too long to translate and was skipped.",
+       "이 문장은 번역이 너무 오래 걸려 건너뛰었습니다.",
+       "翻訳に時間がかかりすぎたため、この文はスキップしました。", "这一句翻译太久，已跳过。"},
+      {"speechServiceDisconnected",
+       UIText::speechServiceDisconnected,
+       "Lost the connection to the macOS speech service, so the installed language pack looks "
+       "missing. Reopen Orvane to reconnect.",
+       "macOS 음성 서비스와의 연결이 끊겨 설치된 언어 팩이 없는 것으로 보입니다. Orvane를 다시 "
+       "열면 "
+       "연결됩니다.",
+       "macOS の音声サービスとの接続が切れたため、インストール済みの言語パックが見つからない状態で"
+       "す。Orvane を開き直すと戻ります。",
+       "和系统语音服务的连接断开了，所以已安装的语言包显示成需要下载。重新打开 Orvane 即可恢复。",
+       {{"macOS speech", "speech"}, {"macOS 음성", "음성"}, {"macOS の音声", "音声"}}},
   };
   return rows;
 }

@@ -451,7 +451,7 @@ TEST(UITextTest, AssemblesArgumentsInEachLanguagesOrder) {
        "Install the system package “pocketsphinx-en-us” to add the speech model for this "
        "language."},
       {kJapanese, [] { return UIText::typosFixed(); },
-       "誤字を直しました。確認してから編集を保存してください。"},
+       "誤字を直しました。確認して編集を保存してください。"},
   };
   for (const Expected& c : cases) {
     EXPECT_EQ(in(c.tag, c.text), QString::fromUtf8(c.expected)) << c.tag << " " << c.expected;
