@@ -37,8 +37,9 @@ QApplication& application() {
   static char name[] = "bench_briefing_import";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at exit the pools and views it served are already gone.
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // A field of /proc/self/status in MB.
