@@ -50,12 +50,11 @@ void BM_CheckpointSave(benchmark::State& state) {
   const QList<CaptionLine> lines = sessionLines(int(state.range(0)));
   QTemporaryDir folder;
   const QString transcripts = folder.path() + QStringLiteral("/Transcripts");
-  const QSet<QUuid> notices;
   qint64 bytes = 0;
   for (auto _ : state) {
     const QString source = tf::sourceTextFromLines(lines);
     const QString translation =
-        tf::translationTextFromLines(lines, QStringLiteral("Translating..."), notices);
+        tf::translationTextFromLines(lines, QStringLiteral("Translating..."));
     const QList<TranscriptFile> set =
         tf::fileSet(SavedTranscriptContentMode::originalAndTranslation, source, translation,
                     QStringLiteral("2025-03-07_14-05_The-team-reviewed.txt"));

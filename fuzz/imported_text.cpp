@@ -1,6 +1,6 @@
 // A text file given to the briefing import as a transcript: its check and reading.
+#include "briefing/import_text_file.h"
 #include "fuzz/fuzz_input.h"
-#include "ui/briefing/import_text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvane;

@@ -17,6 +17,7 @@
 #include "app/reply_assist_stores.h"
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
+#include "briefing/import_text_file.h"
 #include "e2e/app_ui_fixture.h"
 #include "foundation/env.h"
 #include "model/text/ui_text_briefing_import.h"
@@ -25,7 +26,6 @@
 #include "ui/briefing/briefing_record_card.h"
 #include "ui/briefing/companies_view.h"
 #include "ui/briefing/import_page.h"
-#include "ui/briefing/import_text_file.h"
 #include "ui/briefing/transcript_page.h"
 #include "ui/design/design_color.h"
 

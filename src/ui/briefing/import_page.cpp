@@ -14,6 +14,7 @@
 
 #include "briefing/briefing_merger.h"
 #include "briefing/briefing_store.h"
+#include "briefing/import_text_file.h"
 #include "foundation/background.h"
 #include "foundation/files.h"
 #include "foundation/scheduler.h"
@@ -22,7 +23,6 @@
 #include "platform/desktop/desktop_appearance.h"
 #include "platform/desktop/file_chooser.h"
 #include "ui/briefing/briefing_page_kit.h"
-#include "ui/briefing/import_text_file.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/menu_value_label.h"
 

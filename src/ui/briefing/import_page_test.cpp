@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "briefing/import_text_file.h"
 #include "foundation/background.h"
 #include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_briefing_import.h"
@@ -21,7 +22,6 @@
 #include "ui/briefing/briefing_modal_host.h"
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_page_test_fixture.h"
-#include "ui/briefing/import_text_file.h"
 
 namespace orvane {
 namespace {

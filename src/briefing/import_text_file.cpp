@@ -1,4 +1,4 @@
-#include "ui/briefing/import_text_file.h"
+#include "briefing/import_text_file.h"
 
 #include <QStringDecoder>
 
