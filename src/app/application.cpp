@@ -814,6 +814,9 @@ void Application::tellStoredFileProblems() {
        transcript_fallback::takeUntold(transcript_fallback::standardFolders())) {
     notices.append(UIText::transcriptKeptAtEnd(folder));
   }
+  if (const auto unguarded = SingleInstance::unguardedReason()) {
+    notices.append(UIText::instanceUnguarded(*unguarded));
+  }
   if (!notices.isEmpty()) {
     const QString notice = notices.join(QLatin1Char('\n'));
     log::info(kLogCategory, QStringLiteral("Notice: ") + notice);

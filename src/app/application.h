@@ -78,8 +78,8 @@ class Application final : public QObject {
   void terminateBySignal();
   // A failed write of a meeting or briefing record is said while listening, as a transcript's is.
   void tellRecordSaveFailures();
-  // Once, at launch: settings that could not be read or written, and what the last run left
-  // outside the data folder.
+  // Once, at launch: settings that could not be read or written, what the last run left outside
+  // the data folder, and an instance lock that could not be had.
   void tellStoredFileProblems();
   void runMenuCommand(int command, std::optional<int> form);
   // Every way to start a session goes the prepare page's way: its choices, the live step, and

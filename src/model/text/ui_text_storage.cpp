@@ -108,6 +108,17 @@ QString transcriptKeptAtEnd(const QString& folder) {
                .zh = "Orvane 在把转写或记录存入数据文件夹之前被结束，已保留在 " + folder + "。"});
 }
 
+QString instanceUnguarded(const QString& reason) {
+  return pick({.en = "Orvane could not make sure that only one copy of it runs (" + reason +
+                     "). A second copy started now would record into the same data folder.",
+               .ko = "Orvane이 하나만 실행되도록 보장할 수 없습니다(" + reason +
+                     "). 지금 하나 더 실행하면 같은 데이터 폴더에 함께 기록합니다.",
+               .ja = "Orvane が一つだけ動くようにできませんでした（" + reason +
+                     "）。いまもう一つ起動すると、同じデータフォルダに記録されます。",
+               .zh = "Orvane 无法确保只运行一份（" + reason +
+                     "）。现在再启动一份，会写入同一个数据文件夹。"});
+}
+
 QString bankFilesUnreadable(const QStringList& paths) {
   const QString list = paths.join(QStringLiteral(", "));
   return pick(

@@ -28,6 +28,8 @@ QString transcriptCopiedBeforeQuit();
 QString couldNotSaveTranscriptAs(const QString& reason);
 // At the next start: where the transcripts and records written at an ending signal are.
 QString transcriptKeptAtEnd(const QString& folder);
+// At the start: no instance lock could be had, so a second copy could run beside this one.
+QString instanceUnguarded(const QString& reason);
 
 // Bank files found but not read: left out of the bank, never changed.
 QString bankFilesUnreadable(const QStringList& paths);
