@@ -13,10 +13,13 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "foundation/env.h"
+#include "foundation/scheduler.h"
 #include "support/temp_dir.h"
 
 namespace orvane {
@@ -136,6 +139,162 @@ TEST_F(SingleInstanceTest, OtherWordsDoNothing) {
   // The server reads one line and hangs up.
   EXPECT_TRUE(pumpUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
   EXPECT_EQ(expands, 0);
+}
+
+// A connection of this user that is still open: a raw socket, not a Qt one, so that nothing on
+// the test's side reads or answers on the event loop.
+struct RawClient {
+  explicit RawClient(const QString& socketPath) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawClient() { ::close(fd); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+  void send(const char* text) const { (void)::send(fd, text, std::strlen(text), MSG_NOSIGNAL); }
+  // The server hung up.
+  bool isClosed() const {
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+  }
+  int fd = -1;
+  bool connected = false;
+};
+
+// A script of the same user that opens many connections and sends nothing, or half a line,
+// neither holds descriptors for ever nor keeps a later launch from being heard.
+TEST_F(SingleInstanceTest, SilentConnectionsAreReadAFewAtATimeAndClosedAfterTheirTime) {
+  ManualScheduler scheduler;
+  int expands = 0;
+  SingleInstance serving(
+      SingleInstance::claim(path()), [&] { ++expands; }, &scheduler);
+  ASSERT_TRUE(serving.isListening());
+  const auto pump = [&](auto ready) {
+    return pumpUntil([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      scheduler.runPending();
+      return ready();
+    });
+  };
+  constexpr int kSilent = 3 * SingleInstance::kMaximumOpenConnections;
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < kSilent; ++i) {
+    clients.push_back(std::make_unique<RawClient>(socket()));
+    ASSERT_TRUE(clients.back()->connected);
+    if (i % 2 == 1) clients.back()->send("exp");
+  }
+  ASSERT_TRUE(pump([&] { return serving.openConnections() > 0; }));
+  // Given time, no more than the bound are taken.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(serving.openConnections(), SingleInstance::kMaximumOpenConnections);
+
+  // Each round of time-outs closes the taken ones and lets the next ones in.
+  for (int round = 0; round < 3; ++round) {
+    scheduler.advance(SingleInstance::kLineTimeout);
+    ASSERT_TRUE(pump([&] {
+      int closed = 0;
+      for (const auto& client : clients) closed += client->isClosed() ? 1 : 0;
+      return closed == (round + 1) * SingleInstance::kMaximumOpenConnections;
+    })) << "round "
+        << round;
+  }
+  ASSERT_TRUE(pump([&] { return serving.openConnections() == 0; }));
+  EXPECT_EQ(expands, 0);
+
+  // A launch after them is heard at once.
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
+  EXPECT_TRUE(pump([&] { return expands == 1; }));
+}
+
+// --- A lock that cannot be taken ---
+
+struct BrokenLockCase {
+  const char* name;
+  std::function<void(const QString& at)> make;
+};
+
+class BrokenLock : public SingleInstanceTest,
+                   public ::testing::WithParamInterface<BrokenLockCase> {};
+
+// Something that is not a lock file at the lock's or the gate's name is not trusted: every launch
+// passes to the same next folder and meets the others there.
+TEST_P(BrokenLock, EveryLaunchMeetsAtTheNextPrivateFolder) {
+  const QString run = path(QStringLiteral("run"));
+  QDir().mkpath(run);
+  ::chmod(QFile::encodeName(run).constData(), 0700);
+  QDir().mkpath(path(QStringLiteral("tmp")));
+  ::chmod(QFile::encodeName(path(QStringLiteral("tmp"))).constData(), 01777);
+  const env::ScopedOverride runtime("XDG_RUNTIME_DIR", run);
+  const env::ScopedOverride temporary("TMPDIR", path(QStringLiteral("tmp")));
+  GetParam().make(run);
+
+  SingleInstance::Claim first = SingleInstance::claim();
+  ASSERT_EQ(first.kind(), Kind::first) << qPrintable(first.error());
+  const QString next = path(QStringLiteral("tmp/orvane-%1").arg(::geteuid()));
+  EXPECT_EQ(first.socketPath(), next + QStringLiteral("/orvane.sock"));
+  EXPECT_TRUE(first.error().contains(run)) << "said, not silent: " << qPrintable(first.error());
+  EXPECT_EQ(SingleInstance::unguardedReason(), std::nullopt);
+  int expands = 0;
+  SingleInstance serving(std::move(first), [&] { ++expands; });
+  EXPECT_EQ(SingleInstance::claim().kind(), Kind::handedOver);
+  EXPECT_TRUE(pumpUntil([&] { return expands == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenLock,
+    ::testing::Values(
+        BrokenLockCase{
+            "folderAtTheLock",
+            [](const QString& at) { QDir().mkpath(at + QStringLiteral("/orvane.lock")); }},
+        BrokenLockCase{
+            "danglingLinkAtTheLock",
+            [](const QString& at) {
+              ASSERT_EQ(
+                  ::symlink("gone",
+                            QFile::encodeName(at + QStringLiteral("/orvane.lock")).constData()),
+                  0);
+            }},
+        BrokenLockCase{
+            "linkToAFileAtTheGate",
+            [](const QString& at) {
+              ASSERT_TRUE(QFile(at + QStringLiteral("/elsewhere")).open(QIODevice::WriteOnly));
+              ASSERT_EQ(
+                  ::symlink("elsewhere",
+                            QFile::encodeName(at + QStringLiteral("/orvane.gate")).constData()),
+                  0);
+            }},
+        BrokenLockCase{
+            "pipeAtTheLock",
+            [](const QString& at) {
+              ASSERT_EQ(::mkfifo(QFile::encodeName(at + QStringLiteral("/orvane.lock")).constData(),
+                                 0600),
+                        0);
+            }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// When no folder gives a lock, the launch runs, and the reason is kept for the user to be told.
+TEST_F(SingleInstanceTest, WithoutALockAnywhereTheReasonIsKeptForTheUser) {
+  const QString run = path(QStringLiteral("run"));
+  QDir().mkpath(run + QStringLiteral("/orvane.lock"));
+  ::chmod(QFile::encodeName(run).constData(), 0700);
+  // Files where the other two folders would be made.
+  writeFile(QStringLiteral("tmp"), "");
+  writeFile(QStringLiteral("cache"), "");
+  const env::ScopedOverride runtime("XDG_RUNTIME_DIR", run);
+  const env::ScopedOverride temporary("TMPDIR", path(QStringLiteral("tmp")));
+  const env::ScopedOverride cache("XDG_CACHE_HOME", path(QStringLiteral("cache")));
+  const SingleInstance::Claim claim = SingleInstance::claim();
+  EXPECT_EQ(claim.kind(), Kind::unguarded);
+  ASSERT_TRUE(SingleInstance::unguardedReason().has_value());
+  EXPECT_TRUE(SingleInstance::unguardedReason()->contains(run + QStringLiteral("/orvane.lock")))
+      << qPrintable(*SingleInstance::unguardedReason());
+  EXPECT_TRUE(SingleInstance::unguardedReason()->contains(path(QStringLiteral("tmp"))));
 }
 
 // --- The folder ---

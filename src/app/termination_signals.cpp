@@ -13,6 +13,9 @@ namespace orvane {
 namespace {
 
 std::array<int, 2> gPipe = {-1, -1};
+// A hang-up (the terminal that started the application closed, a dropped remote session) ends
+// the application as a termination does.
+constexpr std::array kHandled = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void forwardSignal(int number) {
   const int saved = errno;
@@ -38,13 +41,11 @@ TerminationSignals::TerminationSignals(std::function<void(int)> terminate, QObje
   action.sa_handler = forwardSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
+  for (const int number : kHandled) ::sigaction(number, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
-  ::signal(SIGTERM, SIG_DFL);
-  ::signal(SIGINT, SIG_DFL);
+  for (const int number : kHandled) ::signal(number, SIG_DFL);
   notifier_.reset();
   for (int& fd : gPipe) {
     if (fd >= 0) ::close(fd);

@@ -8,9 +8,9 @@ class QSocketNotifier;
 
 namespace orvane {
 
-// SIGTERM and SIGINT (log-out, kill, Ctrl+C in a terminal) cannot be asked or cancelled: the
-// handler only writes to a pipe, and `terminate` runs on the main thread's next turn. Main
-// thread only; one instance per process.
+// SIGTERM, SIGINT and SIGHUP (log-out, kill, Ctrl+C, a closed terminal) cannot be asked or
+// cancelled: the handler only writes to a pipe, and `terminate` runs on the main thread's next
+// turn. Main thread only; one instance per process.
 class TerminationSignals final : public QObject {
   Q_OBJECT
 

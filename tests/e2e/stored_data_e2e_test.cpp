@@ -178,7 +178,7 @@ TEST_F(StoredDataEndToEnd,
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("i like green apples"), nullptr));
 
   endBy(SIGTERM);
-  EXPECT_TRUE(err.contains("Transcript not saved in the library, kept in"))
+  EXPECT_TRUE(err.contains("Not saved in the data folder, kept in"))
       << err.right(4000).toStdString();
   EXPECT_TRUE(QDir(dataFolder + QStringLiteral("/Transcripts")).isEmpty());
   const QString kept = harness->home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
@@ -210,6 +210,85 @@ TEST_F(StoredDataEndToEnd,
   read();
   endBy(SIGTERM);
   EXPECT_FALSE(err.contains("Notice: ")) << err.right(4000).toStdString();
+}
+
+// With "Save Transcript Files" off the meeting record is the only copy of an interview. On a
+// read-only data folder its failed checkpoint is said while listening; a hang-up (the terminal
+// closed) ends the application as SIGTERM does and writes the record to the fallback folder; the
+// next start says where.
+TEST_F(StoredDataEndToEnd, AHangUpKeepsTheOnlyCopyOfAnInterviewThatTheDataFolderRefused) {
+  QJsonObject settings{{QStringLiteral("isTranscriptPersistenceEnabled"), false}};
+  if (!startHarness({.settings = settings})) GTEST_SKIP() << skipped.toStdString();
+  const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
+  auto launched = harness->launchWithReadOnlyFolders(
+      {dataFolder},
+      {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
+  if (!launched) GTEST_SKIP() << launched.error().toStdString();
+  app = std::move(*launched);
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), nullptr));
+  // The record's checkpoint fails while the session listens, and the user is told.
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: Couldn't save the meeting record"); },
+                   kCheckpointTimeoutMs))
+      << err.right(4000).toStdString();
+  grabScreen(QStringLiteral("e2e-meeting-record-not-saved"));
+
+  endBy(SIGHUP);
+  EXPECT_TRUE(err.contains("Not saved in the data folder, kept in"))
+      << err.right(4000).toStdString();
+  const QString kept = harness->home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  const QStringList records =
+      QDir(kept).entryList({QString::fromUtf8("*会议记录*.md")}, QDir::Files);
+  ASSERT_EQ(records.size(), 1)
+      << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
+  const QString text = readText(kept + u'/' + records.first());
+  std::cout << "kept record: " << records.first().toStdString() << "\n"
+            << text.toStdString() << std::endl;
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8("# 会议记录 "))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("name"), Qt::CaseInsensitive)) << text.toStdString();
+  for (const QString& file : filesWith(QString::fromUtf8("会议记录"))) {
+    EXPECT_TRUE(file.startsWith(kept)) << "the data folder took a record: " << file.toStdString();
+  }
+
+  out.clear();
+  err.clear();
+  app = harness->launch();
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: "); }, kWindowTimeoutMs))
+      << err.right(4000).toStdString();
+  EXPECT_TRUE(err.contains(kept.toUtf8())) << err.right(4000).toStdString();
+  endBy(SIGTERM);
+}
+
+// A briefing on a read-only data folder: the failed write of its record is said while it
+// listens, and SIGINT keeps the record, as the store would have written it, in the fallback
+// folder.
+TEST_F(StoredDataEndToEnd, AnInterruptKeepsTheBriefingRecordThatTheDataFolderRefused) {
+  QJsonObject settings = briefingSettings(QStringLiteral("Acme"));
+  settings.insert(QStringLiteral("isTranscriptPersistenceEnabled"), false);
+  if (!startHarness({.settings = settings})) GTEST_SKIP() << skipped.toStdString();
+  const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
+  auto launched =
+      harness->launchWithReadOnlyFolders({dataFolder}, {QStringLiteral("ORVANE_LATENCY_TRACE=1")});
+  if (!launched) GTEST_SKIP() << launched.error().toStdString();
+  app = std::move(*launched);
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), "ctrl+Return"));
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: Could not save the briefing record"); },
+                   kCheckpointTimeoutMs))
+      << err.right(4000).toStdString();
+
+  endBy(SIGINT);
+  const QString kept = harness->home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  const QStringList records = QDir(kept).entryList({QStringLiteral("*.json")}, QDir::Files);
+  ASSERT_EQ(records.size(), 1)
+      << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
+  QJsonParseError parsed{};
+  const QJsonObject record =
+      QJsonDocument::fromJson(readText(kept + u'/' + records.first()).toUtf8(), &parsed).object();
+  ASSERT_EQ(parsed.error, QJsonParseError::NoError);
+  EXPECT_EQ(record.value("company").toString(), QStringLiteral("Acme"));
+  const QJsonArray segments = record.value("segments").toArray();
+  ASSERT_EQ(segments.size(), 1);
+  EXPECT_TRUE(segments[0].toObject().value("text").toString().contains(QLatin1String("name"),
+                                                                       Qt::CaseInsensitive));
 }
 
 // A kill during a briefing leaves the record as the last checkpoint wrote it, whole.

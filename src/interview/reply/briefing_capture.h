@@ -24,6 +24,8 @@ class BriefingCapture {
   virtual void beginCapture() = 0;
   // Called only while capturing.
   virtual void endCapture() = 0;
+  // Stores the capture's talk as it stands; called only while capturing.
+  virtual void saveCheckpoint() {}
   // The whole current line list.
   virtual void ingest(const QList<CaptionLine>& lines, bool running) = 0;
   // The same list of which only the lines at `changed` (indexes into `lines`) differ from the

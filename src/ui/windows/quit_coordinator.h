@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -22,9 +23,9 @@ class UserDefaults;
 // Every way of quitting goes through requestQuit(): without an active live session the
 // application ends at once; with one, the user confirms, the session is stopped and given a
 // bounded time to end, and only then does the application end. While the session holds a
-// transcript that could not be saved, the user is asked first: save it elsewhere, copy it, or
-// stay. It also shows, once per user, the hint that the application keeps running after its
-// settings window closed. Main thread.
+// transcript, or the application a record, that could not be saved, the user is asked first:
+// save it elsewhere, copy it, or stay. It also shows, once per user, the hint that the application
+// keeps running after its settings window closed. Main thread.
 class QuitCoordinator final : public QObject {
   Q_OBJECT
 
@@ -42,6 +43,15 @@ class QuitCoordinator final : public QObject {
   // A hint panel sized to fit `text`, not yet shown.
   using HintPanelFactory = std::function<std::unique_ptr<platform::DesktopPanel>(const QString&)>;
 
+  // What the data folder did not take besides the session's transcripts (meeting and briefing
+  // records): each failure as it was said, and everything as one text.
+  struct HeldRecords {
+    int count = 0;
+    QStringList failures;
+    QString text;
+    bool isEmpty() const { return count == 0; }
+  };
+
   struct Dependencies {
     Scheduler& scheduler;
     UserDefaults& defaults;
@@ -57,6 +67,10 @@ class QuitCoordinator final : public QObject {
     Clipboard* clipboard = nullptr;
     // Where the save chooser opens.
     QString documentsFolder = {};
+    // The records held that the user has not taken elsewhere yet; none without it.
+    std::function<HeldRecords()> heldRecords = {};
+    // The user saved or copied what heldRecords gave.
+    std::function<void()> markHeldRecordsTaken = {};
   };
 
   explicit QuitCoordinator(Dependencies dependencies, QObject* parent = nullptr);
@@ -88,6 +102,11 @@ class QuitCoordinator final : public QObject {
   void finishQuit();
   // True: nothing stands in the way of ending now.
   bool askAboutUnsavedTranscript();
+  HeldRecords heldRecords() const;
+  bool holdsUnsavedWork() const;
+  // Every held transcript and record the user has not taken, as one text.
+  QString unsavedWorkText() const;
+  void markUnsavedWorkTaken();
   void saveTranscriptElsewhere();
   void terminate();
   void fade(double from, double to, Duration duration, std::function<void()> done);
