@@ -81,9 +81,7 @@ class BriefingEndToEnd : public TempDirTest {
       return outputs && outputs->contains(QLatin1String("Source Output #"));
     };
     const auto pressed =
-        harness->runTool(QStringLiteral("xdotool"),
-                         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *shellId,
-                          QStringLiteral("key"), QStringLiteral("ctrl+Return")});
+        harness->pressKeys(*shellId, QStringLiteral("ctrl+Return"), kWindowTimeoutMs);
     ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
     ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
         << "Ctrl+Return started no recording: " << err.right(4000).toStdString();
@@ -140,7 +138,7 @@ class BriefingEndToEnd : public TempDirTest {
 // reaches the briefing record; a second run within half an hour adds to the same record.
 TEST_F(BriefingEndToEnd, ATalkEndedBySignalIsStoredAndASecondRunContinuesIt) {
   auto started = AppHarness::start(path(), {.settings = briefingSettings(QStringLiteral("ACME"))});
-  if (!started) GTEST_SKIP() << started.error().toStdString();
+  ASSERT_TRUE(started) << started.error().toStdString();
   harness = std::move(*started);
   const auto speech =
       renderSpeech(path(), QStringLiteral("my name is john"), QStringLiteral("en-us+klatt"), 16000);
