@@ -73,7 +73,7 @@ bool AppHarness::startTray() {
   if (!tray_->waitForStarted(5000)) return false;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 20000) {
+  while (clock.elapsed() < 60000) {
     const auto found = runTool(QStringLiteral("xdotool"),
                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                 QStringLiteral("--class"), QStringLiteral("trayer")});

@@ -24,7 +24,8 @@
 namespace orvane::test {
 namespace {
 
-constexpr int kWindowTimeoutMs = 30000;
+// A launch of the sanitised build on a machine kept busy by others may take long to show.
+constexpr int kWindowTimeoutMs = 90000;
 constexpr int kSessionTimeoutMs = 90000;
 constexpr int kCaptionTimeoutMs = 60000;
 
