@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 #include <iostream>
 
 #include "e2e/app_harness.h"
@@ -26,7 +25,8 @@
 namespace orvane::test {
 namespace {
 
-constexpr int kWindowTimeoutMs = 30000;
+// A launch of the sanitised build on a machine kept busy by others may take long to show.
+constexpr int kWindowTimeoutMs = 90000;
 constexpr int kSessionTimeoutMs = 90000;
 constexpr int kCaptionTimeoutMs = 60000;
 // A checkpoint comes 30 s after the capture began; the sanitised build may be slow to write.
@@ -46,14 +46,12 @@ class StoredDataEndToEnd : public TempDirTest {
     }
   }
 
-  bool startHarness(AppHarness::Options options = {}) {
+  // Why a server of the harness did not come up; the test asserts on it and returns.
+  testing::AssertionResult startHarness(AppHarness::Options options = {}) {
     auto started = AppHarness::start(path(), std::move(options));
-    if (!started) {
-      skipped = started.error();
-      return false;
-    }
+    if (!started) return testing::AssertionFailure() << started.error().toStdString();
     harness = std::move(*started);
-    return true;
+    return testing::AssertionSuccess();
   }
 
   template <class Ready>
@@ -89,9 +87,7 @@ class StoredDataEndToEnd : public TempDirTest {
           },
           kWindowTimeoutMs))
           << "the shell never showed: " << err.right(4000).toStdString();
-      const auto pressed = harness->runTool(
-          QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                      *shellId, QStringLiteral("key"), QLatin1String(startKeys)});
+      const auto pressed = harness->pressKeys(*shellId, QLatin1String(startKeys), kWindowTimeoutMs);
       ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
     }
     ASSERT_TRUE(poll([&] { return isRecording(); }, kSessionTimeoutMs))
@@ -161,14 +157,13 @@ class StoredDataEndToEnd : public TempDirTest {
   std::unique_ptr<QProcess> app;
   QByteArray out;
   QByteArray err;
-  QString skipped;
 };
 
 // The data folder is read-only for the whole run: SIGTERM writes the transcript to the cache
 // instead of dropping it, and the next start says where it is, once.
 TEST_F(StoredDataEndToEnd,
        SigtermWithAReadOnlyDataFolderKeepsTheTranscriptAndTheNextStartSaysWhere) {
-  if (!startHarness()) GTEST_SKIP() << skipped.toStdString();
+  ASSERT_TRUE(startHarness());
   const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
   auto launched = harness->launchWithReadOnlyFolders(
       {dataFolder},
@@ -197,7 +192,8 @@ TEST_F(StoredDataEndToEnd,
   ASSERT_TRUE(poll([&] { return err.contains("Notice: "); }, kWindowTimeoutMs))
       << err.right(4000).toStdString();
   EXPECT_TRUE(err.contains(kept.toUtf8())) << err.right(4000).toStdString();
-  QThread::msleep(1500);
+  ASSERT_TRUE(poll([&] { return harness->largestAppWindowId().has_value(); }, kWindowTimeoutMs));
+  harness->waitForStillScreen();
   grabScreen(QStringLiteral("e2e-transcript-kept-notice"));
   endBy(SIGTERM);
   EXPECT_TRUE(QFile::exists(kept + u'/' + originals.first())) << "the transcript stays there";
@@ -206,8 +202,8 @@ TEST_F(StoredDataEndToEnd,
   err.clear();
   app = harness->launch();
   ASSERT_TRUE(poll([&] { return harness->largestAppWindowId().has_value(); }, kWindowTimeoutMs));
-  QThread::msleep(1000);
-  read();
+  // The notice is told while the launch finishes, before the event loop's first turn hears the
+  // signal: the whole start is in what it wrote.
   endBy(SIGTERM);
   EXPECT_FALSE(err.contains("Notice: ")) << err.right(4000).toStdString();
 }
@@ -293,9 +289,7 @@ TEST_F(StoredDataEndToEnd, AnInterruptKeepsTheBriefingRecordThatTheDataFolderRef
 
 // A kill during a briefing leaves the record as the last checkpoint wrote it, whole.
 TEST_F(StoredDataEndToEnd, AKillDuringABriefingKeepsTheRecordOfTheLastCheckpoint) {
-  if (!startHarness({.settings = briefingSettings(QStringLiteral("Acme"))})) {
-    GTEST_SKIP() << skipped.toStdString();
-  }
+  ASSERT_TRUE(startHarness({.settings = briefingSettings(QStringLiteral("Acme"))}));
   app = harness->launch({QStringLiteral("ORVANE_LATENCY_TRACE=1")});
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), "ctrl+Return"));
   const auto checkpointed = [&] {
@@ -333,7 +327,7 @@ TEST_F(StoredDataEndToEnd, AKillDuringABriefingKeepsTheRecordOfTheLastCheckpoint
 
 // A kill during an interview leaves its meeting record as the last checkpoint wrote it.
 TEST_F(StoredDataEndToEnd, AKillDuringAnInterviewKeepsTheMeetingRecordOfTheLastCheckpoint) {
-  if (!startHarness()) GTEST_SKIP() << skipped.toStdString();
+  ASSERT_TRUE(startHarness());
   app = harness->launch(
       {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), nullptr));

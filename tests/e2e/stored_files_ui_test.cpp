@@ -139,9 +139,10 @@ TEST_F(StoredFilesUiTest, ABrokenSettingsFileIsSetAsideAndSaid) {
   ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QJsonDocument::fromJson(fresh.readAll()).isObject());
 
-  settle(std::chrono::milliseconds(1500));
-  EXPECT_TRUE(session.statusMessage().contains(keptAt)) << session.statusMessage().toStdString();
-  EXPECT_TRUE(session.toastMessage().value_or(QString()).contains(keptAt));
+  EXPECT_TRUE(waitUntil([&] { return session.statusMessage().contains(keptAt); }, kWindowTimeout))
+      << session.statusMessage().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return session.toastMessage().value_or(QString()).contains(keptAt); },
+                        kWindowTimeout));
   grabScreen(QStringLiteral("e2e-settings-set-aside"));
 }
 
