@@ -296,6 +296,11 @@ class ReplyAssistStore : public QObject {
 
   // The interview lines when there are any, else the recorded lines.
   QList<RecordedLine> debriefSourceLines() const;
+  // The newest record saved before this run, read at the data load; none once this run records.
+  const std::optional<SavedMeetingRecord>& lastSavedRecord() const { return lastSavedRecord_; }
+  // What a debrief reads: this run's lines, or with none of them the last saved record.
+  bool debriefReadsSavedRecord() const;
+  qsizetype debriefLineCount() const;
   // Starts a debrief whose report is saved under `baseFolder`; returns at once.
   void generateDebrief(const QString& baseFolder);
   void cancelDebrief();
@@ -361,6 +366,7 @@ class ReplyAssistStore : public QObject {
   void isCapturingChanged();
   void dataLoadStateChanged();
   void savedRecordUrlChanged();
+  void lastSavedRecordChanged();
   void minutesPhaseChanged();
   void minutesChanged();
   void todosChanged();
@@ -535,6 +541,7 @@ class ReplyAssistStore : public QObject {
   QString missedSessionKey_;
   QList<RecordedLine> recordedLines_;
   std::optional<QString> savedRecordUrl_;
+  std::optional<SavedMeetingRecord> lastSavedRecord_;
   std::optional<QString> savedDebriefUrl_;
   ReplyPhase minutesPhase_;
   QString minutes_;
