@@ -39,6 +39,7 @@ TEST(PrompterContentTest, AnAnswerIsThereWithSpokenTextOrWhileALiveBriefingRuns)
 }
 
 TEST(PrompterContentTest, TheWindowsAnswerKeepsItsLeastHeightUnderLongCaptions) {
+  using Mode = AnswerDisplayMode;
   // Three lines of a 22-point answer: ceil(31.9) × 3.
   EXPECT_EQ(prompterAnswerLeast(Mode::window, 60, 22), 60) << "a short answer keeps it all";
   EXPECT_EQ(prompterAnswerLeast(Mode::window, 95.5, 22), 96);
