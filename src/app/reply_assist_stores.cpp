@@ -57,7 +57,8 @@ class ControllerBriefingCapture final : public BriefingCapture {
     if (!handler) return;
     for (auto signal :
          {&BriefingSessionController::isEnabledChanged, &BriefingSessionController::companyChanged,
-          &BriefingSessionController::liveStateChanged}) {
+          &BriefingSessionController::liveStateChanged,
+          &BriefingSessionController::isCapturingChanged}) {
       connections_.append(QObject::connect(&controller_, signal, &controller_, handler));
     }
   }

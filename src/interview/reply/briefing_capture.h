@@ -42,8 +42,8 @@ class BriefingCapture {
   virtual QString company() const = 0;
   bool hasCompany() const { return !company().trimmed().isEmpty(); }
   virtual int notedPointsCount() const = 0;
-  // Runs whenever briefing mode, the company or the noted points change; one handler, an empty
-  // one detaches it.
+  // Runs whenever briefing mode, the capture, the company or the noted points change; one
+  // handler, an empty one detaches it.
   virtual void setChangeHandler(std::function<void()> handler) = 0;
 };
 

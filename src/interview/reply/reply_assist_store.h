@@ -313,6 +313,11 @@ class ReplyAssistStore : public QObject {
 
   // The interview lines when there are any, else the recorded lines.
   QList<RecordedLine> debriefSourceLines() const;
+  // The newest record saved before this run, read at the data load; none once this run records.
+  const std::optional<SavedMeetingRecord>& lastSavedRecord() const { return lastSavedRecord_; }
+  // What a debrief reads: this run's lines, or with none of them the last saved record.
+  bool debriefReadsSavedRecord() const;
+  qsizetype debriefLineCount() const;
   // Starts a debrief whose report is saved under `baseFolder`; returns at once.
   void generateDebrief(const QString& baseFolder);
   void cancelDebrief();
@@ -378,6 +383,7 @@ class ReplyAssistStore : public QObject {
   void isCapturingChanged();
   void dataLoadStateChanged();
   void savedRecordUrlChanged();
+  void lastSavedRecordChanged();
   void minutesPhaseChanged();
   // A record could not be written, after none or a successful write before it.
   void meetingRecordSaveFailed(const QString& message);
@@ -564,6 +570,7 @@ class ReplyAssistStore : public QObject {
   };
   QList<PendingRecord> pendingRecords_;
   std::optional<QString> meetingRecordSaveFailure_;
+  std::optional<SavedMeetingRecord> lastSavedRecord_;
   std::optional<QString> savedDebriefUrl_;
   ReplyPhase minutesPhase_;
   QString minutes_;

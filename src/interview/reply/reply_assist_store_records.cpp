@@ -100,6 +100,9 @@ void ReplyAssistStore::saveMeetingRecord() {
     } else {
       recordUnsaved_ = false;
       assign(savedRecordUrl_, std::optional(path), &ReplyAssistStore::savedRecordUrlChanged);
+      // This run has a record of its own now: an earlier run's is no longer the last.
+      assign(lastSavedRecord_, std::optional<SavedMeetingRecord>(),
+             &ReplyAssistStore::lastSavedRecordChanged);
     }
   }
   if (!failure) {
@@ -403,9 +406,18 @@ QList<RecordedLine> ReplyAssistStore::debriefSourceLines() const {
   return interviewSessionLines_.isEmpty() ? recordedLines_ : interviewSessionLines_;
 }
 
+bool ReplyAssistStore::debriefReadsSavedRecord() const {
+  return debriefSourceLines().isEmpty() && lastSavedRecord_ && lastSavedRecord_->lineCount > 0;
+}
+
+qsizetype ReplyAssistStore::debriefLineCount() const {
+  return debriefReadsSavedRecord() ? lastSavedRecord_->lineCount : debriefSourceLines().size();
+}
+
 void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
   const QList<RecordedLine> lines = debriefSourceLines();
-  if (lines.isEmpty()) {
+  const bool fromRecord = debriefReadsSavedRecord();
+  if (lines.isEmpty() && !fromRecord) {
     assign(debriefPhase_, ReplyPhase::failed(UIText::debriefHasNoLines()),
            &ReplyAssistStore::debriefPhaseChanged);
     return;
@@ -416,7 +428,7 @@ void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
   QStringList titles;
   for (const InterviewEntry& entry : interviewBank_.entries()) titles.append(entry.question);
   const InterviewDebriefInput input{
-      .transcript = recordedTranscript(lines),
+      .transcript = fromRecord ? lastSavedRecord_->transcript : recordedTranscript(lines),
       .matchedBankQuestions = interviewMatchedTitles_,
       .company = interviewCompany_,
       .context = loadJobContext(meetingSources().supportRoot),

@@ -1,5 +1,6 @@
 #include "ui/briefing/briefing_modal_host.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "platform/desktop/desktop_appearance.h"
@@ -173,6 +174,11 @@ void BriefingModalHost::follow() {
     return;
   }
   page.setPresented(true);
+  // Keys go to the page itself first, so a page with its own Escape (the import's close) hears it;
+  // the others pass it on to their notch page.
+  if (QWidget* shown = currentPage(); shown && !shown->isAncestorOf(QApplication::focusWidget())) {
+    shown->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 std::unique_ptr<QWidget> BriefingModalHost::makePage(Kind kind) {

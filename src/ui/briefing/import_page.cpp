@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -378,12 +379,15 @@ QString kindSymbol(ImportFileKind kind) {
 ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
                        const Scheduler& clock, std::function<void()> close,
                        const platform::DesktopAppearance& appearance, QWidget* parent)
-    : QWidget(parent), model_(store, std::move(services), clock), appearance_(appearance) {
+    : QWidget(parent),
+      model_(store, std::move(services), clock),
+      close_(std::move(close)),
+      appearance_(appearance) {
   setObjectName(QStringLiteral("orvane.briefing.importPage"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  header_ = new BriefingPageHeader(UIText::importPageTitle(), close, appearance, this);
+  header_ = new BriefingPageHeader(UIText::importPageTitle(), close_, appearance, this);
   column->addWidget(header_);
 
   auto* scroll = new QScrollArea(this);
@@ -520,10 +524,7 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
           [this](const QString& text) { model_.setPosition(text); });
   connect(date_, &QDateTimeEdit::dateTimeChanged, this,
           [this](const QDateTime& date) { model_.setDate(date); });
-  connect(closeButton_, &QAbstractButton::clicked, this, [this, close] {
-    model_.cancel();
-    if (close) close();
-  });
+  connect(closeButton_, &QAbstractButton::clicked, this, &ImportPage::closePage);
   connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
   connect(save_, &QAbstractButton::clicked, this, [this] { model_.save(); });
   connect(start_, &QAbstractButton::clicked, this, [this] { model_.startImport(); });
@@ -532,6 +533,20 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
   date_->setDateTime(model_.date());
   applyColors();
   refresh();
+}
+
+void ImportPage::closePage() {
+  model_.cancel();
+  if (close_) close_();
+}
+
+void ImportPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    closePage();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QList<QWidget*> ImportPage::rows() const {
