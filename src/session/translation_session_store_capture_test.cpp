@@ -74,8 +74,7 @@ TEST_F(TranslationSessionStoreCaptureTest, QuietComputerAudioPointsAtTheOutputDe
   TranslationSessionStore& s = makeStore();
   s.setAudioInputSource(AudioInputSource::systemAudio);
   EXPECT_EQ(s.captureLevelStatusText(8, -60.5f),
-            QStringLiteral("Receiving silent audio (8 samples, -61 dB). Check that sound is "
-                           "playing on the default output device."));
+            QStringLiteral("Receiving silent audio (8 samples, -61 dB). Is anything playing?"));
   EXPECT_EQ(s.captureLevelStatusText(8, std::nullopt),
             QStringLiteral("Receiving computer audio (8 samples), waiting for speech..."));
 }
