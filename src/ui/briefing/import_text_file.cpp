@@ -5,6 +5,7 @@
 #include "briefing/briefing_merger.h"
 #include "foundation/files.h"
 #include "foundation/text.h"
+#include "model/text/ui_text_bank_views.h"
 #include "model/text/ui_text_briefing_import.h"
 
 namespace orvane {
@@ -15,6 +16,8 @@ QString ImportTextFile::Failure::localizedDescription() const {
       return UIText::importTextTooLarge(kMaxBytes);
     case Kind::notText:
       return UIText::importNotText();
+    case Kind::notRegular:
+      return UIText::importTextUnreadable(UIText::notARegularFile());
     case Kind::unreadable:
       return UIText::importTextUnreadable(detail);
   }
@@ -30,7 +33,7 @@ std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::read(cons
       case files::FileError::Kind::tooLarge:
         return std::unexpected(Failure{Failure::Kind::tooLarge, {}});
       case files::FileError::Kind::notRegular:
-        return std::unexpected(Failure{Failure::Kind::notText, {}});
+        return std::unexpected(Failure{Failure::Kind::notRegular, {}});
       default:
         return std::unexpected(Failure{Failure::Kind::unreadable, bytes.error().message()});
     }

@@ -14,7 +14,7 @@ struct ImportTextFile {
   static constexpr qint64 kMaxBytes = 2'000'000;
 
   struct Failure {
-    enum class Kind { tooLarge, notText, unreadable };
+    enum class Kind { tooLarge, notText, notRegular, unreadable };
     Kind kind = Kind::unreadable;
     QString detail;  // the system's description, for unreadable
 

@@ -94,11 +94,15 @@ TEST_F(ImportTextFileTest, AMissingFileOrAFolderIsUnreadableWithTheSystemsReason
   EXPECT_EQ(folder.error().kind, Kind::unreadable);
 }
 
-TEST_F(ImportTextFileTest, APipeNamedLikeATextFileIsNotTextAndIsNotWaitedOn) {
+TEST_F(ImportTextFileTest, APipeNamedLikeATextFileIsNotARegularFileAndIsNotWaitedOn) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.txt"_qs)).constData(), 0600), 0);
   const auto pipe = ImportTextFile::read(path(u"pipe.txt"_qs));  // would block without a writer
   ASSERT_FALSE(pipe);
-  EXPECT_EQ(pipe.error().kind, Kind::notText);
+  EXPECT_EQ(pipe.error().kind, Kind::notRegular);
+  const test::UiLanguage language("en");
+  // Worded as the bank import words the same refusal.
+  EXPECT_EQ(pipe.error().localizedDescription(),
+            u"The file could not be read: not a regular file (a pipe, device or socket)"_qs);
 }
 
 TEST_F(ImportTextFileTest, FailuresSayWhatHappenedInTheInterfaceLanguage) {
