@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "briefing/briefing_merger.h"
+#include "briefing/briefing_text.h"
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "model/text/ui_text_bank_views.h"
@@ -56,7 +57,8 @@ std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::fromBytes
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   ImportTextFile file;
   file.text = decoder(view);
-  file.characters = text::graphemeCount(file.text);
+  // Counted as the record keeps it: without white space at either end.
+  file.characters = text::graphemeCount(briefing_text::trimmed(file.text));
   file.companyCandidates = BriefingMerger::companyNameCandidates(file.text);
   return file;
 }
