@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
@@ -172,14 +173,20 @@ QPlainTextEdit* growingField(const QString& placeholder, const char* name, QWidg
   field->setPlaceholderText(placeholder);
   field->setTabChangesFocus(true);
   const int line = field->fontMetrics().lineSpacing();
-  field->setMinimumHeight(line + 16);
-  field->setMaximumHeight(line * 4 + 16);
+  // Border and padding of the form's style sheet, and the document's own margin, above and below.
+  const int chrome =
+      2 * (1 + 4) + 2 * static_cast<int>(std::ceil(field->document()->documentMargin()));
+  field->setMinimumHeight(line + chrome);
+  field->setMaximumHeight(line * 4 + chrome);
   field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  QObject::connect(field->document(), &QTextDocument::contentsChanged, field, [field, line] {
-    const int lines = std::clamp(static_cast<int>(field->document()->size().height()), 1, 4);
-    field->setFixedHeight(lines * line + 16);
-  });
-  field->setFixedHeight(line + 16);
+  const auto fit = [field, line, chrome] {
+    const int lines = static_cast<int>(field->document()->size().height());
+    field->setFixedHeight(std::clamp(lines, 1, 4) * line + chrome);
+    // Grown to show every line, the box needs no scroll bar: its arrows would read as a spin box.
+    field->setVerticalScrollBarPolicy(lines > 4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  };
+  QObject::connect(field->document(), &QTextDocument::contentsChanged, field, fit);
+  fit();
   return field;
 }
 
