@@ -19,6 +19,7 @@
 #include "support/spoken_audio.h"
 #include "support/window_manager.h"
 #include "support/xvfb_server.h"
+#include "ui/design/action_text.h"
 #include "ui/windows/notch_shell_controller.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
@@ -196,7 +197,8 @@ bool ApplicationUiTest::chooseMenuEntry(const QString& menuName, const QString& 
   auto* menu = waitForWidget<QMenu>(menuName);
   if (menu == nullptr) return false;
   for (QAction* action : menu->actions()) {
-    if (action->text() != text) continue;
+    // An entry's "&" is doubled so that it shows.
+    if (action->text() != text && action->text() != literalActionText(text)) continue;
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
     return true;
   }

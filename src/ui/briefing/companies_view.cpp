@@ -25,6 +25,7 @@
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_record_card.h"
 #include "ui/briefing/delete_company_page.h"
+#include "ui/design/action_text.h"
 #include "ui/design/border_rule.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_icons.h"
@@ -494,7 +495,7 @@ void CompanyDetail::fillPersonaMenu() {
   const AssistProfileLibrary& library = deps_.profiles.library();
   AssistProfileStore* profiles = &deps_.profiles;
   const QString company = company_.name;
-  QAction* follow = menu.addAction(company_detail::followTitle(library));
+  QAction* follow = addLiteralAction(menu, company_detail::followTitle(library));
   follow->setObjectName(QStringLiteral("orvane.companies.personaFollow"));
   connect(follow, &QAction::triggered, this,
           [profiles, company] { profiles->bindCompany(company, std::nullopt); });
@@ -502,7 +503,7 @@ void CompanyDetail::fillPersonaMenu() {
   for (const AssistProfileLibrary::Group& group : library.groups(QString())) {
     menu.addSection(group.title);
     for (const AssistProfile& profile : group.profiles) {
-      QAction* item = menu.addAction(profile.displayName());
+      QAction* item = addLiteralAction(menu, profile.displayName());
       const QUuid id = profile.id;
       connect(item, &QAction::triggered, this,
               [profiles, company, id] { profiles->bindCompany(company, id); });
