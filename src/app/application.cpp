@@ -457,6 +457,11 @@ void Application::runStartup(const QStringList& arguments) {
       .makeHintPanel = [](const QString& text) -> std::unique_ptr<platform::DesktopPanel> {
         return std::make_unique<HintPanel>(text);
       },
+      .keepClear = [this]() -> std::optional<platform::Rect> {
+        platform::DesktopPanel* pill = shell_ ? shell_->panel() : nullptr;
+        if (pill == nullptr || !pill->isVisible()) return std::nullopt;
+        return pill->frame();
+      },
       .fileChooser = &s.fileChooser,
       .clipboard = &s.clipboard,
       .documentsFolder = app_paths::documentsFolder(),

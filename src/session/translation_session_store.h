@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "capture/microphone_audio_capture.h"
@@ -765,6 +766,9 @@ class TranslationSessionStore final : public QObject {
   static constexpr Duration kLongLineFinalSpacing = std::chrono::milliseconds(175);
   static constexpr Duration kSilenceBeforeFinalization = std::chrono::milliseconds(1500);
   static constexpr Duration kSilenceFinalizationDelay = std::chrono::milliseconds(700);
+  // A capture's first buffers are quiet before any sound could arrive: the quiet-audio warning
+  // waits until the level has stayed below -55 dB this long, the silence a line settles after.
+  static constexpr Duration kQuietBeforeWarning = kSilenceBeforeFinalization;
 
   // --- settings commands (translation_session_store_settings.cpp) ---
   // The protected terms, at most 8000 characters; ignored while running or starting.
@@ -1314,6 +1318,8 @@ class TranslationSessionStore final : public QObject {
   QString lastRecognizedText_{};
   bool lastRecognizedWasFinal_{false};
   TimePoint lastRecognitionAt_{kDistantPast};
+  // Since when the running pipeline's level has stayed below -55 dB, and that pipeline.
+  std::optional<std::pair<std::uint64_t, TimePoint>> quietSince_{};
   std::optional<PendingRecognizedCaption> pendingRecognizedCaption_{};
   TimePoint lastRecognizedCaptionDeliveryAt_{kDistantPast};
   bool isLargeTranscriptRecognitionCoalescingActive_{false};

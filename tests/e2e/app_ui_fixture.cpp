@@ -18,6 +18,7 @@
 #include "e2e/returning_user_settings.h"
 #include "support/spoken_audio.h"
 #include "support/window_manager.h"
+#include "ui/design/action_text.h"
 #include "ui/windows/notch_shell_controller.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
@@ -224,7 +225,8 @@ bool ApplicationUiTest::chooseMenuEntry(const QString& menuName, const QString& 
   auto* menu = waitForWidget<QMenu>(menuName);
   if (menu == nullptr) return false;
   for (QAction* action : menu->actions()) {
-    if (action->text() != text) continue;
+    // An entry's "&" is doubled so that it shows.
+    if (action->text() != text && action->text() != literalActionText(text)) continue;
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
     return true;
   }

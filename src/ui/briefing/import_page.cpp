@@ -15,6 +15,7 @@
 
 #include "briefing/briefing_merger.h"
 #include "briefing/briefing_store.h"
+#include "briefing/briefing_text.h"
 #include "briefing/import_text_file.h"
 #include "foundation/background.h"
 #include "foundation/files.h"
@@ -280,7 +281,8 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
           .text = *text,
           .companyCandidates =
               candidates ? std::move(*candidates) : BriefingMerger::companyNameCandidates(*text)});
-      resultCharacters += characters ? *characters : text::graphemeCount(*text);
+      resultCharacters +=
+          characters ? *characters : text::graphemeCount(briefing_text::trimmed(*text));
       cursor = end;
       finished.append(item.id);
       setStatus(item.id, ImportItem::Status::done());
@@ -289,7 +291,8 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
   }
 
   transcripts_ = results;
-  characters_ = resultCharacters;
+  // The record card counts the transcripts joined by a blank line.
+  characters_ = resultCharacters + 2 * std::max<qsizetype>(results.size() - 1, 0);
   candidates_ = BriefingMerger::mergedCompanyCandidates(results);
   if (company_.isEmpty() && !candidates_.isEmpty()) company_ = candidates_.first();
   if (results.isEmpty()) {

@@ -179,6 +179,19 @@ void QuitCoordinator::showStillInMenuBarHintOnce() {
   showHintBubble(UIText::stillInMenuBarHintText());
 }
 
+platform::Rect QuitCoordinator::hintFrame(const platform::Rect& visible, platform::Size size,
+                                          const std::optional<platform::Rect>& keepClear) {
+  const double x = visible.midX() - size.width * 0.5;
+  double top = visible.maxY();
+  // The screen grows upwards: a panel in the bubble's column reaching down past the top
+  // pushes the bubble under it.
+  if (keepClear && keepClear->minX() < x + size.width && keepClear->maxX() > x &&
+      keepClear->minY() < top && keepClear->maxY() > visible.minY()) {
+    top = keepClear->minY();
+  }
+  return {x, top - size.height - kHintTopGap, size.width, size.height};
+}
+
 void QuitCoordinator::showHintBubble(const QString& text) {
   hintTimer_.cancel();
   if (hintPanel_) hintPanel_->orderOut();
@@ -189,8 +202,8 @@ void QuitCoordinator::showHintBubble(const QString& text) {
   frame.x = 0;
   frame.y = 0;
   if (const auto main = deps_.screens.mainScreen()) {
-    frame.x = main->visibleFrame.midX() - frame.width * 0.5;
-    frame.y = main->visibleFrame.maxY() - frame.height - kHintTopGap;
+    frame = hintFrame(main->visibleFrame, frame.size(),
+                      deps_.keepClear ? deps_.keepClear() : std::nullopt);
   }
   hintPanel_->setFrame(frame);
   hintPanel_->setOpacity(0);

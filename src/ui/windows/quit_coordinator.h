@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/scheduler.h"
 #include "platform/desktop/alert.h"
@@ -62,6 +63,9 @@ class QuitCoordinator final : public QObject {
     // Brings the application to the front before the alert.
     std::function<void()> activateApplication = {};
     HintPanelFactory makeHintPanel = {};
+    // The frame of the panel at the top of the screen while it shows (the pill), which the hint
+    // hangs below: without a menu bar the usable area's top is where the pill is.
+    std::function<std::optional<platform::Rect>()> keepClear = {};
     // Where an unsaved transcript may be saved and copied; without them a quit only asks.
     platform::FileChooser* fileChooser = nullptr;
     Clipboard* clipboard = nullptr;
@@ -89,6 +93,10 @@ class QuitCoordinator final : public QObject {
 
   void showStillInMenuBarHintOnce();
   void showHintBubble(const QString& text);
+  // Where a hint of `size` shows: centred kHintTopGap below the usable top of `visible`, or
+  // below `keepClear` when that stands in its way.
+  static platform::Rect hintFrame(const platform::Rect& visible, platform::Size size,
+                                  const std::optional<platform::Rect>& keepClear);
   platform::DesktopPanel* hintPanel() const { return hintPanel_.get(); }
 
  signals:

@@ -344,6 +344,26 @@ TEST_F(QuitCoordinatorTest, TheHintShowsOnceFadesAndLeaves) {
   EXPECT_EQ(hintTexts.size(), 1) << "once per user";
 }
 
+// Without a menu bar the pill sits inside the usable area: the hint hangs below it, not over it.
+TEST_F(QuitCoordinatorTest, TheHintHangsBelowThePillItWouldCover) {
+  const Rect visible{0, 0, 1440, 875};
+  const platform::Size size{300, 60};
+  const struct {
+    const char* what;
+    std::optional<Rect> pill;
+    Rect hint;
+  } cases[] = {
+      {"no pill", std::nullopt, {570, 797, 300, 60}},
+      {"a pill at the top, centred", Rect{620, 830, 200, 70}, {570, 752, 300, 60}},
+      {"a pill above the usable area", Rect{620, 875, 200, 25}, {570, 797, 300, 60}},
+      {"a pill off to the side", Rect{0, 830, 200, 70}, {570, 797, 300, 60}},
+      {"touching the bubble's edge only", Rect{870, 830, 200, 70}, {570, 797, 300, 60}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuitCoordinator::hintFrame(visible, size, c.pill), c.hint) << c.what;
+  }
+}
+
 TEST_F(QuitCoordinatorTest, ANewHintReplacesTheOldOneAtOnce) {
   coordinator.showHintBubble("one");
   test::FakeDesktopPanel* first = hint;
