@@ -51,6 +51,7 @@
 #include "platform/desktop/alert.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/desktop_workspace.h"
+#include "platform/desktop/dialog_stacking.h"
 #include "platform/desktop/file_chooser.h"
 #include "platform/desktop/portal_desktop_appearance.h"
 #include "platform/desktop/qt_desktop_panel.h"
@@ -243,6 +244,7 @@ Application::~Application() {
 
 void Application::runStartup(const QStringList& arguments) {
   WheelFocusPolicy::install();
+  platform::DialogStacking::install();
   scheduler_ = std::make_unique<QtScheduler>();
   defaults_ = UserDefaults::openFile(app_paths::defaultsFile(), scheduler_->wallNow());
   defaults_->setArgumentDomain(arguments);
