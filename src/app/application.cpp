@@ -54,7 +54,9 @@
 #include "platform/desktop/alert.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/desktop_workspace.h"
+#include "platform/desktop/dialog_stacking.h"
 #include "platform/desktop/file_chooser.h"
+#include "platform/desktop/keyboard_keeper.h"
 #include "platform/desktop/portal_desktop_appearance.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/qt_pointer_events.h"
@@ -205,6 +207,7 @@ void drainEvents(Ready ready, std::chrono::milliseconds limit) {
 }  // namespace
 
 Application::~Application() {
+  keyboard_.reset();
   if (session_) {
     session_->stopIfActive();
     if (const auto transcriber = session_->transcriber()) {
@@ -247,6 +250,7 @@ Application::~Application() {
 
 void Application::runStartup(const QStringList& arguments) {
   WheelFocusPolicy::install();
+  platform::DialogStacking::install();
   scheduler_ = std::make_unique<QtScheduler>();
   defaults_ = UserDefaults::openFile(app_paths::defaultsFile(), scheduler_->wallNow());
   defaults_->setArgumentDomain(arguments);
@@ -645,6 +649,12 @@ void Application::finishLaunching() {
   });
   shell_->show(session_.get(), assistant_.get());
   tray_->install(session_.get());
+  // The shell first: open, it takes the keys; folded, the answers' window form does.
+  keyboard_ = std::make_unique<platform::KeyboardKeeper>(*scheduler_, [this] {
+    QList<QWidget*> homes{widgetOf(shell_->panel())};
+    homes.append(answers_->shownWindows());
+    return homes;
+  });
 
   menus_ = std::make_unique<ApplicationMenuBar>(ApplicationMenuBar::Hooks{
       .flags =

@@ -31,6 +31,10 @@ class TerminationSignals;
 class TranslationSessionStore;
 class UserDefaults;
 class WorkbenchModel;
+namespace platform {
+class KeyboardKeeper;
+}  // namespace platform
+
 namespace application_views {
 class AnswerWindowSet;
 class ShellViews;
@@ -113,6 +117,7 @@ class Application final : public QObject {
   std::unique_ptr<MenuBarPanelController> tray_;
   std::unique_ptr<ApplicationMenuBar> menus_;
   std::unique_ptr<TerminationSignals> signals_;
+  std::unique_ptr<platform::KeyboardKeeper> keyboard_;
   TimerHandle launchHook_;
   bool terminated_ = false;
 };
