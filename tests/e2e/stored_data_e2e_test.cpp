@@ -214,7 +214,7 @@ TEST_F(StoredDataEndToEnd,
 // next start says where.
 TEST_F(StoredDataEndToEnd, AHangUpKeepsTheOnlyCopyOfAnInterviewThatTheDataFolderRefused) {
   QJsonObject settings{{QStringLiteral("isTranscriptPersistenceEnabled"), false}};
-  if (!startHarness({.settings = settings})) GTEST_SKIP() << skipped.toStdString();
+  ASSERT_TRUE(startHarness({.settings = settings}));
   const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
   auto launched = harness->launchWithReadOnlyFolders(
       {dataFolder},
@@ -237,8 +237,6 @@ TEST_F(StoredDataEndToEnd, AHangUpKeepsTheOnlyCopyOfAnInterviewThatTheDataFolder
   ASSERT_EQ(records.size(), 1)
       << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
   const QString text = readText(kept + u'/' + records.first());
-  std::cout << "kept record: " << records.first().toStdString() << "\n"
-            << text.toStdString() << std::endl;
   EXPECT_TRUE(text.startsWith(QString::fromUtf8("# 会议记录 "))) << text.toStdString();
   EXPECT_TRUE(text.contains(QLatin1String("name"), Qt::CaseInsensitive)) << text.toStdString();
   for (const QString& file : filesWith(QString::fromUtf8("会议记录"))) {
@@ -260,7 +258,7 @@ TEST_F(StoredDataEndToEnd, AHangUpKeepsTheOnlyCopyOfAnInterviewThatTheDataFolder
 TEST_F(StoredDataEndToEnd, AnInterruptKeepsTheBriefingRecordThatTheDataFolderRefused) {
   QJsonObject settings = briefingSettings(QStringLiteral("Acme"));
   settings.insert(QStringLiteral("isTranscriptPersistenceEnabled"), false);
-  if (!startHarness({.settings = settings})) GTEST_SKIP() << skipped.toStdString();
+  ASSERT_TRUE(startHarness({.settings = settings}));
   const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
   auto launched =
       harness->launchWithReadOnlyFolders({dataFolder}, {QStringLiteral("ORVANE_LATENCY_TRACE=1")});
