@@ -672,9 +672,15 @@ class TrayItemEndToEnd : public ApplicationEndToEnd {
     return largest;
   }
 
+  // The popover keeps its width and is as high as its content, up to its largest height.
+  static bool isPopover(const QSize& size) {
+    return size.width() == kPopoverSize.width() && size.height() > kPopoverSize.height() / 4 &&
+           size.height() <= kPopoverSize.height();
+  }
+
   bool popoverShown() const {
     for (const QRect& frame : harness->appWindows()) {
-      if (frame.size() == kPopoverSize) return true;
+      if (isPopover(frame.size())) return true;
     }
     return false;
   }
@@ -684,9 +690,10 @@ class TrayItemEndToEnd : public ApplicationEndToEnd {
     const auto focus =
         harness->runTool(QStringLiteral("xdotool"),
                          {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowgeometry")});
-    return focus && focus->contains(QStringLiteral("Geometry: %1x%2")
-                                        .arg(kPopoverSize.width())
-                                        .arg(kPopoverSize.height()));
+    if (!focus) return false;
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(*focus);
+    return size.hasMatch() && isPopover(QSize(size.captured(1).toInt(), size.captured(2).toInt()));
   }
 
   // The tray has laid the icon out: it lies inside trayer's window, which has grown to its width

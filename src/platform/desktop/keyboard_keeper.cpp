@@ -35,6 +35,15 @@ bool focusDirectly(QWindow& window) {
   return true;
 }
 
+// A popup, a dialog or a window the window manager does not manage takes the keyboard itself,
+// a moment after it shows: handing the focus to a home then would close or starve it.
+bool takesTheKeyboardItself(const QWindow& window) {
+  const Qt::WindowFlags flags = window.flags();
+  const Qt::WindowType type = window.type();
+  return takesFocus(window) && (type == Qt::Popup || type == Qt::Dialog || type == Qt::Sheet ||
+                                flags.testFlag(Qt::X11BypassWindowManagerHint));
+}
+
 }  // namespace
 
 KeyboardKeeper::KeyboardKeeper(Scheduler& scheduler, Homes homes)
@@ -45,7 +54,7 @@ KeyboardKeeper::KeyboardKeeper(Scheduler& scheduler, Homes homes)
   }
 }
 
-KeyboardKeeper::~KeyboardKeeper() { *alive_ = false; }
+KeyboardKeeper::~KeyboardKeeper() = default;
 
 QWidget* KeyboardKeeper::choose(const QList<QWidget*>& windows) {
   QWidget* shown = nullptr;
@@ -65,18 +74,17 @@ void KeyboardKeeper::focusChanged(QWindow* window) {
   }
   // Gone, hidden or no longer taking the focus: our own doing, not the user's.
   const bool ours = !last_ || !last_->isVisible() || (lastTookFocus_ && !takesFocus(*last_));
-  if (!ours || pending_) return;
-  pending_ = true;
-  // Once the window system has settled where the focus went.
-  scheduler_.post([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.lock()) return;
-    pending_ = false;
-    handOver();
-  });
+  if (!ours || settle_.isActive()) return;
+  // Once the window system has settled where the focus went: the click that folded the shell
+  // may be opening a popover of ours, which then takes the keyboard itself.
+  settle_ = scheduler_.after(kSettle, [this] { handOver(); });
 }
 
 bool KeyboardKeeper::handOver() {
   if (QGuiApplication::focusWindow() != nullptr || !homes_) return false;
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->isVisible() && takesTheKeyboardItself(*window)) return false;
+  }
   QWidget* home = choose(homes_());
   if (home == nullptr || home->windowHandle() == nullptr) return false;
   if (takesFocus(*home)) {

@@ -26,6 +26,8 @@ class KeyboardKeeper final : public QObject {
   // The windows that may hold the keyboard, most wanted first; hidden ones are skipped.
   using Homes = std::function<QList<QWidget*>()>;
 
+  static constexpr Duration kSettle = std::chrono::milliseconds(250);
+
   KeyboardKeeper(Scheduler& scheduler, Homes homes);
   ~KeyboardKeeper() override;
 
@@ -44,8 +46,7 @@ class KeyboardKeeper final : public QObject {
   Homes homes_;
   QPointer<QWindow> last_;
   bool lastTookFocus_ = false;
-  bool pending_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  TimerHandle settle_;
 };
 
 }  // namespace orvane::platform

@@ -58,5 +58,20 @@ TEST(KeyboardKeeperTest, HandsTheKeyboardToAHomeOnlyWhenNoWindowOfOursHasIt) {
   EXPECT_EQ(QGuiApplication::focusWindow(), window.windowHandle());
 }
 
+// The tray's popover (a window the window manager does not manage) takes the keyboard itself a
+// moment after it shows: the keeper leaves it that moment instead of focusing a home over it.
+TEST(KeyboardKeeperTest, LeavesTheKeyboardToAPopoverThatIsShowing) {
+  ManualScheduler scheduler;
+  QWidget window(nullptr, Qt::Tool);
+  QWidget popover(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+  KeyboardKeeper keeper(scheduler, [&] { return QList<QWidget*>{&window}; });
+  window.show();
+  popover.show();
+  ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+  EXPECT_FALSE(keeper.handOver()) << "the popover is about to take it";
+  popover.hide();
+  EXPECT_TRUE(keeper.handOver()) << "with the popover gone, the window takes it";
+}
+
 }  // namespace
 }  // namespace orvane::platform
