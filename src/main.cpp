@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
 #include "foundation/log.h"
 
 int main(int argc, char* argv[]) {
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     case orvane::SingleInstance::Claim::Kind::unguarded:
       break;
   }
+  // Right after the lock: a log-out or kill while the rest starts up still ends the run in order.
+  orvane::TerminationSignals::install();
 
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvane"));

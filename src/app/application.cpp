@@ -16,6 +16,7 @@
 #include "app/application_menu_bar.h"
 #include "app/application_views.h"
 #include "app/dark_panel_appearance.h"
+#include "app/held_work.h"
 #include "app/process_age.h"
 #include "app/reply_assist_stores.h"
 #include "app/single_instance.h"
@@ -25,6 +26,7 @@
 #include "app/transcript_fallback.h"
 #include "app/ui_bench_run.h"
 #include "briefing/briefing_session_controller.h"
+#include "briefing/briefing_store.h"
 #include "capture/main_thread_queue.h"
 #include "cloud/account_store.h"
 #include "cloud/api_key_files.h"
@@ -42,6 +44,7 @@
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
 #include "interview/records/on_device_transcript_polisher.h"
+#include "interview/reply/reply_assist_store.h"
 #include "model/answer_display_mode.h"
 #include "model/data_layout.h"
 #include "model/prompter_layout_storage.h"
@@ -51,7 +54,9 @@
 #include "platform/desktop/alert.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/desktop_workspace.h"
+#include "platform/desktop/dialog_stacking.h"
 #include "platform/desktop/file_chooser.h"
+#include "platform/desktop/keyboard_keeper.h"
 #include "platform/desktop/portal_desktop_appearance.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "platform/desktop/qt_pointer_events.h"
@@ -202,6 +207,7 @@ void drainEvents(Ready ready, std::chrono::milliseconds limit) {
 }  // namespace
 
 Application::~Application() {
+  keyboard_.reset();
   if (session_) {
     session_->stopIfActive();
     if (const auto transcriber = session_->transcriber()) {
@@ -222,6 +228,7 @@ Application::~Application() {
   updates_.reset();
   guard_.reset();
   quit_.reset();
+  held_.reset();
   shell_.reset();
   shellViews_.reset();
   settings_.reset();
@@ -243,6 +250,7 @@ Application::~Application() {
 
 void Application::runStartup(const QStringList& arguments) {
   WheelFocusPolicy::install();
+  platform::DialogStacking::install();
   scheduler_ = std::make_unique<QtScheduler>();
   defaults_ = UserDefaults::openFile(app_paths::defaultsFile(), scheduler_->wallNow());
   defaults_->setArgumentDomain(arguments);
@@ -429,6 +437,20 @@ void Application::runStartup(const QStringList& arguments) {
               },
           .startSession = [this] { startSession(); },
       });
+  held_ = std::make_unique<HeldWork>(*session_, replyStores_->store(), replyStores_->briefings());
+  // Beyond what memory holds, the oldest unsaved transcript goes where an ending would put it.
+  session_->spillUnsavedTranscript = [](const QList<TranscriptFile>& transcript) {
+    QList<transcript_fallback::KeptFile> kept;
+    for (const TranscriptFile& file : transcript) {
+      kept.append({.name = file.fileName, .content = file.text.toUtf8()});
+    }
+    const auto written = transcript_fallback::write(kept, transcript_fallback::standardFolders());
+    if (written) {
+      log::error(kLogCategory,
+                 QStringLiteral("Not saved in the data folder, kept in %1").arg(*written));
+    }
+    return written.has_value();
+  };
   quit_ = std::make_unique<QuitCoordinator>(QuitCoordinator::Dependencies{
       .scheduler = *scheduler_,
       .defaults = *defaults_,
@@ -439,11 +461,19 @@ void Application::runStartup(const QStringList& arguments) {
       .makeHintPanel = [](const QString& text) -> std::unique_ptr<platform::DesktopPanel> {
         return std::make_unique<HintPanel>(text);
       },
+      .keepClear = [this]() -> std::optional<platform::Rect> {
+        platform::DesktopPanel* pill = shell_ ? shell_->panel() : nullptr;
+        if (pill == nullptr || !pill->isVisible()) return std::nullopt;
+        return pill->frame();
+      },
       .fileChooser = &s.fileChooser,
       .clipboard = &s.clipboard,
       .documentsFolder = app_paths::documentsFolder(),
+      .heldRecords = [this] { return held_->records(); },
+      .markHeldRecordsTaken = [this] { held_->markRecordsTaken(); },
   });
   quit_->setSession(session_.get());
+  tellRecordSaveFailures();
   connect(quit_.get(), &QuitCoordinator::willTerminate, this, &Application::willTerminate);
   session_->quitApplication = [this] { requestQuit(); };
 
@@ -619,6 +649,12 @@ void Application::finishLaunching() {
   });
   shell_->show(session_.get(), assistant_.get());
   tray_->install(session_.get());
+  // The shell first: open, it takes the keys; folded, the answers' window form does.
+  keyboard_ = std::make_unique<platform::KeyboardKeeper>(*scheduler_, [this] {
+    QList<QWidget*> homes{widgetOf(shell_->panel())};
+    homes.append(answers_->shownWindows());
+    return homes;
+  });
 
   menus_ = std::make_unique<ApplicationMenuBar>(ApplicationMenuBar::Hooks{
       .flags =
@@ -748,16 +784,35 @@ void Application::willTerminate() {
   if (terminated_) return;
   terminated_ = true;
   session_->flushForTermination();
-  // The data folder took nothing: a folder with room of its own keeps the transcript, and the
-  // next start says where.
-  if (!session_->holdsUnsavedTranscript()) return;
-  const auto kept = transcript_fallback::write(*session_, transcript_fallback::standardFolders());
+  replyStores_->store().saveForTermination();
+  // The data folder took nothing: a folder with room of its own keeps the transcripts and
+  // records, and the next start says where.
+  const QList<transcript_fallback::KeptFile> held = held_->files();
+  if (held.isEmpty()) return;
+  QStringList names;
+  for (const auto& file : held) names.append(file.name);
+  const auto kept = transcript_fallback::write(held, transcript_fallback::standardFolders());
   if (kept) {
-    log::error(kLogCategory,
-               QStringLiteral("Transcript not saved in the library, kept in %1").arg(*kept));
+    log::error(kLogCategory, QStringLiteral("Not saved in the data folder, kept in %1: %2")
+                                 .arg(*kept, names.join(QStringLiteral(", "))));
   } else {
-    log::error(kLogCategory, QStringLiteral("Transcript lost: %1").arg(kept.error()));
+    log::error(kLogCategory, QStringLiteral("Lost, not saved anywhere (%1): %2")
+                                 .arg(names.join(QStringLiteral(", ")), kept.error()));
   }
+}
+
+void Application::tellRecordSaveFailures() {
+  connect(&replyStores_->store(), &ReplyAssistStore::meetingRecordSaveFailed, this,
+          [this](const QString& message) {
+            log::error(kLogCategory, QStringLiteral("Notice: ") + message);
+            session_->showNotice(message);
+          });
+  BriefingStore& briefings = replyStores_->briefings();
+  connect(&briefings, &BriefingStore::saveErrorChanged, this, [this, &briefings] {
+    if (briefings.saveError().isEmpty()) return;
+    log::error(kLogCategory, QStringLiteral("Notice: ") + briefings.saveError());
+    session_->showNotice(briefings.saveError());
+  });
 }
 
 void Application::tellStoredFileProblems() {
@@ -773,6 +828,9 @@ void Application::tellStoredFileProblems() {
   for (const QString& folder :
        transcript_fallback::takeUntold(transcript_fallback::standardFolders())) {
     notices.append(UIText::transcriptKeptAtEnd(folder));
+  }
+  if (const auto unguarded = SingleInstance::unguardedReason()) {
+    notices.append(UIText::instanceUnguarded(*unguarded));
   }
   if (!notices.isEmpty()) {
     const QString notice = notices.join(QLatin1Char('\n'));

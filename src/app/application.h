@@ -16,6 +16,7 @@ class AccountStore;
 class AppUpdateChecker;
 class AssistModelRouter;
 class DataFolderModel;
+class HeldWork;
 class MenuBarPanelController;
 class NotchShellController;
 class PlaceholderWindowGuard;
@@ -30,6 +31,10 @@ class TerminationSignals;
 class TranslationSessionStore;
 class UserDefaults;
 class WorkbenchModel;
+namespace platform {
+class KeyboardKeeper;
+}  // namespace platform
+
 namespace application_views {
 class AnswerWindowSet;
 class ShellViews;
@@ -37,7 +42,7 @@ class ShellViews;
 
 // The composition root: runs the start-up migrations, creates the one instance of every store,
 // back-end and controller, wires them together and finishes the launch. Every quit goes through
-// the quit coordinator; SIGTERM and SIGINT stop the session and end through the same
+// the quit coordinator; SIGTERM, SIGINT and SIGHUP stop the session and end through the same
 // will-terminate work, so a transcript being recorded is saved. Main thread only.
 class Application final : public QObject {
   Q_OBJECT
@@ -75,8 +80,10 @@ class Application final : public QObject {
   void startRetiredKeyCleanup();
   void willTerminate();
   void terminateBySignal();
-  // Once, at launch: settings that could not be read or written, and a transcript the last run
-  // left outside the data folder.
+  // A failed write of a meeting or briefing record is said while listening, as a transcript's is.
+  void tellRecordSaveFailures();
+  // Once, at launch: settings that could not be read or written, what the last run left outside
+  // the data folder, and an instance lock that could not be had.
   void tellStoredFileProblems();
   void runMenuCommand(int command, std::optional<int> form);
   // Every way to start a session goes the prepare page's way: its choices, the live step, and
@@ -102,12 +109,15 @@ class Application final : public QObject {
   std::unique_ptr<SettingsWindowController> settings_;
   std::unique_ptr<application_views::ShellViews> shellViews_;
   std::unique_ptr<NotchShellController> shell_;
+  // What the data folder did not take; asked about at a quit, kept elsewhere at a signal.
+  std::unique_ptr<HeldWork> held_;
   std::unique_ptr<QuitCoordinator> quit_;
   std::unique_ptr<PlaceholderWindowGuard> guard_;
   std::unique_ptr<AppUpdateChecker> updates_;
   std::unique_ptr<MenuBarPanelController> tray_;
   std::unique_ptr<ApplicationMenuBar> menus_;
   std::unique_ptr<TerminationSignals> signals_;
+  std::unique_ptr<platform::KeyboardKeeper> keyboard_;
   TimerHandle launchHook_;
   bool terminated_ = false;
 };

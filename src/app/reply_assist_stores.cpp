@@ -35,6 +35,7 @@ class ControllerBriefingCapture final : public BriefingCapture {
   QStringList recognitionHotwords() const override { return controller_.recognitionHotwords(); }
   void beginCapture() override { controller_.beginCapture(); }
   void endCapture() override { controller_.endCapture(); }
+  void saveCheckpoint() override { controller_.saveCheckpoint(); }
   void ingest(const QList<CaptionLine>& lines, bool running) override {
     controller_.ingest(lines, running);
   }
@@ -56,7 +57,8 @@ class ControllerBriefingCapture final : public BriefingCapture {
     if (!handler) return;
     for (auto signal :
          {&BriefingSessionController::isEnabledChanged, &BriefingSessionController::companyChanged,
-          &BriefingSessionController::liveStateChanged}) {
+          &BriefingSessionController::liveStateChanged,
+          &BriefingSessionController::isCapturingChanged}) {
       connections_.append(QObject::connect(&controller_, signal, &controller_, handler));
     }
   }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -82,13 +83,33 @@ std::expected<void, QString> madePrivateFolder(const QString& path) {
   return checkPrivateFolder(path, false);
 }
 
-int openLockFile(const QString& folder, const char* name) {
-  const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(name)));
+int openRetrying(const QByteArray& path, int flags) {
   int fd;
   do {
-    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                files::kPrivateFileMode);
+    fd = ::open(path.constData(), flags, files::kPrivateFileMode);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The lock file `name` in `folder`, made when missing. A folder, a link or anything else that is
+// not a plain file at the name is not trusted: another copy may not see it as this one does.
+std::expected<int, QString> openLockFile(const QString& folder, const char* name) {
+  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+  const QByteArray native = QFile::encodeName(path);
+  int fd = openRetrying(native, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW);
+  // A folder that became read-only still holds the lock file the running copy has locked.
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+    fd = openRetrying(native, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  }
+  if (fd < 0) {
+    if (errno == ELOOP) return std::unexpected(path + QStringLiteral(": a link, not a lock file"));
+    return std::unexpected(path + QStringLiteral(": ") + files::errnoText(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::unexpected(path + QStringLiteral(": not a lock file"));
+  }
   return fd;
 }
 
@@ -155,53 +176,103 @@ SingleInstance::Claim::~Claim() {
 
 // --- Finding the folder and claiming ----------------------------------------------------------
 
-std::expected<QString, QString> SingleInstance::runtimeFolder() {
-  QStringList refused;
-  // The session's own folder; the system may give it through a link.
+namespace {
+
+// The folders a lock may live in, in the order they are tried: $XDG_RUNTIME_DIR, then
+// "orvane-<uid>" in the temporary folder, then "Orvane/runtime" in the cache folder.
+struct Candidate {
+  QString folder;
+  bool isSessionFolder = false;
+};
+
+QList<Candidate> candidateFolders() {
+  QList<Candidate> candidates;
   if (const std::optional<QString> runtime = env::value("XDG_RUNTIME_DIR");
       runtime && QDir::isAbsolutePath(*runtime)) {
-    const QString folder = QDir::cleanPath(*runtime);
-    const auto checked = checkPrivateFolder(folder, true);
-    if (checked) return folder;
-    refused.append(checked.error());
+    candidates.append({.folder = QDir::cleanPath(*runtime), .isSessionFolder = true});
   }
-  // In a shared temporary folder anyone may have made the name first: it must be ours.
   const QString perUser = QStringLiteral("orvane-%1").arg(static_cast<qulonglong>(::geteuid()));
-  for (const QString& folder : {QDir(app_paths::tempFolder()).filePath(perUser),
-                                app_paths::cacheHome() + QStringLiteral("/Orvane/runtime")}) {
-    const auto made = madePrivateFolder(folder);
-    if (made) return folder;
-    refused.append(made.error());
+  candidates.append({.folder = QDir(app_paths::tempFolder()).filePath(perUser)});
+  candidates.append({.folder = app_paths::cacheHome() + QStringLiteral("/Orvane/runtime")});
+  return candidates;
+}
+
+// The session's own folder may come through a link; in a shared temporary folder anyone may
+// have made the name first: it must be ours.
+std::expected<void, QString> usable(const Candidate& candidate) {
+  return candidate.isSessionFolder ? checkPrivateFolder(candidate.folder, true)
+                                   : madePrivateFolder(candidate.folder);
+}
+
+std::optional<QString> gUnguardedReason;
+
+}  // namespace
+
+std::expected<QString, QString> SingleInstance::runtimeFolder() {
+  QStringList refused;
+  for (const Candidate& candidate : candidateFolders()) {
+    const auto checked = usable(candidate);
+    if (checked) return candidate.folder;
+    refused.append(checked.error());
   }
   return std::unexpected(refused.join(QStringLiteral("; ")));
 }
 
 SingleInstance::Claim SingleInstance::claim() {
-  auto folder = runtimeFolder();
-  if (folder) return claim(*folder);
+  // Every launch tries the folders in the same order and meets the same failures, so that all
+  // of them meet at the same lock.
+  QStringList problems;
+  for (const Candidate& candidate : candidateFolders()) {
+    if (const auto checked = usable(candidate); !checked) {
+      problems.append(checked.error());
+      continue;
+    }
+    Claim claimed = claim(candidate.folder);
+    if (claimed.kind_ == Claim::Kind::unguarded) {
+      problems.append(claimed.error_);
+      continue;
+    }
+    if (!problems.isEmpty()) {
+      const QString passed =
+          QStringLiteral("lock not taken in %1").arg(problems.join(QStringLiteral("; ")));
+      claimed.error_ =
+          claimed.error_.isEmpty() ? passed : passed + QStringLiteral("; ") + claimed.error_;
+    }
+    gUnguardedReason.reset();
+    return claimed;
+  }
   Claim unguarded;
   unguarded.kind_ = Claim::Kind::unguarded;
-  unguarded.error_ = QStringLiteral("no private folder for the instance lock: ") + folder.error();
+  unguarded.error_ =
+      QStringLiteral("no instance lock could be taken: ") + problems.join(QStringLiteral("; "));
+  gUnguardedReason = problems.join(QStringLiteral("; "));
   return unguarded;
 }
+
+std::optional<QString> SingleInstance::unguardedReason() { return gUnguardedReason; }
 
 SingleInstance::Claim SingleInstance::claim(const QString& folder) {
   Claim claim;
   claim.socketPath_ = QDir(folder).filePath(QString::fromLatin1(kSocketName));
   const auto unguarded = [&](const QString& what) {
     claim.kind_ = Claim::Kind::unguarded;
-    claim.error_ = what + QStringLiteral(": ") + files::errnoText(errno);
+    claim.error_ = what;
     closeFd(claim.lockFd_);
     closeFd(claim.gateFd_);
     return std::move(claim);
   };
+  const auto failedCall = [&](const char* name) {
+    return QDir(folder).filePath(QString::fromLatin1(name)) + QStringLiteral(": ") +
+           files::errnoText(errno);
+  };
 
-  claim.gateFd_ = openLockFile(folder, kGateName);
-  if (claim.gateFd_ < 0 || lockRetrying(claim.gateFd_, LOCK_EX) != 0) {
-    return unguarded(QDir(folder).filePath(QString::fromLatin1(kGateName)));
-  }
-  claim.lockFd_ = openLockFile(folder, kLockName);
-  if (claim.lockFd_ < 0) return unguarded(QDir(folder).filePath(QString::fromLatin1(kLockName)));
+  auto gate = openLockFile(folder, kGateName);
+  if (!gate) return unguarded(gate.error());
+  claim.gateFd_ = *gate;
+  if (lockRetrying(claim.gateFd_, LOCK_EX) != 0) return unguarded(failedCall(kGateName));
+  auto lock = openLockFile(folder, kLockName);
+  if (!lock) return unguarded(lock.error());
+  claim.lockFd_ = *lock;
 
   if (lockRetrying(claim.lockFd_, LOCK_EX | LOCK_NB) == 0) {
     auto listening = listenAt(claim.socketPath_);
@@ -216,7 +287,7 @@ SingleInstance::Claim SingleInstance::claim(const QString& folder) {
     lockRetrying(claim.gateFd_, LOCK_UN);
     return claim;
   }
-  if (errno != EWOULDBLOCK) return unguarded(QDir(folder).filePath(QString::fromLatin1(kLockName)));
+  if (errno != EWOULDBLOCK) return unguarded(failedCall(kLockName));
 
   // A copy runs, and listens: it took the gate before it stopped listening.
   closeFd(claim.lockFd_);
@@ -265,11 +336,20 @@ std::expected<void, QString> SingleInstance::handOver(const QString& socketPath)
 
 // --- Serving ----------------------------------------------------------------------------------
 
-SingleInstance::SingleInstance(Claim claim, std::function<void()> expand, QObject* parent)
+SingleInstance::SingleInstance(Claim claim, std::function<void()> expand, Scheduler* scheduler,
+                               QObject* parent)
     : QObject(parent), claim_(std::move(claim)), expand_(std::move(expand)) {
   if (!claim_.error_.isEmpty()) log::error(kLogCategory, claim_.error_);
   if (claim_.kind_ != Claim::Kind::first || claim_.listenFd_ < 0) return;
+  if (scheduler == nullptr) {
+    ownScheduler_ = std::make_unique<QtScheduler>();
+    scheduler = ownScheduler_.get();
+  }
+  scheduler_ = scheduler;
   server_ = std::make_unique<QLocalServer>();
+  // Qt accepts no more than this ahead of us; the rest wait in the kernel's queue and cost no
+  // descriptor of ours.
+  server_->setMaxPendingConnections(kMaximumOpenConnections);
   // The server owns the descriptor from here on.
   if (!server_->listen(qintptr(std::exchange(claim_.listenFd_, -1)))) {
     log::error(
@@ -278,25 +358,52 @@ SingleInstance::SingleInstance(Claim claim, std::function<void()> expand, QObjec
     server_.reset();
     return;
   }
-  connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      // The folder is this user's alone; the check holds should it ever not be.
-      if (peerUser(int(socket->socketDescriptor())) != ::geteuid()) {
-        socket->abort();
-        continue;
-      }
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        if (!socket->canReadLine()) {
-          if (socket->bytesAvailable() > kMaximumMessage) socket->abort();
-          return;
-        }
-        const QByteArray line = socket->readLine(kMaximumMessage);
-        if (line == kExpandMessage && expand_) expand_();
-        socket->disconnectFromServer();
-      });
-    }
+  connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
+}
+
+void SingleInstance::takeConnections() {
+  while (server_ && deadlines_.size() < size_t(kMaximumOpenConnections)) {
+    QLocalSocket* socket = server_->nextPendingConnection();
+    if (socket == nullptr) return;
+    serve(socket);
+  }
+}
+
+void SingleInstance::serve(QLocalSocket* socket) {
+  connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  connect(socket, &QObject::destroyed, this, [this, socket] {
+    deadlines_.erase(socket);
+    // Not from inside the socket's deletion.
+    scheduler_->post([self = QPointer(this)] {
+      if (self) self->takeConnections();
+    });
   });
+  // The folder is this user's alone; the check holds should it ever not be.
+  if (peerUser(int(socket->socketDescriptor())) != ::geteuid()) {
+    socket->abort();
+    socket->deleteLater();
+    return;
+  }
+  // A connection that sends nothing, or half a line, is not kept.
+  deadlines_.emplace(socket, scheduler_->after(kLineTimeout, [socket] {
+    socket->abort();
+    socket->deleteLater();
+  }));
+  const auto readLine = [this, socket] {
+    if (!socket->canReadLine()) {
+      if (socket->bytesAvailable() > kMaximumMessage) {
+        socket->abort();
+        socket->deleteLater();
+      }
+      return;
+    }
+    const QByteArray line = socket->readLine(kMaximumMessage);
+    if (line == kExpandMessage && expand_) expand_();
+    socket->disconnectFromServer();
+  };
+  connect(socket, &QLocalSocket::readyRead, this, readLine);
+  // What arrived while the connection waited to be taken was read already.
+  if (socket->bytesAvailable() > 0) readLine();
 }
 
 SingleInstance::~SingleInstance() {

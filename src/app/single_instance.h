@@ -5,8 +5,13 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "foundation/scheduler.h"
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace orvane {
 
@@ -69,28 +74,46 @@ class SingleInstance final : public QObject {
   // Plain system calls only: runs before the QApplication exists. Blocks only while another
   // launch of this user is at the same step, or while the running copy shuts down.
   static Claim claim(const QString& folder);
-  // The claim in runtimeFolder(); unguarded when there is none.
+  // The claim in the first of the runtime folders in which a lock can be had: a folder that
+  // will not do, or whose lock cannot be opened, passes to the next. Unguarded when none will.
   static Claim claim();
+  // Why the last claim() was unguarded; none when it took a lock or handed over.
+  static std::optional<QString> unguardedReason();
 
   // Connects to `socketPath`, checks that its listener runs as this user (SO_PEERCRED) and
   // sends "expand". The error says what failed; nothing is sent to a stranger.
   static std::expected<void, QString> handOver(const QString& socketPath);
 
+  // At most this many connections are read at once; the others wait in the listen queue.
+  static constexpr int kMaximumOpenConnections = 4;
+  // A connection that has not sent its line by then is closed.
+  static constexpr Duration kLineTimeout = std::chrono::seconds(2);
+
   // Serves the claim of the first launch (any other claim serves nothing): every "expand" of a
-  // later launch of this user calls `expand` on the main thread's event loop. Needs the
-  // QApplication.
-  SingleInstance(Claim claim, std::function<void()> expand, QObject* parent = nullptr);
+  // later launch of this user calls `expand` on the main thread's event loop. The time-outs run
+  // on `scheduler` (one of its own when none). Needs the QApplication.
+  SingleInstance(Claim claim, std::function<void()> expand, Scheduler* scheduler = nullptr,
+                 QObject* parent = nullptr);
   // Takes the gate first, so that a launch from now on waits for this process to end and then
   // runs, instead of finding nobody listening.
   ~SingleInstance() override;
 
   bool isListening() const;
   QString listeningPath() const;
+  // The connections being read now.
+  int openConnections() const { return int(deadlines_.size()); }
 
  private:
+  // Takes waiting connections while fewer than kMaximumOpenConnections are open.
+  void takeConnections();
+  void serve(QLocalSocket* socket);
+
   Claim claim_;
   std::function<void()> expand_;
+  std::unique_ptr<QtScheduler> ownScheduler_;
+  Scheduler* scheduler_ = nullptr;
   std::unique_ptr<QLocalServer> server_;
+  std::unordered_map<QLocalSocket*, TimerHandle> deadlines_;
 };
 
 }  // namespace orvane

@@ -13,10 +13,13 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "foundation/env.h"
+#include "foundation/scheduler.h"
 #include "support/temp_dir.h"
 
 namespace orvane {
@@ -136,6 +139,91 @@ TEST_F(SingleInstanceTest, OtherWordsDoNothing) {
   // The server reads one line and hangs up.
   EXPECT_TRUE(pumpUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
   EXPECT_EQ(expands, 0);
+}
+
+// --- A lock that cannot be taken ---
+
+struct BrokenLockCase {
+  const char* name;
+  std::function<void(const QString& at)> make;
+};
+
+class BrokenLock : public SingleInstanceTest,
+                   public ::testing::WithParamInterface<BrokenLockCase> {};
+
+// Something that is not a lock file at the lock's or the gate's name is not trusted: every launch
+// passes to the same next folder and meets the others there.
+TEST_P(BrokenLock, EveryLaunchMeetsAtTheNextPrivateFolder) {
+  const QString run = path(QStringLiteral("run"));
+  QDir().mkpath(run);
+  ::chmod(QFile::encodeName(run).constData(), 0700);
+  QDir().mkpath(path(QStringLiteral("tmp")));
+  ::chmod(QFile::encodeName(path(QStringLiteral("tmp"))).constData(), 01777);
+  const env::ScopedOverride runtime("XDG_RUNTIME_DIR", run);
+  const env::ScopedOverride temporary("TMPDIR", path(QStringLiteral("tmp")));
+  GetParam().make(run);
+
+  SingleInstance::Claim first = SingleInstance::claim();
+  ASSERT_EQ(first.kind(), Kind::first) << qPrintable(first.error());
+  const QString next = path(QStringLiteral("tmp/orvane-%1").arg(::geteuid()));
+  EXPECT_EQ(first.socketPath(), next + QStringLiteral("/orvane.sock"));
+  EXPECT_TRUE(first.error().contains(run)) << "said, not silent: " << qPrintable(first.error());
+  EXPECT_EQ(SingleInstance::unguardedReason(), std::nullopt);
+  int expands = 0;
+  SingleInstance serving(std::move(first), [&] { ++expands; });
+  EXPECT_EQ(SingleInstance::claim().kind(), Kind::handedOver);
+  EXPECT_TRUE(pumpUntil([&] { return expands == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenLock,
+    ::testing::Values(
+        BrokenLockCase{
+            "folderAtTheLock",
+            [](const QString& at) { QDir().mkpath(at + QStringLiteral("/orvane.lock")); }},
+        BrokenLockCase{
+            "danglingLinkAtTheLock",
+            [](const QString& at) {
+              ASSERT_EQ(
+                  ::symlink("gone",
+                            QFile::encodeName(at + QStringLiteral("/orvane.lock")).constData()),
+                  0);
+            }},
+        BrokenLockCase{
+            "linkToAFileAtTheGate",
+            [](const QString& at) {
+              ASSERT_TRUE(QFile(at + QStringLiteral("/elsewhere")).open(QIODevice::WriteOnly));
+              ASSERT_EQ(
+                  ::symlink("elsewhere",
+                            QFile::encodeName(at + QStringLiteral("/orvane.gate")).constData()),
+                  0);
+            }},
+        BrokenLockCase{
+            "pipeAtTheLock",
+            [](const QString& at) {
+              ASSERT_EQ(::mkfifo(QFile::encodeName(at + QStringLiteral("/orvane.lock")).constData(),
+                                 0600),
+                        0);
+            }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// When no folder gives a lock, the launch runs, and the reason is kept for the user to be told.
+TEST_F(SingleInstanceTest, WithoutALockAnywhereTheReasonIsKeptForTheUser) {
+  const QString run = path(QStringLiteral("run"));
+  QDir().mkpath(run + QStringLiteral("/orvane.lock"));
+  ::chmod(QFile::encodeName(run).constData(), 0700);
+  // Files where the other two folders would be made.
+  writeFile(QStringLiteral("tmp"), "");
+  writeFile(QStringLiteral("cache"), "");
+  const env::ScopedOverride runtime("XDG_RUNTIME_DIR", run);
+  const env::ScopedOverride temporary("TMPDIR", path(QStringLiteral("tmp")));
+  const env::ScopedOverride cache("XDG_CACHE_HOME", path(QStringLiteral("cache")));
+  const SingleInstance::Claim claim = SingleInstance::claim();
+  EXPECT_EQ(claim.kind(), Kind::unguarded);
+  ASSERT_TRUE(SingleInstance::unguardedReason().has_value());
+  EXPECT_TRUE(SingleInstance::unguardedReason()->contains(run + QStringLiteral("/orvane.lock")))
+      << qPrintable(*SingleInstance::unguardedReason());
+  EXPECT_TRUE(SingleInstance::unguardedReason()->contains(path(QStringLiteral("tmp"))));
 }
 
 // --- The folder ---

@@ -12,6 +12,10 @@ namespace orvane {
 
 namespace {
 
+// A hang-up (the terminal that started the application closed, a dropped remote session) ends
+// the application as a termination does.
+constexpr std::array kSignals = {SIGTERM, SIGINT, SIGHUP};
+
 std::array<int, 2> gPipe = {-1, -1};
 
 extern "C" void forwardSignal(int number) {
@@ -23,28 +27,33 @@ extern "C" void forwardSignal(int number) {
 
 }  // namespace
 
-TerminationSignals::TerminationSignals(std::function<void(int)> terminate, QObject* parent)
-    : QObject(parent), terminate_(std::move(terminate)) {
+void TerminationSignals::install() {
+  if (gPipe[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gPipe.data()) != 0) {
+    gPipe = {-1, -1};
     return;
   }
+  struct sigaction action {};
+  action.sa_handler = forwardSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int number : kSignals) ::sigaction(number, &action, nullptr);
+}
+
+TerminationSignals::TerminationSignals(std::function<void(int)> terminate, QObject* parent)
+    : QObject(parent), terminate_(std::move(terminate)) {
+  install();
+  if (gPipe[1] < 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(gPipe[1], QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
     unsigned char byte = 0;
     if (::read(gPipe[1], &byte, 1) != 1) return;
     if (terminate_) terminate_(byte);
   });
-  struct sigaction action {};
-  action.sa_handler = forwardSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
-  ::signal(SIGTERM, SIG_DFL);
-  ::signal(SIGINT, SIG_DFL);
+  for (const int number : kSignals) ::signal(number, SIG_DFL);
   notifier_.reset();
   for (int& fd : gPipe) {
     if (fd >= 0) ::close(fd);

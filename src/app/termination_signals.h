@@ -8,13 +8,17 @@ class QSocketNotifier;
 
 namespace orvane {
 
-// SIGTERM and SIGINT (log-out, kill, Ctrl+C in a terminal) cannot be asked or cancelled: the
-// handler only writes to a pipe, and `terminate` runs on the main thread's next turn. Main
-// thread only; one instance per process.
+// SIGTERM, SIGINT and SIGHUP (log-out, kill, Ctrl+C in a terminal, a closed terminal) cannot be
+// asked or cancelled: the handler only writes to a pipe, and `terminate` runs on the main
+// thread's next turn. Main thread only; one instance per process.
 class TerminationSignals final : public QObject {
   Q_OBJECT
 
  public:
+  // Takes the signals from now on, before anything slow at start-up: one that comes before an
+  // instance exists waits in the pipe and is acted on at the event loop's first turn.
+  static void install();
+
   explicit TerminationSignals(std::function<void(int signal)> terminate, QObject* parent = nullptr);
   ~TerminationSignals() override;
 

@@ -4,10 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "foundation/app_paths.h"
 #include "foundation/files.h"
-#include "session/translation_session_store.h"
 
 namespace orvane::transcript_fallback {
 
@@ -15,6 +15,25 @@ namespace {
 
 QString markOf(const QString& folder) {
   return folder + QLatin1Char('/') + QString::fromLatin1(kUntoldMarkName);
+}
+
+bool taken(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+// `name`, or "<stem>-2.<suffix>", "-3", … when an earlier file has it: nothing kept is replaced.
+QString freePath(const QString& folder, const QString& name) {
+  const QString path = folder + QLatin1Char('/') + name;
+  if (!taken(path)) return path;
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString stem = dot > 0 ? name.left(dot) : name;
+  const QString suffix = dot > 0 ? name.mid(dot) : QString();
+  for (int n = 2;; ++n) {
+    const QString candidate =
+        folder + QLatin1Char('/') + stem + QLatin1Char('-') + QString::number(n) + suffix;
+    if (!taken(candidate)) return candidate;
+  }
 }
 
 }  // namespace
@@ -28,20 +47,26 @@ QStringList standardFolders() {
   return folders;
 }
 
-std::expected<QString, QString> write(TranslationSessionStore& session,
-                                      const QStringList& folders) {
+std::expected<QString, QString> write(const QList<KeptFile>& files, const QStringList& folders) {
   QStringList failures;
   for (const QString& folder : folders) {
     if (const auto made = files::makeDirectories(folder); !made) {
       failures.append(made.error().message());
       continue;
     }
-    const auto written = session.writeUnsavedTranscriptInto(folder);
-    if (!written) {
-      failures.append(written.error().message());
+    std::optional<QString> failure;
+    for (const KeptFile& file : files) {
+      if (const auto written = files::writeAtomic(freePath(folder, file.name), file.content);
+          !written) {
+        failure = written.error().message();
+        break;
+      }
+    }
+    if (failure) {
+      failures.append(*failure);
       continue;
     }
-    // Without its mark the transcript is still safe; only the next start's word is lost.
+    // Without its mark the files are still safe; only the next start's word is lost.
     (void)files::writeAtomic(markOf(folder), QByteArray());
     return folder;
   }

@@ -111,6 +111,21 @@ std::optional<BriefingRecord> BriefingStore::record(const QUuid& id) const {
 
 void BriefingStore::sortRecords() { sortInRecordOrder(records_); }
 
+QList<BriefingStore::HeldRecord> BriefingStore::unsavedRecords() const {
+  QList<HeldRecord> held;
+  for (const BriefingRecord& record : records_) {
+    if (!unsaved_.contains(record.id)) continue;
+    const QString text =
+        QStringLiteral("# ") + record.company + QStringLiteral("\n\n") + record.fullTranscript();
+    // What cannot be encoded is still kept as text.
+    const auto bytes = encoded(record.toJson());
+    held.append({.fileName = QFileInfo(recordUrl(record.id)).fileName(),
+                 .content = bytes ? *bytes : text.toUtf8(),
+                 .text = text});
+  }
+  return held;
+}
+
 void BriefingStore::setSaveError(const QString& message) {
   if (saveError_ == message) return;
   saveError_ = message;

@@ -66,6 +66,14 @@ class BriefingStore : public QObject {
   std::optional<BriefingRecord> record(const QUuid& id) const;
   // A record whose last write failed lives only in memory until it is written again.
   bool hasUnsavedRecords() const { return !unsaved_.isEmpty(); }
+  // Such a record as its file would hold it, and its talk as the user reads it.
+  struct HeldRecord {
+    QString fileName;
+    QByteArray content;
+    QString text;
+  };
+  // The records whose last write failed, in the record order.
+  QList<HeldRecord> unsavedRecords() const;
 
   // Adds a finished live or imported segment to the record it continues, or to a new record.
   // The record's id; none when the text is blank.

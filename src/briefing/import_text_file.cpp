@@ -3,8 +3,10 @@
 #include <QStringDecoder>
 
 #include "briefing/briefing_merger.h"
+#include "briefing/briefing_text.h"
 #include "foundation/files.h"
 #include "foundation/text.h"
+#include "model/text/ui_text_bank_views.h"
 #include "model/text/ui_text_briefing_import.h"
 
 namespace orvane {
@@ -15,6 +17,8 @@ QString ImportTextFile::Failure::localizedDescription() const {
       return UIText::importTextTooLarge(kMaxBytes);
     case Kind::notText:
       return UIText::importNotText();
+    case Kind::notRegular:
+      return UIText::importTextUnreadable(UIText::notARegularFile());
     case Kind::unreadable:
       return UIText::importTextUnreadable(detail);
   }
@@ -30,7 +34,7 @@ std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::read(cons
       case files::FileError::Kind::tooLarge:
         return std::unexpected(Failure{Failure::Kind::tooLarge, {}});
       case files::FileError::Kind::notRegular:
-        return std::unexpected(Failure{Failure::Kind::notText, {}});
+        return std::unexpected(Failure{Failure::Kind::notRegular, {}});
       default:
         return std::unexpected(Failure{Failure::Kind::unreadable, bytes.error().message()});
     }
@@ -53,7 +57,8 @@ std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::fromBytes
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   ImportTextFile file;
   file.text = decoder(view);
-  file.characters = text::graphemeCount(file.text);
+  // Counted as the record keeps it: without white space at either end.
+  file.characters = text::graphemeCount(briefing_text::trimmed(file.text));
   file.companyCandidates = BriefingMerger::companyNameCandidates(file.text);
   return file;
 }

@@ -14,7 +14,7 @@ struct ImportTextFile {
   static constexpr qint64 kMaxBytes = 2'000'000;
 
   struct Failure {
-    enum class Kind { tooLarge, notText, unreadable };
+    enum class Kind { tooLarge, notText, notRegular, unreadable };
     Kind kind = Kind::unreadable;
     QString detail;  // the system's description, for unreadable
 
@@ -24,7 +24,7 @@ struct ImportTextFile {
   };
 
   QString text;
-  qsizetype characters = 0;  // grapheme clusters, as the record card counts them
+  qsizetype characters = 0;  // grapheme clusters of the trimmed text, as the record card counts
   QStringList companyCandidates;
 
   // Reads, checks and looks through the file at `path`; safe on any thread. A file over

@@ -33,9 +33,9 @@ TEST_F(ImportTextFileTest, WhatTheBytesOfATranscriptGive) {
        QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
                   "a"),
        std::nullopt, QString(QChar(0xFEFF)) + u'a', 2},
-      {"characters as a reader counts them",
+      {"characters as a reader counts them, without the line break at the end",
        QByteArray("e\xCC\x81 \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\r\n"), std::nullopt,
-       QString::fromUtf8("e\xCC\x81 \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\r\n"), 4},
+       QString::fromUtf8("e\xCC\x81 \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\r\n"), 3},
       {"empty", QByteArray(), std::nullopt, QString(), 0},
       {"invalid UTF-8", QByteArray("ok \xFF\xFE bytes"), Kind::notText, {}, 0},
       {"a truncated sequence", QByteArray("abc\xE6\xA0"), Kind::notText, {}, 0},
@@ -94,11 +94,15 @@ TEST_F(ImportTextFileTest, AMissingFileOrAFolderIsUnreadableWithTheSystemsReason
   EXPECT_EQ(folder.error().kind, Kind::unreadable);
 }
 
-TEST_F(ImportTextFileTest, APipeNamedLikeATextFileIsNotTextAndIsNotWaitedOn) {
+TEST_F(ImportTextFileTest, APipeNamedLikeATextFileIsNotARegularFileAndIsNotWaitedOn) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.txt"_qs)).constData(), 0600), 0);
   const auto pipe = ImportTextFile::read(path(u"pipe.txt"_qs));  // would block without a writer
   ASSERT_FALSE(pipe);
-  EXPECT_EQ(pipe.error().kind, Kind::notText);
+  EXPECT_EQ(pipe.error().kind, Kind::notRegular);
+  const test::UiLanguage language("en");
+  // Worded as the bank import words the same refusal.
+  EXPECT_EQ(pipe.error().localizedDescription(),
+            u"The file could not be read: not a regular file (a pipe, device or socket)"_qs);
 }
 
 TEST_F(ImportTextFileTest, FailuresSayWhatHappenedInTheInterfaceLanguage) {

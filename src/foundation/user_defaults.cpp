@@ -83,14 +83,22 @@ std::unique_ptr<UserDefaults> UserDefaults::inMemory() {
 std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& path, const QDateTime& now) {
   std::unique_ptr<UserDefaults> defaults(new UserDefaults(path));
   std::optional<QString> problem;
-  if (auto text = files::readText(path)) {
-    if (auto object = json::parseObject(text->toUtf8())) {
+  // A pipe or a device at the name would block the start before anything could be said.
+  if (auto bytes = files::readRegularFileAtMost(path, kMaximumFileBytes)) {
+    QByteArrayView view(*bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    const QByteArray content = view.toByteArray();
+    if (!files::isValidUtf8(content)) {
+      problem =
+          files::FileError{.kind = files::FileError::Kind::invalidUtf8, .path = path, .detail = {}}
+              .message();
+    } else if (auto object = json::parseObject(content)) {
       defaults->persistent_ = *std::move(object);
     } else {
       problem = path + QStringLiteral(": ") + object.error().message();
     }
-  } else if (text.error().kind != files::FileError::Kind::missing) {
-    problem = text.error().message();
+  } else if (bytes.error().kind != files::FileError::Kind::missing) {
+    problem = bytes.error().message();
   }
   if (!problem) return defaults;
   // Renamed, never overwritten: the user may still recover what the file held.

@@ -59,9 +59,12 @@ class UserDefaults : public QObject {
     bool operator==(const SetAside&) const = default;
   };
 
+  // Larger than any settings file the application writes.
+  static constexpr qint64 kMaximumFileBytes = qint64(64) << 20;
+
   // A store kept in `path`. A missing file is fine (it is created, with its folder, on the
-  // first change); an unreadable one is set aside under a name dated `now` (setAside()), or,
-  // when that fails, left alone (loadError()).
+  // first change); an unreadable one, or a pipe, device or oversized file at the name, is set
+  // aside under a name dated `now` (setAside()), or, when that fails, left alone (loadError()).
   static std::unique_ptr<UserDefaults> openFile(
       const QString& path, const QDateTime& now = QDateTime::currentDateTime());
   // A store that never touches the disk (tests, previews).

@@ -236,6 +236,21 @@ TEST_F(UserDefaultsTest, FolderAtTheFilePathIsSetAsideWithWhatItHolds) {
   EXPECT_EQ(open()->integerValue("x"), 1);
 }
 
+// A pipe without a writer would block the open (and so the start) forever.
+TEST_F(UserDefaultsTest, PipeAtTheFilePathIsSetAsideWithoutWaiting) {
+  QDir().mkpath(path("config/Orvane"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+  auto defaults = UserDefaults::openFile(file(), kOpenedAt);
+  ASSERT_TRUE(defaults->setAside().has_value());
+  EXPECT_TRUE(defaults->setAside()->reason.contains(file()))
+      << qPrintable(defaults->setAside()->reason);
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(defaults->setAside()->keptAt).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is kept as it was";
+  defaults->set("x", 1);
+  EXPECT_EQ(open()->integerValue("x"), 1);
+}
+
 TEST_F(UserDefaultsTest, FileThatCannotBeSetAsideIsLeftAloneAndKeptInMemory) {
   // A name so long that the dated one cannot exist: the rename fails, the file must stay.
   const QString name = QString(240, u'd') + ".json";

@@ -38,7 +38,8 @@ constexpr auto kSections = std::to_array<SectionRow>({
     {SettingsSection::more, u"more", u"ellipsis.circle", SettingsSection::more},
     {SettingsSection::layout, u"layout", u"slider.horizontal.3", SettingsSection::layout},
     {SettingsSection::captionStyle, u"captionStyle", u"textformat.size", SettingsSection::notch},
-    {SettingsSection::shortcuts, u"shortcuts", u"command", SettingsSection::more},
+    // A keyboard, not the Command key: shortcuts here are held with Ctrl.
+    {SettingsSection::shortcuts, u"shortcuts", u"keyboard", SettingsSection::more},
     {SettingsSection::data, u"data", u"folder", SettingsSection::more},
     {SettingsSection::answer, u"answer", u"character.bubble", SettingsSection::profile},
     {SettingsSection::recognition, u"recognition", u"waveform", SettingsSection::language},

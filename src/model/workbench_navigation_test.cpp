@@ -39,7 +39,7 @@ TEST(WorkbenchNavigationTest, SectionsCarryRawValueSymbolAndCurrentSection) {
       {"more", "ellipsis.circle", "more"},
       {"layout", "slider.horizontal.3", "layout"},
       {"captionStyle", "textformat.size", "notch"},
-      {"shortcuts", "command", "more"},
+      {"shortcuts", "keyboard", "more"},
       {"data", "folder", "more"},
       {"answer", "character.bubble", "profile"},
       {"recognition", "waveform", "language"},

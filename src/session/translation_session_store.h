@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "capture/microphone_audio_capture.h"
@@ -641,6 +642,9 @@ class TranslationSessionStore final : public QObject {
   };
   // The application's normal quit request; its own quit handling applies.
   std::function<void()> quitApplication = [] {};
+  // Takes the files of a held transcript beyond kHeldTranscriptLimit somewhere safe; false when
+  // it could not, and the transcript stays held.
+  std::function<bool(const QList<TranscriptFile>&)> spillUnsavedTranscript;
 
   // --- derived ---
   // The notch feed scrolls differently while a session runs or one is expected to be long.
@@ -762,6 +766,9 @@ class TranslationSessionStore final : public QObject {
   static constexpr Duration kLongLineFinalSpacing = std::chrono::milliseconds(175);
   static constexpr Duration kSilenceBeforeFinalization = std::chrono::milliseconds(1500);
   static constexpr Duration kSilenceFinalizationDelay = std::chrono::milliseconds(700);
+  // A capture's first buffers are quiet before any sound could arrive: the quiet-audio warning
+  // waits until the level has stayed below -55 dB this long, the silence a line settles after.
+  static constexpr Duration kQuietBeforeWarning = kSilenceBeforeFinalization;
 
   // --- settings commands (translation_session_store_settings.cpp) ---
   // The protected terms, at most 8000 characters; ignored while running or starting.
@@ -880,16 +887,23 @@ class TranslationSessionStore final : public QObject {
   // True when an application opened the folder; false when none did; the failure (also in the
   // status) when the folder could not be made.
   std::expected<bool, QString> openTranscriptsFolder();
-  // A stop's transcript whose save failed: kept through the next reset until a save succeeds.
-  const std::optional<UnsavedTranscript>& unsavedTranscript() const { return unsavedTranscript_; }
+  // At most this many stopped sessions' transcripts are held in memory; the oldest beyond it
+  // goes to `spillUnsavedTranscript`.
+  static constexpr qsizetype kHeldTranscriptLimit = 20;
+  // The transcripts of stopped sessions whose save failed, oldest first: kept through the next
+  // resets until a save succeeds.
+  QList<UnsavedTranscript> unsavedTranscripts() const;
   // Whether quitting now would lose a transcript: one is held that could not be saved and the
   // user has not taken it elsewhere.
   bool holdsUnsavedTranscript() const;
-  // The held transcript as one text: the original, then its translation.
+  // The held transcripts the user has not taken, as one text: each original, then its
+  // translation; with more than one, each under its file name.
   QString unsavedTranscriptText() const;
-  // The user saved or copied the held transcript elsewhere: a quit no longer asks for it.
+  // The user saved or copied the held transcripts elsewhere: a quit no longer asks for them.
   void markUnsavedTranscriptTaken();
-  // Writes the held transcript's files into `folder` (made when missing); the path of its
+  // The files of the held transcripts the user has not taken, oldest first.
+  QList<TranscriptFile> unsavedTranscriptFiles() const;
+  // Writes every held transcript's files into `folder` (made when missing); the path of the
   // first file.
   std::expected<QString, files::FileError> writeUnsavedTranscriptInto(const QString& folder);
 
@@ -1304,6 +1318,8 @@ class TranslationSessionStore final : public QObject {
   QString lastRecognizedText_{};
   bool lastRecognizedWasFinal_{false};
   TimePoint lastRecognitionAt_{kDistantPast};
+  // Since when the running pipeline's level has stayed below -55 dB, and that pipeline.
+  std::optional<std::pair<std::uint64_t, TimePoint>> quietSince_{};
   std::optional<PendingRecognizedCaption> pendingRecognizedCaption_{};
   TimePoint lastRecognizedCaptionDeliveryAt_{kDistantPast};
   bool isLargeTranscriptRecognitionCoalescingActive_{false};
@@ -1454,8 +1470,13 @@ class TranslationSessionStore final : public QObject {
                                             bool includesTranslation);
   const std::shared_ptr<TranscriptPolisher> transcriptPolisher_;
   std::optional<QCoro::Task<>> savedTranscriptCleanupTask_;
-  std::optional<UnsavedTranscript> unsavedTranscript_;
-  bool unsavedTranscriptTaken_ = false;
+  struct HeldTranscript {
+    UnsavedTranscript transcript;
+    bool taken = false;
+  };
+  // Keeps a stopped session's transcript that the library did not take.
+  void holdUnsavedTranscript(UnsavedTranscript transcript);
+  QList<HeldTranscript> heldTranscripts_;
   // Whether this session already said that its transcript could not be saved.
   bool transcriptSaveFailureShown_ = false;
   // The dual transcript's bookkeeping: `lines` as last merged, the order keys beside

@@ -122,8 +122,17 @@ void TranslationSessionStore::applyCurrentCaptureLevel(std::uint64_t generation,
     setStatusMessage(UIText::paused());
     return;
   }
+  const bool quiet = level && *level < -55.0f;
+  if (!quiet) {
+    quietSince_.reset();
+  } else if (!quietSince_ || quietSince_->first != generation) {
+    quietSince_.emplace(generation, scheduler_.now());
+  }
+  // Until the quiet has lasted, it is a wait for sound, not a fault to point at.
+  const bool warns = quiet && scheduler_.now() - quietSince_->second >= kQuietBeforeWarning;
+  const std::optional<float> shown = quiet && !warns ? std::nullopt : level;
   // Once captions are on screen they speak for themselves.
-  if (isRunning_ && lines_.isEmpty()) setStatusMessage(captureLevelStatusText(count, level));
+  if (isRunning_ && lines_.isEmpty()) setStatusMessage(captureLevelStatusText(count, shown));
   // A quiet room after the last words settles the line under construction.
   if (level && *level < -50.0f) scheduleSilenceFinalization();
 }

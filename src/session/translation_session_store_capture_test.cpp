@@ -74,10 +74,43 @@ TEST_F(TranslationSessionStoreCaptureTest, QuietComputerAudioPointsAtTheOutputDe
   TranslationSessionStore& s = makeStore();
   s.setAudioInputSource(AudioInputSource::systemAudio);
   EXPECT_EQ(s.captureLevelStatusText(8, -60.5f),
-            QStringLiteral("Receiving silent audio (8 samples, -61 dB). Check that sound is "
-                           "playing on the default output device."));
+            QStringLiteral("Receiving silent audio (8 samples, -61 dB). Is anything playing?"));
   EXPECT_EQ(s.captureLevelStatusText(8, std::nullopt),
             QStringLiteral("Receiving computer audio (8 samples), waiting for speech..."));
+}
+
+// The first buffers of a capture are quiet before any sound could come: the warning about quiet
+// audio waits until the quiet has lasted as long as the silence a line settles after.
+TEST_F(TranslationSessionStoreCaptureTest, QuietAudioIsAWaitUntilItLastsTheSilenceWindow) {
+  TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 5);
+  const QString waiting =
+      QStringLiteral("Receiving computer audio (%1 samples), waiting for speech...");
+  const QString warning =
+      QStringLiteral("Receiving silent audio (%1 samples, -120 dB). Is anything playing?");
+  reportSystemLevel(s, 8, -120.0f, 5);
+  EXPECT_EQ(s.statusMessage(), waiting.arg(8));
+  EXPECT_EQ(s.latestAudioLevel(), -120.0f);  // the level itself is not held back
+  advance(1.499);
+  reportSystemLevel(s, 9, -120.0f, 5);
+  EXPECT_EQ(s.statusMessage(), waiting.arg(9));
+  advance(0.001);
+  reportSystemLevel(s, 10, -120.0f, 5);
+  EXPECT_EQ(s.statusMessage(), warning.arg(10));
+
+  // Sound in between starts the window again.
+  reportSystemLevel(s, 11, -20.0f, 5);
+  reportSystemLevel(s, 12, -120.0f, 5);
+  EXPECT_EQ(s.statusMessage(), waiting.arg(12));
+  advance(1.5);
+  reportSystemLevel(s, 13, -120.0f, 5);
+  EXPECT_EQ(s.statusMessage(), warning.arg(13));
+
+  // So does the next session's pipeline.
+  s.setPipelineLifecycle({.generation = 6,
+                          .phase = PipelineLifecyclePhase::running,
+                          .startConfiguration = std::nullopt});
+  reportSystemLevel(s, 1, -120.0f, 6);
+  EXPECT_EQ(s.statusMessage(), waiting.arg(1));
 }
 
 TEST_F(TranslationSessionStoreCaptureTest, AReportOfAnEarlierGenerationChangesNothing) {

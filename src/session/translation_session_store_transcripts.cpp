@@ -85,9 +85,16 @@ QString TranslationSessionStore::transcriptTranslationTextFromLines() const {
 
 bool TranslationSessionStore::transcriptFileExists(const QString& fileName) const {
   const QString folder = transcriptsDirectory();
-  for (const QString& candidate : tf::nameVariants(fileName)) {
+  const QStringList variants = tf::nameVariants(fileName);
+  for (const QString& candidate : variants) {
     const QFileInfo info(folder + QLatin1Char('/') + candidate);
     if (info.exists() || info.isSymLink()) return true;
+  }
+  // A held transcript keeps its name for when the folder takes it.
+  for (const HeldTranscript& held : heldTranscripts_) {
+    for (const QString& candidate : tf::nameVariants(held.transcript.baseFileName)) {
+      if (variants.contains(candidate)) return true;
+    }
   }
   return false;
 }
@@ -147,15 +154,17 @@ void TranslationSessionStore::noteTranscriptSaveOutcome(
 bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool reloadsList) {
   if (!isTranscriptPersistenceEnabled_) return false;
   const QString folder = transcriptsDirectory();
-  // A stopped session whose save failed goes first, under its own name, before this session
-  // can take that name.
+  // Stopped sessions whose save failed go first, oldest first, each under its own name.
   bool wroteUnsaved = false;
-  if (unsavedTranscript_) {
-    const auto written = tf::writeFileSet(folder, filesOf(*unsavedTranscript_));
-    noteTranscriptSaveOutcome(written, endsAutosave);
-    if (!written) return false;
-    unsavedTranscript_.reset();
-    unsavedTranscriptTaken_ = false;
+  bool heldFailed = false;
+  while (!heldTranscripts_.isEmpty()) {
+    const auto written = tf::writeFileSet(folder, filesOf(heldTranscripts_.first().transcript));
+    if (!written) {
+      noteTranscriptSaveOutcome(written, endsAutosave);
+      heldFailed = true;
+      break;
+    }
+    heldTranscripts_.removeFirst();
     wroteUnsaved = true;
   }
 
@@ -170,23 +179,25 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool r
   const QString text = tf::trimmed(activeAutosaveSourceText_);
   if (text.isEmpty()) {
     if (wroteUnsaved && reloadsList) loadSavedTranscripts();
-    return wroteUnsaved;
+    return wroteUnsaved && !heldFailed;
   }
   const QString base =
       activeAutosaveBaseFileName_.value_or(makeTranscriptBaseFileName(text, scheduler_.wallNow()));
   setActiveAutosaveBaseFileName(base);
-  const auto written =
-      tf::writeFileSet(folder, transcriptFiles(text, activeAutosaveTranslatedText_, base));
-  noteTranscriptSaveOutcome(written, endsAutosave);
-  if (!written) {
+  const UnsavedTranscript current{.sourceText = text,
+                                  .translatedText = activeAutosaveTranslatedText_,
+                                  .baseFileName = base,
+                                  .mode = effectiveSavedTranscriptContentMode()};
+  std::expected<void, files::FileError> written;
+  // The folder refused an older transcript: this one waits behind it rather than overtaking it.
+  if (!heldFailed) {
+    written = tf::writeFileSet(folder, filesOf(current));
+    noteTranscriptSaveOutcome(written, endsAutosave);
+  }
+  if (heldFailed || !written) {
     // The session reset that follows an ending save would drop the draft: keep it.
-    if (endsAutosave) {
-      unsavedTranscript_ = UnsavedTranscript{.sourceText = text,
-                                             .translatedText = activeAutosaveTranslatedText_,
-                                             .baseFileName = base,
-                                             .mode = effectiveSavedTranscriptContentMode()};
-      unsavedTranscriptTaken_ = false;
-    }
+    if (endsAutosave) holdUnsavedTranscript(current);
+    if (wroteUnsaved && reloadsList) loadSavedTranscripts();
     return false;
   }
   if (endsAutosave) endAutosave();
@@ -194,27 +205,60 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool r
   return true;
 }
 
+void TranslationSessionStore::holdUnsavedTranscript(UnsavedTranscript transcript) {
+  heldTranscripts_.append({.transcript = std::move(transcript)});
+  // Memory is not the place for an unbounded number of sessions: the oldest goes elsewhere.
+  while (heldTranscripts_.size() > kHeldTranscriptLimit && spillUnsavedTranscript &&
+         spillUnsavedTranscript(filesOf(heldTranscripts_.first().transcript))) {
+    heldTranscripts_.removeFirst();
+  }
+}
+
+QList<UnsavedTranscript> TranslationSessionStore::unsavedTranscripts() const {
+  QList<UnsavedTranscript> transcripts;
+  for (const HeldTranscript& held : heldTranscripts_) transcripts.append(held.transcript);
+  return transcripts;
+}
+
 bool TranslationSessionStore::holdsUnsavedTranscript() const {
-  return unsavedTranscript_.has_value() && !unsavedTranscriptTaken_;
+  return std::any_of(heldTranscripts_.begin(), heldTranscripts_.end(),
+                     [](const HeldTranscript& held) { return !held.taken; });
 }
 
 QString TranslationSessionStore::unsavedTranscriptText() const {
-  if (!unsavedTranscript_) return {};
-  return tf::joinParagraphs({unsavedTranscript_->sourceText, unsavedTranscript_->translatedText});
+  QStringList parts;
+  qsizetype untaken = 0;
+  for (const HeldTranscript& held : heldTranscripts_) untaken += held.taken ? 0 : 1;
+  for (const HeldTranscript& held : heldTranscripts_) {
+    if (held.taken) continue;
+    const QString text =
+        tf::joinParagraphs({held.transcript.sourceText, held.transcript.translatedText});
+    parts.append(untaken > 1 ? held.transcript.baseFileName + QStringLiteral("\n\n") + text : text);
+  }
+  return tf::joinParagraphs(parts);
 }
 
 void TranslationSessionStore::markUnsavedTranscriptTaken() {
-  if (unsavedTranscript_) unsavedTranscriptTaken_ = true;
+  for (HeldTranscript& held : heldTranscripts_) held.taken = true;
+}
+
+QList<TranscriptFile> TranslationSessionStore::unsavedTranscriptFiles() const {
+  QList<TranscriptFile> files;
+  for (const HeldTranscript& held : heldTranscripts_) {
+    if (!held.taken) files.append(filesOf(held.transcript));
+  }
+  return files;
 }
 
 std::expected<QString, files::FileError> TranslationSessionStore::writeUnsavedTranscriptInto(
     const QString& folder) {
-  if (!unsavedTranscript_) return QString();
-  const QList<TranscriptFile> files = filesOf(*unsavedTranscript_);
+  QList<TranscriptFile> files;
+  for (const HeldTranscript& held : heldTranscripts_) files.append(filesOf(held.transcript));
+  if (files.isEmpty()) return QString();
   if (const auto written = tf::writeFileSet(folder, files); !written) {
     return std::unexpected(written.error());
   }
-  return files.isEmpty() ? QString() : folder + QLatin1Char('/') + files.first().fileName;
+  return folder + QLatin1Char('/') + files.first().fileName;
 }
 
 std::expected<bool, QString> TranslationSessionStore::openTranscriptsFolder() {

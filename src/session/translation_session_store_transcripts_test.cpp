@@ -272,7 +272,7 @@ TEST_F(TranslationSessionStoreTranscriptsTest, AHeldTranscriptCanBeWrittenElsewh
 
   s.markUnsavedTranscriptTaken();
   EXPECT_FALSE(s.holdsUnsavedTranscript());
-  ASSERT_TRUE(s.unsavedTranscript()) << "still saved into the library when it takes it";
+  ASSERT_EQ(s.unsavedTranscripts().size(), 1) << "still saved into the library when it takes it";
 }
 
 // A stop whose save fails keeps the transcript through the next start's reset and writes it,
@@ -286,20 +286,92 @@ TEST_F(TranslationSessionStoreTranscriptsTest, ATranscriptWhoseStopSaveFailedIsS
   settle();
   EXPECT_TRUE(s.statusMessage().startsWith(QStringLiteral("Could not save transcript library: ")));
   EXPECT_TRUE(toasts.isEmpty());
-  ASSERT_TRUE(s.unsavedTranscript());
+  ASSERT_EQ(s.unsavedTranscripts().size(), 1);
 
   startSaving(SavedTranscriptContentMode::original);
-  ASSERT_TRUE(s.unsavedTranscript()) << "the start's reset keeps it";
+  ASSERT_EQ(s.unsavedTranscripts().size(), 1) << "the start's reset keeps it";
   addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
   scheduler.advance(30s);
   EXPECT_TRUE(s.statusMessage().startsWith(QStringLiteral("Could not save transcript library: ")))
       << "still failing";
   unblockFolder();
   scheduler.advance(30s);
-  EXPECT_EQ(s.unsavedTranscript(), std::nullopt);
+  EXPECT_TRUE(s.unsavedTranscripts().isEmpty());
   EXPECT_EQ(fileText(kStem + ".txt"), "Welcome to the Q3 review\n\nFirst session");
   EXPECT_EQ(fileNames().size(), 2);
   EXPECT_NE(fileNames().filter(QStringLiteral("Welcome-to-the-Q3-review")).size(), 0);
+}
+
+// Each stopped session the folder refused is held, under a name of its own, until the folder
+// takes them all; none is dropped because an older one failed first.
+TEST_F(TranslationSessionStoreTranscriptsTest, EveryStoppedSessionThatCouldNotBeSavedIsHeld) {
+  blockFolder();
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  for (const QString& words : {QStringLiteral("First session"), QStringLiteral("Second session"),
+                               QStringLiteral("Third session")}) {
+    if (!s.isRunning()) startSaving(SavedTranscriptContentMode::original);
+    addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+    addLine(s, words, QStringLiteral("Hola"));
+    s.stopIfActive();
+    settle();
+    EXPECT_TRUE(s.statusMessage().startsWith(QStringLiteral("Could not save transcript library: ")))
+        << s.statusMessage().toStdString();
+  }
+  const QList<UnsavedTranscript> held = s.unsavedTranscripts();
+  ASSERT_EQ(held.size(), 3);
+  EXPECT_EQ(held[0].baseFileName, kStem + ".txt");
+  EXPECT_EQ(held[1].baseFileName, kStem + "_2.txt");
+  EXPECT_EQ(held[2].baseFileName, kStem + "_3.txt");
+  EXPECT_TRUE(held[2].sourceText.endsWith(QStringLiteral("Third session")));
+  EXPECT_TRUE(s.holdsUnsavedTranscript());
+  const QString text = s.unsavedTranscriptText();
+  for (const char* words : {"First session", "Second session", "Third session", "_3.txt"}) {
+    EXPECT_TRUE(text.contains(QLatin1String(words)))
+        << words << " missing in " << text.toStdString();
+  }
+  EXPECT_EQ(s.unsavedTranscriptFiles().size(), 3);
+
+  unblockFolder();
+  startSaving(SavedTranscriptContentMode::original);
+  addLine(s, QStringLiteral("Fourth session"), QStringLiteral("Hola"));
+  scheduler.advance(30s);
+  EXPECT_TRUE(s.unsavedTranscripts().isEmpty());
+  EXPECT_EQ(fileText(kStem + "_2.txt"), "Welcome to the Q3 review\n\nSecond session");
+  EXPECT_EQ(fileText(kStem + "_3.txt"), "Welcome to the Q3 review\n\nThird session");
+  EXPECT_EQ(fileNames().size(), 4) << fileNames().join(u' ').toStdString();
+}
+
+// Beyond the limit the oldest held transcript goes to the spill; one it cannot take stays held.
+TEST_F(TranslationSessionStoreTranscriptsTest, HeldTranscriptsBeyondTheLimitAreSpilledOldestFirst) {
+  blockFolder();
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  QStringList spilled;
+  bool spillWorks = true;
+  s.spillUnsavedTranscript = [&](const QList<TranscriptFile>& files) {
+    if (!spillWorks) return false;
+    for (const TranscriptFile& file : files) spilled.append(file.text);
+    return true;
+  };
+  const auto session = [&](int n) {
+    if (!s.isRunning()) startSaving(SavedTranscriptContentMode::original);
+    addLine(s, QStringLiteral("Session %1").arg(n), QStringLiteral("Hola"));
+    addLine(s, QStringLiteral("words"), QStringLiteral("Hola"));
+    s.stopIfActive();
+    settle();
+  };
+  for (int n = 1; n <= TranslationSessionStore::kHeldTranscriptLimit; ++n) session(n);
+  EXPECT_EQ(s.unsavedTranscripts().size(), TranslationSessionStore::kHeldTranscriptLimit);
+  EXPECT_TRUE(spilled.isEmpty());
+
+  session(TranslationSessionStore::kHeldTranscriptLimit + 1);
+  EXPECT_EQ(s.unsavedTranscripts().size(), TranslationSessionStore::kHeldTranscriptLimit);
+  EXPECT_EQ(spilled, QStringList{QStringLiteral("Session 1\n\nwords")});
+  EXPECT_TRUE(s.unsavedTranscripts().first().sourceText.startsWith(QStringLiteral("Session 2")));
+
+  spillWorks = false;
+  session(TranslationSessionStore::kHeldTranscriptLimit + 2);
+  EXPECT_EQ(s.unsavedTranscripts().size(), TranslationSessionStore::kHeldTranscriptLimit + 1)
+      << "nothing is dropped when the spill fails";
 }
 
 TEST_F(TranslationSessionStoreTranscriptsTest, ConfirmingADetectedLanguageSavesAndStartsAfresh) {

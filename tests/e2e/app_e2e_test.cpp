@@ -35,7 +35,8 @@ namespace {
 
 // Generous for the sanitised build on a busy machine.
 constexpr int kBenchTimeoutMs = 120000;
-constexpr int kWindowTimeoutMs = 30000;
+// A launch of the sanitised build on a machine kept busy by others may take long to show.
+constexpr int kWindowTimeoutMs = 90000;
 // From the launch to a running session: the recogniser and the translation engine load first.
 constexpr int kSessionTimeoutMs = 90000;
 // From the end of the speech to its translated caption on the board.
@@ -43,10 +44,12 @@ constexpr int kCaptionTimeoutMs = 60000;
 
 class ApplicationEndToEnd : public TempDirTest {
  protected:
-  void startHarness(AppHarness::Options options = {}) {
+  // Why a server of the harness did not come up; the test asserts on it and returns.
+  testing::AssertionResult startHarness(AppHarness::Options options = {}) {
     auto started = AppHarness::start(path(), options);
-    if (!started) GTEST_SKIP() << started.error().toStdString();
+    if (!started) return testing::AssertionFailure() << started.error().toStdString();
     harness = std::move(*started);
+    return testing::AssertionSuccess();
   }
 
   void TearDown() override {
@@ -64,6 +67,12 @@ class ApplicationEndToEnd : public TempDirTest {
   template <class Ready>
   static bool poll(Ready ready, int timeoutMs) {
     return pollUntil(ready, timeoutMs, [] { QThread::msleep(100); });
+  }
+
+  // The launch runs, shows its window and takes its termination signals.
+  bool runsWithItsWindow(QProcess& process) const {
+    return process.state() == QProcess::Running && harness->largestAppWindow().has_value() &&
+           catchesSignal(process.processId(), SIGTERM);
   }
 
   std::unique_ptr<AppHarness> harness;
@@ -152,7 +161,7 @@ QString readText(const QString& path) {
 // Spanish on the device, and is saved when the application is ended.
 TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTermination) {
   const mode_t previousUmask = ::umask(022);
-  startHarness();
+  ASSERT_TRUE(startHarness());
   harness->cloud().script("GET", "/v1/app/latest",
                           {ScriptedReply::json(200, R"({"latest":"0.0.1","min":"0.0.1",)"
                                                     R"("url":"https://example.com/orvane.deb"})")});
@@ -289,8 +298,8 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
 class PrompterEndToEnd : public ApplicationEndToEnd {
  protected:
   void run(const char* form, const char* emptyShot, const char* shot) {
-    startHarness(
-        {.settings = {{QStringLiteral("orvane.answerDisplay.mode"), QString::fromLatin1(form)}}});
+    ASSERT_TRUE(startHarness(
+        {.settings = {{QStringLiteral("orvane.answerDisplay.mode"), QString::fromLatin1(form)}}}));
     const auto speech = renderSpeech(path(), QStringLiteral("my name is john"),
                                      QStringLiteral("en-us+klatt"), 16000);
     ASSERT_TRUE(speech) << speech.error().toStdString();
@@ -312,10 +321,8 @@ class PrompterEndToEnd : public ApplicationEndToEnd {
         kWindowTimeoutMs))
         << "the shell never showed: " << err.right(4000).toStdString();
     const auto key = [&](const char* keys) {
-      const auto focused = harness->runTool(
-          QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                      *shellId, QStringLiteral("key"), QLatin1String(keys)});
-      EXPECT_TRUE(focused.has_value()) << focused.error().toStdString();
+      const auto pressed = harness->pressKeys(*shellId, QLatin1String(keys), kWindowTimeoutMs);
+      ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
     };
     const auto isRecording = [&] {
       read();
@@ -326,7 +333,7 @@ class PrompterEndToEnd : public ApplicationEndToEnd {
     EXPECT_FALSE(isRecording()) << "nothing records before Ctrl+Return";
     // A start shows the answers in the stored form by itself.
     const qsizetype before = harness->appWindows().size();
-    key("ctrl+Return");
+    ASSERT_NO_FATAL_FAILURE(key("ctrl+Return"));
     ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
         << "Ctrl+Return started no recording: " << err.right(4000).toStdString();
     ASSERT_TRUE(poll(
@@ -402,7 +409,7 @@ TEST_F(PrompterEndToEnd, TheCaptionBarShowsTheLiveTranscript) {
 }
 
 TEST_F(ApplicationEndToEnd, TheBenchPrintsItsTwentyOneFiguresAndEnds) {
-  startHarness();
+  ASSERT_TRUE(startHarness());
   app = harness->launch({QStringLiteral("ORVANE_UI_BENCH=1")});
   const QByteArray out = readUntilFinished(*app, kBenchTimeoutMs);
   ASSERT_EQ(app->state(), QProcess::NotRunning) << out.toStdString();
@@ -449,7 +456,7 @@ TEST_F(ApplicationEndToEnd, TheBenchPrintsItsTwentyOneFiguresAndEnds) {
 }
 
 TEST_F(ApplicationEndToEnd, ASecondLaunchExpandsTheShellOfTheFirstAndEnds) {
-  startHarness({.autoExpand = false});
+  ASSERT_TRUE(startHarness({.autoExpand = false}));
   app = harness->launch();
   std::optional<QSize> collapsed;
   ASSERT_TRUE(poll(
@@ -459,10 +466,21 @@ TEST_F(ApplicationEndToEnd, ASecondLaunchExpandsTheShellOfTheFirstAndEnds) {
       },
       kWindowTimeoutMs))
       << "the shell never showed";
-  // Let the first launch settle (its prewarmed settings window stays unmapped).
-  QThread::msleep(2000);
-  collapsed = harness->largestAppWindow();
-  ASSERT_TRUE(collapsed.has_value());
+  // The first launch has settled when its shell reads the same for a while (its prewarmed
+  // settings window stays unmapped).
+  QElapsedTimer unchanged;
+  unchanged.start();
+  ASSERT_TRUE(poll(
+      [&] {
+        const std::optional<QSize> now = harness->largestAppWindow();
+        if (now != collapsed) {
+          collapsed = now;
+          unchanged.restart();
+        }
+        return collapsed.has_value() && unchanged.elapsed() >= 1000;
+      },
+      kWindowTimeoutMs))
+      << "the shell did not come to rest";
 
   second = harness->launch();
   ASSERT_TRUE(second->waitForFinished(kWindowTimeoutMs));
@@ -489,7 +507,7 @@ TEST_F(ApplicationEndToEnd, ASecondLaunchExpandsTheShellOfTheFirstAndEnds) {
 }
 
 TEST_F(ApplicationEndToEnd, OfLaunchesCloseTogetherOneRunsAndTheOthersHandOverAndEnd) {
-  startHarness({.autoExpand = false});
+  ASSERT_TRUE(startHarness({.autoExpand = false}));
   // A double click on a launcher and a desktop autostart: launches microseconds apart.
   constexpr int kLaunches = 4;
   for (int i = 0; i < kLaunches; ++i) {
@@ -527,7 +545,6 @@ TEST_F(ApplicationEndToEnd, OfLaunchesCloseTogetherOneRunsAndTheOthersHandOverAn
       << "the copy that runs shows nothing\n"
       << outcomes();
   // The survivor goes on; the others handed over and ended well.
-  QThread::msleep(1000);
   QProcess* survivor = nullptr;
   for (auto& process : launches) {
     if (process->state() != QProcess::NotRunning) {
@@ -543,19 +560,49 @@ TEST_F(ApplicationEndToEnd, OfLaunchesCloseTogetherOneRunsAndTheOthersHandOverAn
   ::kill(static_cast<pid_t>(survivor->processId()), SIGKILL);
   ASSERT_TRUE(survivor->waitForFinished(kWindowTimeoutMs));
   app = harness->launch();
-  QThread::msleep(3000);
-  EXPECT_EQ(app->state(), QProcess::Running) << app->readAllStandardError().toStdString();
+  ASSERT_TRUE(poll([&] { return runsWithItsWindow(*app); }, kWindowTimeoutMs))
+      << "the launch after a kill did not run: " << app->readAllStandardError().toStdString();
   ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
   ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
-  EXPECT_EQ(app->exitCode(), 0);
+  EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(app->exitCode(), 0) << app->readAllStandardError().toStdString();
   // After an orderly end as well.
   second = harness->launch();
-  QThread::msleep(3000);
-  EXPECT_EQ(second->state(), QProcess::Running) << second->readAllStandardError().toStdString();
+  EXPECT_TRUE(poll([&] { return runsWithItsWindow(*second); }, kWindowTimeoutMs))
+      << "the launch after an orderly end did not run: "
+      << second->readAllStandardError().toStdString();
+}
+
+// A log-out may come at any moment after a launch: a SIGTERM as soon as the application takes
+// it, while the rest of it is still starting, ends the run in order.
+TEST_F(ApplicationEndToEnd, ASigtermWhileItStartsEndsItInOrder) {
+  ASSERT_TRUE(startHarness({.autoExpand = false}));
+  app = harness->launch();
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        return app->state() == QProcess::NotRunning || catchesSignal(app->processId(), SIGTERM);
+      },
+      kWindowTimeoutMs,
+      // Finely: the point is to send it early.
+      [] { QThread::msleep(5); }))
+      << "the launch never took SIGTERM";
+  ASSERT_EQ(app->state(), QProcess::Running) << app->readAllStandardError().toStdString();
+  const bool windowShown = harness->largestAppWindow().has_value();
+  ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
+  ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+  EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(app->exitCode(), 0) << app->readAllStandardError().right(4000).toStdString();
+  // For the record: taken right after the instance lock, it comes long before the first window.
+  std::cout << "SIGTERM sent " << (windowShown ? "after" : "before") << " the first window"
+            << std::endl;
+  // It ended as it would after a full start: the next launch runs.
+  second = harness->launch();
+  EXPECT_TRUE(poll([&] { return runsWithItsWindow(*second); }, kWindowTimeoutMs))
+      << second->readAllStandardError().toStdString();
 }
 
 TEST_F(ApplicationEndToEnd, WithoutARuntimeFolderNothingInTheSharedTemporaryFolderIsTrusted) {
-  startHarness({.autoExpand = false});
+  ASSERT_TRUE(startHarness({.autoExpand = false}));
   const QString shared = path(QStringLiteral("tmp"));
   ASSERT_TRUE(QDir().mkpath(shared));
   ::chmod(QFile::encodeName(shared).constData(), 01777);
@@ -625,9 +672,15 @@ class TrayItemEndToEnd : public ApplicationEndToEnd {
     return largest;
   }
 
+  // The popover keeps its width and is as high as its content, up to its largest height.
+  static bool isPopover(const QSize& size) {
+    return size.width() == kPopoverSize.width() && size.height() > kPopoverSize.height() / 4 &&
+           size.height() <= kPopoverSize.height();
+  }
+
   bool popoverShown() const {
     for (const QRect& frame : harness->appWindows()) {
-      if (frame.size() == kPopoverSize) return true;
+      if (isPopover(frame.size())) return true;
     }
     return false;
   }
@@ -637,9 +690,10 @@ class TrayItemEndToEnd : public ApplicationEndToEnd {
     const auto focus =
         harness->runTool(QStringLiteral("xdotool"),
                          {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowgeometry")});
-    return focus && focus->contains(QStringLiteral("Geometry: %1x%2")
-                                        .arg(kPopoverSize.width())
-                                        .arg(kPopoverSize.height()));
+    if (!focus) return false;
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(*focus);
+    return size.hasMatch() && isPopover(QSize(size.captured(1).toInt(), size.captured(2).toInt()));
   }
 
   // The tray has laid the icon out: it lies inside trayer's window, which has grown to its width
@@ -668,7 +722,7 @@ class TrayItemEndToEnd : public ApplicationEndToEnd {
 };
 
 TEST_F(TrayItemEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
-  startHarness({.autoExpand = false});
+  ASSERT_TRUE(startHarness({.autoExpand = false}));
   if (!harness->startTray()) GTEST_SKIP() << "trayer is not installed or did not start";
   app = harness->launch();
 

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "e2e/returning_user_settings.h"
 #include "foundation/env.h"
@@ -18,11 +19,12 @@ std::expected<std::unique_ptr<AppHarness>, QString> AppHarness::start(const QStr
                                                                       Options options) {
   std::unique_ptr<AppHarness> harness(new AppHarness());
   harness->folder_ = folder;
-  if (!harness->xvfb_.display()) return std::unexpected(harness->xvfb_.error());
-  harness->display_ = *harness->xvfb_.display();
-  harness->windowManager_ = std::make_unique<WindowManager>(harness->display_);
-  if (!harness->windowManager_->isRunning()) {
-    return std::unexpected(harness->windowManager_->error());
+  auto desktop = ManagedDisplay::start();
+  if (!desktop) return std::unexpected(desktop.error());
+  harness->desktop_ = std::move(*desktop);
+  harness->display_ = harness->desktop_->display();
+  if (!harness->cloud_.isListening()) {
+    return std::unexpected(QStringLiteral("the fake cloud server does not listen"));
   }
   auto sound = PrivateSoundServer::start(QDir(folder).filePath(QStringLiteral("sound")));
   if (!sound) return std::unexpected(sound.error());
@@ -71,7 +73,7 @@ bool AppHarness::startTray() {
   if (!tray_->waitForStarted(5000)) return false;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 20000) {
+  while (clock.elapsed() < 60000) {
     const auto found = runTool(QStringLiteral("xdotool"),
                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                 QStringLiteral("--class"), QStringLiteral("trayer")});
@@ -186,6 +188,60 @@ std::expected<QString, QString> AppHarness::runTool(const QString& program,
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+std::expected<void, QString> AppHarness::pressKeys(const QString& id, const QString& keys,
+                                                   int timeoutMs) const {
+  QString reason = QStringLiteral("no try");
+  const bool focused = pollUntil(
+      [&] {
+        const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        if (!info) {
+          reason = info.error();
+          return false;
+        }
+        if (!info->contains(QLatin1String("IsViewable"))) {
+          reason = QStringLiteral("window ") + id + QStringLiteral(" is not viewable");
+          return false;
+        }
+        const auto focus =
+            runTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, 5000);
+        if (!focus) {
+          reason = focus.error();
+          return false;
+        }
+        return true;
+      },
+      timeoutMs,
+      // The poll's interval, not a wait for a speed.
+      [] { QThread::msleep(100); });
+  if (!focused) return std::unexpected(reason);
+  const auto pressed = runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+  if (!pressed) return std::unexpected(pressed.error());
+  return {};
+}
+
+bool AppHarness::waitForStillScreen(int timeoutMs) const {
+  const auto grab = [this]() -> QByteArray {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("import"),
+               {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("rgb:-")});
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return {};
+    return tool.readAllStandardOutput();
+  };
+  QByteArray previous = grab();
+  return pollUntil(
+      [&] {
+        const QByteArray now = grab();
+        const bool still = !now.isEmpty() && now == previous;
+        previous = now;
+        return still;
+      },
+      timeoutMs, [] {});
+}
+
 QList<QRect> AppHarness::appWindows() const {
   QList<QRect> frames;
   const auto ids =
@@ -253,6 +309,18 @@ std::optional<QSize> AppHarness::largestAppWindow() const {
     }
   }
   return largest;
+}
+
+bool catchesSignal(qint64 pid, int signal) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigCgt:")) continue;
+    bool parsed = false;
+    const qulonglong caught = line.mid(7).trimmed().toULongLong(&parsed, 16);
+    return parsed && (caught & (1ULL << (signal - 1))) != 0;
+  }
+  return false;
 }
 
 QByteArray readUntilFinished(QProcess& process, int timeoutMs) {

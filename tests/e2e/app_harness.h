@@ -15,7 +15,6 @@
 #include "support/fake_cloud_server.h"
 #include "support/private_sound_server.h"
 #include "support/window_manager.h"
-#include "support/xvfb_server.h"
 
 namespace orvane::test {
 
@@ -32,6 +31,8 @@ class AppHarness {
     QJsonObject settings = {};
   };
 
+  // Each server is retried on a fresh display, folder or port when it does not come up; the
+  // reasons when one never did. A test asserts on it and returns.
   static std::expected<std::unique_ptr<AppHarness>, QString> start(const QString& folder,
                                                                    Options options);
   ~AppHarness();
@@ -58,6 +59,13 @@ class AppHarness {
   // Runs a tool on the harness's display; its standard output, or the failure.
   std::expected<QString, QString> runTool(const QString& program, const QStringList& arguments,
                                           int timeoutMs = 10000) const;
+  // Once window `id` is viewable, focuses it, waits until it has the focus and presses `keys`
+  // (xdotool's names); the last reason when that did not come about within `timeoutMs`.
+  std::expected<void, QString> pressKeys(const QString& id, const QString& keys,
+                                         int timeoutMs = 30000) const;
+  // Waits until two grabs of the screen in a row are the same (what was just shown is drawn),
+  // at most `timeoutMs`; whether it came to rest (a blinking caret never does).
+  bool waitForStillScreen(int timeoutMs = 10000) const;
   // The size of the largest mapped window of the application, read with xwininfo.
   std::optional<QSize> largestAppWindow() const;
   // Every mapped window of the application with its frame on the root window.
@@ -72,9 +80,8 @@ class AppHarness {
   AppHarness() = default;
 
   QString folder_;
-  XvfbServer xvfb_;
+  std::unique_ptr<ManagedDisplay> desktop_;
   QString display_;
-  std::unique_ptr<WindowManager> windowManager_;
   std::unique_ptr<PrivateSoundServer> sound_;
   FakeCloudServer cloud_;
   std::unique_ptr<QProcess> tray_;
@@ -82,6 +89,10 @@ class AppHarness {
 
 // Reads standard output until `process` ends or `timeoutMs` passes; everything it wrote.
 QByteArray readUntilFinished(QProcess& process, int timeoutMs);
+
+// Whether process `pid` has its own handler for `signal` (read from /proc): the application then
+// takes it and ends in order rather than being ended by it.
+bool catchesSignal(qint64 pid, int signal);
 
 // Tries `ready` until it holds or `timeoutMs` passes, calling `between` after each miss. The
 // answer is the last try's: asking once more could miss a window that is being replaced.

@@ -18,7 +18,7 @@
 #include "e2e/returning_user_settings.h"
 #include "support/spoken_audio.h"
 #include "support/window_manager.h"
-#include "support/xvfb_server.h"
+#include "ui/design/action_text.h"
 #include "ui/windows/notch_shell_controller.h"
 
 #ifndef ORVANE_SCREENSHOT_DIR
@@ -28,16 +28,14 @@
 namespace orvane::test {
 namespace {
 
-const XvfbServer* processDisplay = nullptr;
-WindowManager* processWindowManager = nullptr;
+const ManagedDisplay* processDesktop = nullptr;
+QString processDesktopError;
 
 void setVariable(const char* name, const QString& value) { qputenv(name, value.toUtf8()); }
 
 }  // namespace
 
 bool prepareApplicationUiProcess(QString* error) {
-  static XvfbServer server;
-  processDisplay = &server;
   // English through LANGUAGE, on a locale every system has: Apertium's stages end at once on a
   // LANG that names a locale the system does not have installed.
   ::setenv("LANG", "C.UTF-8", 1);
@@ -47,32 +45,31 @@ bool prepareApplicationUiProcess(QString* error) {
         "ORVANE_UI_BENCH", "ORVANE_LATENCY_TRACE", "ORVANE_INTERVIEW_TRACE", "ORVANE_API_URL"}) {
     ::unsetenv(name);
   }
-  if (!server.display()) {
-    if (error != nullptr) *error = server.error();
+  // The window manager starts before the application's first window, as on a desktop.
+  static std::expected<std::unique_ptr<ManagedDisplay>, QString> desktop = ManagedDisplay::start();
+  if (!desktop) {
+    processDesktopError = desktop.error();
+    if (error != nullptr) *error = desktop.error();
     return false;
   }
-  ::setenv("DISPLAY", server.display()->toLatin1().constData(), 1);
+  processDesktop = desktop->get();
+  ::setenv("DISPLAY", processDesktop->display().toLatin1().constData(), 1);
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-  // Started before the application's first window, as on a desktop.
-  static WindowManager manager(*server.display());
-  processWindowManager = &manager;
   return true;
 }
 
 void ApplicationUiTest::SetUp() {
-  if (processDisplay == nullptr || !processDisplay->display()) {
-    GTEST_SKIP() << "no X server: "
-                 << (processDisplay ? processDisplay->error().toStdString() : "not prepared");
-  }
-  if (processWindowManager == nullptr || !processWindowManager->isRunning()) {
-    GTEST_FAIL() << "no window manager: "
-                 << (processWindowManager ? processWindowManager->error().toStdString()
-                                          : "not prepared");
-  }
+  ASSERT_NE(processDesktop, nullptr)
+      << "no X server with a window manager: "
+      << (processDesktopError.isEmpty() ? std::string("not prepared")
+                                        : processDesktopError.toStdString());
+  ASSERT_TRUE(processDesktop->isUsable()) << "the X server or the window manager on "
+                                          << processDesktop->display().toStdString() << " ended";
   auto sound = PrivateSoundServer::start(path(QStringLiteral("sound")));
-  if (!sound) GTEST_SKIP() << sound.error().toStdString();
+  ASSERT_TRUE(sound) << sound.error().toStdString();
   sound_ = std::move(*sound);
   cloud_ = std::make_unique<FakeCloudServer>();
+  ASSERT_TRUE(cloud_->isListening());
 
   for (const char* sub : {"home/.config", "home/.local/share", "home/.cache", "run"}) {
     ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(sub))));
@@ -148,21 +145,53 @@ void ApplicationUiTest::click(QWidget* widget) {
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
+void ApplicationUiTest::activate(QWidget* window) {
+  ASSERT_NE(window, nullptr);
+  // A window the server has not made viewable yet cannot take the focus.
+  ASSERT_TRUE(waitUntil(
+      [window] { return window->windowHandle() != nullptr && window->windowHandle()->isExposed(); },
+      kWindowTimeout))
+      << window->objectName().toStdString() << " was never shown on the screen";
+  // A popup holds the keyboard while it shows; a window made never to take the focus gets its
+  // keys sent straight.
+  if (window->windowType() == Qt::Popup) {
+    ASSERT_TRUE(
+        waitUntil([window] { return QApplication::activePopupWidget() == window; }, kWindowTimeout))
+        << window->objectName().toStdString() << " never held the keyboard";
+    return;
+  }
+  if (window->testAttribute(Qt::WA_ShowWithoutActivating) ||
+      (window->windowFlags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)) !=
+          0 ||
+      window->windowType() == Qt::ToolTip) {
+    return;
+  }
+  // The window manager gives the focus; wait until Qt heard of it, asking again meanwhile: a
+  // request made while another window was being mapped may be lost.
+  QDeadlineTimer ask;
+  ASSERT_TRUE(waitUntil(
+      [window, &ask] {
+        if (window->isActiveWindow()) return true;
+        if (ask.hasExpired()) {
+          window->activateWindow();
+          ask.setRemainingTime(std::chrono::seconds(1));
+        }
+        return false;
+      },
+      kWindowTimeout))
+      << window->objectName().toStdString() << " never took the focus";
+}
+
 void ApplicationUiTest::press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   ASSERT_NE(widget, nullptr);
-  QWidget* window = widget->window();
-  window->activateWindow();
-  // The window manager (on a bare X server, the server itself) gives the focus; wait until Qt
-  // heard of it.
-  waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
+  ASSERT_NO_FATAL_FAILURE(activate(widget->window()));
   QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
 }
 
 void ApplicationUiTest::typeKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   ASSERT_NE(widget, nullptr);
   QWidget* window = widget->window();
-  window->activateWindow();
-  waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
+  ASSERT_NO_FATAL_FAILURE(activate(window));
   ASSERT_NE(window->windowHandle(), nullptr);
   QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
 }
@@ -196,7 +225,8 @@ bool ApplicationUiTest::chooseMenuEntry(const QString& menuName, const QString& 
   auto* menu = waitForWidget<QMenu>(menuName);
   if (menu == nullptr) return false;
   for (QAction* action : menu->actions()) {
-    if (action->text() != text) continue;
+    // An entry's "&" is doubled so that it shows.
+    if (action->text() != text && action->text() != literalActionText(text)) continue;
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
     return true;
   }

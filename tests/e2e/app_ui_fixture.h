@@ -86,6 +86,9 @@ class ApplicationUiTest : public TempDirTest {
   static QString grabScreen(const QString& name);
   static QString screenshotFolder();
 
+  // Waits until `window` is shown on the screen and has the focus, asking for it; the test fails
+  // when it never does.
+  static void activate(QWidget* window);
   // A key press as the keyboard gives it: through the window system to whatever control has the
   // focus in `widget`'s window (made active first), passed up to its parents when left.
   static void typeKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
 
   QString error;
   if (!orvane::test::prepareApplicationUiProcess(&error)) {
-    // The tests skip and say why.
+    // The tests fail and say why.
     std::cerr << "no X server for the application tests: " << error.toStdString() << std::endl;
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

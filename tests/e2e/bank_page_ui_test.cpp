@@ -393,8 +393,8 @@ TEST_F(BankPageUiTest, LongAnswersAndManyFindingsShowWhole) {
   click(check);
   auto* findings = waitForWidget(QStringLiteral("orvane.customBank.findings"));
   ASSERT_NE(findings, nullptr);
-  settle();
-  EXPECT_GE(findings->height(), 150) << "a findings list one can read";
+  EXPECT_TRUE(waitUntil([findings] { return findings->height() >= 150; }, kWindowTimeout))
+      << "a findings list one can read: " << findings->height();
   for (QLabel* section :
        findings->findChildren<QLabel*>(QStringLiteral("orvane.customBank.finding.section"))) {
     EXPECT_GE(section->width(), section->fontMetrics().horizontalAdvance(section->text()))

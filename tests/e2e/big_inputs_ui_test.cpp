@@ -94,8 +94,8 @@ TEST_F(BigInputsUiTest, ABinaryAndABigTextAreRefusedAndALongTranscriptOpensAtOnc
   settle(std::chrono::milliseconds(200));
   click(page->startButton());
   ASSERT_TRUE(waitUntil([&] { return !page->model().isRunning(); }, kWindowTimeout));
-  settle(std::chrono::milliseconds(400));
-  ASSERT_EQ(page->rows().size(), 2);
+  ASSERT_TRUE(waitUntil([&] { return page->rows().size() == 2; }, kWindowTimeout))
+      << page->rows().size() << " rows";
   const QStringList expected{UIText::importNotText(),
                              UIText::importTextTooLarge(ImportTextFile::kMaxBytes)};
   for (int i = 0; i < 2; ++i) {
@@ -139,8 +139,8 @@ TEST_F(BigInputsUiTest, ABinaryAndABigTextAreRefusedAndALongTranscriptOpensAtOnc
   auto* transcript = dynamic_cast<TranscriptPage*>(
       waitForWidget(QStringLiteral("orvane.briefing.transcriptPage")));
   ASSERT_NE(transcript, nullptr);
-  settle(std::chrono::milliseconds(600));
-  EXPECT_GT(transcript->fullLength(), 600'000);
+  EXPECT_TRUE(waitUntil([&] { return transcript->fullLength() > 600'000; }, kWindowTimeout))
+      << transcript->fullLength();
   EXPECT_LT(transcript->shownLength(), transcript->fullLength() / 10);
   grab(panel, QStringLiteral("e2e-transcript-long-top"));
   QWidget* viewport = transcript->transcript()->viewport();

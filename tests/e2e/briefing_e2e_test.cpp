@@ -24,7 +24,8 @@
 namespace orvane::test {
 namespace {
 
-constexpr int kWindowTimeoutMs = 30000;
+// A launch of the sanitised build on a machine kept busy by others may take long to show.
+constexpr int kWindowTimeoutMs = 90000;
 constexpr int kSessionTimeoutMs = 90000;
 constexpr int kCaptionTimeoutMs = 60000;
 
@@ -81,9 +82,7 @@ class BriefingEndToEnd : public TempDirTest {
       return outputs && outputs->contains(QLatin1String("Source Output #"));
     };
     const auto pressed =
-        harness->runTool(QStringLiteral("xdotool"),
-                         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *shellId,
-                          QStringLiteral("key"), QStringLiteral("ctrl+Return")});
+        harness->pressKeys(*shellId, QStringLiteral("ctrl+Return"), kWindowTimeoutMs);
     ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
     ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
         << "Ctrl+Return started no recording: " << err.right(4000).toStdString();
@@ -140,7 +139,7 @@ class BriefingEndToEnd : public TempDirTest {
 // reaches the briefing record; a second run within half an hour adds to the same record.
 TEST_F(BriefingEndToEnd, ATalkEndedBySignalIsStoredAndASecondRunContinuesIt) {
   auto started = AppHarness::start(path(), {.settings = briefingSettings(QStringLiteral("ACME"))});
-  if (!started) GTEST_SKIP() << started.error().toStdString();
+  ASSERT_TRUE(started) << started.error().toStdString();
   harness = std::move(*started);
   const auto speech =
       renderSpeech(path(), QStringLiteral("my name is john"), QStringLiteral("en-us+klatt"), 16000);

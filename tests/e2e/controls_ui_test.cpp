@@ -164,9 +164,10 @@ TEST_F(ControlsUiTest, TheLayoutEditorScrollsPastItsSliders) {
   const int scrolled = scroll->verticalScrollBar()->value();
   ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the column must scroll for this test";
   turnWheel(font);
-  settle(std::chrono::milliseconds(200));
+  EXPECT_TRUE(
+      waitUntil([&] { return scroll->verticalScrollBar()->value() > scrolled; }, kWindowTimeout))
+      << "the column scrolled instead";
   EXPECT_EQ(font->value(), value) << "the slider passed under the pointer";
-  EXPECT_GT(scroll->verticalScrollBar()->value(), scrolled) << "the column scrolled instead";
 
   click(font);
   const int focused = font->value();
@@ -196,8 +197,8 @@ TEST_F(ControlsUiTest, TheSettingsWindowKeepsItsMinimumAndMoreReadsWhole) {
       },
       kWindowTimeout))
       << window->width() << 'x' << window->height();
-  settle();
-  EXPECT_GE(window->width(), 900);
+  EXPECT_TRUE(waitUntil([window] { return window->width() >= 900; }, kWindowTimeout))
+      << window->width();
   grab(window, QStringLiteral("e2e-settings-window-minimum"));
 
   click(waitForWidget(QStringLiteral("orvane.settings.more")));

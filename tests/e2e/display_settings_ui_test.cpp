@@ -137,15 +137,14 @@ TEST_F(DisplaySettingsUiTest, ResetMovesTheShownBarBackToItsDefaultFrame) {
   click(card);
   QWidget* bar = waitForWidget(QStringLiteral("orvane.prompter"));
   ASSERT_NE(bar, nullptr);
-  settle();
+  EXPECT_TRUE(waitUntil([bar] { return bar->window()->geometry().width() == 520; }, kWindowTimeout))
+      << "shown at the saved frame: " << bar->window()->geometry().width();
   const QRect saved = bar->window()->geometry();
-  EXPECT_EQ(saved.width(), 520) << "shown at the saved frame";
   auto* reset = waitForWidget<QAbstractButton>(QStringLiteral("orvane.display.resetFrame"));
   ASSERT_NE(reset, nullptr);
   click(reset);
-  EXPECT_TRUE(waitUntil([&] { return bar->window()->geometry() != saved; }, kWindowTimeout))
-      << "still at the saved frame";
-  EXPECT_GT(bar->window()->width(), saved.width()) << "the default bar is wider";
+  EXPECT_TRUE(waitUntil([&] { return bar->window()->width() > saved.width(); }, kWindowTimeout))
+      << "the default bar is wider: still " << bar->window()->width();
 }
 
 TEST_F(DisplaySettingsUiTest, EditLayoutSwitchesTheSettingsToTheLayoutSection) {

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 #include <iostream>
 
 #include "e2e/app_harness.h"
@@ -26,7 +25,8 @@
 namespace orvane::test {
 namespace {
 
-constexpr int kWindowTimeoutMs = 30000;
+// A launch of the sanitised build on a machine kept busy by others may take long to show.
+constexpr int kWindowTimeoutMs = 90000;
 constexpr int kSessionTimeoutMs = 90000;
 constexpr int kCaptionTimeoutMs = 60000;
 // A checkpoint comes 30 s after the capture began; the sanitised build may be slow to write.
@@ -46,14 +46,12 @@ class StoredDataEndToEnd : public TempDirTest {
     }
   }
 
-  bool startHarness(AppHarness::Options options = {}) {
+  // Why a server of the harness did not come up; the test asserts on it and returns.
+  testing::AssertionResult startHarness(AppHarness::Options options = {}) {
     auto started = AppHarness::start(path(), std::move(options));
-    if (!started) {
-      skipped = started.error();
-      return false;
-    }
+    if (!started) return testing::AssertionFailure() << started.error().toStdString();
     harness = std::move(*started);
-    return true;
+    return testing::AssertionSuccess();
   }
 
   template <class Ready>
@@ -89,9 +87,7 @@ class StoredDataEndToEnd : public TempDirTest {
           },
           kWindowTimeoutMs))
           << "the shell never showed: " << err.right(4000).toStdString();
-      const auto pressed = harness->runTool(
-          QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                      *shellId, QStringLiteral("key"), QLatin1String(startKeys)});
+      const auto pressed = harness->pressKeys(*shellId, QLatin1String(startKeys), kWindowTimeoutMs);
       ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
     }
     ASSERT_TRUE(poll([&] { return isRecording(); }, kSessionTimeoutMs))
@@ -161,14 +157,13 @@ class StoredDataEndToEnd : public TempDirTest {
   std::unique_ptr<QProcess> app;
   QByteArray out;
   QByteArray err;
-  QString skipped;
 };
 
 // The data folder is read-only for the whole run: SIGTERM writes the transcript to the cache
 // instead of dropping it, and the next start says where it is, once.
 TEST_F(StoredDataEndToEnd,
        SigtermWithAReadOnlyDataFolderKeepsTheTranscriptAndTheNextStartSaysWhere) {
-  if (!startHarness()) GTEST_SKIP() << skipped.toStdString();
+  ASSERT_TRUE(startHarness());
   const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
   auto launched = harness->launchWithReadOnlyFolders(
       {dataFolder},
@@ -178,7 +173,7 @@ TEST_F(StoredDataEndToEnd,
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("i like green apples"), nullptr));
 
   endBy(SIGTERM);
-  EXPECT_TRUE(err.contains("Transcript not saved in the library, kept in"))
+  EXPECT_TRUE(err.contains("Not saved in the data folder, kept in"))
       << err.right(4000).toStdString();
   EXPECT_TRUE(QDir(dataFolder + QStringLiteral("/Transcripts")).isEmpty());
   const QString kept = harness->home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
@@ -197,7 +192,8 @@ TEST_F(StoredDataEndToEnd,
   ASSERT_TRUE(poll([&] { return err.contains("Notice: "); }, kWindowTimeoutMs))
       << err.right(4000).toStdString();
   EXPECT_TRUE(err.contains(kept.toUtf8())) << err.right(4000).toStdString();
-  QThread::msleep(1500);
+  ASSERT_TRUE(poll([&] { return harness->largestAppWindowId().has_value(); }, kWindowTimeoutMs));
+  harness->waitForStillScreen();
   grabScreen(QStringLiteral("e2e-transcript-kept-notice"));
   endBy(SIGTERM);
   EXPECT_TRUE(QFile::exists(kept + u'/' + originals.first())) << "the transcript stays there";
@@ -206,17 +202,92 @@ TEST_F(StoredDataEndToEnd,
   err.clear();
   app = harness->launch();
   ASSERT_TRUE(poll([&] { return harness->largestAppWindowId().has_value(); }, kWindowTimeoutMs));
-  QThread::msleep(1000);
-  read();
+  // The notice is told while the launch finishes, before the event loop's first turn hears the
+  // signal: the whole start is in what it wrote.
   endBy(SIGTERM);
   EXPECT_FALSE(err.contains("Notice: ")) << err.right(4000).toStdString();
 }
 
+// With "Save Transcript Files" off the meeting record is the only copy of an interview. On a
+// read-only data folder its failed checkpoint is said while listening; a hang-up (the terminal
+// closed) ends the application as SIGTERM does and writes the record to the fallback folder; the
+// next start says where.
+TEST_F(StoredDataEndToEnd, AHangUpKeepsTheOnlyCopyOfAnInterviewThatTheDataFolderRefused) {
+  QJsonObject settings{{QStringLiteral("isTranscriptPersistenceEnabled"), false}};
+  ASSERT_TRUE(startHarness({.settings = settings}));
+  const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
+  auto launched = harness->launchWithReadOnlyFolders(
+      {dataFolder},
+      {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
+  if (!launched) GTEST_SKIP() << launched.error().toStdString();
+  app = std::move(*launched);
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), nullptr));
+  // The record's checkpoint fails while the session listens, and the user is told.
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: Couldn't save the meeting record"); },
+                   kCheckpointTimeoutMs))
+      << err.right(4000).toStdString();
+  grabScreen(QStringLiteral("e2e-meeting-record-not-saved"));
+
+  endBy(SIGHUP);
+  EXPECT_TRUE(err.contains("Not saved in the data folder, kept in"))
+      << err.right(4000).toStdString();
+  const QString kept = harness->home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  const QStringList records =
+      QDir(kept).entryList({QString::fromUtf8("*会议记录*.md")}, QDir::Files);
+  ASSERT_EQ(records.size(), 1)
+      << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
+  const QString text = readText(kept + u'/' + records.first());
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8("# 会议记录 "))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("name"), Qt::CaseInsensitive)) << text.toStdString();
+  for (const QString& file : filesWith(QString::fromUtf8("会议记录"))) {
+    EXPECT_TRUE(file.startsWith(kept)) << "the data folder took a record: " << file.toStdString();
+  }
+
+  out.clear();
+  err.clear();
+  app = harness->launch();
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: "); }, kWindowTimeoutMs))
+      << err.right(4000).toStdString();
+  EXPECT_TRUE(err.contains(kept.toUtf8())) << err.right(4000).toStdString();
+  endBy(SIGTERM);
+}
+
+// A briefing on a read-only data folder: the failed write of its record is said while it
+// listens, and SIGINT keeps the record, as the store would have written it, in the fallback
+// folder.
+TEST_F(StoredDataEndToEnd, AnInterruptKeepsTheBriefingRecordThatTheDataFolderRefused) {
+  QJsonObject settings = briefingSettings(QStringLiteral("Acme"));
+  settings.insert(QStringLiteral("isTranscriptPersistenceEnabled"), false);
+  ASSERT_TRUE(startHarness({.settings = settings}));
+  const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
+  auto launched =
+      harness->launchWithReadOnlyFolders({dataFolder}, {QStringLiteral("ORVANE_LATENCY_TRACE=1")});
+  if (!launched) GTEST_SKIP() << launched.error().toStdString();
+  app = std::move(*launched);
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), "ctrl+Return"));
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: Could not save the briefing record"); },
+                   kCheckpointTimeoutMs))
+      << err.right(4000).toStdString();
+
+  endBy(SIGINT);
+  const QString kept = harness->home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  const QStringList records = QDir(kept).entryList({QStringLiteral("*.json")}, QDir::Files);
+  ASSERT_EQ(records.size(), 1)
+      << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
+  QJsonParseError parsed{};
+  const QJsonObject record =
+      QJsonDocument::fromJson(readText(kept + u'/' + records.first()).toUtf8(), &parsed).object();
+  ASSERT_EQ(parsed.error, QJsonParseError::NoError);
+  EXPECT_EQ(record.value("company").toString(), QStringLiteral("Acme"));
+  const QJsonArray segments = record.value("segments").toArray();
+  ASSERT_EQ(segments.size(), 1);
+  EXPECT_TRUE(segments[0].toObject().value("text").toString().contains(QLatin1String("name"),
+                                                                       Qt::CaseInsensitive));
+}
+
 // A kill during a briefing leaves the record as the last checkpoint wrote it, whole.
 TEST_F(StoredDataEndToEnd, AKillDuringABriefingKeepsTheRecordOfTheLastCheckpoint) {
-  if (!startHarness({.settings = briefingSettings(QStringLiteral("Acme"))})) {
-    GTEST_SKIP() << skipped.toStdString();
-  }
+  ASSERT_TRUE(startHarness({.settings = briefingSettings(QStringLiteral("Acme"))}));
   app = harness->launch({QStringLiteral("ORVANE_LATENCY_TRACE=1")});
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), "ctrl+Return"));
   const auto checkpointed = [&] {
@@ -254,7 +325,7 @@ TEST_F(StoredDataEndToEnd, AKillDuringABriefingKeepsTheRecordOfTheLastCheckpoint
 
 // A kill during an interview leaves its meeting record as the last checkpoint wrote it.
 TEST_F(StoredDataEndToEnd, AKillDuringAnInterviewKeepsTheMeetingRecordOfTheLastCheckpoint) {
-  if (!startHarness()) GTEST_SKIP() << skipped.toStdString();
+  ASSERT_TRUE(startHarness());
   app = harness->launch(
       {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), nullptr));

@@ -3,6 +3,7 @@
 // and bank files that cannot be read.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -138,10 +139,31 @@ TEST_F(StoredFilesUiTest, ABrokenSettingsFileIsSetAsideAndSaid) {
   ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QJsonDocument::fromJson(fresh.readAll()).isObject());
 
+  EXPECT_TRUE(waitUntil([&] { return session.statusMessage().contains(keptAt); }, kWindowTimeout))
+      << session.statusMessage().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return session.toastMessage().value_or(QString()).contains(keptAt); },
+                        kWindowTimeout));
+  grabScreen(QStringLiteral("e2e-settings-set-aside"));
+}
+
+// A named pipe at the settings file's name would block the start before any window: it is set
+// aside as a broken file is, and said.
+TEST_F(StoredFilesUiTest, APipeAtTheSettingsFileIsSetAsideAndTheStartGoesOn) {
+  QDir().mkpath(QFileInfo(settingsFile()).path());
+  ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFile()).constData(), 0600), 0);
+  Application& application = launch();
+  TranslationSessionStore& session = application.session();
+  const QStringList names = QDir(QFileInfo(settingsFile()).path())
+                                .entryList({QStringLiteral("defaults.json.unreadable-*")},
+                                           QDir::AllEntries | QDir::System);
+  ASSERT_EQ(names.size(), 1);
+  const QString keptAt = QFileInfo(settingsFile()).path() + u'/' + names.first();
+  struct stat kept {};
+  ASSERT_EQ(::lstat(QFile::encodeName(keptAt).constData(), &kept), 0);
+  EXPECT_TRUE(S_ISFIFO(kept.st_mode));
+  EXPECT_TRUE(QFileInfo(settingsFile()).isFile()) << "a fresh settings file";
   settle(std::chrono::milliseconds(1500));
   EXPECT_TRUE(session.statusMessage().contains(keptAt)) << session.statusMessage().toStdString();
-  EXPECT_TRUE(session.toastMessage().value_or(QString()).contains(keptAt));
-  grabScreen(QStringLiteral("e2e-settings-set-aside"));
 }
 
 // A persona file, a briefing record and a bank file that cannot be read are each named where

@@ -76,8 +76,9 @@ class WorkWindowUiTest : public ApplicationUiTest {
                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(viewport, &wheel);
     }
-    settle();
-    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_TRUE(waitUntil([bar] { return bar->value() == bar->maximum(); }, kWindowTimeout))
+        << bar->value() << " of " << bar->maximum();
     EXPECT_TRUE(start->visibleRegion().boundingRect().size() == start->size())
         << "Start shows whole at the end of the page";
     grab(start->window(), name + QStringLiteral("-end"));

@@ -156,16 +156,28 @@ FakeCloudServer::FakeCloudServer() : state_(std::make_shared<State>()) {
   state->server.Post(".*", handler);
   state->server.Put(".*", handler);
   state->server.Delete(".*", handler);
-  state->port = state->server.bind_to_any_port("127.0.0.1");
+  // Another program may take the port between its choice and the bind: a fresh one then.
+  for (int attempt = 0; attempt < 5 && state->port <= 0; ++attempt) {
+    state->port = state->server.bind_to_any_port("127.0.0.1");
+  }
   if (state->port <= 0) {
     ADD_FAILURE() << "the fake cloud server cannot listen on 127.0.0.1";
     return;
   }
   state->thread = std::thread([state] { state->server.listen_after_bind(); });
   // stop() does nothing to a server that is not running yet, so a server stopped too early
-  // would serve for ever.
-  while (!state->server.is_running()) std::this_thread::yield();
+  // would serve for ever. Its thread may wait long for a core on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!state->server.is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  if (!state->server.is_running()) {
+    ADD_FAILURE() << "the fake cloud server did not start serving";
+    state->port = 0;
+  }
 }
+
+bool FakeCloudServer::isListening() const { return state_->port > 0; }
 
 FakeCloudServer::~FakeCloudServer() {
   releaseStalls();

@@ -66,6 +66,8 @@ class FakeCloudServer {
   FakeCloudServer(const FakeCloudServer&) = delete;
   FakeCloudServer& operator=(const FakeCloudServer&) = delete;
 
+  // Whether it serves: the fixture fails (and the test returns) when not.
+  bool isListening() const;
   int port() const;
   // "http://127.0.0.1:<port>"
   QString baseUrl() const;

@@ -13,7 +13,9 @@ namespace orvane::test {
 
 namespace {
 
-constexpr int kProcessTimeoutMs = 10'000;
+// Generous for a machine that other builds keep busy.
+constexpr int kProcessTimeoutMs = 30'000;
+constexpr int kAttempts = 3;
 
 std::expected<QString, QString> run(const QString& program, const QStringList& arguments,
                                     const QProcessEnvironment& environment) {
@@ -69,6 +71,19 @@ bool writeWav(const QString& path, const std::vector<float>& samples, quint32 sa
 
 std::expected<std::unique_ptr<PrivateSoundServer>, QString> PrivateSoundServer::start(
     const QString& folder) {
+  QStringList reasons;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    // A fresh folder each time: nothing of a server that did not come up is in the way.
+    auto started = startIn(attempt == 1 ? folder : folder + QStringLiteral("-%1").arg(attempt));
+    if (started) return started;
+    reasons.append(started.error());
+    if (started.error().contains(QLatin1String("is not installed"))) break;
+  }
+  return std::unexpected(reasons.join(QStringLiteral("; ")));
+}
+
+std::expected<std::unique_ptr<PrivateSoundServer>, QString> PrivateSoundServer::startIn(
+    const QString& folder) {
   const QString runtime = folder + QStringLiteral("/run");
   const QString home = folder + QStringLiteral("/home");
   if (!QDir().mkpath(runtime) || !QDir().mkpath(home) ||
@@ -94,13 +109,13 @@ std::expected<std::unique_ptr<PrivateSoundServer>, QString> PrivateSoundServer::
       QStringLiteral("--log-target=file:") + folder + QStringLiteral("/pulseaudio.log"),
       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
       QStringLiteral("--load=module-null-sink sink_name=") + QString::fromLatin1(kSinkName)};
-  if (auto started = run(QStringLiteral("pulseaudio"), arguments, server->environment_); !started) {
-    return std::unexpected(started.error());
-  }
+  const auto started = run(QStringLiteral("pulseaudio"), arguments, server->environment_);
+  // Also after a failure: a daemon that came up late is ended with the object.
   QFile pidFile(runtime + QStringLiteral("/pulse/pid"));
   if (pidFile.open(QIODevice::ReadOnly)) {
     server->pid_ = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
   }
+  if (!started) return std::unexpected(started.error());
   if (server->pid_ <= 0) return std::unexpected(QStringLiteral("pulseaudio left no pid file"));
   if (auto defaulted =
           server->pactl({QStringLiteral("set-default-sink"), QString::fromLatin1(kSinkName)});

@@ -18,7 +18,8 @@ class PrivateSoundServer {
  public:
   static constexpr const char* kSinkName = "orvane_test";
 
-  // The reason on failure (pulseaudio missing, or it did not start).
+  // The reason on failure (pulseaudio missing, or it did not start in a few attempts, each in
+  // a fresh folder beside `folder`).
   static std::expected<std::unique_ptr<PrivateSoundServer>, QString> start(const QString& folder);
   ~PrivateSoundServer();
   PrivateSoundServer(const PrivateSoundServer&) = delete;
@@ -41,6 +42,7 @@ class PrivateSoundServer {
 
  private:
   PrivateSoundServer() = default;
+  static std::expected<std::unique_ptr<PrivateSoundServer>, QString> startIn(const QString& folder);
 
   QString folder_;
   int played_ = 0;

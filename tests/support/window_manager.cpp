@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <QDir>
+#include <QStringList>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -100,23 +101,34 @@ bool WindowManager::start() {
     error_ = QStringLiteral("openbox could not be started (is the openbox package installed?)");
     return false;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // Generous for a machine that other builds keep busy.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      error_ = QStringLiteral("openbox ended at once on ") + display_;
+      error_ = QStringLiteral("openbox ended at once on ") + display_ +
+               QStringLiteral(" (exit status %1)").arg(status);
       return false;
     }
     if (isManaged(display_)) {
       error_.clear();
       return true;
     }
+    // The poll's interval, not a wait for a speed.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   stop();
   error_ = QStringLiteral("openbox did not manage ") + display_;
   return false;
+}
+
+bool WindowManager::isRunning() const {
+  if (pid_ <= 0) return false;
+  // Left for stop() to collect.
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
 }
 
 void WindowManager::stop() {
@@ -125,6 +137,24 @@ void WindowManager::stop() {
   int status = 0;
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+std::expected<std::unique_ptr<ManagedDisplay>, QString> ManagedDisplay::start() {
+  QStringList reasons;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::unique_ptr<ManagedDisplay> started(new ManagedDisplay);
+    started->server_ = std::make_unique<XvfbServer>();
+    if (!started->server_->display()) {
+      // Each server already tried a few fresh numbers.
+      reasons.append(started->server_->error());
+      break;
+    }
+    started->display_ = *started->server_->display();
+    started->manager_ = std::make_unique<WindowManager>(started->display_);
+    if (started->manager_->isRunning()) return started;
+    reasons.append(started->manager_->error());
+  }
+  return std::unexpected(reasons.join(QStringLiteral("; ")));
 }
 
 }  // namespace orvane::test

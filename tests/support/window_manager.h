@@ -3,6 +3,10 @@
 #include <sys/types.h>
 
 #include <QString>
+#include <expected>
+#include <memory>
+
+#include "support/xvfb_server.h"
 
 namespace orvane::test {
 
@@ -18,7 +22,8 @@ class WindowManager {
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
 
-  bool isRunning() const { return pid_ > 0; }
+  // Whether it was started and has not ended since.
+  bool isRunning() const;
   // Why it is not running; empty while it runs.
   const QString& error() const { return error_; }
 
@@ -31,6 +36,31 @@ class WindowManager {
   QString home_;
   pid_t pid_ = -1;
   QString error_;
+};
+
+// An X server of the tests with the window manager on it, as a desktop has them. When either
+// does not come up (another X server that started or ended at that moment may take the
+// display away), both start again on a fresh display, a few times.
+class ManagedDisplay {
+ public:
+  static constexpr int kAttempts = 4;
+
+  // The reason of every attempt on failure.
+  static std::expected<std::unique_ptr<ManagedDisplay>, QString> start();
+  ManagedDisplay(const ManagedDisplay&) = delete;
+  ManagedDisplay& operator=(const ManagedDisplay&) = delete;
+
+  // ":N".
+  const QString& display() const { return display_; }
+  // Whether the server takes connections and the manager still runs.
+  bool isUsable() const { return server_->isUsable() && manager_->isRunning(); }
+
+ private:
+  ManagedDisplay() = default;
+
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<WindowManager> manager_;
+  QString display_;
 };
 
 }  // namespace orvane::test

@@ -360,8 +360,13 @@ QString AssistProfile::displayName() const {
 }
 
 QString AssistProfile::displayTag(const QString& tag) const {
-  const std::optional<AssistProfile> seed = seededAs(id);
-  if (!seed || !seed->tags.contains(tag)) return tag;
+  // The built-ins' tags are the application's words wherever they went: a persona the guide
+  // copied from a built-in carries them too.
+  const QList<AssistProfile> seeds = builtInPresets();
+  const bool seedTag = std::any_of(seeds.cbegin(), seeds.cend(), [&](const AssistProfile& seed) {
+    return seed.tags.contains(tag);
+  });
+  if (!seedTag) return tag;
   return UIText::builtInProfileTag(tag).value_or(tag);
 }
 

@@ -82,8 +82,9 @@ struct AssistProfile {
   // The name as shown: a built-in persona (known by its id) that still has the name it was
   // seeded with shows it in the interface language; every other name shows as stored.
   QString displayName() const;
-  // One of this persona's tags as shown: a built-in persona's seed tags in the interface
-  // language, every other tag as stored.
+  // One of this persona's tags as shown: a tag a built-in persona is seeded with in the
+  // interface language, whichever persona holds it (a copy of a built-in keeps its tags); every
+  // other tag as stored.
   QString displayTag(const QString& tag) const;
 
   // Trimmed, empties dropped, later duplicates (ignoring letter case) dropped.

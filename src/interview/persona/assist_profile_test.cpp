@@ -210,7 +210,8 @@ TEST(AssistProfileTest, GroupsByFirstTagUntaggedLastDefaultFirst) {
   library.defaultID = library.profiles[3].id;
   const auto groups = library.groups(QString());
   ASSERT_EQ(groups.size(), 3);
-  EXPECT_EQ(groups[0].title, u8("営業"));
+  EXPECT_EQ(groups[0].tag, u8("営業"));
+  EXPECT_EQ(groups[0].title, u8("Sales")) << "a built-in's tag, in the interface language";
   ASSERT_EQ(groups[0].profiles.size(), 2);
   EXPECT_EQ(groups[0].profiles[0].name, u"d");
   EXPECT_EQ(groups[0].profiles[1].name, u"a");
@@ -253,16 +254,19 @@ TEST_P(BuiltInNamesTest, BuiltInsShowTheirNamesInTheInterfaceLanguageUntilRename
   EXPECT_EQ(job.toJson().value(u"name"_qs).toString(), u8("日本求职面试"));
   EXPECT_EQ(job.toJson().value(u"tags"_qs).toArray().first().toString(), u8("総合職"));
 
-  // A renamed built-in shows the user's name; a persona of the user's with a built-in's name or
-  // tags is the user's, whatever it is called.
+  // A renamed built-in shows the user's name; a persona of the user's with a built-in's name is
+  // the user's, whatever it is called. The built-ins' tags stay the application's words on the
+  // user's own personas (the guide's copy of a built-in carries them); other tags show as typed.
   AssistProfile renamed = job;
   renamed.name = u8("私の面接");
   EXPECT_EQ(renamed.displayName(), u8("私の面接"));
   AssistProfile lookalike = AssistProfile::blank(u8("日本求职面试"));
-  lookalike.tags = {u8("総合職")};
+  lookalike.tags = {u8("総合職"), u8("日语"), u8("IT・DX")};
   EXPECT_EQ(lookalike.displayName(), u8("日本求职面试"));
-  EXPECT_EQ(lookalike.displayTag(u8("総合職")), u8("総合職"));
-  EXPECT_EQ(job.displayTag(u8("営業")), u8("営業")) << "not one of this persona's seed tags";
+  EXPECT_EQ(lookalike.displayTag(u8("総合職")), u8(row.generalTrack));
+  EXPECT_EQ(lookalike.displayTag(u8("日语")), u8(row.japanese));
+  EXPECT_EQ(lookalike.displayTag(u8("IT・DX")), u8("IT・DX")) << "not a built-in's tag";
+  EXPECT_EQ(lookalike.tags.first(), u8("総合職")) << "stored as typed";
 
   AssistProfileLibrary library = AssistProfileLibrary::builtInDefault();
   library.profiles.append(tagged("Z", {}));

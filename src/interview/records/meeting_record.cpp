@@ -105,6 +105,52 @@ QString meetingMinutesPath(const QString& recordPath) {
   return info.dir().filePath(base + QStringLiteral(".md"));
 }
 
+std::optional<QString> newestMeetingRecordPath(const QString& meetingsDirectory) {
+  const auto folders = files::listDirectory(meetingsDirectory, true);
+  if (!folders) return std::nullopt;
+  const QString marker = QString::fromUtf8(kRecordNameMarker);
+  std::optional<files::DirEntry> newest;
+  for (const files::DirEntry& folder : *folders) {
+    if (!folder.isDirectory) continue;
+    const auto entries = files::listDirectory(folder.path, true);
+    if (!entries) continue;
+    for (const files::DirEntry& entry : *entries) {
+      // "<stamp> 会议记录.md" or "<stamp> 会议记录 2.md"; minutes and other notes are not records.
+      const qsizetype at = entry.name.indexOf(marker);
+      if (entry.isDirectory || at <= 0 || !entry.name.endsWith(QStringLiteral(".md"))) continue;
+      const QString stamp = entry.name.left(at).trimmed();
+      const auto later = [&](const files::DirEntry& other) {
+        const QString otherStamp = other.name.left(other.name.indexOf(marker)).trimmed();
+        if (stamp != otherStamp) return stamp > otherStamp;
+        return entry.modified > other.modified;
+      };
+      if (!newest || later(*newest)) newest = entry;
+    }
+  }
+  if (!newest) return std::nullopt;
+  return newest->path;
+}
+
+std::expected<SavedMeetingRecord, QString> readMeetingRecord(const QString& path, qint64 limit) {
+  const auto bytes = files::readRegularFileAtMost(path, limit);
+  if (!bytes) return std::unexpected(bytes.error().message());
+  if (!files::isValidUtf8(*bytes)) return std::unexpected(path);
+  const QString text = QString::fromUtf8(*bytes);
+  const QString heading = QStringLiteral("# ") + QString::fromUtf8(kRecordNameMarker);
+  if (!text.startsWith(heading)) return std::unexpected(path);
+  SavedMeetingRecord record{.path = path, .transcript = {}, .lineCount = 0};
+  QStringList lines = text.split(QLatin1Char('\n'));
+  lines.removeFirst();
+  while (!lines.isEmpty() && lines.first().trimmed().isEmpty()) lines.removeFirst();
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  for (const QString& line : lines) {
+    // A translation stands indented under its line.
+    if (!line.trimmed().isEmpty() && !line.front().isSpace()) ++record.lineCount;
+  }
+  record.transcript = lines.join(QLatin1Char('\n'));
+  return record;
+}
+
 std::expected<void, files::FileError> writeMeetingRecord(const QList<RecordedLine>& lines,
                                                          const QString& path,
                                                          const QDateTime& fallback,

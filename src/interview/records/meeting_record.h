@@ -11,6 +11,7 @@
 #include <QTimeZone>
 #include <QUuid>
 #include <expected>
+#include <optional>
 
 #include "core/speaker.h"
 #include "foundation/files.h"
@@ -71,6 +72,26 @@ QString newMeetingRecordPath(const QString& folder, const QString& stamp);
 
 // The minutes beside a record: its name with 会议记录 turned into 会议纪要 ("… 会议纪要 2.md").
 QString meetingMinutesPath(const QString& recordPath);
+
+// A record saved by an earlier run, as the debrief reads it when this run has recorded nothing.
+struct SavedMeetingRecord {
+  QString path;
+  QString transcript;       // the record's lines as written, without its heading
+  qsizetype lineCount = 0;  // caption lines; a translation line belongs to the line above it
+
+  bool operator==(const SavedMeetingRecord&) const = default;
+};
+
+// The newest record under `meetingsDirectory`: "<stamp> 会议记录[ n].md" files in its project
+// folders (one level; hidden entries skipped), the latest stamp first, then the latest change.
+// None when there is none or the folder cannot be read.
+std::optional<QString> newestMeetingRecordPath(const QString& meetingsDirectory);
+
+// Reads a record written by writeMeetingRecord: its lines after the "# 会议记录" heading. A
+// file that is not a record (no heading), is not UTF-8 or is larger than `limit` is an error;
+// a record without lines has a line count of 0.
+std::expected<SavedMeetingRecord, QString> readMeetingRecord(const QString& path,
+                                                             qint64 limit = 8 * 1024 * 1024);
 
 // Creates the folder and writes the record text atomically as UTF-8.
 std::expected<void, files::FileError> writeMeetingRecord(

@@ -161,5 +161,47 @@ TEST_F(MeetingRecordFileTest, WriteCreatesTheFolderAndFailsWhereAFileStands) {
   EXPECT_FALSE(failed.error().message().isEmpty());
 }
 
+TEST_F(MeetingRecordFileTest, ASavedRecordReadsBackWithItsLinesAndTheirTranslations) {
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  const QList<RecordedLine> lines{
+      recorded(u8("本日はよろしくお願いします"), u8("今天请多关照"), Speaker::other,
+               tokyo(9, 5, 0)),
+      recorded(u8("よろしくお願いします"), QString(), Speaker::me, tokyo(9, 5, 4)),
+  };
+  const QString file = path(u8("未分类/2025-03-01 0905 会议记录.md"));
+  ASSERT_TRUE(writeMeetingRecord(lines, file, tokyo(9, 5), british, kTokyo).has_value());
+  const auto read = readMeetingRecord(file);
+  ASSERT_TRUE(read.has_value()) << read.error().toStdString();
+  EXPECT_EQ(read->path, file);
+  EXPECT_EQ(read->lineCount, 2) << "a translation belongs to the line above it";
+  EXPECT_EQ(read->transcript, recordedTranscript(lines, british, kTokyo));
+
+  // An empty record has no lines; a file that is no record, or too large, is refused.
+  const QString empty = path(u8("未分类/2025-03-01 1000 会议记录.md"));
+  ASSERT_TRUE(writeMeetingRecord({}, empty, tokyo(10, 0), british, kTokyo).has_value());
+  ASSERT_TRUE(readMeetingRecord(empty).has_value());
+  EXPECT_EQ(readMeetingRecord(empty)->lineCount, 0);
+  writeFile(u8("other.md"), "# notes\n\nsomething");
+  EXPECT_FALSE(readMeetingRecord(path(u8("other.md"))).has_value());
+  EXPECT_FALSE(readMeetingRecord(file, 10).has_value());
+  EXPECT_FALSE(readMeetingRecord(path(u8("missing.md"))).has_value());
+}
+
+TEST_F(MeetingRecordFileTest, TheNewestRecordIsTheLatestStampInAnyProjectFolder) {
+  EXPECT_EQ(newestMeetingRecordPath(path(u8("none"))), std::nullopt) << "no meetings folder";
+  EXPECT_EQ(newestMeetingRecordPath(path()), std::nullopt) << "an empty one";
+  writeFile(u8("未分类/2025-03-01 0905 会议记录.md"), "# 会议记录 2025-03-01 0905\n\n");
+  writeFile(u8("A社案件/2025-03-02 1010 会议记录.md"), "# 会议记录 2025-03-02 1010\n\n");
+  writeFile(u8("A社案件/2025-03-03 0800 会议纪要.md"), "minutes, not a record");
+  writeFile(u8("A社案件/project.json"), "{}");
+  writeFile(u8(".hidden/2025-04-01 0800 会议记录.md"), "hidden");
+  writeFile(u8("2025-05-01 0800 会议记录.md"), "beside the folders, not in one");
+  EXPECT_EQ(newestMeetingRecordPath(path()), path(u8("A社案件/2025-03-02 1010 会议记录.md")));
+  writeFile(u8("未分类/2025-03-02 1010 会议记录 2.md"), "# 会议记录 2025-03-02 1010\n\n");
+  const std::optional<QString> sameStamp = newestMeetingRecordPath(path());
+  ASSERT_TRUE(sameStamp.has_value());
+  EXPECT_TRUE(sameStamp->contains(u8("2025-03-02 1010"))) << sameStamp->toStdString();
+}
+
 }  // namespace
 }  // namespace orvane

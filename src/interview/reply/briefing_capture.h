@@ -24,6 +24,8 @@ class BriefingCapture {
   virtual void beginCapture() = 0;
   // Called only while capturing.
   virtual void endCapture() = 0;
+  // Stores the capture's talk as it stands; called only while capturing.
+  virtual void saveCheckpoint() {}
   // The whole current line list.
   virtual void ingest(const QList<CaptionLine>& lines, bool running) = 0;
   // The same list of which only the lines at `changed` (indexes into `lines`) differ from the
@@ -40,8 +42,8 @@ class BriefingCapture {
   virtual QString company() const = 0;
   bool hasCompany() const { return !company().trimmed().isEmpty(); }
   virtual int notedPointsCount() const = 0;
-  // Runs whenever briefing mode, the company or the noted points change; one handler, an empty
-  // one detaches it.
+  // Runs whenever briefing mode, the capture, the company or the noted points change; one
+  // handler, an empty one detaches it.
   virtual void setChangeHandler(std::function<void()> handler) = 0;
 };
 

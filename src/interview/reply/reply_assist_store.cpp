@@ -340,6 +340,10 @@ DataSnapshot ReplyAssistStore::makeDataSnapshot(UserDefaults& defaults,
   }
   const QString meetings =
       projectsFolder.value_or(meetingsDirectoryPath(DataLayout::current(defaults)));
+  // A record that cannot be read is no record to review; the debrief then has nothing.
+  if (const std::optional<QString> newest = newestMeetingRecordPath(meetings)) {
+    if (auto record = readMeetingRecord(*newest)) snapshot.lastRecord = std::move(*record);
+  }
   if (auto projects = listMeetingProjects(meetings)) {
     snapshot.projects = *projects;
   } else {
@@ -352,6 +356,7 @@ DataSnapshot ReplyAssistStore::makeDataSnapshot(UserDefaults& defaults,
 void ReplyAssistStore::applyDataSnapshot(const DataSnapshot& snapshot, const DataLoadStart& start) {
   if (start.generation != dataLoadGeneration_) return;
   assign(projects_, snapshot.projects, &ReplyAssistStore::projectsChanged);
+  assign(lastSavedRecord_, snapshot.lastRecord, &ReplyAssistStore::lastSavedRecordChanged);
   // A failed listing says nothing about the saved project: it stays saved.
   if (!currentProject_ && snapshot.projectsListed) {
     std::optional<MeetingProject> chosen;

@@ -194,6 +194,10 @@ class ReplyAssistStore : public QObject {
   // --- following the live session ---
   // Starts following `session`, which must outlive the following or be destroyed as a QObject.
   void followSession(ReplySession* session);
+  // At the end of the application: reads the followed session now instead of on the next turn,
+  // so that a stop is handled, and writes the capture's record or briefing segment as it stands
+  // when the stop has not been seen; what the folder refuses stays held.
+  void saveForTermination();
 
   // --- turns and answering ---
   std::optional<Turn> currentTurn(const QList<CaptionLine>& lines) const;
@@ -257,8 +261,21 @@ class ReplyAssistStore : public QObject {
   const std::optional<InterviewDebrief>& interviewDebrief() const { return interviewDebrief_; }
   const std::optional<QString>& debriefSaveError() const { return debriefSaveError_; }
 
-  // Writes (or rewrites) the record of the recorded lines; a failure lands in minutesPhase.
+  // Writes (or rewrites) the record of the recorded lines, after the held ones; a failure lands
+  // in minutesPhase and, the first of a run of failures, in meetingRecordSaveFailed.
   void saveMeetingRecord();
+  // A record the meetings folder did not take: its file name and text.
+  struct HeldMeetingRecord {
+    QString fileName;
+    QString text;
+    bool operator==(const HeldMeetingRecord&) const = default;
+  };
+  // The records whose last write failed: earlier captures' first, then the current one.
+  QList<HeldMeetingRecord> heldMeetingRecords() const;
+  // The last failed record write, said as the user reads it; none once a write succeeded.
+  const std::optional<QString>& meetingRecordSaveFailure() const {
+    return meetingRecordSaveFailure_;
+  }
   // While a capture runs, the record is saved every kRecordCheckpointInterval, so that a crash
   // keeps what was said up to the last checkpoint.
   static constexpr Duration kRecordCheckpointInterval = std::chrono::seconds(30);
@@ -296,6 +313,11 @@ class ReplyAssistStore : public QObject {
 
   // The interview lines when there are any, else the recorded lines.
   QList<RecordedLine> debriefSourceLines() const;
+  // The newest record saved before this run, read at the data load; none once this run records.
+  const std::optional<SavedMeetingRecord>& lastSavedRecord() const { return lastSavedRecord_; }
+  // What a debrief reads: this run's lines, or with none of them the last saved record.
+  bool debriefReadsSavedRecord() const;
+  qsizetype debriefLineCount() const;
   // Starts a debrief whose report is saved under `baseFolder`; returns at once.
   void generateDebrief(const QString& baseFolder);
   void cancelDebrief();
@@ -361,7 +383,10 @@ class ReplyAssistStore : public QObject {
   void isCapturingChanged();
   void dataLoadStateChanged();
   void savedRecordUrlChanged();
+  void lastSavedRecordChanged();
   void minutesPhaseChanged();
+  // A record could not be written, after none or a successful write before it.
+  void meetingRecordSaveFailed(const QString& message);
   void minutesChanged();
   void todosChanged();
   void todoPhaseChanged();
@@ -535,6 +560,17 @@ class ReplyAssistStore : public QObject {
   QString missedSessionKey_;
   QList<RecordedLine> recordedLines_;
   std::optional<QString> savedRecordUrl_;
+  // The current record's last write failed: its lines are newer than any file.
+  bool recordUnsaved_ = false;
+  // Records of earlier captures that were written once and then failed: kept until written.
+  struct PendingRecord {
+    QString path;
+    QList<RecordedLine> lines;
+    QDateTime fallback;
+  };
+  QList<PendingRecord> pendingRecords_;
+  std::optional<QString> meetingRecordSaveFailure_;
+  std::optional<SavedMeetingRecord> lastSavedRecord_;
   std::optional<QString> savedDebriefUrl_;
   ReplyPhase minutesPhase_;
   QString minutes_;

@@ -1,6 +1,7 @@
 // Meeting records, their minutes, to-dos and project archive, and the debrief of an interview.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -66,27 +67,81 @@ ReplyAssistStore::MeetingSources ReplyAssistStore::meetingSources() const {
 // --- the record ---
 
 void ReplyAssistStore::saveMeetingRecord() {
-  if (recordedLines_.isEmpty()) return;
-  if (!meetingProject_) {
-    assign(meetingProject_, currentProject_, &ReplyAssistStore::meetingProjectChanged);
+  std::optional<QString> failure;
+  // Earlier captures' records first, each to the file it was written to before.
+  while (!pendingRecords_.isEmpty()) {
+    const PendingRecord& pending = pendingRecords_.first();
+    if (auto written = writeMeetingRecord(pending.lines, pending.path, pending.fallback);
+        !written) {
+      failure = written.error().message();
+      break;
+    }
+    pendingRecords_.removeFirst();
   }
-  QString path;
-  if (savedRecordUrl_) {
-    path = *savedRecordUrl_;
-  } else {
-    const QString folder =
-        meetingRecordFolder(meetingSources().meetingsFolder,
-                            meetingProject_ ? std::optional(meetingProject_->name) : std::nullopt);
-    path = newMeetingRecordPath(
-        folder, meetingRecordStamp(recordStampDate(recordedLines_, scheduler_.wallNow())));
+  if (!recordedLines_.isEmpty()) {
+    if (!meetingProject_) {
+      assign(meetingProject_, currentProject_, &ReplyAssistStore::meetingProjectChanged);
+    }
+    QString path;
+    if (savedRecordUrl_) {
+      path = *savedRecordUrl_;
+    } else {
+      const QString folder = meetingRecordFolder(
+          meetingSources().meetingsFolder,
+          meetingProject_ ? std::optional(meetingProject_->name) : std::nullopt);
+      path = newMeetingRecordPath(
+          folder, meetingRecordStamp(recordStampDate(recordedLines_, scheduler_.wallNow())));
+    }
+    if (auto written = writeMeetingRecord(recordedLines_, path, scheduler_.wallNow()); !written) {
+      recordUnsaved_ = true;
+      failure = written.error().message();
+      assign(minutesPhase_, ReplyPhase::failed(UIText::meetingRecordSaveFailed(*failure)),
+             &ReplyAssistStore::minutesPhaseChanged);
+    } else {
+      recordUnsaved_ = false;
+      assign(savedRecordUrl_, std::optional(path), &ReplyAssistStore::savedRecordUrlChanged);
+      // This run has a record of its own now: an earlier run's is no longer the last.
+      assign(lastSavedRecord_, std::optional<SavedMeetingRecord>(),
+             &ReplyAssistStore::lastSavedRecordChanged);
+    }
   }
-  if (auto written = writeMeetingRecord(recordedLines_, path, scheduler_.wallNow()); !written) {
-    assign(minutesPhase_,
-           ReplyPhase::failed(UIText::meetingRecordSaveFailed(written.error().message())),
-           &ReplyAssistStore::minutesPhaseChanged);
+  if (!failure) {
+    if (!recordUnsaved_ && pendingRecords_.isEmpty()) meetingRecordSaveFailure_.reset();
     return;
   }
-  assign(savedRecordUrl_, std::optional(path), &ReplyAssistStore::savedRecordUrlChanged);
+  const bool firstOfRun = !meetingRecordSaveFailure_.has_value();
+  meetingRecordSaveFailure_ = UIText::meetingRecordSaveFailed(*failure);
+  // Each checkpoint retries; saying so every 30 s would bury everything else.
+  if (firstOfRun) emit meetingRecordSaveFailed(*meetingRecordSaveFailure_);
+}
+
+void ReplyAssistStore::saveForTermination() {
+  readFollowedSession();
+  if (!isCapturing_) return;
+  recordCheckpointTask_.cancel();
+  if (briefing_->isCapturing()) {
+    briefing_->saveCheckpoint();
+  } else if (!briefing_->isEnabled()) {
+    saveMeetingRecord();
+  }
+}
+
+QList<ReplyAssistStore::HeldMeetingRecord> ReplyAssistStore::heldMeetingRecords() const {
+  QList<HeldMeetingRecord> held;
+  for (const PendingRecord& pending : pendingRecords_) {
+    held.append({.fileName = QFileInfo(pending.path).fileName(),
+                 .text = meetingRecordText(pending.lines, pending.fallback)});
+  }
+  if (recordUnsaved_ && !recordedLines_.isEmpty()) {
+    const QDateTime now = scheduler_.wallNow();
+    const QString name = savedRecordUrl_
+                             ? QFileInfo(*savedRecordUrl_).fileName()
+                             : meetingRecordStamp(recordStampDate(recordedLines_, now)) +
+                                   QLatin1Char(' ') + QString::fromUtf8(kRecordNameMarker) +
+                                   QStringLiteral(".md");
+    held.append({.fileName = name, .text = meetingRecordText(recordedLines_, now)});
+  }
+  return held;
 }
 
 void ReplyAssistStore::scheduleRecordCheckpoint() {
@@ -109,6 +164,12 @@ void ReplyAssistStore::finishMeetingRecord() {
 void ReplyAssistStore::resetMeetingRecord() {
   if (minutesTask_) minutesTask_->cancel();
   ++recordGeneration_;
+  // A record written once whose later writes failed is newer in memory than on disk.
+  if (recordUnsaved_ && savedRecordUrl_ && !recordedLines_.isEmpty()) {
+    pendingRecords_.append(
+        {.path = *savedRecordUrl_, .lines = recordedLines_, .fallback = scheduler_.wallNow()});
+  }
+  recordUnsaved_ = false;
   assign(recordedLines_, QList<RecordedLine>(), &ReplyAssistStore::recordedLinesChanged);
   recordIndexById_.clear();
   assign(savedRecordUrl_, std::optional<QString>(), &ReplyAssistStore::savedRecordUrlChanged);
@@ -345,9 +406,18 @@ QList<RecordedLine> ReplyAssistStore::debriefSourceLines() const {
   return interviewSessionLines_.isEmpty() ? recordedLines_ : interviewSessionLines_;
 }
 
+bool ReplyAssistStore::debriefReadsSavedRecord() const {
+  return debriefSourceLines().isEmpty() && lastSavedRecord_ && lastSavedRecord_->lineCount > 0;
+}
+
+qsizetype ReplyAssistStore::debriefLineCount() const {
+  return debriefReadsSavedRecord() ? lastSavedRecord_->lineCount : debriefSourceLines().size();
+}
+
 void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
   const QList<RecordedLine> lines = debriefSourceLines();
-  if (lines.isEmpty()) {
+  const bool fromRecord = debriefReadsSavedRecord();
+  if (lines.isEmpty() && !fromRecord) {
     assign(debriefPhase_, ReplyPhase::failed(UIText::debriefHasNoLines()),
            &ReplyAssistStore::debriefPhaseChanged);
     return;
@@ -358,7 +428,7 @@ void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
   QStringList titles;
   for (const InterviewEntry& entry : interviewBank_.entries()) titles.append(entry.question);
   const InterviewDebriefInput input{
-      .transcript = recordedTranscript(lines),
+      .transcript = fromRecord ? lastSavedRecord_->transcript : recordedTranscript(lines),
       .matchedBankQuestions = interviewMatchedTitles_,
       .company = interviewCompany_,
       .context = loadJobContext(meetingSources().supportRoot),

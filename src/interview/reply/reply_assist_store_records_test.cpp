@@ -244,6 +244,57 @@ TEST_F(ReplyAssistRecordsTest,
   EXPECT_FALSE(QFile::exists(meetingsFile(u8("未分类/2025-03-01 0905 会议记录 3.md"))));
 }
 
+// A record written once and then refused (the disk became full or read-only) is held, its
+// failure said once while the capture runs, kept through the next capture's reset, and written
+// to its own file when the folder takes files again.
+TEST_F(ReplyAssistRecordsTest, ARecordTheFolderRefusesIsHeldSaidOnceAndWrittenLater) {
+  const test::UiLanguage english("en-US");
+  ReplyAssistStore& s = openMeeting();
+  QSignalSpy said(&s, &ReplyAssistStore::meetingRecordSaveFailed);
+  const QString first = u8("meetings/未分类/2025-03-01 0905 会议记录.md");
+  session.setRunning(true);
+  scheduler.runPending();
+  const QList<CaptionLine> lines = threeLines();
+  session.setLines(lines.mid(0, 1));
+  scheduler.advance(ReplyAssistStore::kRecordCheckpointInterval);
+  ASSERT_TRUE(QFile::exists(path(first)));
+  EXPECT_TRUE(s.heldMeetingRecords().isEmpty());
+
+  ASSERT_TRUE(QDir(meetingsFile(u8("未分类"))).removeRecursively());
+  writeFile(u8("meetings/未分类"), "a file where the folder belongs");
+  session.setLines(lines);
+  scheduler.advance(ReplyAssistStore::kRecordCheckpointInterval);
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_TRUE(
+      said[0][0].toString().startsWith(QStringLiteral("Couldn't save the meeting record: ")))
+      << said[0][0].toString().toStdString();
+  EXPECT_EQ(s.meetingRecordSaveFailure(), std::optional(said[0][0].toString()));
+  scheduler.advance(3 * ReplyAssistStore::kRecordCheckpointInterval);
+  EXPECT_EQ(said.size(), 1) << "not again every 30 s";
+  const auto held = s.heldMeetingRecords();
+  ASSERT_EQ(held.size(), 1);
+  EXPECT_EQ(held[0].fileName, u8("2025-03-01 0905 会议记录.md"));
+  EXPECT_TRUE(held[0].text.endsWith(u8("  【对方】では始めましょう\n")))
+      << held[0].text.toStdString();
+
+  session.setRunning(false);
+  scheduler.runPending();
+  session.setLines({});
+  session.setRunning(true);
+  scheduler.runPending();
+  EXPECT_TRUE(s.recordedLines().isEmpty()) << "the next capture starts afresh";
+  ASSERT_EQ(s.heldMeetingRecords().size(), 1) << "the refused record stays held";
+  EXPECT_EQ(s.heldMeetingRecords()[0], held[0]);
+
+  ASSERT_TRUE(QFile::remove(meetingsFile(u8("未分类"))));
+  session.setLines({timed(u8("続きです"), at(10, 30))});
+  scheduler.advance(ReplyAssistStore::kRecordCheckpointInterval);
+  EXPECT_TRUE(s.heldMeetingRecords().isEmpty());
+  EXPECT_EQ(s.meetingRecordSaveFailure(), std::nullopt);
+  EXPECT_EQ(QString::fromUtf8(readFile(first)), held[0].text);
+  EXPECT_TRUE(QFile::exists(meetingsFile(u8("未分类/2025-03-01 1030 会议记录.md"))));
+}
+
 TEST_F(ReplyAssistRecordsTest, TheProjectIsFixedAtTheFreshStart) {
   const MeetingProject project{u8("P社案件"), MeetingKind::client};
   ReplyAssistStore& s = openMeeting(project);

@@ -187,13 +187,14 @@ QString versionTitle() {
 
 QString languagePackFootnote() {
   return pick(
-      {.en = "Language packs download to this computer; size depends on the language. "
-             "Progress and any error show here.",
-       .ko = "언어 팩은 이 컴퓨터에 내려받으며 크기는 언어마다 다릅니다. 진행 상황과 "
-             "오류가 여기에 표시됩니다.",
-       .ja = "言語パックはこのコンピュータにダウンロードされ、サイズは言語によって異なります。"
-             "進行状況とエラーはここに表示されます。",
-       .zh = "语言包会下载到这台电脑上，大小因语言而不同。下载进度和出错原因都显示在这里。"});
+      {.en = "Language packs are system packages installed on this computer; size depends on "
+             "the language. The package to install and any error show here.",
+       .ko = "언어 팩은 이 컴퓨터에 설치하는 시스템 패키지이며 크기는 언어마다 다릅니다. "
+             "설치할 패키지와 오류가 여기에 표시됩니다.",
+       .ja = "言語パックはこのコンピュータにインストールするシステムパッケージで、サイズは言語に"
+             "よって異なります。インストールするパッケージとエラーはここに表示されます。",
+       .zh = "语言包是安装在这台电脑上的系统软件包，大小因语言而不同。需要安装的软件包和出错原因都"
+             "显示在这里。"});
 }
 
 QString allowedState() {

@@ -199,14 +199,13 @@ QString receivingQuietAudio(qint64 samples, qint64 decibels, AudioInputSource so
                  .zh = "正在接收接近静音的麦克风音频（" + n + " 个采样，" + db +
                        " dB）。请检查麦克风权限或输入音量。"});
   }
-  // The sound server's output monitor is silent: nothing plays on the default output.
-  return pick({.en = "Receiving silent audio (" + n + " samples, " + db +
-                     " dB). Check that sound is playing on the default output device.",
-               .ko = "무음 오디오 수신 중(" + n + " 샘플, " + db +
-                     " dB). 기본 출력 장치에서 소리가 재생되는지 확인하세요.",
-               .ja = std::nullopt,
-               .zh = "正在接收静音音频（" + n + " 个采样，" + db +
-                     " dB）。请确认声音正在从默认输出设备播放。"});
+  // The sound server's output monitor is silent: nothing plays. Short enough for the two lines
+  // the tray's status has.
+  return pick(
+      {.en = "Receiving silent audio (" + n + " samples, " + db + " dB). Is anything playing?",
+       .ko = "무음 오디오 수신 중(" + n + " 샘플, " + db + " dB). 재생 중인 소리가 있나요?",
+       .ja = std::nullopt,
+       .zh = "正在接收静音音频（" + n + " 个采样，" + db + " dB）。有声音在播放吗？"});
 }
 
 QString receivingAudioTranscribing(qint64 samples, qint64 decibels, AudioInputSource source) {

@@ -73,6 +73,15 @@ QString companyNameWillBeShortened(qsizetype characters) {
        .zh = "作为文件名太长，公司名只保留前 " + count + " 个字。"});
 }
 
+QString companyNameSlashesWillBeWidened() {
+  return pick(
+      {.en = "A file name cannot hold “/” or “:”: the name will keep them as the full-width "
+             "“／” and “：”.",
+       .ko = "파일 이름에는 “/”와 “:”를 쓸 수 없어 전각 “／”와 “：”로 바꿔 저장합니다.",
+       .ja = "ファイル名に「/」と「:」は使えないため、全角の「／」と「：」にして保存します。",
+       .zh = "文件名里不能有“/”和“:”，公司名会改用全角的“／”和“：”保存。"});
+}
+
 QString noCompaniesYet() {
   return pick({.en = "No companies yet",
                .ko = "아직 회사가 없습니다",

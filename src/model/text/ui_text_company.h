@@ -19,6 +19,8 @@ QString companyNameForbiddenCharacter();
 QString companyBankFileNotCreated(const QString& detail);
 // A name longer than a file name holds: it is stored as its first `characters` characters.
 QString companyNameWillBeShortened(qsizetype characters);
+// A name holding "/" or ":": its file name holds the full-width forms instead.
+QString companyNameSlashesWillBeWidened();
 QString noCompaniesYet();
 QString noCompaniesHint();
 QString prepareWithCompany();

@@ -30,6 +30,19 @@ QString debriefLineCount(qint64 count) {
                .zh = "基于本场 " + n + " 段字幕，自动存盘"});
 }
 
+QString debriefSavedRecordLineCount(qint64 count, const QString& fileName) {
+  const QString n = number(count);
+  return pick({.en = "From " + ui_text::count(count, "caption line", "caption lines") +
+                     " of the last saved record, " + fileName,
+               .ko = "마지막으로 저장된 기록 " + fileName + "의 자막 " + n + "줄 기준",
+               .ja = "前回保存された記録 " + fileName + " の字幕 " + n + " 行から作成",
+               .zh = "基于上次保存的记录 " + fileName + " 中的 " + n + " 段字幕"});
+}
+
+QString debriefOpenRecord() {
+  return pick({.en = "Open Record", .ko = "기록 열기", .ja = "記録を開く", .zh = "打开记录"});
+}
+
 QString debriefRegenerate() {
   return pick({.en = "Regenerate", .ko = "다시 생성", .ja = "再生成", .zh = "重新生成"});
 }

@@ -12,6 +12,10 @@ QString debriefGeneralBank();
 QString debriefMatchedChip(qint64 count);
 QString debriefMissingChip(qint64 count);
 QString debriefLineCount(qint64 count);
+// A debrief after a relaunch reads the newest record saved before it: its lines, its file.
+QString debriefSavedRecordLineCount(qint64 count, const QString& fileName);
+// Opens the meeting record the debrief reads.
+QString debriefOpenRecord();
 QString debriefRegenerate();
 QString debriefSavedReport(const QString& fileName);
 QString debriefCopyWholeReport();

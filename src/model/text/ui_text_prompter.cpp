@@ -177,4 +177,24 @@ QString prompterBriefingNote(AppLanguage language, const QString& company, int n
       });
 }
 
+QString prompterBriefingNextNote(const QString& company) {
+  return prompterBriefingNextNote(currentAppLanguage(), company);
+}
+
+QString prompterBriefingNextNote(AppLanguage language, const QString& company) {
+  const bool named = !company.isEmpty();
+  return pick(
+      language,
+      {
+          .en = (named ? "Next: " + company + " briefing." : QStringLiteral("Next: a briefing.")) +
+                " It is recorded and organised only, with no answers.",
+          .ko = (named ? "다음: " + company + " 설명회." : QStringLiteral("다음: 설명회.")) +
+                " 기록하고 정리만 하며 답변은 내지 않습니다.",
+          .ja = (named ? "次は " + company + " 説明会" : QStringLiteral("次は説明会")) +
+                "：記録と整理だけで、回答は出しません。",
+          .zh = (named ? "下一场：" + company + " 说明会。" : QStringLiteral("下一场：说明会。")) +
+                "只记录并整理，不出回答。",
+      });
+}
+
 }  // namespace orvane::UIText

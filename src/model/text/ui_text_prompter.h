@@ -47,5 +47,8 @@ QString prompterBriefingTitle();
 // The briefing note: `company` (trimmed, may be empty) and the number of points noted so far.
 QString prompterBriefingNote(const QString& company, int notedPoints);
 QString prompterBriefingNote(AppLanguage language, const QString& company, int notedPoints);
+// The note while briefing mode waits for its next start: nothing is in progress.
+QString prompterBriefingNextNote(const QString& company);
+QString prompterBriefingNextNote(AppLanguage language, const QString& company);
 
 }  // namespace orvane::UIText

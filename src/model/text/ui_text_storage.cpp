@@ -46,6 +46,16 @@ QString unsavedTranscriptQuitMessage() {
                .zh = "这一场的转写未能保存。"});
 }
 
+QString unsavedWorkQuitMessage(int count) {
+  const QString n = ui_text::number(count);
+  return pick({.en = count == 1
+                         ? QStringLiteral("A record of this session could not be saved.")
+                         : n + QStringLiteral(" transcripts and records could not be saved."),
+               .ko = "받아쓰기와 기록 " + n + "개를 저장하지 못했습니다.",
+               .ja = "文字起こしと記録 " + n + " 件を保存できませんでした。",
+               .zh = n + " 份转写和记录未能保存。"});
+}
+
 QString unsavedTranscriptQuitDetail(const QString& reason) {
   return pick({.en = reason + "\nSave it somewhere else or copy it before quitting; otherwise it "
                               "is lost.",
@@ -88,14 +98,25 @@ QString couldNotSaveTranscriptAs(const QString& reason) {
 }
 
 QString transcriptKeptAtEnd(const QString& folder) {
-  return pick({.en = "Orvane was ended before it could save a transcript to the library; it is "
-                     "kept in " +
+  return pick({.en = "Orvane was ended before it could save a transcript or record to its data "
+                     "folder; it is kept in " +
                      folder + ".",
-               .ko = "Orvane이 받아쓰기를 보관함에 저장하기 전에 종료되어, 받아쓰기를 " + folder +
+               .ko = "Orvane이 받아쓰기나 기록을 데이터 폴더에 저장하기 전에 종료되어, " + folder +
                      "에 보관했습니다.",
-               .ja = "Orvane が文字起こしをライブラリに保存する前に終了されたため、" + folder +
-                     " に残してあります。",
-               .zh = "Orvane 在把转写存入资料库之前被结束，转写已保留在 " + folder + "。"});
+               .ja = "Orvane が文字起こしや記録をデータフォルダに保存する前に終了されたため、" +
+                     folder + " に残してあります。",
+               .zh = "Orvane 在把转写或记录存入数据文件夹之前被结束，已保留在 " + folder + "。"});
+}
+
+QString instanceUnguarded(const QString& reason) {
+  return pick({.en = "Orvane could not make sure that only one copy of it runs (" + reason +
+                     "). A second copy started now would record into the same data folder.",
+               .ko = "Orvane이 하나만 실행되도록 보장할 수 없습니다(" + reason +
+                     "). 지금 하나 더 실행하면 같은 데이터 폴더에 함께 기록합니다.",
+               .ja = "Orvane が一つだけ動くようにできませんでした（" + reason +
+                     "）。いまもう一つ起動すると、同じデータフォルダに記録されます。",
+               .zh = "Orvane 无法确保只运行一份（" + reason +
+                     "）。现在再启动一份，会写入同一个数据文件夹。"});
 }
 
 QString bankFilesUnreadable(const QStringList& paths) {

@@ -18,14 +18,18 @@ QString settingsNotSaved(const QString& reason);
 QString transcriptNotSavedTitle();
 // The quit prompt while a transcript is held that could not be saved.
 QString unsavedTranscriptQuitMessage();
+// The same when more is held: `count` transcripts and records.
+QString unsavedWorkQuitMessage(int count);
 QString unsavedTranscriptQuitDetail(const QString& reason);
 QString saveTranscriptAsButtonTitle();
 QString copyTranscriptButtonTitle();
 QString cancelQuitButtonTitle();
 QString transcriptCopiedBeforeQuit();
 QString couldNotSaveTranscriptAs(const QString& reason);
-// At the next start: where the transcript written at an ending signal is.
+// At the next start: where the transcripts and records written at an ending signal are.
 QString transcriptKeptAtEnd(const QString& folder);
+// At the start: no instance lock could be had, so a second copy could run beside this one.
+QString instanceUnguarded(const QString& reason);
 
 // Bank files found but not read: left out of the bank, never changed.
 QString bankFilesUnreadable(const QStringList& paths);

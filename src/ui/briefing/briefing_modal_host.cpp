@@ -1,7 +1,10 @@
 #include "ui/briefing/briefing_modal_host.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
+#include "interview/bank/interview_bank.h"
+#include "model/company_key.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "ui/briefing/briefing_record_page.h"
 #include "ui/briefing/card_merge_page.h"
@@ -173,6 +176,11 @@ void BriefingModalHost::follow() {
     return;
   }
   page.setPresented(true);
+  // Keys go to the page itself first, so a page with its own Escape (the import's close) hears it;
+  // the others pass it on to their notch page.
+  if (QWidget* shown = currentPage(); shown && !shown->isAncestorOf(QApplication::focusWidget())) {
+    shown->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 std::unique_ptr<QWidget> BriefingModalHost::makePage(Kind kind) {
@@ -216,15 +224,29 @@ std::unique_ptr<QWidget> BriefingModalHost::buildPage(const BriefingUI::Modal& m
       auto page = std::make_unique<ImportPage>(deps_.store, deps_.importServices, deps_.scheduler,
                                                close, deps_.appearance);
       // Opened while a company is chosen: the import is that company's.
-      if (const std::optional<QString>& key = deps_.ui.selectedCompanyKey()) {
-        for (const BriefingStore::Company& company : deps_.store.companies()) {
-          if (company.key == *key) page->model().presetCompany(company.name);
-        }
+      const std::optional<QString>& key = deps_.ui.selectedCompanyKey();
+      const QStringList bank =
+          key && deps_.bankFolder ? InterviewBank::companyNames(deps_.bankFolder()) : QStringList();
+      if (const auto company = importPresetCompany(key, deps_.store.companies(), bank)) {
+        page->model().presetCompany(*company);
       }
       return page;
     }
   }
   return nullptr;
+}
+
+std::optional<QString> importPresetCompany(const std::optional<QString>& selectedKey,
+                                           const QList<BriefingStore::Company>& briefingCompanies,
+                                           const QStringList& bankCompanies) {
+  if (!selectedKey) return std::nullopt;
+  for (const BriefingStore::Company& company : briefingCompanies) {
+    if (company.key == *selectedKey) return company.name;
+  }
+  for (const QString& name : bankCompanies) {
+    if (normalizedCompanyKey(name) == *selectedKey) return name;
+  }
+  return std::nullopt;
 }
 
 bool BriefingModalHost::hasPageKind(Kind kind) const {

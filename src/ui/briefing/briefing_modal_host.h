@@ -46,6 +46,13 @@ struct BriefingModalContent {
   static BriefingModalContent lookUp(const BriefingUI::Modal& modal, const BriefingStore& store);
 };
 
+// The company an import opened while `selectedKey` is chosen is for: its spelling among the
+// briefing companies, else among the bank's companies (a company with a bank but no briefing
+// yet); none when nothing is chosen or the key names neither.
+std::optional<QString> importPresetCompany(const std::optional<QString>& selectedKey,
+                                           const QList<BriefingStore::Company>& briefingCompanies,
+                                           const QStringList& bankCompanies);
+
 // The briefing pages over the whole work area: one notch page per case of `BriefingUI::modal`,
 // presented while the case is open and built from the store when presented; the page follows the
 // store's records while it is open. A scrim tap (where the case allows it) and every page's close

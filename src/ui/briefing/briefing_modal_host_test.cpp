@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "model/company_key.h"
 #include "support/ui_language.h"
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_page_test_fixture.h"
@@ -84,6 +85,26 @@ TEST(BriefingModalPageLayoutTest, TheTableOfCases) {
         Case{Kind::draft, {860, 700, true}}, Case{Kind::mergeCard, {760, 680, false}},
         Case{Kind::importer, {760, 640, false}}}) {
     EXPECT_EQ(BriefingModalPageLayout::of(c.kind), c.layout) << int(c.kind);
+  }
+}
+
+TEST(ImportPresetCompanyTest, TheChosenCompanyIsFoundAmongBriefingsThenTheBank) {
+  const QList<BriefingStore::Company> briefings = {
+      {.key = normalizedCompanyKey(u8("ソニー")), .name = u8("ソニー"), .records = {}}};
+  const QStringList bank = {u8("Acme Robotics"), u8("ソニー株式会社")};
+  const struct {
+    const char* what;
+    std::optional<QString> key;
+    std::optional<QString> company;
+  } cases[] = {
+      {"nothing chosen", std::nullopt, std::nullopt},
+      {"a company with briefings", normalizedCompanyKey(u8("ソニー")), u8("ソニー")},
+      {"a company with a bank only", normalizedCompanyKey(u8("acme robotics ")),
+       u8("Acme Robotics")},
+      {"a key naming neither", normalizedCompanyKey(u8("Nowhere")), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(importPresetCompany(c.key, briefings, bank), c.company) << c.what;
   }
 }
 

@@ -145,9 +145,18 @@ std::expected<void, CompanyBankFileError> NewCompanyCreation::create(const QStri
 }
 
 std::optional<QString> NewCompanyCreation::shorteningNote(const QString& name) {
-  if (!companyNameIsShortened(name)) return std::nullopt;
   const auto component = companyFileComponent(name);
-  return UIText::companyNameWillBeShortened(text::graphemeCount(*component));
+  if (!component) return std::nullopt;
+  QStringList notes;
+  // The name is saved as the file's name: a change of it is said before it happens.
+  if (name.contains(u'/') || name.contains(u':')) {
+    notes.append(UIText::companyNameSlashesWillBeWidened());
+  }
+  if (companyNameIsShortened(name)) {
+    notes.append(UIText::companyNameWillBeShortened(text::graphemeCount(*component)));
+  }
+  if (notes.isEmpty()) return std::nullopt;
+  return notes.join(u'\n');
 }
 
 CompanyRemovalFlow::CompanyRemovalFlow(Dependencies dependencies, QObject* parent)

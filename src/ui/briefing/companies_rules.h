@@ -108,7 +108,8 @@ struct NewCompanyCreation {
   std::expected<void, CompanyBankFileError> create(const QString& name, const QString& requirements,
                                                    const QString& briefingNotes,
                                                    const QString& notes) const;
-  // Said under the name field while the typed name is too long for a file name; none otherwise.
+  // Said under the name field while the typed name will not be its file name as typed: "/" and
+  // ":" are widened, a name too long is cut. None otherwise.
   static std::optional<QString> shorteningNote(const QString& name);
 };
 

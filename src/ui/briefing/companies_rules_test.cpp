@@ -317,6 +317,8 @@ TEST_F(NewCompanyTest, ABadNameLeavesTheFormOpenAndSaysWhy) {
 TEST_F(NewCompanyTest, ALongNameIsSaidToBeShortenedBeforeItIsCut) {
   const test::UiLanguage language("en");
   const QString kanji(90, QChar(0x682A));
+  const QString widened =
+      u"A file name cannot hold “/” or “:”: the name will keep them as the full-width “／” and “：”."_qs;
   const struct {
     const char* what;
     QString name;
@@ -325,7 +327,12 @@ TEST_F(NewCompanyTest, ALongNameIsSaidToBeShortenedBeforeItIsCut) {
       {"short", u"Acme"_qs, std::nullopt},
       {"80 characters fit", QString(80, u'a'), std::nullopt},
       {"80 with spaces around", u"  "_qs + QString(80, u'a') + u" \n"_qs, std::nullopt},
-      {"a slash widens nothing", u"A/B"_qs, std::nullopt},
+      {"a slash is widened", u"A/B"_qs, widened},
+      {"so is a colon", u"A:B"_qs, widened},
+      {"a full-width slash stays", u"A／B"_qs, std::nullopt},
+      {"widened and cut", u"A/"_qs + QString(300, u'a'),
+       widened +
+           u"\nToo long for a file name: the name will be kept as its first 80 characters."_qs},
       {"300 characters", QString(300, u'a'),
        u"Too long for a file name: the name will be kept as its first 80 characters."_qs},
       {"kanji past the byte room", kanji,

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "briefing/briefing_store.h"
 #include "briefing/briefing_ui.h"
@@ -24,6 +25,7 @@
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/briefing/briefing_record_card.h"
 #include "ui/briefing/delete_company_page.h"
+#include "ui/design/action_text.h"
 #include "ui/design/border_rule.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_icons.h"
@@ -172,14 +174,20 @@ QPlainTextEdit* growingField(const QString& placeholder, const char* name, QWidg
   field->setPlaceholderText(placeholder);
   field->setTabChangesFocus(true);
   const int line = field->fontMetrics().lineSpacing();
-  field->setMinimumHeight(line + 16);
-  field->setMaximumHeight(line * 4 + 16);
+  // Border and padding of the form's style sheet, and the document's own margin, above and below.
+  const int chrome =
+      2 * (1 + 4) + 2 * static_cast<int>(std::ceil(field->document()->documentMargin()));
+  field->setMinimumHeight(line + chrome);
+  field->setMaximumHeight(line * 4 + chrome);
   field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  QObject::connect(field->document(), &QTextDocument::contentsChanged, field, [field, line] {
-    const int lines = std::clamp(static_cast<int>(field->document()->size().height()), 1, 4);
-    field->setFixedHeight(lines * line + 16);
-  });
-  field->setFixedHeight(line + 16);
+  const auto fit = [field, line, chrome] {
+    const int lines = static_cast<int>(field->document()->size().height());
+    field->setFixedHeight(std::clamp(lines, 1, 4) * line + chrome);
+    // Grown to show every line, the box needs no scroll bar: its arrows would read as a spin box.
+    field->setVerticalScrollBarPolicy(lines > 4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  };
+  QObject::connect(field->document(), &QTextDocument::contentsChanged, field, fit);
+  fit();
   return field;
 }
 
@@ -487,7 +495,7 @@ void CompanyDetail::fillPersonaMenu() {
   const AssistProfileLibrary& library = deps_.profiles.library();
   AssistProfileStore* profiles = &deps_.profiles;
   const QString company = company_.name;
-  QAction* follow = menu.addAction(company_detail::followTitle(library));
+  QAction* follow = addLiteralAction(menu, company_detail::followTitle(library));
   follow->setObjectName(QStringLiteral("orvane.companies.personaFollow"));
   connect(follow, &QAction::triggered, this,
           [profiles, company] { profiles->bindCompany(company, std::nullopt); });
@@ -495,7 +503,7 @@ void CompanyDetail::fillPersonaMenu() {
   for (const AssistProfileLibrary::Group& group : library.groups(QString())) {
     menu.addSection(group.title);
     for (const AssistProfile& profile : group.profiles) {
-      QAction* item = menu.addAction(profile.displayName());
+      QAction* item = addLiteralAction(menu, profile.displayName());
       const QUuid id = profile.id;
       connect(item, &QAction::triggered, this,
               [profiles, company, id] { profiles->bindCompany(company, id); });

@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include "briefing/briefing_merger.h"
 #include "briefing/briefing_store.h"
+#include "briefing/briefing_text.h"
 #include "briefing/import_text_file.h"
 #include "foundation/background.h"
 #include "foundation/files.h"
@@ -279,7 +281,8 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
           .text = *text,
           .companyCandidates =
               candidates ? std::move(*candidates) : BriefingMerger::companyNameCandidates(*text)});
-      resultCharacters += characters ? *characters : text::graphemeCount(*text);
+      resultCharacters +=
+          characters ? *characters : text::graphemeCount(briefing_text::trimmed(*text));
       cursor = end;
       finished.append(item.id);
       setStatus(item.id, ImportItem::Status::done());
@@ -288,7 +291,8 @@ QCoro::Task<> ImportPageModel::runImport(QList<ImportItem> pending, QString loca
   }
 
   transcripts_ = results;
-  characters_ = resultCharacters;
+  // The record card counts the transcripts joined by a blank line.
+  characters_ = resultCharacters + 2 * std::max<qsizetype>(results.size() - 1, 0);
   candidates_ = BriefingMerger::mergedCompanyCandidates(results);
   if (company_.isEmpty() && !candidates_.isEmpty()) company_ = candidates_.first();
   if (results.isEmpty()) {
@@ -378,12 +382,15 @@ QString kindSymbol(ImportFileKind kind) {
 ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
                        const Scheduler& clock, std::function<void()> close,
                        const platform::DesktopAppearance& appearance, QWidget* parent)
-    : QWidget(parent), model_(store, std::move(services), clock), appearance_(appearance) {
+    : QWidget(parent),
+      model_(store, std::move(services), clock),
+      close_(std::move(close)),
+      appearance_(appearance) {
   setObjectName(QStringLiteral("orvane.briefing.importPage"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  header_ = new BriefingPageHeader(UIText::importPageTitle(), close, appearance, this);
+  header_ = new BriefingPageHeader(UIText::importPageTitle(), close_, appearance, this);
   column->addWidget(header_);
 
   auto* scroll = new QScrollArea(this);
@@ -520,10 +527,7 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
           [this](const QString& text) { model_.setPosition(text); });
   connect(date_, &QDateTimeEdit::dateTimeChanged, this,
           [this](const QDateTime& date) { model_.setDate(date); });
-  connect(closeButton_, &QAbstractButton::clicked, this, [this, close] {
-    model_.cancel();
-    if (close) close();
-  });
+  connect(closeButton_, &QAbstractButton::clicked, this, &ImportPage::closePage);
   connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
   connect(save_, &QAbstractButton::clicked, this, [this] { model_.save(); });
   connect(start_, &QAbstractButton::clicked, this, [this] { model_.startImport(); });
@@ -532,6 +536,20 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
   date_->setDateTime(model_.date());
   applyColors();
   refresh();
+}
+
+void ImportPage::closePage() {
+  model_.cancel();
+  if (close_) close_();
+}
+
+void ImportPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    closePage();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QList<QWidget*> ImportPage::rows() const {

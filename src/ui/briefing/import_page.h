@@ -191,13 +191,17 @@ class ImportPage : public QWidget {
 
  protected:
   void hideEvent(QHideEvent* event) override;
+  // Escape is the close button: the innermost sheet goes, never the panel under it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void closePage();
   void refresh();
   QWidget* makeRow(const ImportItem& item, QWidget* parent);
   void applyColors();
 
   ImportPageModel model_;
+  std::function<void()> close_;
   const platform::DesktopAppearance& appearance_;
   BriefingPageHeader* header_;
   BriefingPageButton* choose_;

@@ -253,10 +253,11 @@ TEST_F(ImportPageTest, TheSummaryCountsCharactersAsTheRecordCardDoes) {
   // Four characters in seven UTF-16 units: an emoji family, an accented e, two kanji.
   const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");
   choose(*page, {text(u"a.txt"_qs, (family + u8("e\xCC\x81説明")).toUtf8()),
-                 text(u"b.txt"_qs, u8("会社").toUtf8())});
+                 text(u"b.txt"_qs, u8("会社\n").toUtf8())});
   page->startImport();
   finish(*page);
-  EXPECT_EQ(page->summary(), UIText::importSummary(2, 6));
+  // The card trims each transcript and joins them with a blank line: 4 + 2 + 2.
+  EXPECT_EQ(page->summary(), UIText::importSummary(2, 8));
 }
 
 TEST_F(ImportPageTest, EveryFailureOfTheImportIsInTheErrorColour) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/design/action_text.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
@@ -124,7 +125,7 @@ void MenuValueButton::showWholeValueOnHover() {
 
 QAction* addNameEntry(QMenu& menu, const QString& name) {
   const QString shown = QFontMetrics(menu.font()).elidedText(name, Qt::ElideRight, kMenuNameWidth);
-  QAction* entry = menu.addAction(shown);
+  QAction* entry = addLiteralAction(menu, shown);
   if (shown != name) {
     entry->setToolTip(name);
     menu.setToolTipsVisible(true);

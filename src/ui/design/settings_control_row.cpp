@@ -110,6 +110,23 @@ int detailLinesHeight(const QString& text, const QFont& font, int width,
   return int(std::ceil(layOutDetail(text, font, width, lineLimit).height));
 }
 
+int detailMaximumWidth(const QString& text, const QFont& font, std::optional<int> lineLimit) {
+  const int measure = SettingsRowLabel::kDetailMaximumWidth;
+  const auto fits = [&](int width) {
+    return detailLines(text, font, width, std::nullopt).size() <= *lineLimit;
+  };
+  if (!lineLimit || fits(measure)) return measure;
+  int wide = measure * 3 / 2;
+  if (!fits(wide)) return measure;
+  // The least width that fits: fewer lines never need more width.
+  int narrow = measure;
+  while (wide - narrow > 1) {
+    const int middle = (narrow + wide) / 2;
+    (fits(middle) ? wide : narrow) = middle;
+  }
+  return wide;
+}
+
 SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& detail,
                                    const QString& systemImage, std::optional<int> detailLineLimit,
                                    platform::DesktopAppearance& appearance, QWidget* parent)
@@ -125,7 +142,7 @@ SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& detail,
     detail_ = new DetailLabel(detail, detailLineLimit, this);
     detail_->setFont(DesignFont::footnote.font());
     detail_->setWordWrap(true);
-    detail_->setMaximumWidth(kDetailMaximumWidth);
+    detail_->setMaximumWidth(detailMaximumWidth(detail, detail_->font(), detailLineLimit));
     // A cut detail keeps its first lines.
     detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(detail_);

@@ -20,10 +20,15 @@ QStringList detailLines(const QString& text, const QFont& font, int width,
                         std::optional<int> lineLimit);
 int detailLinesHeight(const QString& text, const QFont& font, int width,
                       std::optional<int> lineLimit);
+// How wide a detail may lay out: SettingsRowLabel::kDetailMaximumWidth, or the least width up to
+// half as wide again at which it shows whole within `lineLimit`. The measure was set for a
+// narrower system font than this system's: a detail it would cut by a line or so gets the room,
+// a much longer one is still cut at the measure.
+int detailMaximumWidth(const QString& text, const QFont& font, std::optional<int> lineLimit);
 
 // A settings row's title (14 pt medium) with its detail under it (12 pt, secondary, at most 380
-// wide and cut after `detailLineLimit` lines). The symbol name is kept for the caller; no row
-// draws it.
+// wide, see detailMaximumWidth, and cut after `detailLineLimit` lines). The symbol name is kept for
+// the caller; no row draws it.
 class SettingsRowLabel : public QWidget {
   Q_OBJECT
 

@@ -78,6 +78,33 @@ TEST(SettingsControlRowTest, AnEmptyDetailMakesNoSecondLineAndALimitCutsIt) {
   EXPECT_GT(unlimited.detailLabel()->heightForWidth(380), 3 * line);
 }
 
+// The 380 measure was set for a narrower font: a detail one line too long for it widens just
+// enough to show whole; a short one keeps the measure; a much longer one is cut at it.
+TEST(SettingsControlRowTest, ADetailALittleTooLongForTheMeasureWidensToShowWhole) {
+  const QFont font = DesignFont::footnote.font();
+  const int measure = SettingsRowLabel::kDetailMaximumWidth;
+  const QString word = QStringLiteral("word ");
+  const int perLine = static_cast<int>(
+      detailLines(word.repeated(400), font, measure, std::nullopt).first().size() / word.size());
+  const QString fourLines = word.repeated(perLine * 3 + perLine / 2).trimmed();
+  ASSERT_EQ(detailLines(fourLines, font, measure, std::nullopt).size(), 4);
+  const int widened = detailMaximumWidth(fourLines, font, 3);
+  EXPECT_GT(widened, measure);
+  EXPECT_LE(widened, measure * 3 / 2);
+  EXPECT_EQ(detailLines(fourLines, font, widened, std::nullopt).size(), 3);
+  EXPECT_EQ(detailLines(fourLines, font, widened - 1, std::nullopt).size(), 4) << "the least";
+
+  EXPECT_EQ(detailMaximumWidth(QStringLiteral("Short."), font, 3), measure);
+  EXPECT_EQ(detailMaximumWidth(word.repeated(200), font, 3), measure);
+  EXPECT_EQ(detailMaximumWidth(fourLines, font, std::nullopt), measure) << "nothing is cut";
+
+  test::FakeDesktopAppearance appearance;
+  SettingsRowLabel row(QStringLiteral("Title"), fourLines, QStringLiteral("tag"), 3, appearance);
+  ASSERT_NE(row.detailLabel(), nullptr);
+  EXPECT_EQ(row.detailLabel()->maximumWidth(), widened);
+  EXPECT_FALSE(detailLines(fourLines, font, widened, 3).last().endsWith(QChar(0x2026)));
+}
+
 // Glyphs of a fallback font make taller lines: the third line of a Japanese detail is shown
 // whole, and the text left over ends it with "…".
 TEST(SettingsControlRowTest, ALimitedDetailShowsItsLastLineWhole) {

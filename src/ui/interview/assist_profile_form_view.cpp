@@ -18,6 +18,7 @@
 #include "interview/persona/assist_profile_store.h"
 #include "interview/persona/profile_draft.h"
 #include "model/text/ui_text_persona_editor.h"
+#include "ui/design/action_text.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/settings_control_row.h"
@@ -385,9 +386,7 @@ void AssistProfileFormView::showStore(bool isDefault) {
     QMenu* menu = existingTags_->menu();
     menu->clear();
     for (const QString& tag : tags) {
-      QString shown = tag;
-      shown.replace(u'&', QStringLiteral("&&"));  // not a mnemonic
-      connect(menu->addAction(shown), &QAction::triggered, this,
+      connect(addLiteralAction(*menu, tag), &QAction::triggered, this,
               [this, tag] { state_.appendTag(tag); });
     }
   }

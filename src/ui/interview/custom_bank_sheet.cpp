@@ -575,6 +575,11 @@ void CustomBankSheet::refreshResult() {
         label(questionPreview(document), kSmall, DesignColor::textSecondary, appearance, findings);
     preview->setObjectName(name("questionPreview"));
     preview->setContentsMargins(0, 6, 0, 0);
+    // A question of a pasted line runs long: it wraps inside the list as the findings do.
+    preview->setWordWrap(true);
+    QSizePolicy policy = preview->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    preview->setSizePolicy(policy);
     list->addWidget(preview);
   }
   list->addStretch(1);

@@ -53,8 +53,8 @@ DebriefSheetModel::DebriefSheetModel(Services services, QObject* parent)
        {&ReplyAssistStore::debriefPhaseChanged, &ReplyAssistStore::interviewDebriefChanged,
         &ReplyAssistStore::savedDebriefUrlChanged, &ReplyAssistStore::debriefSaveErrorChanged,
         &ReplyAssistStore::interviewCompanyChanged, &ReplyAssistStore::recordedLinesChanged,
-        &ReplyAssistStore::interviewSessionLinesChanged,
-        &ReplyAssistStore::missedSessionKeyChanged}) {
+        &ReplyAssistStore::interviewSessionLinesChanged, &ReplyAssistStore::missedSessionKeyChanged,
+        &ReplyAssistStore::savedRecordUrlChanged, &ReplyAssistStore::lastSavedRecordChanged}) {
     connect(store, signal, this, &DebriefSheetModel::changed);
   }
   if (s_.missedQuestions) {
@@ -82,9 +82,25 @@ std::optional<DebriefSheetModel::CountChips> DebriefSheetModel::countChips() con
   return CountChips{debrief()->matchedCount(), debrief()->missingCount()};
 }
 
-qsizetype DebriefSheetModel::lineCount() const { return s_.assist.debriefSourceLines().size(); }
+qsizetype DebriefSheetModel::lineCount() const { return s_.assist.debriefLineCount(); }
 
-QString DebriefSheetModel::lineCountText() const { return UIText::debriefLineCount(lineCount()); }
+QString DebriefSheetModel::lineCountText() const {
+  if (s_.assist.debriefReadsSavedRecord()) {
+    return UIText::debriefSavedRecordLineCount(
+        lineCount(), QFileInfo(s_.assist.lastSavedRecord()->path).fileName());
+  }
+  return UIText::debriefLineCount(lineCount());
+}
+
+std::optional<QString> DebriefSheetModel::sourceRecordPath() const {
+  if (s_.assist.debriefReadsSavedRecord()) return s_.assist.lastSavedRecord()->path;
+  return s_.assist.savedRecordUrl();
+}
+
+void DebriefSheetModel::openSourceRecord() {
+  const std::optional<QString> path = sourceRecordPath();
+  if (path && s_.workspace) s_.workspace->openFile(*path);
+}
 
 bool DebriefSheetModel::canGenerate() const {
   return lineCount() > 0 && !s_.assist.debriefPhase().isThinking();

@@ -92,6 +92,9 @@ class DebriefSheetModel : public QObject {
   std::optional<CountChips> countChips() const;
   qsizetype lineCount() const;
   QString lineCountText() const;
+  // The meeting record the debrief reads: this run's saved record, or after a relaunch the newest
+  // one saved before it; none before anything was saved.
+  std::optional<QString> sourceRecordPath() const;
   bool canGenerate() const;
   // The header's "Regenerate": only once a review exists (the idle and failed bodies carry their
   // own Generate and Retry).
@@ -145,6 +148,8 @@ class DebriefSheetModel : public QObject {
   void cancel();
   void copyWholeReport();
   void openSavedReport();
+  // Opens the meeting record the debrief reads, when there is one.
+  void openSourceRecord();
   void revealSavedReport();
   void copyFallbackMarkdown();
   void copyFollowUps();

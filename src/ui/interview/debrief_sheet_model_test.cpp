@@ -10,6 +10,7 @@
 #include "interview/bank/bank_text.h"
 #include "interview/bank/interview_bank.h"
 #include "interview/reply/reply_assist_store_test_fixture.h"
+#include "model/text/ui_text_debrief_sheet.h"
 #include "platform/desktop/clipboard.h"
 #include "support/qt_printing.h"
 #include "support/recording_workspace.h"
@@ -108,6 +109,43 @@ TEST_F(DebriefSheetModelTest, WithoutCaptionsNothingCanGenerate) {
   EXPECT_EQ(m.content(), DebriefSheetModel::Content::failed);
   EXPECT_FALSE(m.canGenerate());
   EXPECT_FALSE(m.showsRegenerate()) << "the failure card carries its own Retry";
+}
+
+// After a relaunch this run has no lines: the debrief reads the newest record saved before it,
+// says which, opens it, and gives way to this run's own lines once there are any.
+TEST_F(DebriefSheetModelTest, AfterARelaunchTheLastSavedRecordIsReviewed) {
+  const QString record = path(u8("meetings/未分类/2026-05-06 0930 会议记录.md"));
+  writeFile(u8("meetings/未分类/2026-05-06 0930 会议记录.md"),
+            "# 会议记录 2026-05-06 0930\n\n"
+            "09:30:00  【对方】志望動機は？\n"
+            "          → 你的志望动机是？\n"
+            "09:30:10  【我】物流の仕事がしたいです\n");
+  DebriefSheetModel& m = make(false);
+  scheduler.runPending();
+  EXPECT_EQ(m.lineCount(), 2);
+  EXPECT_EQ(m.lineCountText(),
+            UIText::debriefSavedRecordLineCount(2, u8("2026-05-06 0930 会议记录.md")));
+  EXPECT_EQ(m.sourceRecordPath(), std::optional<QString>(record));
+  EXPECT_TRUE(m.canGenerate());
+  m.openSourceRecord();
+  EXPECT_EQ(workspace.openedFiles, QStringList{record});
+
+  QString transcript;
+  store->setDebriefCall([&transcript](const InterviewDebriefInput& input)
+                            -> std::expected<InterviewDebrief, QString> {
+    transcript = input.transcript;
+    return structured();
+  });
+  m.generate();
+  scheduler.runPending();
+  EXPECT_EQ(m.content(), DebriefSheetModel::Content::report);
+  EXPECT_TRUE(transcript.contains(u8("【对方】志望動機は？"))) << transcript.toStdString();
+  EXPECT_TRUE(transcript.contains(u8("→ 你的志望动机是？")));
+
+  // This run's own line: the debrief is this run's again.
+  say(line(u8("my name is john")));
+  EXPECT_EQ(m.lineCount(), 1);
+  EXPECT_EQ(m.lineCountText(), UIText::debriefLineCount(1));
 }
 
 TEST_F(DebriefSheetModelTest, CancelReturnsToIdleOrToThePreviousReport) {

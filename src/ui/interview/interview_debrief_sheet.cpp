@@ -458,6 +458,13 @@ QWidget* InterviewDebriefSheet::buildHeader(QWidget* parent) {
     missing->setObjectName(name("missingChip"));
     chips->addWidget(missing);
   }
+  // The record itself, this run's or, after a relaunch, the one the debrief reads.
+  if (const std::optional<QString> source = model_->sourceRecordPath()) {
+    QAbstractButton* record = kit.button(UIText::debriefOpenRecord(), "openRecord", false, header);
+    record->setToolTip(*source);
+    connect(record, &QAbstractButton::clicked, model_, &DebriefSheetModel::openSourceRecord);
+    chips->addWidget(record, 0, Qt::AlignVCenter);
+  }
   chips->addStretch(1);
   titles->addLayout(chips);
   QLabel* lines = kit.label(model_->lineCountText(), kRegular12, DesignColor::textTertiary, header);

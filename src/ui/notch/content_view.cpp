@@ -1,6 +1,7 @@
 #include "ui/notch/content_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -230,10 +231,16 @@ void ContentView::refreshLibrarySheet() {
   auto dismiss = [model] {
     if (model) model->setLibraryPresented(false);
   };
-  if (QWidget* library = makeLibraryView_(session_, dismiss, sheet)) layout->addWidget(library, 1);
+  QWidget* library = makeLibraryView_(session_, dismiss, sheet);
+  if (library) layout->addWidget(library, 1);
   sheet->setGeometry(rect());
   sheet->show();
   sheet->raise();
+  // Keys reach the sheet (Escape closes it), not the control left under it, whose window would
+  // take Escape as a collapse of the panel.
+  if (library && !library->isAncestorOf(QApplication::focusWidget())) {
+    library->setFocus(Qt::OtherFocusReason);
+  }
   librarySheet_ = sheet;
 }
 

@@ -97,7 +97,9 @@ void TurnTranscriptModel::mark(const QString& previous) const {
 }
 
 bool TurnTranscriptModel::canCopy() const {
-  return copyable_ && !text_.trimmed().isEmpty() && !isPlaceholder(text_);
+  // The text is copied trimmed, so the trimmed text is what must not be the placeholder.
+  const QString trimmed = text_.trimmed();
+  return copyable_ && !trimmed.isEmpty() && !isPlaceholder(trimmed);
 }
 
 bool TurnTranscriptModel::copy(const PutOnClipboard& put) {

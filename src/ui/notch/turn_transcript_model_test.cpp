@@ -114,7 +114,9 @@ TEST_F(TurnTranscriptModelTest, CopyTakesTheTrimmedFullTextAndConfirmsFor900Ms) 
 }
 
 TEST_F(TurnTranscriptModelTest, BlanksAndThePlaceholderAreNotCopied) {
-  for (const QString& text : {QString(" \n\t "), UIText::translatingPlaceholder()}) {
+  for (const QString& text :
+       {QString(" \n\t "), UIText::translatingPlaceholder(),
+        QStringLiteral("  ") + UIText::translatingPlaceholder() + QStringLiteral("\n")}) {
     auto model = makeModel(TurnTranscriptModel::Column::translation);
     show(model, text);
     bool put = false;

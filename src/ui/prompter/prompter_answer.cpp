@@ -210,7 +210,8 @@ void PrompterAnswer::refresh() {
   const ReplyAssistStore& store = *source_.live->store;
   if (store.briefing().isEnabled()) {
     const PrompterBriefingNoteContent note =
-        prompterBriefingNote(store.briefing().company(), store.briefing().notedPointsCount());
+        prompterBriefingNote(store.briefing().company(), store.briefing().notedPointsCount(),
+                             store.briefing().isCapturing());
     if (built_ && note_ == note) return;
     note_ = note;
     live_.reset();

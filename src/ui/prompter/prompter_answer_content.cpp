@@ -162,9 +162,11 @@ PrompterLiveAnswerContent prompterLiveAnswerContent(const PrompterAnswerState& s
   return content;
 }
 
-PrompterBriefingNoteContent prompterBriefingNote(const QString& company, int notedPoints) {
+PrompterBriefingNoteContent prompterBriefingNote(const QString& company, int notedPoints,
+                                                 bool capturing) {
   return {UIText::prompterBriefingTitle(),
-          UIText::prompterBriefingNote(company.trimmed(), notedPoints)};
+          capturing ? UIText::prompterBriefingNote(company.trimmed(), notedPoints)
+                    : UIText::prompterBriefingNextNote(company.trimmed())};
 }
 
 QString prompterSampleQuestion() { return QString::fromUtf8("あなたの強みを教えてください。"); }

@@ -128,7 +128,10 @@ struct PrompterBriefingNoteContent {
 
   bool operator==(const PrompterBriefingNoteContent&) const = default;
 };
-PrompterBriefingNoteContent prompterBriefingNote(const QString& company, int notedPoints);
+// While the briefing is captured it is in progress with its points; between captures the note
+// names the next one, so an ended briefing leaves no "in progress" beside an idle clock.
+PrompterBriefingNoteContent prompterBriefingNote(const QString& company, int notedPoints,
+                                                 bool capturing = true);
 
 // The sample's question and chips.
 QString prompterSampleQuestion();

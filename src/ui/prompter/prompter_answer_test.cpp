@@ -320,11 +320,13 @@ TEST_F(PrompterAnswerStoreTest, TheSampleShowsItsQuestionAndTwoChipsWithoutAHead
 class FakeBriefing : public DisabledBriefingCapture {
  public:
   bool isEnabled() const override { return enabled; }
+  bool isCapturing() const override { return capturing; }
   QString company() const override { return name; }
   int notedPointsCount() const override { return points; }
   void setChangeHandler(std::function<void()> handler) override { changed = std::move(handler); }
 
   bool enabled = false;
+  bool capturing = true;
   QString name;
   int points = 0;
   std::function<void()> changed;
@@ -345,6 +347,12 @@ TEST_F(PrompterAnswerStoreTest, BriefingModeShowsTheNoteInsteadOfAnswers) {
   fake.points = 3;
   fake.changed();
   EXPECT_EQ(answer->briefingNote()->text, UIText::prompterBriefingNote(u8("A社"), 3));
+  // Ended, briefing mode waits for the next start: nothing is in progress, no points are counted.
+  fake.capturing = false;
+  fake.changed();
+  ASSERT_TRUE(answer->briefingNote().has_value());
+  EXPECT_EQ(answer->briefingNote()->text, UIText::prompterBriefingNextNote(u8("A社")));
+  EXPECT_FALSE(answer->briefingNote()->text.contains(QStringLiteral("progress")));
   store.reset();
   fake.changed();  // a capture that outlives the store calls into nothing
 }
@@ -355,6 +363,21 @@ TEST(PrompterBriefingNoteTextTest, TheChineseNoteJoinsItsPiecesWithoutSpaces) {
   };
   EXPECT_EQ(zh(QString(), 0), u8("说明会进行中：只记录并整理，不出回答。结束后生成纪要。"));
   EXPECT_EQ(zh(u8("A社"), 3), u8("A社 说明会进行中：只记录并整理，不出回答。已记下 3 个要点。"));
+}
+
+TEST(PrompterBriefingNoteTextTest, BetweenCapturesTheNoteNamesTheNextBriefingInEveryLanguage) {
+  for (const AppLanguage language : {AppLanguage::english, AppLanguage::korean,
+                                     AppLanguage::japanese, AppLanguage::simplifiedChinese}) {
+    const QString named = UIText::prompterBriefingNextNote(language, u8("A社"));
+    EXPECT_TRUE(named.contains(u8("A社"))) << named.toStdString();
+    EXPECT_NE(named, UIText::prompterBriefingNote(language, u8("A社"), 0));
+    EXPECT_NE(UIText::prompterBriefingNextNote(language, QString()),
+              UIText::prompterBriefingNote(language, QString(), 0));
+  }
+  EXPECT_EQ(UIText::prompterBriefingNextNote(AppLanguage::simplifiedChinese, u8("A社")),
+            u8("下一场：A社 说明会。只记录并整理，不出回答。"));
+  EXPECT_EQ(prompterBriefingNote(u8(" A社 "), 4, false).text,
+            UIText::prompterBriefingNextNote(u8("A社")));
 }
 
 }  // namespace

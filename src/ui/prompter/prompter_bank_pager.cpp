@@ -7,6 +7,7 @@
 
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_prompter_controls.h"
+#include "ui/design/action_text.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
@@ -180,7 +181,7 @@ void PrompterBankPager::fillMenu(QMenu& menu) const {
   if (!history.isEmpty()) {
     menu.addSection(UIText::prompterRecentQuestions());
     for (const AnsweredQuestion& item : history.mid(0, 5)) {
-      QAction* action = menu.addAction(prompter_modules::historyLabel(item));
+      QAction* action = addLiteralAction(menu, prompter_modules::historyLabel(item));
       connect(action, &QAction::triggered, store,
               [store, item] { store->reshowHistoryItem(item); });
     }
@@ -193,7 +194,7 @@ void PrompterBankPager::fillMenu(QMenu& menu) const {
   for (const prompter_modules::BankSection& section : prompter_modules::bankSections(entries)) {
     menu.addSection(section.source);
     for (const InterviewEntry& entry : section.entries) {
-      QAction* action = menu.addAction(entry.question);
+      QAction* action = addLiteralAction(menu, entry.question);
       connect(action, &QAction::triggered, store,
               [store, entry] { store->chooseBankEntry(entry); });
     }

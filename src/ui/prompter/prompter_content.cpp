@@ -43,6 +43,13 @@ double notchTranscriptFontSize(double answerFontSize) {
   return std::max(0.7 * answerFontSize, 13.0);
 }
 
+std::optional<int> prompterAnswerLeast(AnswerDisplayMode mode, double answerNatural,
+                                       double answerFontSize) {
+  if (mode != AnswerDisplayMode::window || answerNatural <= 0) return std::nullopt;
+  const double lines = std::ceil(1.45 * answerFontSize) * 3;
+  return int(std::ceil(std::min(answerNatural, lines)));
+}
+
 std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnswer,
                                             std::optional<double> availableHeight,
                                             double answerFontSize) {

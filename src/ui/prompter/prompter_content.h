@@ -34,6 +34,13 @@ std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnsw
                                             std::optional<double> availableHeight,
                                             double answerFontSize);
 
+// The least height the answer keeps in the window form, so that captions give way above it
+// rather than push it out of view: its whole content while that is short, else three answer
+// lines (ceil(1.45 × size) each), the rest scrolling; none in the other forms and before the
+// answer was measured.
+std::optional<int> prompterAnswerLeast(AnswerDisplayMode mode, double answerNatural,
+                                       double answerFontSize);
+
 // The modules shown, in layout order: the layout's visible ones; in the caption bar the
 // transcript goes while the card shows its question, the answer unless it shows.
 QList<PrompterModule> prompterShownModules(AnswerDisplayMode mode, const PrompterLayout& layout,

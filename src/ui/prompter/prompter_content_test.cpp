@@ -38,6 +38,18 @@ TEST(PrompterContentTest, AnAnswerIsThereWithSpokenTextOrWhileALiveBriefingRuns)
   EXPECT_FALSE(prompterCaptionAnswerShows(false, u8("／")));
 }
 
+TEST(PrompterContentTest, TheWindowsAnswerKeepsItsLeastHeightUnderLongCaptions) {
+  using Mode = AnswerDisplayMode;
+  // Three lines of a 22-point answer: ceil(31.9) × 3.
+  EXPECT_EQ(prompterAnswerLeast(Mode::window, 60, 22), 60) << "a short answer keeps it all";
+  EXPECT_EQ(prompterAnswerLeast(Mode::window, 95.5, 22), 96);
+  EXPECT_EQ(prompterAnswerLeast(Mode::window, 400, 22), 96) << "a long one keeps three lines";
+  EXPECT_EQ(prompterAnswerLeast(Mode::window, 400, 30), 132);
+  EXPECT_EQ(prompterAnswerLeast(Mode::window, 0, 22), std::nullopt) << "not measured yet";
+  EXPECT_EQ(prompterAnswerLeast(Mode::notch, 400, 22), std::nullopt);
+  EXPECT_EQ(prompterAnswerLeast(Mode::captionBar, 400, 22), std::nullopt);
+}
+
 TEST(PrompterContentTest, TheTranscriptCapPerForm) {
   using Mode = AnswerDisplayMode;
   EXPECT_EQ(prompterTranscriptCap(Mode::window, true, 501, 22), 200) << "200.4 rounds to 200";

@@ -185,7 +185,8 @@ PrompterContentView::State PrompterContentView::readState() const {
     state.liveBriefing = store->briefing().isEnabled();
     if (state.liveBriefing) {
       state.briefingNote = prompterBriefingNote(store->briefing().company().trimmed(),
-                                                store->briefing().notedPointsCount())
+                                                store->briefing().notedPointsCount(),
+                                                store->briefing().isCapturing())
                                .text;
     }
     state.heard = store->interviewHeard();
@@ -250,6 +251,7 @@ void PrompterContentView::refresh() {
     applyInPlace();
   }
   updateCap();
+  updateAnswerLeast();
   updateLiveLine();
   measureBar();
 }
@@ -420,8 +422,15 @@ QWidget* PrompterContentView::buildAnswer() {
                                      environment_.model, scheduler_, reduceMotion, this);
   fitScroll_->setObjectName(QStringLiteral("orvane.prompter.answerScroll"));
   // Reported in the same turn as the change, so the notch refits to the answer it shows.
-  answerModule_->setChanged([scroll = fitScroll_] { scroll->remeasure(); });
+  answerModule_->setChanged([this, scroll = fitScroll_] {
+    scroll->remeasure();
+    if (scroll == fitScroll_) updateAnswerLeast();
+  });
   fitScroll_->setRoundKey(answerModule_->roundKey());
+  // Its least height follows the answer's height, which a new width or content changes.
+  if (mode_ == AnswerDisplayMode::window) {
+    fitScroll_->onNaturalChanged = [this] { updateAnswerLeast(); };
+  }
   return fitScroll_;
 }
 
@@ -537,6 +546,14 @@ void PrompterContentView::updateCap() {
   transcript_->setCap(cap);
   const int index = column_->indexOf(transcript_);
   if (index >= 0) column_->setStretchFactor(transcript_, cap ? 0 : 1);
+}
+
+void PrompterContentView::updateAnswerLeast() {
+  if (!fitScroll_ || mode_ != AnswerDisplayMode::window) return;
+  const std::optional<int> least =
+      prompterAnswerLeast(mode_, fitScroll_->natural(), layout_.answerFontSize);
+  if (fitScroll_->minimumHeight() != least.value_or(0))
+    fitScroll_->setMinimumHeight(least.value_or(0));
 }
 
 void PrompterContentView::updateQuestionCap() {
@@ -685,6 +702,7 @@ void PrompterContentView::measureBar() {
 void PrompterContentView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   updateCap();
+  updateAnswerLeast();
   updateQuestionCap();
   measureBar();
 }

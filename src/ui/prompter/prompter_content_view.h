@@ -143,6 +143,8 @@ class PrompterContentView final : public QWidget {
   QWidget* buildCard();
   void applyInPlace();
   void updateCap();
+  // The window form's answer keeps its least height whatever the captions above it ask.
+  void updateAnswerLeast();
   void updateQuestionCap();
   void updateLiveLine();
   void updateAnswerForTab();

@@ -14,6 +14,7 @@
 #include "support/fake_desktop_panel.h"
 #include "support/fake_global_hot_keys.h"
 #include "support/fake_screens.h"
+#include "ui/prompter/prompter_content.h"
 #include "ui/prompter/prompter_fit_scroll.h"
 #include "ui/prompter/prompter_tabs.h"
 #include "ui/prompter/prompter_transcript.h"
@@ -264,6 +265,30 @@ TEST_F(PrompterContentViewTest, TheWindowTranscriptIsCappedAt40PerCentWhileAnAns
   answer(u8("粘り強さです。"));
   EXPECT_EQ(view->transcript()->options().cap, 200);
   EXPECT_EQ(view->transcriptCap(501), 200);
+}
+
+// Long captions above a long answer in a small window: the captions give way, the answer keeps
+// its least height inside the view.
+TEST_F(PrompterContentViewTest, LongCaptionsInASmallWindowLeaveTheAnswerInView) {
+  const QString caption = longAnswer(4);
+  makeStore().setLines({spoken(caption, caption + u8("（译）")),
+                        spoken(caption + u8("。"), caption + u8("（再译）"))});
+  auto view = makeView(AnswerDisplayMode::window);
+  view->resize(420, 420);
+  view->show();
+  answer(longAnswer(8));
+  for (const int height : {420, 260, view->minimumContentHeight()}) {
+    view->resize(420, height);
+    view->layout()->activate();
+    PrompterFitScroll* scroll = view->fitScroll();
+    ASSERT_NE(scroll, nullptr);
+    const std::optional<int> least =
+        prompterAnswerLeast(AnswerDisplayMode::window, scroll->natural(),
+                            PrompterLayout::defaults(AnswerDisplayMode::window).answerFontSize);
+    ASSERT_TRUE(least.has_value());
+    EXPECT_GE(scroll->height(), *least) << "at " << height;
+    EXPECT_LE(scroll->geometry().bottom(), view->height()) << "at " << height;
+  }
 }
 
 TEST_F(PrompterContentViewTest, TheBarNeedGrowsWithTheAnswerAndGoesOnlyToTheSink) {

@@ -162,6 +162,7 @@ void PrompterFitScroll::measure() {
     updateGeometry();
     report();
     updateFades();
+    if (onNaturalChanged) onNaturalChanged();
   }
   if (isFollowing()) scrollToTail();
   measuring_ = false;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "foundation/scheduler.h"
@@ -71,6 +72,8 @@ class PrompterFitScroll : public QWidget {
   void setFollowsTail(bool follows);
   // Measures again now; the views call it after changing the content.
   void remeasure();
+  // Runs after the content's natural height changed (the window keeps its answer's least height).
+  std::function<void()> onNaturalChanged;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -12,6 +12,7 @@
 #include "ui/design/listening_meter.h"
 #include "ui/prompter/prompter_content_view.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_fit_scroll.h"
 #include "ui/prompter/prompter_panel_body.h"
 #include "ui/prompter/prompter_sample.h"
 #include "ui/prompter/prompter_transcript.h"
@@ -87,8 +88,12 @@ TEST_F(PrompterPanelRootTest, TheWindowsMinimumHoldsTheStatusRowAndOneCaptionLin
     const int status = content->statusModule()->minimumSizeHint().height();
     const int transcript = content->transcript()->title()->sizeHint().height() + 5 +
                            int(std::ceil(CaptionRow::wholeLineHeight(fontSize, true)));
-    // The answer below keeps no height of its own; the column's spacing stands between.
-    const int expected = int(paddings.top + paddings.bottom) + status + 12 + transcript + 12;
+    // The answer below keeps its least height; the column's spacing stands between.
+    ASSERT_NE(content->fitScroll(), nullptr);
+    const int answer = content->fitScroll()->minimumHeight();
+    EXPECT_GT(answer, 0) << "the answer keeps a place of its own";
+    const int expected =
+        int(paddings.top + paddings.bottom) + status + 12 + transcript + 12 + answer;
     EXPECT_EQ(window->minimumHeight(), std::max(expected, 160)) << fontSize;
     EXPECT_GT(window->minimumHeight(), smaller) << "a larger font needs a taller window";
     smaller = window->minimumHeight();

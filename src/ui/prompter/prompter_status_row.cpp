@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "interview/reply/reply_assist_store.h"
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_prompter_status.h"
@@ -296,6 +297,14 @@ PrompterStatusRow::PrompterStatusRow(PrompterSource source, AnswerDisplayMode mo
     title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(title_, 1, Qt::AlignVCenter);
   }
+  if (source_.live) {
+    // Says the failure where the session is shown; the reason with its path is its hover text.
+    notSaved_ = new PrompterPill(strip);
+    notSaved_->setObjectName(QStringLiteral("orvane.prompter.statusNotSaved"));
+    notSaved_->setCursor(Qt::ArrowCursor);
+    notSaved_->hide();
+    row->addWidget(notSaved_, 0, Qt::AlignVCenter);
+  }
   // The row's spacing on both sides of a gap of at least 4 points.
   row->addSpacerItem(new QSpacerItem(14, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
@@ -347,6 +356,8 @@ PrompterStatusRow::PrompterStatusRow(PrompterSource source, AnswerDisplayMode mo
             &TranslationSessionStore::isPausedChanged}) {
         connect(session, signal, this, &PrompterStatusRow::refresh);
       }
+      connect(session, &TranslationSessionStore::transcriptSaveFailureChanged, this,
+              &PrompterStatusRow::refresh);
       connect(session, &TranslationSessionStore::latestAudioLevelChanged, meter_,
               &ListeningMeter::levelDidChange);
     }
@@ -388,6 +399,16 @@ void PrompterStatusRow::refresh() {
   if (pause) pause_->setLook(*pause);
   pause_->setVisible(pause.has_value());
   capture_->setLook(prompter_status::capturePill(state_));
+  if (notSaved_ != nullptr) {
+    const TranslationSessionStore* session = source_.live->session;
+    const std::optional<QString> failure =
+        session != nullptr ? session->transcriptSaveFailure() : std::nullopt;
+    const std::optional<PillLook> badge = prompter_status::notSavedBadge(sessionState(), failure);
+    if (badge) notSaved_->setLook(*badge);
+    notSaved_->setToolTip(failure ? UIText::couldNotSaveTranscriptLibrary(*failure) : QString());
+    notSaved_->setAccessibleDescription(notSaved_->toolTip());
+    notSaved_->setVisible(badge.has_value());
+  }
 
   if (hint_ != nullptr) {
     const SessionState session = sessionState().value_or(SessionState{});

@@ -69,7 +69,8 @@ class PrompterPill final : public QAbstractButton {
 
 // The status module of the prompter: the mark, the recording dot, the input meter, the capture
 // clock and, for the sample, its title; the pause and capture pills; in the notch form the
-// display-form switch and the gear menu with Settings and Quit. Under it, for a live session
+// display-form switch and the gear menu with Settings and Quit; "Not saved" beside the clock
+// while the session's save failure stands. Under it, for a live session
 // while nothing is captured, a hint asks for the briefing's company name.
 class PrompterStatusRow final : public QWidget {
   Q_OBJECT
@@ -94,6 +95,8 @@ class PrompterStatusRow final : public QWidget {
   // None outside the notch form.
   DisplayModeSwitch* modeSwitch() const { return switch_; }
   QAbstractButton* gearButton() const { return gear_; }
+  // The "Not saved" badge; hidden while nothing failed to save.
+  PrompterPill* notSavedBadge() const { return notSaved_; }
   QWidget* companyHint() const { return hint_; }
   QAbstractButton* fillCompanyButton() const { return fill_; }
 
@@ -122,6 +125,7 @@ class PrompterStatusRow final : public QWidget {
   QLabel* title_ = nullptr;
   PrompterPill* pause_ = nullptr;
   PrompterPill* capture_ = nullptr;
+  PrompterPill* notSaved_ = nullptr;
   DisplayModeSwitch* switch_ = nullptr;
   QAbstractButton* gear_ = nullptr;
   QWidget* hint_ = nullptr;

@@ -162,6 +162,21 @@ TEST(PrompterStatusRulesTest, ThePillsFollowTheSession) {
   }
 }
 
+TEST(PrompterStatusRulesTest, NotSavedShowsInAmberWhileTheSaveFailureStands) {
+  const test::UiLanguage english("en-US");
+  const std::optional<QString> failure = u8("/home/someone/Transcripts: Not a directory");
+  for (const SessionState& state :
+       {SessionState{}, SessionState{true, false, false}, SessionState{true, false, true}}) {
+    const std::optional<PillLook> badge = notSavedBadge(state, failure);
+    ASSERT_TRUE(badge.has_value());
+    EXPECT_EQ(*badge, (PillLook{u8("exclamationmark.triangle.fill"), u8("Not saved"),
+                                NotchColor::warning, NotchColor::warning.withOpacity(0.18)}));
+  }
+  EXPECT_FALSE(notSavedBadge(SessionState{false, true, false}, failure)) << "a start is under way";
+  EXPECT_FALSE(notSavedBadge(SessionState{true, false, false}, std::nullopt)) << "all saved";
+  EXPECT_FALSE(notSavedBadge(std::nullopt, failure)) << "the sample has nothing to save";
+}
+
 TEST(PrompterStatusRulesTest, TheSwitchAndTheGearBelongToTheNotchOnly) {
   EXPECT_TRUE(showsModeSwitch(AnswerDisplayMode::notch));
   EXPECT_TRUE(showsGearMenu(AnswerDisplayMode::notch));

@@ -4,6 +4,7 @@
 #include "model/text/ui_text_notch.h"
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_prompter_status.h"
+#include "model/text/ui_text_storage.h"
 #include "ui/windows/prompter_source.h"
 
 namespace orvane::prompter_status {
@@ -64,6 +65,14 @@ PillLook capturePill(const RowState& row) {
   }
   return {QStringLiteral("record.circle"), UIText::prompterStatusStart(), NotchColor::success,
           NotchColor::success.withOpacity(0.18)};
+}
+
+std::optional<PillLook> notSavedBadge(const std::optional<SessionState>& session,
+                                      const std::optional<QString>& saveFailure) {
+  if (!session || session->isStarting || !saveFailure) return std::nullopt;
+  return PillLook{QStringLiteral("exclamationmark.triangle.fill"),
+                  UIText::transcriptNotSavedTitle(), NotchColor::warning,
+                  NotchColor::warning.withOpacity(0.18)};
 }
 
 bool showsModeSwitch(AnswerDisplayMode mode) { return mode == AnswerDisplayMode::notch; }

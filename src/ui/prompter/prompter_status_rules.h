@@ -64,6 +64,12 @@ std::optional<PillLook> pausePill(const RowState& row);
 // The capture pill: "End" in red while recording or paused, else "Start" in green.
 PillLook capturePill(const RowState& row);
 
+// The "Not saved" badge of a live session whose save failure stands (the session's own failure
+// state, whatever could not be written), in amber; none while a start is under way, for the
+// sample and while everything is saved. The reason with its path is the badge's hover text.
+std::optional<PillLook> notSavedBadge(const std::optional<SessionState>& session,
+                                      const std::optional<QString>& saveFailure);
+
 // The display-form switch and the gear menu belong to the notch form only; the window and the
 // caption bar carry them in their control bar.
 bool showsModeSwitch(AnswerDisplayMode mode);

@@ -20,6 +20,7 @@
 #include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_settings.h"
 #include "model/text/ui_text_shell.h"
+#include "model/workbench_navigation.h"
 #include "platform/desktop/workspace.h"
 #include "session/system_permissions.h"
 #include "session/translation_session_store.h"
@@ -482,7 +483,8 @@ QWidget* SettingsView::buildMore(QWidget* parent) {
   shortcutGroups->addWidget(menu);
   shortcutGroups->addWidget(panel);
   blocks->addWidget(disclosure(QStringLiteral("shortcuts"), SettingsText::shortcutsLabel(),
-                               QStringLiteral("command"), shortcutsExpanded_, shortcuts, section));
+                               symbolName(SettingsSection::shortcuts), shortcutsExpanded_,
+                               shortcuts, section));
 
   blocks->addWidget(disclosure(QStringLiteral("troubleshooting"),
                                SettingsText::troubleshootingLabel(), QStringLiteral("stethoscope"),

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/user_defaults.h"
@@ -228,7 +229,6 @@ void MenuBarPanelController::showPopover() {
                                                       Qt::WindowStaysOnTopHint);
     popover_->installEventFilter(this);
     popover_->setObjectName(QStringLiteral("orvane.trayPopover"));
-    popover_->setFixedSize(kPopoverWidth, kPopoverHeight);
     auto* layout = new QVBoxLayout(popover_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     if (deps_.makePopoverContent) {
@@ -237,6 +237,7 @@ void MenuBarPanelController::showPopover() {
       }
     }
   }
+  fitPopover();
   const QPoint pointer = deps_.pointer ? deps_.pointer() : QCursor::pos();
   const std::optional<QRect> itemRect = item_ ? item_->geometry() : std::nullopt;
   const QPoint anchor = itemRect ? itemRect->center() : pointer;
@@ -252,8 +253,22 @@ void MenuBarPanelController::showPopover() {
   popover_->activateWindow();
 }
 
+int MenuBarPanelController::popoverHeight(int contentHeight) {
+  return contentHeight > 0 ? std::min(contentHeight, kPopoverHeight) : kPopoverHeight;
+}
+
+void MenuBarPanelController::fitPopover() {
+  // As high as its content, which grows by a button while a session runs: no empty lower half.
+  QLayout* layout = popover_->layout();
+  const int wanted = layout == nullptr             ? 0
+                     : layout->hasHeightForWidth() ? layout->totalHeightForWidth(kPopoverWidth)
+                                                   : layout->totalSizeHint().height();
+  popover_->setFixedSize(kPopoverWidth, popoverHeight(wanted));
+}
+
 bool MenuBarPanelController::eventFilter(QObject* watched, QEvent* event) {
   if (watched != popover_.get()) return false;
+  if (event->type() == QEvent::LayoutRequest) fitPopover();
   const bool escape =
       event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
   if (escape || event->type() == QEvent::WindowDeactivate) closePopover();

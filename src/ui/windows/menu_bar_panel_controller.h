@@ -41,9 +41,9 @@ struct StatusItemDefaultsRepair {
 
 // The tray item: an icon with the session's state dot painted in and a tooltip naming the
 // state. A left click closes the popover and toggles the notch shell; a right click (or a
-// Control-click) opens or closes a 360 × 430 popover under the item, or at the pointer when
-// the tray does not say where the item is. Without a tray there is no item; the notch shell
-// still works. Main thread only.
+// Control-click) opens or closes a popover 360 wide and as high as its content (at most 430)
+// under the item, or at the pointer when the tray does not say where the item is. Without a
+// tray there is no item; the notch shell still works. Main thread only.
 class MenuBarPanelController final : public QObject {
   Q_OBJECT
 
@@ -87,11 +87,15 @@ class MenuBarPanelController final : public QObject {
   void closePopover();
   // Where the popover goes: centred under the item, else at the pointer; kept on `screen`.
   static QPoint popoverOrigin(std::optional<QRect> item, QPoint pointer, QRect screen);
+  // The popover's height for content that wants `contentHeight`: that, at most kPopoverHeight;
+  // kPopoverHeight when the content says nothing.
+  static int popoverHeight(int contentHeight);
 
  private:
   void installStatusItem();
   void updateStatusItem();
   void observeSession();
+  void fitPopover();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   Dependencies deps_;

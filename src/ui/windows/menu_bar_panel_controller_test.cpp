@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <cmath>
 #include <limits>
@@ -227,7 +228,11 @@ TEST_F(MenuBarPanelControllerTest, LeftClickTogglesTheShellAndRightClickThePopov
   ASSERT_TRUE(controller->isPopoverShown());
   EXPECT_EQ(contents, 1);
   EXPECT_EQ(contentSession, &s);
-  EXPECT_EQ(controller->popover()->size(), QSize(360, 430));
+  // As high as its content, a line here: no empty lower half.
+  EXPECT_EQ(controller->popover()->width(), 360);
+  EXPECT_EQ(controller->popover()->height(),
+            controller->popover()->layout()->totalSizeHint().height());
+  EXPECT_LT(controller->popover()->height(), 430);
   item->click(StatusItemButton::right);
   EXPECT_FALSE(controller->isPopoverShown());
 
@@ -237,6 +242,28 @@ TEST_F(MenuBarPanelControllerTest, LeftClickTogglesTheShellAndRightClickThePopov
   EXPECT_FALSE(controller->isPopoverShown());
   EXPECT_EQ(toggles, 2);
   EXPECT_EQ(contents, 1) << "the content is built once per store";
+}
+
+// A session's start adds the pause button to the tray's content: the popover grows with it.
+TEST_F(MenuBarPanelControllerTest, ThePopoverGrowsWithItsContent) {
+  controller->install(&makeStore());
+  item->click(StatusItemButton::right);
+  ASSERT_TRUE(controller->isPopoverShown());
+  const int before = controller->popover()->height();
+  auto* content = controller->popover()->findChild<QLabel*>();
+  ASSERT_NE(content, nullptr);
+  content->setText(QStringLiteral("one\ntwo\nthree\nfour"));
+  QCoreApplication::processEvents();
+  EXPECT_GT(controller->popover()->height(), before);
+  EXPECT_EQ(controller->popover()->height(),
+            controller->popover()->layout()->totalSizeHint().height());
+}
+
+TEST(MenuBarPopoverHeightTest, FollowsTheContentUpToItsMost) {
+  EXPECT_EQ(MenuBarPanelController::popoverHeight(250), 250);
+  EXPECT_EQ(MenuBarPanelController::popoverHeight(430), 430);
+  EXPECT_EQ(MenuBarPanelController::popoverHeight(900), 430);
+  EXPECT_EQ(MenuBarPanelController::popoverHeight(0), 430) << "content that says nothing";
 }
 
 // The popover takes the focus and closes when it loses it or on Escape; the moment without any

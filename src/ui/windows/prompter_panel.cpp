@@ -21,9 +21,10 @@ QRectF primaryGeometry() {
 class QtPrompterPanel final : public QWidget, public PrompterPanel {
  public:
   explicit QtPrompterPanel(AnswerDisplayMode mode) : mode_(mode) {
-    Qt::WindowFlags flags = Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+    // The window form takes the focus when clicked, as a window does; the bar never.
+    Qt::WindowFlags flags = Qt::Tool;
     if (mode == AnswerDisplayMode::captionBar) {
-      flags |= Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+      flags |= Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus;
       setAttribute(Qt::WA_TranslucentBackground);
     } else {
       flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

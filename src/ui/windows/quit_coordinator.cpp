@@ -70,28 +70,59 @@ void QuitCoordinator::finishQuit() {
   if (askAboutUnsavedTranscript()) terminate();
 }
 
+QuitCoordinator::HeldRecords QuitCoordinator::heldRecords() const {
+  return deps_.heldRecords ? deps_.heldRecords() : HeldRecords{};
+}
+
+bool QuitCoordinator::holdsUnsavedWork() const {
+  return (session_ && session_->holdsUnsavedTranscript()) || !heldRecords().isEmpty();
+}
+
+QString QuitCoordinator::unsavedWorkText() const {
+  QStringList parts;
+  if (session_ && session_->holdsUnsavedTranscript())
+    parts.append(session_->unsavedTranscriptText());
+  if (const HeldRecords records = heldRecords(); !records.isEmpty()) parts.append(records.text);
+  return parts.join(QStringLiteral("\n\n"));
+}
+
+void QuitCoordinator::markUnsavedWorkTaken() {
+  if (session_) session_->markUnsavedTranscriptTaken();
+  if (deps_.markHeldRecordsTaken) deps_.markHeldRecordsTaken();
+}
+
 bool QuitCoordinator::askAboutUnsavedTranscript() {
-  if (!session_ || !session_->holdsUnsavedTranscript()) return true;
+  if (!holdsUnsavedWork()) return true;
+  const bool transcripts = session_ && session_->holdsUnsavedTranscript();
+  const HeldRecords records = heldRecords();
+  QStringList reasons;
+  qsizetype count = records.count;
+  if (transcripts) {
+    reasons.append(UIText::couldNotSaveTranscriptLibrary(
+        session_->transcriptSaveFailure().value_or(QString())));
+    count += session_->unsavedTranscripts().size();
+  }
+  reasons.append(records.failures);
   const platform::Alert::Message message{
-      .text = UIText::unsavedTranscriptQuitMessage(),
-      .informativeText = UIText::unsavedTranscriptQuitDetail(UIText::couldNotSaveTranscriptLibrary(
-          session_->transcriptSaveFailure().value_or(QString()))),
+      .text = transcripts && count == 1 ? UIText::unsavedTranscriptQuitMessage()
+                                        : UIText::unsavedWorkQuitMessage(int(count)),
+      .informativeText = UIText::unsavedTranscriptQuitDetail(reasons.join(QLatin1Char('\n'))),
       .firstButton = UIText::saveTranscriptAsButtonTitle(),
       .secondButton = UIText::cancelQuitButtonTitle(),
       .thirdButton = deps_.clipboard ? UIText::copyTranscriptButtonTitle() : QString(),
   };
   if (deps_.activateApplication) deps_.activateApplication();
   const platform::Alert::Response response = deps_.alert.run(message);
-  if (!session_ || !session_->holdsUnsavedTranscript()) return true;
+  if (!holdsUnsavedWork()) return true;
   switch (response) {
     case platform::Alert::Response::first:
       saveTranscriptElsewhere();
       return false;
     case platform::Alert::Response::third:
       // The clipboard's owner is this process: quitting now would empty it again.
-      if (deps_.clipboard) deps_.clipboard->putPlainText(session_->unsavedTranscriptText());
-      session_->markUnsavedTranscriptTaken();
-      session_->showNotice(UIText::transcriptCopiedBeforeQuit());
+      if (deps_.clipboard) deps_.clipboard->putPlainText(unsavedWorkText());
+      markUnsavedWorkTaken();
+      if (session_) session_->showNotice(UIText::transcriptCopiedBeforeQuit());
       return false;
     case platform::Alert::Response::second:
       return false;
@@ -101,9 +132,10 @@ bool QuitCoordinator::askAboutUnsavedTranscript() {
 
 void QuitCoordinator::saveTranscriptElsewhere() {
   if (!deps_.fileChooser) return;
-  const std::optional<QString> base =
-      session_->unsavedTranscript() ? std::optional(session_->unsavedTranscript()->baseFileName)
-                                    : std::nullopt;
+  std::optional<QString> base;
+  if (session_ && !session_->unsavedTranscripts().isEmpty()) {
+    base = session_->unsavedTranscripts().first().baseFileName;
+  }
   choosingPlace_ = true;
   deps_.fileChooser->chooseSavePath(
       {.proposedName = base.value_or(QStringLiteral("transcript.txt")),
@@ -112,19 +144,21 @@ void QuitCoordinator::saveTranscriptElsewhere() {
       nullptr, [self = QPointer(this)](std::expected<std::optional<QString>, QString> answer) {
         if (!self) return;
         self->choosingPlace_ = false;
-        if (!self->session_) return;
+        const auto tell = [&self](const QString& notice) {
+          if (self->session_) self->session_->showNotice(notice);
+        };
         if (!answer) {
-          self->session_->showNotice(UIText::couldNotSaveTranscriptAs(answer.error()));
+          tell(UIText::couldNotSaveTranscriptAs(answer.error()));
         } else if (*answer) {
-          const QString text = self->session_->unsavedTranscriptText() + QLatin1Char('\n');
+          const QString text = self->unsavedWorkText() + QLatin1Char('\n');
           // A place the user chose, as any program writes there: their umask holds.
           const auto written = files::writeAtomic(**answer, text.toUtf8(), files::kUserMode);
           if (written) {
-            self->session_->markUnsavedTranscriptTaken();
+            self->markUnsavedWorkTaken();
             self->terminate();
             return;
           }
-          self->session_->showNotice(UIText::couldNotSaveTranscriptAs(written.error().message()));
+          tell(UIText::couldNotSaveTranscriptAs(written.error().message()));
         }
         // Cancelled or failed: the question stands until the user picks another way.
         self->deps_.scheduler.post([self] {
@@ -145,6 +179,19 @@ void QuitCoordinator::showStillInMenuBarHintOnce() {
   showHintBubble(UIText::stillInMenuBarHintText());
 }
 
+platform::Rect QuitCoordinator::hintFrame(const platform::Rect& visible, platform::Size size,
+                                          const std::optional<platform::Rect>& keepClear) {
+  const double x = visible.midX() - size.width * 0.5;
+  double top = visible.maxY();
+  // The screen grows upwards: a panel in the bubble's column reaching down past the top
+  // pushes the bubble under it.
+  if (keepClear && keepClear->minX() < x + size.width && keepClear->maxX() > x &&
+      keepClear->minY() < top && keepClear->maxY() > visible.minY()) {
+    top = keepClear->minY();
+  }
+  return {x, top - size.height - kHintTopGap, size.width, size.height};
+}
+
 void QuitCoordinator::showHintBubble(const QString& text) {
   hintTimer_.cancel();
   if (hintPanel_) hintPanel_->orderOut();
@@ -155,8 +202,8 @@ void QuitCoordinator::showHintBubble(const QString& text) {
   frame.x = 0;
   frame.y = 0;
   if (const auto main = deps_.screens.mainScreen()) {
-    frame.x = main->visibleFrame.midX() - frame.width * 0.5;
-    frame.y = main->visibleFrame.maxY() - frame.height - kHintTopGap;
+    frame = hintFrame(main->visibleFrame, frame.size(),
+                      deps_.keepClear ? deps_.keepClear() : std::nullopt);
   }
   hintPanel_->setFrame(frame);
   hintPanel_->setOpacity(0);

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/scheduler.h"
 #include "platform/desktop/alert.h"
@@ -22,9 +24,9 @@ class UserDefaults;
 // Every way of quitting goes through requestQuit(): without an active live session the
 // application ends at once; with one, the user confirms, the session is stopped and given a
 // bounded time to end, and only then does the application end. While the session holds a
-// transcript that could not be saved, the user is asked first: save it elsewhere, copy it, or
-// stay. It also shows, once per user, the hint that the application keeps running after its
-// settings window closed. Main thread.
+// transcript, or the application a record, that could not be saved, the user is asked first:
+// save it elsewhere, copy it, or stay. It also shows, once per user, the hint that the application
+// keeps running after its settings window closed. Main thread.
 class QuitCoordinator final : public QObject {
   Q_OBJECT
 
@@ -42,6 +44,15 @@ class QuitCoordinator final : public QObject {
   // A hint panel sized to fit `text`, not yet shown.
   using HintPanelFactory = std::function<std::unique_ptr<platform::DesktopPanel>(const QString&)>;
 
+  // What the data folder did not take besides the session's transcripts (meeting and briefing
+  // records): each failure as it was said, and everything as one text.
+  struct HeldRecords {
+    int count = 0;
+    QStringList failures;
+    QString text;
+    bool isEmpty() const { return count == 0; }
+  };
+
   struct Dependencies {
     Scheduler& scheduler;
     UserDefaults& defaults;
@@ -52,11 +63,18 @@ class QuitCoordinator final : public QObject {
     // Brings the application to the front before the alert.
     std::function<void()> activateApplication = {};
     HintPanelFactory makeHintPanel = {};
+    // The frame of the panel at the top of the screen while it shows (the pill), which the hint
+    // hangs below: without a menu bar the usable area's top is where the pill is.
+    std::function<std::optional<platform::Rect>()> keepClear = {};
     // Where an unsaved transcript may be saved and copied; without them a quit only asks.
     platform::FileChooser* fileChooser = nullptr;
     Clipboard* clipboard = nullptr;
     // Where the save chooser opens.
     QString documentsFolder = {};
+    // The records held that the user has not taken elsewhere yet; none without it.
+    std::function<HeldRecords()> heldRecords = {};
+    // The user saved or copied what heldRecords gave.
+    std::function<void()> markHeldRecordsTaken = {};
   };
 
   explicit QuitCoordinator(Dependencies dependencies, QObject* parent = nullptr);
@@ -75,6 +93,10 @@ class QuitCoordinator final : public QObject {
 
   void showStillInMenuBarHintOnce();
   void showHintBubble(const QString& text);
+  // Where a hint of `size` shows: centred kHintTopGap below the usable top of `visible`, or
+  // below `keepClear` when that stands in its way.
+  static platform::Rect hintFrame(const platform::Rect& visible, platform::Size size,
+                                  const std::optional<platform::Rect>& keepClear);
   platform::DesktopPanel* hintPanel() const { return hintPanel_.get(); }
 
  signals:
@@ -88,6 +110,11 @@ class QuitCoordinator final : public QObject {
   void finishQuit();
   // True: nothing stands in the way of ending now.
   bool askAboutUnsavedTranscript();
+  HeldRecords heldRecords() const;
+  bool holdsUnsavedWork() const;
+  // Every held transcript and record the user has not taken, as one text.
+  QString unsavedWorkText() const;
+  void markUnsavedWorkTaken();
   void saveTranscriptElsewhere();
   void terminate();
   void fade(double from, double to, Duration duration, std::function<void()> done);

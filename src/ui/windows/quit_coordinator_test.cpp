@@ -89,6 +89,8 @@ class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
   TimePoint start = scheduler.now();
   test::FakeDesktopPanel* hint = nullptr;
   QStringList hintTexts;
+  // The records the application holds besides the session's transcripts.
+  QuitCoordinator::HeldRecords heldRecords;
   QuitCoordinator coordinator{{
       .scheduler = scheduler,
       .defaults = *defaults,
@@ -107,8 +109,63 @@ class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
       .fileChooser = &chooser,
       .clipboard = &clipboard,
       .documentsFolder = QStringLiteral("/home/user/Documents"),
+      .heldRecords = [this] { return heldRecords; },
+      .markHeldRecordsTaken = [this] { heldRecords = {}; },
   }};
 };
+
+const QString kRecordFailure =
+    QStringLiteral("Couldn't save the meeting record: /data/Meetings: Read-only file system");
+const QString kRecordText = QString::fromUtf8("# 会议记录 2026-12-17 2230\n\n22:30:01  Hello");
+
+// With "Save Transcript Files" off the meeting record is the only copy of the talk: a quit asks
+// about it as about a transcript.
+TEST_F(QuitCoordinatorTest, AHeldMeetingRecordIsAskedAboutAndCopiedBeforeQuitting) {
+  const test::UiLanguage english("en-US");
+  coordinator.setSession(&makeStore());
+  heldRecords = {.count = 1, .failures = {kRecordFailure}, .text = kRecordText};
+  alert.responses = {Alert::Response::third};
+  coordinator.requestQuit();
+  ASSERT_EQ(alert.shown.size(), 1u);
+  EXPECT_EQ(alert.shown[0].text, QStringLiteral("A record of this session could not be saved."));
+  EXPECT_TRUE(alert.shown[0].informativeText.startsWith(kRecordFailure))
+      << alert.shown[0].informativeText.toStdString();
+  EXPECT_EQ(clipboard.texts, QStringList{kRecordText});
+  EXPECT_FALSE(events.contains(QStringLiteral("quit")));
+  coordinator.requestQuit();
+  EXPECT_EQ(alert.shown.size(), 1u) << "taken: the next quit goes through";
+  EXPECT_TRUE(events.contains(QStringLiteral("quit")));
+}
+
+// Held transcripts of two sessions and a record: one question names them all, and Save As
+// writes them all into the one file.
+TEST_F(QuitCoordinatorTest, SaveAsWritesEveryHeldTranscriptAndRecord) {
+  const test::UiLanguage english("en-US");
+  liveStoreThatCannotSave();
+  store->stopIfActive();
+  advance(0.1);
+  store->setIsRunning(true);
+  store->updateAutosaveDraft(QStringLiteral("Second session"), QStringLiteral("Adios"));
+  heldRecords = {.count = 1, .failures = {kRecordFailure}, .text = kRecordText};
+  const QString target = dataFolder.path() + QStringLiteral("/kept.txt");
+  chooser.nextSavePath = std::optional(target);
+  alert.responses = {Alert::Response::first, Alert::Response::first};
+  coordinator.requestQuit();
+  advance(0.4);
+  ASSERT_EQ(store->unsavedTranscripts().size(), 2);
+  ASSERT_EQ(alert.shown.size(), 2u);
+  EXPECT_EQ(alert.shown[1].text, QStringLiteral("3 transcripts and records could not be saved."));
+  EXPECT_TRUE(alert.shown[1].informativeText.contains(transcriptsFolder));
+  EXPECT_TRUE(alert.shown[1].informativeText.contains(kRecordFailure));
+  const QString written = files::readText(target).value_or(QString());
+  for (const QString& part :
+       {QStringLiteral("Welcome to the review"), QStringLiteral("Second session"), kRecordText}) {
+    EXPECT_TRUE(written.contains(part)) << written.toStdString();
+  }
+  EXPECT_TRUE(events.contains(QStringLiteral("quit")));
+  EXPECT_FALSE(store->holdsUnsavedTranscript());
+  EXPECT_TRUE(heldRecords.isEmpty()) << "the records were marked taken";
+}
 
 TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
   const test::UiLanguage english("en-US");
@@ -285,6 +342,26 @@ TEST_F(QuitCoordinatorTest, TheHintShowsOnceFadesAndLeaves) {
 
   coordinator.showStillInMenuBarHintOnce();
   EXPECT_EQ(hintTexts.size(), 1) << "once per user";
+}
+
+// Without a menu bar the pill sits inside the usable area: the hint hangs below it, not over it.
+TEST_F(QuitCoordinatorTest, TheHintHangsBelowThePillItWouldCover) {
+  const Rect visible{0, 0, 1440, 875};
+  const platform::Size size{300, 60};
+  const struct {
+    const char* what;
+    std::optional<Rect> pill;
+    Rect hint;
+  } cases[] = {
+      {"no pill", std::nullopt, {570, 797, 300, 60}},
+      {"a pill at the top, centred", Rect{620, 830, 200, 70}, {570, 752, 300, 60}},
+      {"a pill above the usable area", Rect{620, 875, 200, 25}, {570, 797, 300, 60}},
+      {"a pill off to the side", Rect{0, 830, 200, 70}, {570, 797, 300, 60}},
+      {"touching the bubble's edge only", Rect{870, 830, 200, 70}, {570, 797, 300, 60}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuitCoordinator::hintFrame(visible, size, c.pill), c.hint) << c.what;
+  }
 }
 
 TEST_F(QuitCoordinatorTest, ANewHintReplacesTheOldOneAtOnce) {

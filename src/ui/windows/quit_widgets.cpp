@@ -61,6 +61,7 @@ void HintBubble::paintEvent(QPaintEvent*) {
 }
 
 HintPanel::HintPanel(const QString& text) : bubble_(std::make_unique<HintBubble>(text)) {
+  bubble_->setObjectName(QStringLiteral("orvane.hintBubble"));
   bubble_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
   bubble_->setAttribute(Qt::WA_ShowWithoutActivating);

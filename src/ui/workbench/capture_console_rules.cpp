@@ -99,7 +99,8 @@ QString shownDeviceName(const QList<MicrophoneInputDevice>& devices, const QStri
 
 QString pillTitle(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
                   bool transcriptUnsaved) {
-  if (isRunning && !isStarting && transcriptUnsaved) return UIText::transcriptNotSavedTitle();
+  // The reason, with its path, is too long for the badge row: it stands in a notice of its own.
+  if (!isStarting && transcriptUnsaved) return UIText::transcriptNotSavedTitle();
   if (isRunning && !isStarting) return isPaused ? UIText::paused() : UIText::consoleListening();
   return statusMessage;
 }
@@ -107,7 +108,7 @@ QString pillTitle(bool isRunning, bool isStarting, bool isPaused, const QString&
 QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
                    bool transcriptUnsaved) {
   if (isStarting) return QStringLiteral("hourglass.circle.fill");
-  if (isRunning && transcriptUnsaved) return QStringLiteral("exclamationmark.triangle.fill");
+  if (transcriptUnsaved) return QStringLiteral("exclamationmark.triangle.fill");
   if (!isRunning) {
     return statusMessage == UIText::ready() ? QStringLiteral("checkmark.circle.fill")
                                             : QStringLiteral("circle.dotted");
@@ -118,9 +119,14 @@ QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString
 ColorToken sessionStatusTint(bool isRunning, bool isStarting, bool isPaused,
                              const QString& statusMessage, bool transcriptUnsaved) {
   if (isStarting) return DesignColor::warning;
-  if (isRunning && transcriptUnsaved) return DesignColor::warning;
+  if (transcriptUnsaved) return DesignColor::warning;
   if (isRunning) return isPaused ? DesignColor::warning : DesignColor::success;
   return statusMessage == UIText::ready() ? DesignColor::success : DesignColor::textSecondary;
+}
+
+std::optional<QString> saveFailureNotice(const std::optional<QString>& saveFailure) {
+  if (!saveFailure) return std::nullopt;
+  return UIText::couldNotSaveTranscriptLibrary(*saveFailure);
 }
 
 QString lockedSummaryAccessibilityValue(const QString& value,

@@ -72,8 +72,8 @@ constexpr bool swapTakesClicks(bool isLocked, bool isSourceAutoDetectionEnabled)
   return !isLocked && !isSourceAutoDetectionEnabled;
 }
 
-// The status pill. `transcriptUnsaved`: the running session's transcript could not be saved,
-// which the pill says in amber instead of "Listening" or "Paused".
+// The status pill. `transcriptUnsaved`: the session's save failure stands, which the pill says
+// in amber as "Not saved" instead of "Listening", "Paused" or the status text, running or not.
 QString pillTitle(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
                   bool transcriptUnsaved = false);
 QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString& statusMessage,
@@ -82,6 +82,10 @@ QString pillSymbol(bool isRunning, bool isStarting, bool isPaused, const QString
 // interface language (an exact compare), the secondary text otherwise.
 ColorToken sessionStatusTint(bool isRunning, bool isStarting, bool isPaused,
                              const QString& statusMessage, bool transcriptUnsaved = false);
+
+// The notice of a standing save failure: the reason with its path, whole, under the badge row;
+// none while everything is saved.
+std::optional<QString> saveFailureNotice(const std::optional<QString>& saveFailure);
 
 // A locked summary's spoken value: the spoken value (or the shown one), then the lock note.
 QString lockedSummaryAccessibilityValue(const QString& value,

@@ -145,9 +145,20 @@ TEST(CaptureConsoleRulesTest, AnUnsavedTranscriptReplacesListeningInAmber) {
     EXPECT_EQ(pillSymbol(true, false, paused, u8("x"), true), u8("exclamationmark.triangle.fill"));
     EXPECT_EQ(sessionStatusTint(true, false, paused, u8("x"), true), DesignColor::warning);
   }
-  // Stopped, the status itself says why the save failed.
-  EXPECT_EQ(pillTitle(false, false, false, u8("Could not save"), true), u8("Could not save"));
+  // Stopped, the badge stays short: the reason with its path is the notice's, not the row's.
+  const QString reason = u8("Could not save transcript library: /home/someone/.local/share/x");
+  EXPECT_EQ(pillTitle(false, false, false, reason, true), u8("Not saved"));
+  EXPECT_EQ(pillSymbol(false, false, false, reason, true), u8("exclamationmark.triangle.fill"));
+  EXPECT_EQ(sessionStatusTint(false, false, false, reason, true), DesignColor::warning);
   EXPECT_EQ(pillTitle(true, true, false, u8("Starting"), true), u8("Starting"));
+  EXPECT_EQ(pillSymbol(true, true, false, u8("Starting"), true), u8("hourglass.circle.fill"));
+}
+
+TEST(CaptureConsoleRulesTest, TheNoticeGivesTheWholeReasonOnlyWhileTheFailureStands) {
+  const test::UiLanguage english{"en-US"};
+  EXPECT_EQ(saveFailureNotice(std::nullopt), std::nullopt);
+  const QString path = u8("/home/someone/.local/share/Orvane/Transcripts: Not a directory");
+  EXPECT_EQ(saveFailureNotice(path), u8("Could not save transcript library: ") + path);
 }
 
 TEST(CaptureConsoleRulesTest, ReadyIsGreenOnlyInTheCurrentLanguage) {

@@ -15,6 +15,7 @@
 #include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_console.h"
 #include "session/translation_session_store.h"
+#include "ui/design/action_text.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_font.h"
 #include "ui/design/design_icons.h"
@@ -525,7 +526,7 @@ void ConsoleBarView::flipVoice() {
 void ConsoleBarView::fillDeviceMenu(QMenu& menu) const {
   menu.clear();
   for (const MicrophoneInputDevice& device : session_.microphoneInputDevices()) {
-    QAction* entry = menu.addAction(device.name);
+    QAction* entry = addLiteralAction(menu, device.name);
     const QString id = device.id;
     connect(entry, &QAction::triggered, this, [this, id] {
       writeUnlessLocked([this, id] { session_.setSelectedMicrophoneInputDeviceId(id); });
@@ -539,7 +540,7 @@ void ConsoleBarView::fillLanguageMenu(QMenu& menu) const {
   if (!autoDetect) {
     menu.addSection(UIText::sourcePickerTitle());
     for (const LanguageOption& option : console_rules::sourceOptions()) {
-      QAction* entry = menu.addAction(LanguageOption::displayName(option.id, option.title));
+      QAction* entry = addLiteralAction(menu, LanguageOption::displayName(option.id, option.title));
       entry->setCheckable(true);
       entry->setChecked(option == session_.sourceLanguage());
       connect(entry, &QAction::triggered, this, [this, option] {
@@ -551,7 +552,7 @@ void ConsoleBarView::fillLanguageMenu(QMenu& menu) const {
     menu.addSection(UIText::targetPickerTitle());
     for (const LanguageOption& option :
          console_rules::targetOptions(session_.sourceLanguage(), autoDetect)) {
-      QAction* entry = menu.addAction(LanguageOption::displayName(option.id, option.title));
+      QAction* entry = addLiteralAction(menu, LanguageOption::displayName(option.id, option.title));
       entry->setCheckable(true);
       entry->setChecked(option == session_.targetLanguage());
       connect(entry, &QAction::triggered, this, [this, option] {
@@ -567,12 +568,12 @@ void ConsoleBarView::fillMoreControlsMenu(QMenu& menu) {
   const bool transcribeOnly = session_.isTranscribeOnly();
   menu.addSection(UIText::languagesSection());
   if (locked) {
-    menu.addAction(session_.languagePairTitle())->setEnabled(false);
+    addLiteralAction(menu, session_.languagePairTitle())->setEnabled(false);
   } else {
     if (session_.isSourceAutoDetectionEnabled()) {
       menu.addAction(UIText::autoDetectInput())->setEnabled(false);
     }
-    QMenu* languages = menu.addMenu(session_.languagePairTitle());
+    QMenu* languages = menu.addMenu(literalActionText(session_.languagePairTitle()));
     languages->setObjectName(QStringLiteral("orvane.console.moreControls.languages"));
     fillLanguageMenu(*languages);
   }

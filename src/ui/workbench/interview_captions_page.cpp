@@ -7,6 +7,7 @@
 #include "ui/design/design_color.h"
 #include "ui/workbench/capture_console_rules.h"
 #include "ui/workbench/console_bar_view.h"
+#include "ui/workbench/session_status_pill.h"
 #include "ui/workbench/sheet_header.h"
 #include "ui/workbench/stage_header_view.h"
 
@@ -19,6 +20,10 @@ InterviewCaptionsPage::InterviewCaptionsPage(Options o, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(new StageHeaderView(o.session, o.hasPane, o.appearance, this));
+  auto* notice = new QVBoxLayout();
+  notice->setContentsMargins(24, 8, 24, 0);
+  notice->addWidget(new SaveFailureNotice(o.session, o.appearance, this));
+  column->addLayout(notice);
   if (board_) {
     board_->setParent(this);
     column->addWidget(board_, 1);

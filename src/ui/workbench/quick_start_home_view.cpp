@@ -21,6 +21,7 @@
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_workbench.h"
 #include "session/translation_session_store.h"
+#include "ui/design/action_text.h"
 #include "ui/design/border_rule.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
@@ -353,7 +354,7 @@ void QuickStartHomeView::fillPersonaMenu() {
   menu.clear();
   const QUuid current = model_.currentProfile().id;
   for (const AssistProfile& profile : model_.services().profiles.library().profiles) {
-    QAction* entry = menu.addAction(profile.displayName());
+    QAction* entry = addLiteralAction(menu, profile.displayName());
     entry->setCheckable(true);
     entry->setChecked(profile.id == current);
     connect(entry, &QAction::triggered, this,
@@ -367,7 +368,7 @@ void QuickStartHomeView::fillTemplateMenu() {
   menu.setToolTipsVisible(true);
   const AnswerTemplate current = currentAnswerTemplate(defaults_);
   for (const AnswerTemplate value : allAnswerTemplates()) {
-    QAction* entry = menu.addAction(answerTemplateTitle(value));
+    QAction* entry = addLiteralAction(menu, answerTemplateTitle(value));
     entry->setToolTip(answerTemplateGuidance(value));
     entry->setCheckable(true);
     entry->setChecked(value == current);

@@ -46,6 +46,7 @@ QuickStartModel::Services QuickStartModel::overStores(
       .setRecognitionHotwords =
           [store](const QStringList& words) { store->recognitionHotwords = words; },
       .startSession = [store] { store->startSession(); },
+      .isSessionActive = [store] { return store->isRunning() || store->isStarting(); },
   };
 }
 
@@ -137,6 +138,7 @@ void QuickStartModel::customBankSaved(const QString& company) {
 }
 
 void QuickStartModel::quickStart(LiveSessionKind kind) {
+  if (services_.isSessionActive && services_.isSessionActive()) return;
   const QUuid profileId = currentProfile().id;
   if (const std::optional<QString> chosen = services_.workbench.studioCompany()) {
     const std::optional<QString> cleaned = companyFileComponent(*chosen);

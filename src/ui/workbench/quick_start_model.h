@@ -38,6 +38,8 @@ class QuickStartModel {
     std::function<void()> reloadInterviewBank = nullptr;
     std::function<void(const QStringList&)> setRecognitionHotwords = nullptr;
     std::function<void()> startSession = nullptr;
+    // Whether a session runs or is being started: a start meanwhile changes nothing.
+    std::function<bool()> isSessionActive = nullptr;
   };
 
   explicit QuickStartModel(Services services);
@@ -87,7 +89,8 @@ class QuickStartModel {
   void customBankSaved(const QString& company);
 
   // The start: a chosen company is cleaned first and a name that cleans to nothing starts
-  // nothing, silently.
+  // nothing, silently. A second press while a session runs or starts (a double click, a
+  // shortcut repeated) is ignored whole: the page, its choices and the session stay as they are.
   void quickStart(LiveSessionKind kind);
   // The start of the kind the prepare page shows; every way to start a session comes here.
   void quickStart();

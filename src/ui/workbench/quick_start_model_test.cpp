@@ -83,6 +83,7 @@ class QuickStartModelTest : public test::ManualSchedulerTest {
               stepAtStart = workbench.step();
               briefingAtStart = briefing.isEnabled();
             },
+        .isSessionActive = [this] { return active; },
     });
   }
 
@@ -103,6 +104,7 @@ class QuickStartModelTest : public test::ManualSchedulerTest {
   QStringList calls;
   std::optional<WorkbenchStep> stepAtStart;
   std::optional<bool> briefingAtStart;
+  bool active = false;
 };
 
 TEST_F(QuickStartModelTest, AnInterviewWithoutCompanyClearsItReselectsAndStarts) {
@@ -117,6 +119,32 @@ TEST_F(QuickStartModelTest, AnInterviewWithoutCompanyClearsItReselectsAndStarts)
   EXPECT_EQ(stepAtStart, WorkbenchStep::live) << "live before the start";
   EXPECT_EQ(calls.last(), QStringLiteral("start"));
   EXPECT_EQ(hotwords, QStringList{QStringLiteral("earlier")}) << "an interview keeps hot words";
+}
+
+// A double click, a repeated shortcut: the second press finds the first start under way and
+// leaves everything as the first left it, whatever was chosen meanwhile.
+TEST_F(QuickStartModelTest, ASecondStartWhileOneRunsOrStartsChangesNothing) {
+  QuickStartModel model = make();
+  workbench.setStudioCompany(QStringLiteral("Acme"));
+  model.quickStart(LiveSessionKind::interview);
+  ASSERT_EQ(calls.count(QStringLiteral("start")), 1);
+  ASSERT_EQ(interviewCompany, QStringLiteral("Acme"));
+  active = true;  // starting, then running
+  workbench.setStep(WorkbenchStep::review);
+  workbench.setStudioCompany(QStringLiteral("Other"));
+  const QStringList before = calls;
+  model.quickStart(LiveSessionKind::briefing);
+  model.quickStart();
+  EXPECT_EQ(calls, before) << "nothing stored, nothing started";
+  EXPECT_EQ(interviewCompany, QStringLiteral("Acme"));
+  EXPECT_FALSE(briefing.isEnabled());
+  EXPECT_EQ(workbench.step(), WorkbenchStep::review) << "the page stays where the user is";
+
+  // Once the session has ended, the next press starts again.
+  active = false;
+  model.quickStart(LiveSessionKind::interview);
+  EXPECT_EQ(calls.count(QStringLiteral("start")), 2);
+  EXPECT_EQ(workbench.step(), WorkbenchStep::live);
 }
 
 TEST_F(QuickStartModelTest, CompanyNamesAreCleanedAndANameOfSpacesStartsNothing) {

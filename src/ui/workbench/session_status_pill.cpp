@@ -49,9 +49,33 @@ void SessionStatusPill::refresh() {
   setTint(console_rules::sessionStatusTint(running, starting, paused, status, unsaved));
   // The reason stays within reach after the status moved on.
   const auto failure = session_.transcriptSaveFailure();
-  setToolTip(running && failure ? UIText::couldNotSaveTranscriptLibrary(*failure) : status);
+  setToolTip(failure ? UIText::couldNotSaveTranscriptLibrary(*failure) : status);
   setAccessibleName(title);
   setAccessibleDescription(status);
+}
+
+SaveFailureNotice::SaveFailureNotice(TranslationSessionStore& session,
+                                     platform::DesktopAppearance& appearance, QWidget* parent)
+    : QLabel(parent), session_(session), appearance_(appearance) {
+  setObjectName(QStringLiteral("orvane.saveFailureNotice"));
+  setWordWrap(true);
+  setTextFormat(Qt::PlainText);
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  setFont(FontToken{12, QFont::Medium}.font());
+  connect(&session_, &TranslationSessionStore::transcriptSaveFailureChanged, this,
+          &SaveFailureNotice::refresh);
+  connect(&appearance_, &platform::DesktopAppearance::changed, this, &SaveFailureNotice::refresh);
+  refresh();
+}
+
+void SaveFailureNotice::refresh() {
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, DesignColor::warning.resolve(colorSchemeOf(appearance_)));
+  setPalette(colours);
+  const std::optional<QString> notice =
+      console_rules::saveFailureNotice(session_.transcriptSaveFailure());
+  setText(notice.value_or(QString()));
+  setVisible(notice.has_value());
 }
 
 PermissionActionButton::PermissionActionButton(TranslationSessionStore& session, HasPane hasPane,

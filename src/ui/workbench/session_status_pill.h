@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -27,6 +28,22 @@ class SessionStatusPill : public Chip {
   void refresh();
 
   TranslationSessionStore& session_;
+};
+
+// The reason a save failed, with its path, whole and selectable in amber under the status;
+// hidden while everything is saved. Follows the session's save-failure state.
+class SaveFailureNotice : public QLabel {
+  Q_OBJECT
+
+ public:
+  SaveFailureNotice(TranslationSessionStore& session, platform::DesktopAppearance& appearance,
+                    QWidget* parent = nullptr);
+
+ private:
+  void refresh();
+
+  TranslationSessionStore& session_;
+  platform::DesktopAppearance& appearance_;
 };
 
 // "Open Sound Settings", shown only while the store's status speaks of a missing permission and

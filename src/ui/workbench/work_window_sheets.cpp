@@ -8,6 +8,7 @@
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_console.h"
+#include "ui/design/action_text.h"
 #include "ui/design/design_color.h"
 #include "ui/design/menu_value_label.h"
 #include "ui/interview/assist_profile_editor_view.h"
@@ -126,7 +127,7 @@ PersonaEditorSheet::PersonaEditorSheet(AssistProfileStore& profiles,
 void PersonaEditorSheet::fillMenu(QMenu& menu) const {
   menu.clear();
   for (const AssistProfile& profile : profiles_.library().profiles) {
-    QAction* action = menu.addAction(profile.displayName());
+    QAction* action = addLiteralAction(menu, profile.displayName());
     AssistProfileStore* store = &profiles_;
     const QUuid id = profile.id;
     connect(action, &QAction::triggered, this, [store, id] { store->select(id); });

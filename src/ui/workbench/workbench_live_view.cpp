@@ -18,6 +18,7 @@
 #include "ui/design/design_font.h"
 #include "ui/design/workbench_capsule_button.h"
 #include "ui/windows/workbench_model.h"
+#include "ui/workbench/session_status_pill.h"
 #include "ui/workbench/workbench_empty_page.h"
 #include "ui/workbench/workbench_rules.h"
 
@@ -142,6 +143,10 @@ WorkbenchLiveView::WorkbenchLiveView(Options o, QWidget* parent)
   connect(end, &QAbstractButton::clicked, this, [this] { session_.stopIfActive(); });
   header->addWidget(end);
   column->addLayout(header);
+  // A save that failed is said here too, with its path, where the session is shown.
+  auto* notice = new SaveFailureNotice(session_, appearance_, content);
+  notice->setContentsMargins(19, 10, 0, 0);
+  column->addWidget(notice);
 
   if (isBriefing_) {
     column->addSpacing(28);

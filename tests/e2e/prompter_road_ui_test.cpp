@@ -1,0 +1,365 @@
+// The road a new user walks past the first hour, under the window manager: Escape in the sheets
+// of the panel, the answer forms after a briefing ends, and a save that failed said where the
+// session is shown.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "app/application.h"
+#include "app/reply_assist_stores.h"
+#include "briefing/briefing_ui.h"
+#include "e2e/app_ui_fixture.h"
+#include "e2e/briefing_settings.h"
+#include "e2e/returning_user_settings.h"
+#include "interview/reply/reply_assist_store.h"
+#include "model/caption_line.h"
+#include "model/text/ui_text_capture.h"
+#include "model/text/ui_text_debrief_sheet.h"
+#include "model/text/ui_text_prompter.h"
+#include "model/text/ui_text_prompter_status.h"
+#include "model/text/ui_text_storage.h"
+#include "session/translation_session_store.h"
+#include "ui/design/chip.h"
+#include "ui/prompter/prompter_fit_scroll.h"
+#include "ui/prompter/prompter_status_row.h"
+#include "ui/windows/notch_shell_controller.h"
+#include "ui/windows/workbench_model.h"
+
+namespace orvane::test {
+namespace {
+
+class PrompterRoadUiTest : public ApplicationUiTest {
+ protected:
+  bool expanded() const { return app().shell().state().isExpanded(); }
+
+  QString labelText(const QString& name) const {
+    auto* label = find<QLabel>(name);
+    return label != nullptr ? label->text() : QString();
+  }
+
+  // The answers in `form`, for a returning user.
+  QJsonObject settingsWithForm(const QString& form) const {
+    QJsonObject settings = returningUserSettings();
+    settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
+    return settings;
+  }
+
+  void writeBytes(const QString& file, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+
+  // Starts with Ctrl+Return on the work window and waits for the recording.
+  bool startByKeyboard(QWidget* panel) {
+    typeKey(panel, Qt::Key_Return, Qt::ControlModifier);
+    return waitUntil([&] { return app().session().isRunning() && isRecording(); }, kSessionTimeout);
+  }
+};
+
+// Escape in the Saved Transcripts sheet and in the Import sheet closes that sheet only: the panel
+// stays open, and the sheet is gone when the panel is opened again.
+TEST_F(PrompterRoadUiTest, EscapeClosesTheSavedTranscriptsAndImportSheetsNotThePanel) {
+  writeSettings(returningUserSettings());
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+  ASSERT_TRUE(expanded());
+
+  // The review step's "All transcripts" opens the library over the work view.
+  typeKey(panel, Qt::Key_2, Qt::ControlModifier);
+  auto* all = waitForWidget<QAbstractButton>(QStringLiteral("orvane.review.allTranscripts"));
+  ASSERT_NE(all, nullptr);
+  click(all);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.library.view")), nullptr);
+  settle();
+  grab(panel, QStringLiteral("road-library-sheet"));
+  typeKey(panel, Qt::Key_Escape);
+  EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("orvane.library.view")) == nullptr; },
+                        std::chrono::seconds(5)))
+      << "Escape leaves the library open";
+  settle();
+  EXPECT_TRUE(expanded()) << "Escape in the library collapsed the panel";
+  EXPECT_NE(find(QStringLiteral("orvane.review.allTranscripts")), nullptr);
+  grab(panel, QStringLiteral("road-library-escaped"));
+
+  // The companies' import sheet.
+  typeKey(panel, Qt::Key_3, Qt::ControlModifier);
+  auto* import = waitForWidget<QAbstractButton>(QStringLiteral("orvane.companies.importBriefing"));
+  ASSERT_NE(import, nullptr);
+  click(import);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.briefing.importPage")), nullptr);
+  settle(std::chrono::milliseconds(800));
+  grab(panel, QStringLiteral("road-import-sheet"));
+  typeKey(panel, Qt::Key_Escape);
+  EXPECT_TRUE(
+      waitUntil([&] { return find(QStringLiteral("orvane.briefing.importPage")) == nullptr; },
+                std::chrono::seconds(5)))
+      << "Escape leaves the import sheet open";
+  settle();
+  EXPECT_TRUE(expanded()) << "Escape in the import sheet collapsed the panel";
+  EXPECT_EQ(app().replyStores().briefingUI().modal(), std::nullopt);
+  grab(panel, QStringLiteral("road-import-escaped"));
+
+  // Folded and opened again, the panel shows its page, no sheet left over it.
+  app().shell().setExpanded(false);
+  expandPanel();
+  settle();
+  EXPECT_EQ(find(QStringLiteral("orvane.briefing.importPage")), nullptr);
+  EXPECT_EQ(find(QStringLiteral("orvane.library.view")), nullptr);
+}
+
+// Long captions in the window form, at its size and made as small as it goes: the captions give
+// way above the answer, which stays in view with its least height.
+TEST_F(PrompterRoadUiTest, LongCaptionsInTheWindowLeaveTheAnswerInView) {
+  writeSettings(settingsWithForm(QStringLiteral("window")));
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr);
+  settle(std::chrono::milliseconds(1500));
+  for (const char* sentence :
+       {"my name is john and i live in a small house near the river with my family",
+        "we like to walk in the park every day and talk about the work we do"}) {
+    ASSERT_TRUE(speak(QString::fromLatin1(sentence)));
+    settle(std::chrono::milliseconds(600));
+  }
+  const auto heard = [&] {
+    qsizetype characters = 0;
+    for (const CaptionLine& line : app().session().lines()) characters += line.sourceText.size();
+    return characters;
+  };
+  ASSERT_TRUE(waitUntil([&] { return heard() > 60; }, kCaptionTimeout)) << heard();
+  QWidget* window = prompter->window();
+  // The window's own answer, not the notch panel's.
+  const auto answerScroll = [&] {
+    // The type has no meta-object of its own.
+    return dynamic_cast<PrompterFitScroll*>(
+        window->findChild<QWidget*>(QStringLiteral("orvane.prompter.answerScroll")));
+  };
+  const auto answerInView = [&] {
+    PrompterFitScroll* scroll = answerScroll();
+    if (scroll == nullptr || !scroll->isVisible() || scroll->minimumHeight() <= 0) return false;
+    const QRect shown(scroll->mapTo(window, QPoint(0, 0)), scroll->size());
+    return scroll->height() >= scroll->minimumHeight() && window->rect().contains(shown);
+  };
+  const auto said = [&] {
+    PrompterFitScroll* scroll = answerScroll();
+    if (scroll == nullptr) return std::string("no answer scroll");
+    return QStringLiteral("least %1, height %2, natural %3, at %4 in %5")
+        .arg(scroll->minimumHeight())
+        .arg(scroll->height())
+        .arg(scroll->natural())
+        .arg(scroll->mapTo(window, QPoint(0, 0)).y())
+        .arg(window->height())
+        .toStdString();
+  };
+  EXPECT_TRUE(waitUntil(answerInView, kWindowTimeout)) << said();
+  settle(std::chrono::milliseconds(800));
+  grab(window, QStringLiteral("road-window-long-captions"));
+
+  // As small as the window goes.
+  window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
+  settle(std::chrono::milliseconds(800));
+  EXPECT_TRUE(waitUntil(answerInView, kWindowTimeout)) << said();
+  grab(window, QStringLiteral("road-window-long-captions-smallest"));
+}
+
+// The caption bar, listening and then idle with the captions it heard: each caption line shows
+// whole.
+TEST_F(PrompterRoadUiTest, TheCaptionBarShowsItsCaptionLinesWholeListeningAndIdle) {
+  writeSettings(settingsWithForm(QStringLiteral("captionBar")));
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr);
+  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(speak(QStringLiteral("my name is john and i live in a small house")));
+  ASSERT_TRUE(waitUntil([&] { return !app().session().lines().isEmpty(); }, kCaptionTimeout));
+  settle(std::chrono::milliseconds(1500));
+  grab(prompter->window(), QStringLiteral("road-caption-bar-listening"));
+
+  app().session().stopIfActive();
+  ASSERT_TRUE(
+      waitUntil([&] { return !app().session().isRunning() && !app().session().isStarting(); },
+                kSessionTimeout));
+  QWidget* idle = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(idle, nullptr);
+  settle(std::chrono::milliseconds(1500));
+  // Every caption row that shows lies whole inside the bar's window.
+  QWidget* window = idle->window();
+  for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("caption.newest")) +
+                          window->findChildren<QWidget*>(QStringLiteral("caption.older"))) {
+    if (!row->isVisible() || row->geometry().top() < -1000) continue;
+    const QRect shown(row->mapTo(window, QPoint(0, 0)), row->size());
+    EXPECT_TRUE(window->rect().contains(shown)) << "a caption row is cut: " << shown.y() << "+"
+                                                << shown.height() << " in " << window->height();
+  }
+  grab(window, QStringLiteral("road-caption-bar-idle"));
+}
+
+// A briefing ended leaves the window form idle for the next briefing: no "in progress" beside
+// the stopped clock and Start.
+TEST_F(PrompterRoadUiTest, AfterABriefingEndsTheWindowShowsTheIdleStateOfTheNextBriefing) {
+  QJsonObject settings = settingsWithForm(QStringLiteral("window"));
+  const QJsonObject briefing = briefingSettings(QStringLiteral("ACME"));
+  for (auto it = briefing.begin(); it != briefing.end(); ++it) settings.insert(it.key(), *it);
+  writeSettings(settings);
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr);
+  EXPECT_TRUE(waitUntil(
+      [&] { return labelText(QStringLiteral("orvane.prompter.briefingNote")).contains(u"ACME"); },
+      kWindowTimeout));
+  settle(std::chrono::milliseconds(800));
+  grab(prompter->window(), QStringLiteral("road-briefing-window-live"));
+
+  // The window's own End.
+  auto* end = waitForWidget<QAbstractButton>(QStringLiteral("orvane.prompter.statusCapture"));
+  ASSERT_NE(end, nullptr);
+  click(end);
+  ASSERT_TRUE(
+      waitUntil([&] { return !app().session().isRunning() && !app().session().isStarting(); },
+                kSessionTimeout));
+  QWidget* window = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(window, nullptr);
+  const QString next = UIText::prompterBriefingNextNote(QStringLiteral("ACME"));
+  // The note is drawn as coloured markup around the text.
+  EXPECT_TRUE(waitUntil(
+      [&] { return labelText(QStringLiteral("orvane.prompter.briefingNote")).contains(next); },
+      kWindowTimeout))
+      << labelText(QStringLiteral("orvane.prompter.briefingNote")).toStdString();
+  EXPECT_FALSE(labelText(QStringLiteral("orvane.prompter.briefingNote"))
+                   .contains(UIText::prompterBriefingNote(QStringLiteral("ACME"), 0)));
+  EXPECT_EQ(labelText(QStringLiteral("orvane.prompter.statusClock")), QStringLiteral("00:00"));
+  auto* capture = find<PrompterPill>(QStringLiteral("orvane.prompter.statusCapture"));
+  ASSERT_NE(capture, nullptr);
+  EXPECT_EQ(capture->look().text, UIText::prompterStatusStart());
+  settle(std::chrono::milliseconds(800));
+  grab(window->window(), QStringLiteral("road-briefing-window-ended"));
+}
+
+// A transcripts folder that takes nothing: "Not saved" in the window's status row, the reason
+// with its path in the live step's notice, and the caption board's badges kept whole.
+TEST_F(PrompterRoadUiTest, AFailedSaveIsSaidInTheStatusRowAndTheLiveStep) {
+  writeSettings(settingsWithForm(QStringLiteral("window")));
+  // A file where the transcripts folder belongs: every save fails.
+  const QString folder = dataHome() + QStringLiteral("/Orvane/Transcripts");
+  writeBytes(folder, "in the way");
+  launch();
+  TranslationSessionStore& session = app().session();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+  ASSERT_TRUE(startByKeyboard(panel)) << session.statusMessage().toStdString();
+  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil([&] { return session.transcriptSaveFailure().has_value(); },
+                        std::chrono::seconds(60)));
+
+  auto* badge = waitForWidget<PrompterPill>(QStringLiteral("orvane.prompter.statusNotSaved"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->look().text, UIText::transcriptNotSavedTitle());
+  EXPECT_TRUE(badge->toolTip().contains(folder)) << badge->toolTip().toStdString();
+  settle(std::chrono::milliseconds(800));
+  grab(badge->window(), QStringLiteral("road-not-saved-window"));
+
+  expandPanel();
+  auto* notice = waitForWidget<QLabel>(QStringLiteral("orvane.saveFailureNotice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text(),
+            UIText::couldNotSaveTranscriptLibrary(*session.transcriptSaveFailure()));
+  EXPECT_TRUE(notice->text().contains(folder));
+  settle(std::chrono::milliseconds(800));
+  grab(notice->window(), QStringLiteral("road-not-saved-live-step"));
+
+  // Ended, the caption board's badge stays short and its neighbours whole.
+  auto* end = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveEnd"));
+  ASSERT_NE(end, nullptr);
+  click(end);
+  ASSERT_TRUE(
+      waitUntil([&] { return !session.isRunning() && !session.isStarting(); }, kSessionTimeout));
+  ASSERT_TRUE(session.transcriptSaveFailure().has_value());
+  app().workbench().setCaptionsPresented(true);
+  auto* pill = waitForWidget<Chip>(QStringLiteral("orvane.console.statusPill"));
+  ASSERT_NE(pill, nullptr);
+  EXPECT_EQ(pill->text(), UIText::transcriptNotSavedTitle());
+  auto* pair = find<QWidget>(QStringLiteral("orvane.stageHeader.languagePair"));
+  ASSERT_NE(pair, nullptr);
+  EXPECT_GE(pair->width(), pair->sizeHint().width()) << "the language badge is squeezed";
+  auto* boardNotice = waitForWidget<QLabel>(QStringLiteral("orvane.saveFailureNotice"));
+  ASSERT_NE(boardNotice, nullptr);
+  EXPECT_TRUE(boardNotice->text().contains(folder));
+  settle(std::chrono::milliseconds(800));
+  grab(pill->window(), QStringLiteral("road-not-saved-caption-board"));
+}
+
+// After a relaunch the review reads the record the last session saved: its lines are counted,
+// the review can be made now, and the record opens from there.
+TEST_F(PrompterRoadUiTest, AfterARelaunchTheReviewReadsTheLastSavedRecord) {
+  writeSettings(returningUserSettings());
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
+  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (const CaptionLine& line : app().session().lines()) {
+          if (line.isFinal && !line.sourceText.trimmed().isEmpty()) return true;
+        }
+        return false;
+      },
+      kCaptionTimeout));
+  expandPanel();
+  auto* end = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveEnd"));
+  ASSERT_NE(end, nullptr);
+  click(end);
+  ASSERT_TRUE(waitUntil([&] { return app().replyStores().store().savedRecordUrl().has_value(); },
+                        kSessionTimeout));
+  const QString record = *app().replyStores().store().savedRecordUrl();
+
+  relaunch();
+  expandPanel();
+  QWidget* work = waitForWidget(QStringLiteral("orvane.workbench"));
+  ASSERT_NE(work, nullptr);
+  typeKey(work->window(), Qt::Key_2, Qt::ControlModifier);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage")), nullptr);
+  ReplyAssistStore& store = app().replyStores().store();
+  ASSERT_TRUE(waitUntil([&] { return store.lastSavedRecord().has_value(); }, kWindowTimeout));
+  EXPECT_EQ(store.lastSavedRecord()->path, record);
+  ASSERT_GT(store.lastSavedRecord()->lineCount, 0);
+  const QString counted = UIText::debriefSavedRecordLineCount(store.lastSavedRecord()->lineCount,
+                                                              QFileInfo(record).fileName());
+  EXPECT_TRUE(
+      waitUntil([&] { return labelText(QStringLiteral("orvane.debrief.lineCount")) == counted; },
+                kWindowTimeout))
+      << labelText(QStringLiteral("orvane.debrief.lineCount")).toStdString();
+  auto* generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
+  ASSERT_NE(generate, nullptr);
+  EXPECT_TRUE(generate->isEnabled()) << "the review of the last record can be made now";
+  auto* open = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.openRecord"));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip(), record);
+  settle(std::chrono::milliseconds(800));
+  grab(open->window(), QStringLiteral("road-review-after-relaunch"));
+}
+
+}  // namespace
+}  // namespace orvane::test

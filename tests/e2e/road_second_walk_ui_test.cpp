@@ -1,0 +1,287 @@
+// The road a new user walks, under the window manager: a question asked while the shell is open
+// shows on top with the keyboard, and after a start the keyboard still reaches the application
+// without a click.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/application.h"
+#include "app/application_views.h"
+#include "e2e/app_ui_fixture.h"
+#include "model/text/ui_text_quit.h"
+#include "platform/desktop/qt_desktop_panel.h"
+#include "session/translation_session_store.h"
+#include "ui/windows/notch_answer_window_controller.h"
+#include "ui/windows/notch_shell_controller.h"
+#include "ui/windows/workbench_model.h"
+
+namespace orvane::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A desktop tool run to its end; its standard output, or nothing when it failed.
+std::optional<QString> runTool(const QString& program, const QStringList& arguments) {
+  QProcess tool;
+  tool.start(program, arguments);
+  if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return std::nullopt;
+  return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+// The managed windows from the bottom of the window manager's stacking order to its top.
+QList<quint64> stackingOrder() {
+  QList<quint64> windows;
+  const auto out = runTool(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!out) return windows;
+  static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (auto it = hex.globalMatch(*out); it.hasNext();) {
+    windows.append(it.next().captured(0).toULongLong(nullptr, 16));
+  }
+  return windows;
+}
+
+// The window that has the X server's input focus.
+quint64 inputFocus() {
+  const auto out = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+  return out ? out->trimmed().toULongLong() : 0;
+}
+
+// Where a dialog stood when it was asked: the top of the stacking order, with the focus.
+struct Seen {
+  bool asked = false;
+  bool onTop = false;
+  bool focused = false;
+  QString text;
+  QString stacking;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+  return out << "asked " << seen.asked << ", on top " << seen.onTop << ", focused " << seen.focused
+             << " (" << seen.text.toStdString() << "; stacking " << seen.stacking.toStdString()
+             << ")";
+}
+
+class SecondWalkUiTest : public ApplicationUiTest {
+ protected:
+  Application& launchWithForm(const QString& form) {
+    QJsonObject settings = returningUserSettings();
+    settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
+    writeSettings(settings);
+    return launch();
+  }
+
+  // Keys as the keyboard gives them: to whichever window has the X server's focus, with no
+  // pointer event. The application keeps running meanwhile; `delayMs` lies between the chords.
+  bool keys(const QStringList& chords, int delayMs = 12) {
+    QProcess tool;
+    tool.start(
+        QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)} +
+            chords);
+    waitUntil([&] { return tool.state() == QProcess::NotRunning; }, kWindowTimeout);
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  }
+
+  // Watches for the dialog `find` gives; once it is the topmost window with the focus (or after
+  // a few seconds) notes where it stood, grabs the screen as `shot` and answers with `chord`
+  // through the keyboard.
+  void answerByKeyboard(QTimer& timer, std::function<QWidget*()> find, const QString& chord,
+                        const QString& shot, Seen& seen) {
+    timer.setInterval(100);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, find, chord, shot, &seen, polls] {
+      QWidget* dialog = find();
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      const QList<quint64> order = stackingOrder();
+      // The window's own: a flag set at the show gives it a new native window.
+      const quint64 id = dialog->windowHandle() ? dialog->windowHandle()->winId() : 0;
+      seen.onTop = !order.isEmpty() && order.last() == id;
+      seen.focused = inputFocus() == id;
+      if (!(seen.onTop && seen.focused) && ++*polls < 50) return;
+      timer.stop();
+      QStringList ids;
+      for (const quint64 each : order) ids.append(QString::number(each, 16));
+      seen.stacking = ids.join(u' ') + QStringLiteral(" / dialog ") + QString::number(id, 16);
+      if (auto* box = qobject_cast<QMessageBox*>(dialog)) seen.text = box->text();
+      grabScreen(shot);
+      seen.asked = true;
+      runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), chord});
+    });
+    timer.start();
+  }
+
+  static QWidget* visibleQuestion() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) return widget;
+    }
+    return nullptr;
+  }
+
+  // The shell opened by its pill, or, while the notch answers take the pill's place, as the tray
+  // item's click opens it.
+  void openShell(Application& application) {
+    if (waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
+                  std::chrono::seconds(2))) {
+      expandPanel();
+    } else {
+      application.shell().setExpanded(true);
+    }
+    EXPECT_TRUE(
+        waitUntil([&] { return application.shell().state().isExpanded(); }, kWindowTimeout));
+    waitForWidget(QStringLiteral("orvane.workbench"));
+    settle();
+  }
+
+  bool waitUntilRunning(Application& application) {
+    TranslationSessionStore& session = application.session();
+    const bool running =
+        waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout);
+    EXPECT_TRUE(running) << session.statusMessage().toStdString();
+    return running;
+  }
+
+  bool notchAnswersShown() const {
+    auto* panel = dynamic_cast<platform::QtDesktopPanel*>(app().answers().notch().panel());
+    return panel != nullptr && panel->widget().isVisible();
+  }
+  bool prompterShown() const { return find(QStringLiteral("orvane.prompter")) != nullptr; }
+  bool answersShown(const QString& form) const {
+    return form == QLatin1String("notch") ? notchAnswersShown() : prompterShown();
+  }
+  // The shell on screen: its panel, or the notch answers in the pill's place.
+  bool shellShown() const {
+    auto* panel = dynamic_cast<platform::QtDesktopPanel*>(app().shell().panel());
+    return (panel != nullptr && panel->widget().isVisible()) || notchAnswersShown();
+  }
+
+  // Whether a window of the application has the keyboard, on the X server as in Qt.
+  static bool keyboardIsOurs() {
+    QWindow* focus = QGuiApplication::focusWindow();
+    return focus != nullptr && inputFocus() == focus->winId();
+  }
+};
+
+// --- the quit question ---
+
+class QuitQuestionUiTest : public SecondWalkUiTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+// Ctrl+Q while live with the shell open, then with it folded: each time the question is the
+// topmost window, has the keyboard and is answered by it.
+TEST_P(QuitQuestionUiTest, TheQuestionIsOnTopAndAnsweredByTheKeyboard) {
+  const QString form = QString::fromLatin1(GetParam());
+  Application& application = launchWithForm(form);
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  click(start);
+  ASSERT_TRUE(waitUntilRunning(application));
+  ASSERT_TRUE(waitUntil([&] { return answersShown(form); }, kWindowTimeout));
+  openShell(application);
+  ASSERT_TRUE(application.shell().state().isExpanded());
+  ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout)) << "the open shell";
+
+  for (const bool expanded : {true, false}) {
+    const QString shot =
+        QStringLiteral("e2e-quit-question-%1-%2")
+            .arg(form, expanded ? QStringLiteral("open") : QStringLiteral("folded"));
+    Seen seen;
+    QTimer timer;
+    answerByKeyboard(timer, &SecondWalkUiTest::visibleQuestion, QStringLiteral("Escape"), shot,
+                     seen);
+    ASSERT_TRUE(keys({QStringLiteral("ctrl+q")}));
+    EXPECT_TRUE(
+        waitUntil([&] { return seen.asked && visibleQuestion() == nullptr; }, kWindowTimeout))
+        << seen;
+    EXPECT_TRUE(seen.onTop) << seen;
+    EXPECT_TRUE(seen.focused) << seen;
+    EXPECT_EQ(seen.text, UIText::quitConfirmationMessage());
+    EXPECT_TRUE(application.session().isRunning()) << "Escape keeps going";
+    if (!expanded) break;
+    EXPECT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout))
+        << "answered, the question leaves the keyboard with the application";
+    // Folded, as a click elsewhere folds it, the shell leaves the keyboard with the application.
+    application.shell().setExpanded(false);
+    ASSERT_TRUE(
+        waitUntil([&] { return !application.shell().state().isExpanded(); }, kWindowTimeout));
+    EXPECT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout)) << "folded";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, QuitQuestionUiTest, ::testing::Values("window"),
+                         [](const ::testing::TestParamInfo<const char*>& form) {
+                           return std::string(form.param);
+                         });
+
+// --- the keyboard after a start ---
+
+class KeyboardAfterStartUiTest : public SecondWalkUiTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+// Ctrl+Return, speech, Ctrl+Return: the session starts, captions the speech and ends, with no
+// pointer event between; then the settings window opens and closes by the keyboard and the
+// answers' shortcut still works.
+TEST_P(KeyboardAfterStartUiTest, CtrlReturnStartsAndStopsWithoutAClick) {
+  const QString form = QString::fromLatin1(GetParam());
+  Application& application = launchWithForm(form);
+  TranslationSessionStore& session = application.session();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout)) << "the open shell";
+
+  ASSERT_TRUE(keys({QStringLiteral("ctrl+Return")}));
+  ASSERT_TRUE(waitUntilRunning(application));
+  ASSERT_TRUE(waitUntil([&] { return answersShown(form); }, kWindowTimeout));
+  ASSERT_TRUE(waitUntil([&] { return !application.shell().state().isExpanded(); }, kWindowTimeout));
+  EXPECT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout))
+      << "after the start the keyboard stays with the application";
+  if (form == QLatin1String("window")) {
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          QWidget* prompter = find(QStringLiteral("orvane.prompter"));
+          return prompter != nullptr &&
+                 QGuiApplication::focusWindow() == prompter->window()->windowHandle();
+        },
+        kWindowTimeout))
+        << "the window form takes it";
+  }
+  settle(milliseconds(1500));
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil([&] { return !session.lines().isEmpty(); }, kCaptionTimeout));
+  grabScreen(QStringLiteral("e2e-keyboard-after-start-") + form);
+  ASSERT_TRUE(keys({QStringLiteral("ctrl+Return")}));
+  EXPECT_TRUE(waitUntil([&] { return !session.isRunning() && !isRecording(); }, kSessionTimeout))
+      << "Ctrl+Return again stops";
+
+  // The settings window by the keyboard, closed by Escape; the answers' shortcut then works.
+  ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout));
+  ASSERT_TRUE(keys({QStringLiteral("ctrl+comma")}));
+  QWidget* settingsWindow = waitForWidget(QStringLiteral("orvane.settings"));
+  ASSERT_NE(settingsWindow, nullptr);
+  ASSERT_TRUE(waitUntil(
+      [&] { return QGuiApplication::focusWindow() == settingsWindow->window()->windowHandle(); },
+      kWindowTimeout));
+  ASSERT_TRUE(keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(waitUntil([&] { return !settingsWindow->isVisible(); }, kWindowTimeout));
+  EXPECT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout))
+      << "after the settings window closed";
+  const bool shownBefore = answersShown(form);
+  ASSERT_TRUE(keys({QStringLiteral("ctrl+shift+a")}));
+  EXPECT_TRUE(waitUntil([&] { return answersShown(form) != shownBefore; }, kWindowTimeout))
+      << "the answers' shortcut reaches the application";
+  grabScreen(QStringLiteral("e2e-keyboard-after-settings-") + form);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, KeyboardAfterStartUiTest, ::testing::Values("window"),
+                         [](const ::testing::TestParamInfo<const char*>& form) {
+                           return std::string(form.param);
+                         });
+
+}  // namespace
+}  // namespace orvane::test
