@@ -664,7 +664,7 @@ class TrayItemEndToEnd : public ApplicationEndToEnd {
   std::optional<QSize> shell() const {
     std::optional<QSize> largest;
     for (const QRect& frame : harness->appWindows()) {
-      if (frame.width() <= 64 || frame.size() == kPopoverSize) continue;
+      if (frame.width() <= 64 || isPopover(frame.size())) continue;
       if (!largest || frame.width() * frame.height() > largest->width() * largest->height()) {
         largest = frame.size();
       }

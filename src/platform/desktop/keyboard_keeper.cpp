@@ -2,8 +2,10 @@
 
 #include <xcb/xcb.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 namespace orvane::platform {
@@ -50,8 +52,39 @@ KeyboardKeeper::KeyboardKeeper(Scheduler& scheduler, Homes homes)
     : scheduler_(scheduler), homes_(std::move(homes)) {
   if (qGuiApp != nullptr) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardKeeper::focusChanged);
-    focusChanged(QGuiApplication::focusWindow());
+    // Not a hand-over when none of ours had the keyboard yet: the window manager is about to
+    // focus the windows the application has just shown.
+    if (QGuiApplication::focusWindow() != nullptr) focusChanged(QGuiApplication::focusWindow());
+    qGuiApp->installEventFilter(this);
   }
+}
+
+bool KeyboardKeeper::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWindowType()) {
+    shown(static_cast<QWindow*>(watched));
+  }
+  return false;
+}
+
+void KeyboardKeeper::shown(QWindow* window) {
+  if (window == nullptr || !takesFocus(*window) || window->type() == Qt::Popup ||
+      window->type() == Qt::ToolTip || window->type() == Qt::SplashScreen) {
+    return;
+  }
+  std::erase_if(shown_, [window](const Shown& s) { return !s.window || s.window == window; });
+  shown_.push_back({window, scheduler_.now()});
+}
+
+bool KeyboardKeeper::awaitingFocus(const QList<QWidget*>& homes) {
+  const TimePoint now = scheduler_.now();
+  std::erase_if(shown_, [now](const Shown& s) {
+    return !s.window || !s.window->isVisible() || now - s.at >= kAwaitFocusFor;
+  });
+  return std::ranges::any_of(shown_, [&homes](const Shown& s) {
+    return std::ranges::none_of(homes, [&s](QWidget* home) {
+      return home != nullptr && home->windowHandle() == s.window;
+    });
+  });
 }
 
 KeyboardKeeper::~KeyboardKeeper() = default;
@@ -68,13 +101,15 @@ QWidget* KeyboardKeeper::choose(const QList<QWidget*>& windows) {
 
 void KeyboardKeeper::focusChanged(QWindow* window) {
   if (window != nullptr) {
+    std::erase_if(shown_, [window](const Shown& s) { return !s.window || s.window == window; });
     last_ = window;
+    hadFocus_ = true;
     lastTookFocus_ = takesFocus(*window);
     return;
   }
   // Gone, hidden or no longer taking the focus: our own doing, not the user's.
   const bool ours = !last_ || !last_->isVisible() || (lastTookFocus_ && !takesFocus(*last_));
-  if (!ours || settle_.isActive()) return;
+  if (!hadFocus_ || !ours || settle_.isActive()) return;
   // Once the window system has settled where the focus went: the click that folded the shell
   // may be opening a popover of ours, which then takes the keyboard itself.
   settle_ = scheduler_.after(kSettle, [this] { handOver(); });
@@ -85,7 +120,14 @@ bool KeyboardKeeper::handOver() {
   for (const QWindow* window : QGuiApplication::topLevelWindows()) {
     if (window->isVisible() && takesTheKeyboardItself(*window)) return false;
   }
-  QWidget* home = choose(homes_());
+  const QList<QWidget*> homes = homes_();
+  // The window manager is about to focus a window of ours the user just opened: a home focused
+  // now would take the keyboard from under it. Asked again once it has had its time.
+  if (awaitingFocus(homes)) {
+    settle_ = scheduler_.after(kSettle, [this] { handOver(); });
+    return false;
+  }
+  QWidget* home = choose(homes);
   if (home == nullptr || home->windowHandle() == nullptr) return false;
   if (takesFocus(*home)) {
     home->activateWindow();

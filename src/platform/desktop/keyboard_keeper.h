@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
+#include <vector>
 #include <functional>
 
 #include "foundation/scheduler.h"
@@ -27,6 +28,9 @@ class KeyboardKeeper final : public QObject {
   using Homes = std::function<QList<QWidget*>()>;
 
   static constexpr Duration kSettle = std::chrono::milliseconds(250);
+  // How long a window of ours that was just shown is left to the window manager to focus; on a
+  // busy machine that takes a while.
+  static constexpr Duration kAwaitFocusFor = std::chrono::seconds(3);
 
   KeyboardKeeper(Scheduler& scheduler, Homes homes);
   ~KeyboardKeeper() override;
@@ -35,18 +39,35 @@ class KeyboardKeeper final : public QObject {
   // was given it.
   bool handOver();
 
+  // Marks `window` as just shown: until it has had the focus, is hidden or was left to the
+  // window manager for `kAwaitFocusFor`, `handOver` leaves the keyboard to it.
+  void shown(QWindow* window);
+
   // The home `handOver` picks among `windows`: the first visible one that takes the focus, else
   // the first visible one; none when none shows.
   static QWidget* choose(const QList<QWidget*>& windows);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  struct Shown {
+    QPointer<QWindow> window;
+    TimePoint at;
+  };
+
   void focusChanged(QWindow* window);
+  // True while a window of ours other than the homes was shown a moment ago and still waits for
+  // the focus the window manager gives it.
+  bool awaitingFocus(const QList<QWidget*>& homes);
 
   Scheduler& scheduler_;
   Homes homes_;
   QPointer<QWindow> last_;
+  bool hadFocus_ = false;
   bool lastTookFocus_ = false;
   TimerHandle settle_;
+  std::vector<Shown> shown_;
 };
 
 }  // namespace orvane::platform

@@ -73,5 +73,28 @@ TEST(KeyboardKeeperTest, LeavesTheKeyboardToAPopoverThatIsShowing) {
   EXPECT_TRUE(keeper.handOver()) << "with the popover gone, the window takes it";
 }
 
+// A window the user just opened waits for the window manager's focus, which on a busy machine
+// comes late: the keeper leaves it that time and only then hands the keyboard to a home.
+TEST(KeyboardKeeperTest, LeavesTheKeyboardToAWindowJustOpenedUntilItHadItsTime) {
+  ManualScheduler scheduler;
+  QWidget home(nullptr, Qt::Tool);
+  QWidget opened(nullptr, Qt::Tool);
+  QWidget second(nullptr, Qt::Tool);
+  KeyboardKeeper keeper(scheduler, [&] { return QList<QWidget*>{&home}; });
+  home.show();
+  opened.show();
+  ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+  EXPECT_FALSE(keeper.handOver()) << "the opened window is about to get it";
+  scheduler.advance(KeyboardKeeper::kAwaitFocusFor / 2);
+  EXPECT_FALSE(keeper.handOver());
+  opened.hide();
+  EXPECT_TRUE(keeper.handOver()) << "closed before it got it: the home, itself just shown, takes it";
+  second.show();
+  ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+  EXPECT_FALSE(keeper.handOver());
+  scheduler.advance(KeyboardKeeper::kAwaitFocusFor);
+  EXPECT_TRUE(keeper.handOver()) << "never focused in its time: the keyboard is not left nowhere";
+}
+
 }  // namespace
 }  // namespace orvane::platform
