@@ -81,9 +81,8 @@ bool KeyboardKeeper::awaitingFocus(const QList<QWidget*>& homes) {
     return !s.window || !s.window->isVisible() || now - s.at >= kAwaitFocusFor;
   });
   return std::ranges::any_of(shown_, [&homes](const Shown& s) {
-    return std::ranges::none_of(homes, [&s](QWidget* home) {
-      return home != nullptr && home->windowHandle() == s.window;
-    });
+    return std::ranges::none_of(
+        homes, [&s](QWidget* home) { return home != nullptr && home->windowHandle() == s.window; });
   });
 }
 

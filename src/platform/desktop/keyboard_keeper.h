@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
-#include <vector>
 #include <functional>
+#include <vector>
 
 #include "foundation/scheduler.h"
 

@@ -88,7 +88,8 @@ TEST(KeyboardKeeperTest, LeavesTheKeyboardToAWindowJustOpenedUntilItHadItsTime) 
   scheduler.advance(KeyboardKeeper::kAwaitFocusFor / 2);
   EXPECT_FALSE(keeper.handOver());
   opened.hide();
-  EXPECT_TRUE(keeper.handOver()) << "closed before it got it: the home, itself just shown, takes it";
+  EXPECT_TRUE(keeper.handOver())
+      << "closed before it got it: the home, itself just shown, takes it";
   second.show();
   ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
   EXPECT_FALSE(keeper.handOver());
