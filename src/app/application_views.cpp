@@ -630,7 +630,15 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) : notifications_(d.notification
       .pointer = d.pointer,
       .model = d.model,
       .shortcuts = *shortcuts_,
-      .makePanel = [](AnswerDisplayMode mode) { return makeQtPrompterPanel(mode); },
+      .makePanel =
+          [windowMade = d.windowMade](AnswerDisplayMode mode) {
+            auto panel = makeQtPrompterPanel(mode);
+            // Each form may be all of the application on screen after a start.
+            if (auto* window = dynamic_cast<QWidget*>(panel.get()); window && windowMade) {
+              windowMade(window);
+            }
+            return panel;
+          },
       .makeRoot = makePrompterRootFactory(d.scheduler, d.appearance, status),
       .isLeftButtonDown = [] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); },
       .showAnswerDisplay =
@@ -653,10 +661,13 @@ AnswerWindowSet::AnswerWindowSet(Dependencies d) : notifications_(d.notification
       .screens = d.screens,
       .model = d.model,
       .shortcuts = *shortcuts_,
-      .makePanel = [this]() -> std::unique_ptr<platform::DesktopPanel> {
+      .makePanel = [this, windowMade = d.windowMade]() -> std::unique_ptr<platform::DesktopPanel> {
         auto panel = std::make_unique<platform::QtDesktopPanel>();
         QWidget& window = panel->widget();
         window.installEventFilter(new NotchAnswerScrollFilter(*notch_, &window));
+        // The pill hides while the notch answers take its place: the shortcuts, which follow a
+        // window on screen, go with them.
+        if (windowMade) windowMade(&window);
         return panel;
       },
       .makeView =

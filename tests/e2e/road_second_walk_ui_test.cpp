@@ -78,16 +78,20 @@ class SecondWalkUiTest : public ApplicationUiTest {
     return launch();
   }
 
-  // Keys as the keyboard gives them: to whichever window has the X server's focus, with no
-  // pointer event. The application keeps running meanwhile; `delayMs` lies between the chords.
-  bool keys(const QStringList& chords, int delayMs = 12) {
+  // xdotool run to its end while the application goes on handling what it sends.
+  bool xdotool(const QStringList& arguments) {
     QProcess tool;
-    tool.start(
-        QStringLiteral("xdotool"),
-        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)} +
-            chords);
+    tool.start(QStringLiteral("xdotool"), arguments);
     waitUntil([&] { return tool.state() == QProcess::NotRunning; }, kWindowTimeout);
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  }
+
+  // Keys as the keyboard gives them: to whichever window has the X server's focus, with no
+  // pointer event. `delayMs` lies between the chords.
+  bool keys(const QStringList& chords, int delayMs = 12) {
+    return xdotool(
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)} +
+        chords);
   }
 
   // Watches for the dialog `find` gives; once it is the topmost window with the focus (or after
@@ -215,7 +219,8 @@ TEST_P(QuitQuestionUiTest, TheQuestionIsOnTopAndAnsweredByTheKeyboard) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryForm, QuitQuestionUiTest, ::testing::Values("window"),
+INSTANTIATE_TEST_SUITE_P(EveryForm, QuitQuestionUiTest,
+                         ::testing::Values("window", "captionBar", "notch"),
                          [](const ::testing::TestParamInfo<const char*>& form) {
                            return std::string(form.param);
                          });
@@ -278,9 +283,78 @@ TEST_P(KeyboardAfterStartUiTest, CtrlReturnStartsAndStopsWithoutAClick) {
   grabScreen(QStringLiteral("e2e-keyboard-after-settings-") + form);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryForm, KeyboardAfterStartUiTest, ::testing::Values("window"),
+INSTANTIATE_TEST_SUITE_P(EveryForm, KeyboardAfterStartUiTest,
+                         ::testing::Values("window", "captionBar", "notch"),
                          [](const ::testing::TestParamInfo<const char*>& form) {
                            return std::string(form.param);
+                         });
+
+// --- one start per press ---
+
+struct DoublePress {
+  const char* path;  // "button" or "keys"
+  int apartMs;
+};
+
+class DoublePressUiTest : public SecondWalkUiTest,
+                          public ::testing::WithParamInterface<DoublePress> {};
+
+// Two presses of a start close together, the notch form stored, first start after the launch:
+// whatever the timing, a session that runs has its answers and the shell on screen, and
+// Ctrl+Return ends it; one the second press ended leaves nothing recording.
+TEST_P(DoublePressUiTest, OneStartPerPress) {
+  const DoublePress press = GetParam();
+  Application& application = launchWithForm(QStringLiteral("notch"));
+  TranslationSessionStore& session = application.session();
+  QAbstractButton* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout)) << "the open shell";
+  settle();
+  const QString delay = QString::number(press.apartMs);
+  if (QLatin1String(press.path) == QLatin1String("button")) {
+    const QPoint at = start->mapToGlobal(start->rect().center());
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                 QStringLiteral("--delay"), delay, QStringLiteral("1")}));
+  } else {
+    ASSERT_TRUE(
+        keys({QStringLiteral("ctrl+Return"), QStringLiteral("ctrl+Return")}, press.apartMs));
+  }
+  // Settled: nothing starting, and the same state a moment later.
+  const auto settled = [&] {
+    if (session.isStarting()) return false;
+    const bool running = session.isRunning();
+    settle(milliseconds(300));
+    return !session.isStarting() && session.isRunning() == running;
+  };
+  ASSERT_TRUE(waitUntil(settled, kSessionTimeout)) << session.statusMessage().toStdString();
+  if (!session.isRunning()) {
+    EXPECT_TRUE(waitUntil([&] { return !isRecording(); }, kSessionTimeout))
+        << "the second press ended the session: nothing records";
+    EXPECT_TRUE(waitUntil([&] { return shellShown(); }, kWindowTimeout)) << "the shell shows";
+    grabScreen(QStringLiteral("e2e-double-press-ended-") + QLatin1String(press.path) + delay);
+    return;
+  }
+  EXPECT_TRUE(waitUntil([&] { return isRecording(); }, kSessionTimeout));
+  EXPECT_TRUE(waitUntil([&] { return notchAnswersShown(); }, kWindowTimeout))
+      << "the stored form shows";
+  EXPECT_TRUE(waitUntil([&] { return shellShown(); }, kWindowTimeout)) << "the shell shows";
+  grabScreen(QStringLiteral("e2e-double-press-running-") + QLatin1String(press.path) + delay);
+  ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout));
+  ASSERT_TRUE(keys({QStringLiteral("ctrl+Return")}));
+  EXPECT_TRUE(waitUntil([&] { return !session.isRunning() && !isRecording(); }, kSessionTimeout))
+      << "Ctrl+Return ends it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apart, DoublePressUiTest,
+                         ::testing::Values(DoublePress{"button", 0}, DoublePress{"button", 50},
+                                           DoublePress{"button", 150}, DoublePress{"button", 400},
+                                           DoublePress{"keys", 0}, DoublePress{"keys", 50},
+                                           DoublePress{"keys", 150}, DoublePress{"keys", 400}),
+                         [](const ::testing::TestParamInfo<DoublePress>& press) {
+                           return std::string(press.param.path) +
+                                  std::to_string(press.param.apartMs) + "ms";
                          });
 
 }  // namespace

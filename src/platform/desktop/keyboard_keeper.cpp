@@ -62,8 +62,19 @@ KeyboardKeeper::KeyboardKeeper(Scheduler& scheduler, Homes homes)
 bool KeyboardKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWindowType()) {
     shown(static_cast<QWindow*>(watched));
+  } else if (event->type() == QEvent::Hide && watched->isWindowType() && watched == last_) {
+    // Qt says nothing when the window with the keyboard is destroyed right after it hid, as a
+    // question's is once answered.
+    settleThenHandOver();
   }
   return false;
+}
+
+void KeyboardKeeper::settleThenHandOver() {
+  if (!hadFocus_ || settle_.isActive()) return;
+  // Once the window system has settled where the focus went: the click that folded the shell
+  // may be opening a popover of ours, which then takes the keyboard itself.
+  settle_ = scheduler_.after(kSettle, [this] { handOver(); });
 }
 
 void KeyboardKeeper::shown(QWindow* window) {
@@ -108,14 +119,13 @@ void KeyboardKeeper::focusChanged(QWindow* window) {
   }
   // Gone, hidden or no longer taking the focus: our own doing, not the user's.
   const bool ours = !last_ || !last_->isVisible() || (lastTookFocus_ && !takesFocus(*last_));
-  if (!hadFocus_ || !ours || settle_.isActive()) return;
-  // Once the window system has settled where the focus went: the click that folded the shell
-  // may be opening a popover of ours, which then takes the keyboard itself.
-  settle_ = scheduler_.after(kSettle, [this] { handOver(); });
+  if (ours) settleThenHandOver();
 }
 
 bool KeyboardKeeper::handOver() {
-  if (QGuiApplication::focusWindow() != nullptr || !homes_) return false;
+  // A hidden window may still be Qt's focus window for a moment.
+  const QWindow* focus = QGuiApplication::focusWindow();
+  if ((focus != nullptr && focus->isVisible()) || !homes_) return false;
   for (const QWindow* window : QGuiApplication::topLevelWindows()) {
     if (window->isVisible() && takesTheKeyboardItself(*window)) return false;
   }

@@ -57,6 +57,7 @@ class KeyboardKeeper final : public QObject {
   };
 
   void focusChanged(QWindow* window);
+  void settleThenHandOver();
   // True while a window of ours other than the homes was shown a moment ago and still waits for
   // the focus the window manager gives it.
   bool awaitingFocus(const QList<QWidget*>& homes);
