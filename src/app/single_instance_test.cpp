@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -262,6 +264,60 @@ TEST_F(SingleInstanceTest, SilentConnectionsAreReadAFewAtATimeAndClosedAfterThei
   // A launch after them is heard at once, and leaves nothing open.
   EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
   EXPECT_TRUE(pump([&] { return expands == 1 && reading(0); }));
+}
+
+// The flood that filled the descriptor table once: an accept that fails for want of descriptors
+// neither ends the listening nor spins; the connection waits in the queue and is heard later.
+TEST_F(SingleInstanceTest, ALaunchThatCannotBeAcceptedForWantOfDescriptorsIsHeardLater) {
+  ManualScheduler scheduler;
+  int expands = 0;
+  SingleInstance serving(
+      SingleInstance::claim(path()), [&] { ++expands; }, &scheduler);
+  ASSERT_TRUE(serving.isListening());
+  const auto heard = [&](int count) {
+    return pumpUntil([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      scheduler.runPending();
+      return expands == count && serving.openConnections() == 0;
+    });
+  };
+  // One launch is heard before the descriptors run out; it also lets the sanitizers see every
+  // type they check on the way, as they cannot look one up without a descriptor.
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
+  ASSERT_TRUE(heard(1));
+  EXPECT_FALSE(scheduler.nextDueTime().has_value());
+  RawClient launch(socket());
+  ASSERT_TRUE(launch.connected);
+  launch.send(SingleInstance::kExpandMessage);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  {
+    // No descriptor can be opened from here: the lowest free one is at the limit.
+    const int lowest = ::dup(STDERR_FILENO);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit lowered = saved;
+    lowered.rlim_cur = rlim_t(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+    // The failed accept is tried again later, on the scheduler.
+    EXPECT_TRUE(pumpUntil([&] {
+      scheduler.runPending();
+      return scheduler.nextDueTime().has_value();
+    }));
+  }
+  EXPECT_EQ(expands, 1);
+  EXPECT_EQ(serving.openConnections(), 0);
+  EXPECT_TRUE(serving.isListening());
+
+  ASSERT_TRUE(scheduler.nextDueTime().has_value());
+  scheduler.advance(*scheduler.nextDueTime() - scheduler.now());
+  EXPECT_TRUE(heard(2));
+  EXPECT_TRUE(launch.isClosed());
+  // And so is the next launch.
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
+  EXPECT_TRUE(heard(3));
 }
 
 // --- A lock that cannot be taken ---
