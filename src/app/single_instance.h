@@ -114,7 +114,8 @@ class SingleInstance final : public QObject {
   std::function<void()> expand_;
   std::unique_ptr<QtScheduler> ownScheduler_;
   Scheduler* scheduler_ = nullptr;
-  // Our own accept loop: QLocalServer accepts ahead of its reader whatever the kernel queues.
+  // Our own accept loop: QLocalServer accepts connections beyond its pending maximum ahead of
+  // its reader, and stops listening for good when an accept fails.
   std::unique_ptr<QSocketNotifier> acceptable_;
   TimerHandle acceptRetry_;
   std::unordered_map<QLocalSocket*, TimerHandle> deadlines_;

@@ -267,7 +267,7 @@ TEST_F(SingleInstanceTest, SilentConnectionsAreReadAFewAtATimeAndClosedAfterThei
 }
 
 // The flood that filled the descriptor table once: an accept that fails for want of descriptors
-// neither ends the listening nor spins; the connection waits in the queue and is heard later.
+// does not end the listening: the connection waits in the queue and is heard later.
 TEST_F(SingleInstanceTest, ALaunchThatCannotBeAcceptedForWantOfDescriptorsIsHeardLater) {
   ManualScheduler scheduler;
   int expands = 0;
