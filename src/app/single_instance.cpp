@@ -9,9 +9,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -28,6 +28,9 @@ namespace {
 constexpr qsizetype kMaximumMessage = 64;
 // A running copy whose queue of waiting connections is full gets this long.
 constexpr time_t kHandOverTimeoutSeconds = 2;
+// After an accept failed for want of descriptors or memory, the connection stays queued and is
+// tried again this much later, not at once in a loop.
+constexpr Duration kAcceptRetryDelay = std::chrono::milliseconds(500);
 const QString kLogCategory = QStringLiteral("instance");
 
 void closeFd(int& fd) {
@@ -122,7 +125,7 @@ std::expected<int, QString> listenAt(const QString& path) {
   if (::unlink(native.constData()) != 0 && errno != ENOENT) {
     return std::unexpected(path + QStringLiteral(": ") + files::errnoText(errno));
   }
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + files::errnoText(errno));
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
       ::listen(fd, SOMAXCONN) != 0) {
@@ -346,30 +349,50 @@ SingleInstance::SingleInstance(Claim claim, std::function<void()> expand, Schedu
     scheduler = ownScheduler_.get();
   }
   scheduler_ = scheduler;
-  server_ = std::make_unique<QLocalServer>();
-  // Qt accepts no more than this ahead of us; the rest wait in the kernel's queue and cost no
-  // descriptor of ours.
-  server_->setMaxPendingConnections(kMaximumOpenConnections);
-  // The server owns the descriptor from here on.
-  if (!server_->listen(qintptr(std::exchange(claim_.listenFd_, -1)))) {
-    log::error(
-        kLogCategory,
-        QStringLiteral("cannot serve %1: %2").arg(claim_.socketPath_, server_->errorString()));
-    server_.reset();
-    return;
-  }
-  connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
+  acceptable_ = std::make_unique<QSocketNotifier>(claim_.listenFd_, QSocketNotifier::Read);
+  connect(acceptable_.get(), &QSocketNotifier::activated, this, &SingleInstance::takeConnections);
 }
 
 void SingleInstance::takeConnections() {
-  while (server_ && deadlines_.size() < size_t(kMaximumOpenConnections)) {
-    QLocalSocket* socket = server_->nextPendingConnection();
-    if (socket == nullptr) return;
-    serve(socket);
+  if (!acceptable_ || acceptRetry_.isActive()) return;
+  while (deadlines_.size() < size_t(kMaximumOpenConnections)) {
+    const int fd = ::accept4(claim_.listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) {
+      serve(fd);
+      continue;
+    }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (errno == EAGAIN) break;  // the queue is empty
+    // Out of descriptors or memory: the listening socket stays, and so does the connection.
+    log::error(
+        kLogCategory,
+        QStringLiteral("cannot accept on %1: %2").arg(claim_.socketPath_, files::errnoText(errno)));
+    acceptable_->setEnabled(false);
+    acceptRetry_ = scheduler_->after(kAcceptRetryDelay, [this] { takeConnections(); });
+    return;
   }
+  acceptable_->setEnabled(deadlines_.size() < size_t(kMaximumOpenConnections));
 }
 
-void SingleInstance::serve(QLocalSocket* socket) {
+void SingleInstance::serve(int fd) {
+  // The folder is this user's alone; the check holds should it ever not be.
+  if (peerUser(fd) != ::geteuid()) {
+    ::close(fd);
+    return;
+  }
+  auto* socket = new QLocalSocket(this);
+  if (!socket->setSocketDescriptor(qintptr(fd))) {
+    log::error(kLogCategory, QStringLiteral("cannot read a connection on %1: %2")
+                                 .arg(claim_.socketPath_, socket->errorString()));
+    delete socket;
+    ::close(fd);
+    return;
+  }
+  // A connection that sends nothing, or half a line, is not kept.
+  deadlines_.emplace(socket, scheduler_->after(kLineTimeout, [socket] {
+    socket->abort();
+    socket->deleteLater();
+  }));
   connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   connect(socket, &QObject::destroyed, this, [this, socket] {
     deadlines_.erase(socket);
@@ -378,18 +401,7 @@ void SingleInstance::serve(QLocalSocket* socket) {
       if (self) self->takeConnections();
     });
   });
-  // The folder is this user's alone; the check holds should it ever not be.
-  if (peerUser(int(socket->socketDescriptor())) != ::geteuid()) {
-    socket->abort();
-    socket->deleteLater();
-    return;
-  }
-  // A connection that sends nothing, or half a line, is not kept.
-  deadlines_.emplace(socket, scheduler_->after(kLineTimeout, [socket] {
-    socket->abort();
-    socket->deleteLater();
-  }));
-  const auto readLine = [this, socket] {
+  connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
     if (!socket->canReadLine()) {
       if (socket->bytesAvailable() > kMaximumMessage) {
         socket->abort();
@@ -400,10 +412,7 @@ void SingleInstance::serve(QLocalSocket* socket) {
     const QByteArray line = socket->readLine(kMaximumMessage);
     if (line == kExpandMessage && expand_) expand_();
     socket->disconnectFromServer();
-  };
-  connect(socket, &QLocalSocket::readyRead, this, readLine);
-  // What arrived while the connection waited to be taken was read already.
-  if (socket->bytesAvailable() > 0) readLine();
+  });
 }
 
 SingleInstance::~SingleInstance() {
@@ -411,15 +420,22 @@ SingleInstance::~SingleInstance() {
   // From here a launch waits at the gate until this process has ended, then runs; the lock and
   // the gate are let go by the kernel when the process ends, after every save of the shutdown.
   if (claim_.gateFd_ >= 0) lockRetrying(claim_.gateFd_, LOCK_EX);
-  server_.reset();
+  acceptable_.reset();
+  acceptRetry_.cancel();
+  for (auto& [socket, deadline] : std::exchange(deadlines_, {})) {
+    deadline.cancel();
+    disconnect(socket, nullptr, this, nullptr);
+    delete socket;
+  }
+  closeFd(claim_.listenFd_);
   claim_.gateFd_ = -1;
   claim_.lockFd_ = -1;
 }
 
-bool SingleInstance::isListening() const { return server_ && server_->isListening(); }
+bool SingleInstance::isListening() const { return acceptable_ != nullptr; }
 
 QString SingleInstance::listeningPath() const {
-  return server_ ? server_->fullServerName() : QString();
+  return isListening() ? claim_.socketPath_ : QString();
 }
 
 }  // namespace orvane

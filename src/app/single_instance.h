@@ -10,8 +10,8 @@
 
 #include "foundation/scheduler.h"
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace orvane {
 
@@ -84,7 +84,8 @@ class SingleInstance final : public QObject {
   // sends "expand". The error says what failed; nothing is sent to a stranger.
   static std::expected<void, QString> handOver(const QString& socketPath);
 
-  // At most this many connections are read at once; the others wait in the listen queue.
+  // At most this many connections are accepted and read at once; the others wait in the
+  // kernel's listen queue and cost no descriptor of ours.
   static constexpr int kMaximumOpenConnections = 4;
   // A connection that has not sent its line by then is closed.
   static constexpr Duration kLineTimeout = std::chrono::seconds(2);
@@ -104,15 +105,19 @@ class SingleInstance final : public QObject {
   int openConnections() const { return int(deadlines_.size()); }
 
  private:
-  // Takes waiting connections while fewer than kMaximumOpenConnections are open.
+  // Accepts waiting connections while fewer than kMaximumOpenConnections are open, and listens
+  // for more only while there is room.
   void takeConnections();
-  void serve(QLocalSocket* socket);
+  void serve(int fd);
 
   Claim claim_;
   std::function<void()> expand_;
   std::unique_ptr<QtScheduler> ownScheduler_;
   Scheduler* scheduler_ = nullptr;
-  std::unique_ptr<QLocalServer> server_;
+  // Our own accept loop: QLocalServer accepts connections beyond its pending maximum ahead of
+  // its reader, and stops listening for good when an accept fails.
+  std::unique_ptr<QSocketNotifier> acceptable_;
+  TimerHandle acceptRetry_;
   std::unordered_map<QLocalSocket*, TimerHandle> deadlines_;
 };
 

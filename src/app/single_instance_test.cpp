@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -139,6 +143,181 @@ TEST_F(SingleInstanceTest, OtherWordsDoNothing) {
   // The server reads one line and hangs up.
   EXPECT_TRUE(pumpUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
   EXPECT_EQ(expands, 0);
+}
+
+// A connection of this user that is still open: a raw socket, not a Qt one, so that nothing on
+// the test's side reads or answers on the event loop.
+struct RawClient {
+  explicit RawClient(const QString& socketPath) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawClient() { ::close(fd); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+  void send(const char* text) const { (void)::send(fd, text, std::strlen(text), MSG_NOSIGNAL); }
+  // The server hung up: an end of file, or a reset when it closed with our bytes unread.
+  bool isClosed() {
+    char byte = 0;
+    const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    closed = closed || got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    return closed;
+  }
+  int fd = -1;
+  bool connected = false;
+  bool closed = false;
+};
+
+// The descriptors of this process that are connections accepted on `socketPath`: the server's
+// end carries the socket's name, a client's end has none.
+int acceptedDescriptors(const QString& socketPath) {
+  const QByteArray native = QFile::encodeName(socketPath);
+  int count = 0;
+  for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files)) {
+    const int fd = name.toInt();
+    sockaddr_un address{};
+    socklen_t length = sizeof address;
+    int listening = 0;
+    socklen_t flagLength = sizeof listening;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sun_family != AF_UNIX ||
+        ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) != 0 ||
+        listening != 0) {
+      continue;
+    }
+    if (native == QByteArray(address.sun_path)) ++count;
+  }
+  return count;
+}
+
+// A script of the same user that opens many connections and sends nothing, or half a line,
+// neither holds descriptors for ever nor keeps a later launch from being heard.
+TEST_F(SingleInstanceTest, SilentConnectionsAreReadAFewAtATimeAndClosedAfterTheirTime) {
+  constexpr int kBound = SingleInstance::kMaximumOpenConnections;
+  ManualScheduler scheduler;
+  int expands = 0;
+  SingleInstance serving(
+      SingleInstance::claim(path()), [&] { ++expands; }, &scheduler);
+  ASSERT_TRUE(serving.isListening());
+  int mostOpen = 0;
+  int mostHeld = 0;
+  const auto turn = [&] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    scheduler.runPending();
+    mostOpen = std::max(mostOpen, serving.openConnections());
+    mostHeld = std::max(mostHeld, acceptedDescriptors(socket()));
+  };
+  const auto pump = [&](auto ready) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready() && clock.elapsed() < 10000) turn();
+    return ready();
+  };
+  // Each connection being read holds one descriptor and one armed time-out, and nothing more.
+  const auto reading = [&](int count) {
+    return serving.openConnections() == count && acceptedDescriptors(socket()) == count &&
+           scheduler.pendingCount() == size_t(count);
+  };
+
+  constexpr int kSilent = 3 * kBound;
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < kSilent; ++i) {
+    clients.push_back(std::make_unique<RawClient>(socket()));
+    ASSERT_TRUE(clients.back()->connected);
+    if (i % 2 == 1) clients.back()->send("exp");
+  }
+  const auto closedCount = [&] {
+    int closed = 0;
+    for (const auto& client : clients) closed += client->isClosed() ? 1 : 0;
+    return closed;
+  };
+  ASSERT_TRUE(pump([&] { return reading(kBound); }))
+      << serving.openConnections() << " open, " << acceptedDescriptors(socket()) << " held";
+  // Given time, no more are taken: the rest wait in the listen queue.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) turn();
+  EXPECT_TRUE(reading(kBound)) << serving.openConnections() << " open, "
+                               << acceptedDescriptors(socket()) << " held";
+  EXPECT_EQ(closedCount(), 0);
+
+  // Each round of time-outs closes the taken ones and lets the next ones in, each with its own
+  // time-out; time moves on only once they are in.
+  for (int round = 0; round < 3; ++round) {
+    scheduler.advance(SingleInstance::kLineTimeout);
+    const int closed = (round + 1) * kBound;
+    const int next = std::min(kBound, kSilent - closed);
+    ASSERT_TRUE(pump([&] { return closedCount() == closed && reading(next); }))
+        << "round " << round << ": " << closedCount() << " closed, " << serving.openConnections()
+        << " open, " << acceptedDescriptors(socket()) << " held, " << scheduler.pendingCount()
+        << " timers";
+  }
+  EXPECT_EQ(expands, 0);
+  EXPECT_EQ(mostOpen, kBound);
+  EXPECT_EQ(mostHeld, kBound);
+
+  // A launch after them is heard at once, and leaves nothing open.
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
+  EXPECT_TRUE(pump([&] { return expands == 1 && reading(0); }));
+}
+
+// The flood that filled the descriptor table once: an accept that fails for want of descriptors
+// does not end the listening: the connection waits in the queue and is heard later.
+TEST_F(SingleInstanceTest, ALaunchThatCannotBeAcceptedForWantOfDescriptorsIsHeardLater) {
+  ManualScheduler scheduler;
+  int expands = 0;
+  SingleInstance serving(
+      SingleInstance::claim(path()), [&] { ++expands; }, &scheduler);
+  ASSERT_TRUE(serving.isListening());
+  const auto heard = [&](int count) {
+    return pumpUntil([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      scheduler.runPending();
+      return expands == count && serving.openConnections() == 0;
+    });
+  };
+  // One launch is heard before the descriptors run out; it also lets the sanitizers see every
+  // type they check on the way, as they cannot look one up without a descriptor.
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
+  ASSERT_TRUE(heard(1));
+  EXPECT_FALSE(scheduler.nextDueTime().has_value());
+  RawClient launch(socket());
+  ASSERT_TRUE(launch.connected);
+  launch.send(SingleInstance::kExpandMessage);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  {
+    // No descriptor can be opened from here: the lowest free one is at the limit.
+    const int lowest = ::dup(STDERR_FILENO);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit lowered = saved;
+    lowered.rlim_cur = rlim_t(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+    // The failed accept is tried again later, on the scheduler.
+    EXPECT_TRUE(pumpUntil([&] {
+      scheduler.runPending();
+      return scheduler.nextDueTime().has_value();
+    }));
+  }
+  EXPECT_EQ(expands, 1);
+  EXPECT_EQ(serving.openConnections(), 0);
+  EXPECT_TRUE(serving.isListening());
+
+  ASSERT_TRUE(scheduler.nextDueTime().has_value());
+  scheduler.advance(*scheduler.nextDueTime() - scheduler.now());
+  EXPECT_TRUE(heard(2));
+  EXPECT_TRUE(launch.isClosed());
+  // And so is the next launch.
+  EXPECT_EQ(SingleInstance::claim(path()).kind(), Kind::handedOver);
+  EXPECT_TRUE(heard(3));
 }
 
 // --- A lock that cannot be taken ---
