@@ -284,6 +284,121 @@ TEST_F(BankPageUiTest, AnAnswerShownWithoutPointsWrapsWholeInANarrowRow) {
   grab(window, QStringLiteral("e2e-bank-page-answer-560"));
 }
 
+// An answer written as points shows each point whole: every line of the expanded entry wraps
+// in the narrowest row the window allows, none is cut short with "…".
+TEST_F(BankPageUiTest, AnAnswerShownAsPointsWrapsWholeInANarrowRow) {
+  ASSERT_TRUE(QDir().mkpath(bankFolder() + u8("/题库")));
+  QFile file(bankFolder() + u8("/题库/D社.md"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QStringList sentences{
+      u8("Because I love building robots that help people in their daily lives."),
+      u8("At school I built three of them with my friends and learned to plan the work."),
+      u8("御社の物流改革に惹かれ、現場の改善に関わりたいと考えています。")};
+  file.write(
+      (u8("# D社 题库\n\n## 面试常见问题 + 参考回答\n\n**Q1. Why do you want this job?**\n> ") +
+       sentences.join(u8("\n> ")) + u8("\n\n答题要点：") + u8("Motivation first, then ") +
+       QString(40, u'x') + u8(" and a concrete example from school\n"))
+          .toUtf8());
+  file.close();
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.interviewBankFolder"), bankFolder());
+  writeSettings(settings);
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  application.workbench().setBankCompany(u8("D社"));
+  application.workbench().setBankEditorPresented(true);
+  ASSERT_TRUE(waitUntil([&] { return entryRows().size() == 1; }, kWindowTimeout));
+  QWidget* window = entryRows()[0]->window();
+  window->resize(window->width() - (entryRows()[0]->width() - 560), window->height());
+  ASSERT_TRUE(
+      waitUntil([&] { return std::abs(entryRows()[0]->width() - 560) <= 4; }, kWindowTimeout))
+      << entryRows()[0]->width();
+  auto* toggle =
+      entryRows()[0]->findChild<QAbstractButton*>(QStringLiteral("orvane.bankPage.entry.toggle"));
+  ASSERT_NE(toggle, nullptr);
+  click(toggle);
+  ASSERT_TRUE(waitUntil(
+      [&] { return entryRows()[0]->findChild<QWidget*>(u8("orvane.bankPage.entry.detail")); },
+      kWindowTimeout));
+  settle();
+  QWidget* detail = entryRows()[0]->findChild<QWidget*>(u8("orvane.bankPage.entry.detail"));
+  ASSERT_NE(detail, nullptr);
+  const QList<QLabel*> lines = detail->findChildren<QLabel*>();
+  QStringList shown;
+  for (QLabel* line : lines) shown.append(line->text());
+  ASSERT_EQ(lines.size(), 4) << shown.join(u'|').toStdString();
+  EXPECT_TRUE(shown.contains(u8("・") + sentences[0])) << shown.join(u'|').toStdString();
+  EXPECT_TRUE(shown.contains(u8("・") + sentences[1])) << shown.join(u'|').toStdString();
+  bool wraps = false;
+  for (QLabel* line : lines) {
+    EXPECT_FALSE(line->text().contains(u8("…"))) << line->text().toStdString() << " is cut short";
+    const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 10000),
+                                                          Qt::TextWordWrap, line->text());
+    EXPECT_GE(line->height(), needed.height()) << line->text().toStdString() << " is cut";
+    EXPECT_LE(line->mapTo(entryRows()[0], QPoint(line->width(), 0)).x(), entryRows()[0]->width())
+        << line->text().toStdString() << " runs out of the row";
+    wraps = wraps || needed.height() > line->fontMetrics().height() * 3 / 2;
+  }
+  EXPECT_TRUE(wraps) << "the fixture has a point longer than the row";
+  EXPECT_GE(entryRows()[0]->height(), detail->geometry().bottom());
+  for (QWidget* up = detail; up; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->ensureWidgetVisible(detail);
+      break;
+    }
+  }
+  settle();
+  grab(window, QStringLiteral("e2e-bank-page-points-560"));
+}
+
+// A heading of the company's file that the import kept in the card ("【招聘要求】") stands over
+// the highlights it groups as a label, in the interface language, and is no highlight itself.
+TEST_F(BankPageUiTest, AHeadingOfTheCompanysFileIsALabelOverItsHighlights) {
+  ASSERT_TRUE(QDir().mkpath(bankFolder() + u8("/题库")));
+  QFile file(bankFolder() + u8("/题库/E社.md"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      u8("# E社 题库\n\n## 公司速查卡\n\n- 駅から徒歩5分のオフィス\n【招聘要求】\n"
+         "- Python で三年以上の開発経験\n- 日本語 N2 以上\n\n"
+         "## 面试常见问题 + 参考回答\n\n**Q1. 自己紹介をお願いします。**\n> はじめまして。\n")
+          .toUtf8());
+  file.close();
+  QJsonObject settings = returningUserSettings();
+  settings.insert(QStringLiteral("orvane.interviewBankFolder"), bankFolder());
+  writeSettings(settings);
+  Application& application = launch();
+  ASSERT_NE(waitForQuickStart(), nullptr);
+  application.workbench().setBankCompany(u8("E社"));
+  application.workbench().setBankEditorPresented(true);
+  ASSERT_TRUE(waitUntil([&] { return entryRows().size() == 1; }, kWindowTimeout));
+  QWidget* notes = find(QStringLiteral("orvane.bankPage.notes"));
+  ASSERT_NE(notes, nullptr);
+  settle();
+  QStringList items;
+  for (QLabel* item : notes->findChildren<QLabel*>(QStringLiteral("orvane.bankPage.notes.item"))) {
+    items.append(item->text());
+  }
+  EXPECT_EQ(items, (QStringList{u8("駅から徒歩5分のオフィス"), u8("Python で三年以上の開発経験"),
+                                u8("日本語 N2 以上")}));
+  const QList<QLabel*> subtitles =
+      notes->findChildren<QLabel*>(QStringLiteral("orvane.bankPage.notes.subtitle"));
+  ASSERT_EQ(subtitles.size(), 1);
+  QLabel* subtitle = subtitles.first();
+  EXPECT_EQ(subtitle->text(), QStringLiteral("Job requirements"));
+  EXPECT_TRUE(subtitle->isVisible());
+  // It stands between the first item and the two it groups.
+  const auto top = [notes](QWidget* widget) { return widget->mapTo(notes, QPoint()).y(); };
+  const QList<QLabel*> itemLabels =
+      notes->findChildren<QLabel*>(QStringLiteral("orvane.bankPage.notes.item"));
+  ASSERT_EQ(itemLabels.size(), 3);
+  EXPECT_GT(top(subtitle), top(itemLabels[0]) + itemLabels[0]->height());
+  EXPECT_LT(top(subtitle) + subtitle->height(), top(itemLabels[1]));
+  EXPECT_LT(subtitle->font().pixelSize(), itemLabels[1]->font().pixelSize())
+      << "a label, not an item";
+  settle();
+  grab(notes->window(), QStringLiteral("e2e-bank-page-notes-subtitle"));
+}
+
 // Every entry's header, reached with the Tab key, frames its number, question and "needs
 // confirming" badge with the row's padding.
 TEST_F(BankPageUiTest, TheTabKeysFocusFrameGoesRoundEveryEntryWithThePadding) {

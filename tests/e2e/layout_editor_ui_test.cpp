@@ -97,6 +97,16 @@ TEST_F(LayoutEditorUiTest, TheWindowPreviewShowsTheLongAnswer) {
                   .toPlainText()
                   .contains(PrompterSample::longAnswer().left(40)))
       << answer->text().toStdString();
+  // The answer starts with its first line under the newest caption, not drawn across it.
+  QWidget* panelWidget = picture->panel();
+  auto* caption = panelWidget->findChild<QWidget*>(QStringLiteral("caption.newest"));
+  ASSERT_NE(caption, nullptr);
+  const int captionBottom = caption->mapTo(panelWidget, QPoint(0, caption->height())).y();
+  for (const char* name : {"orvane.prompter.answerQuestion", "orvane.prompter.answerText"}) {
+    auto* line = panelWidget->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(line, nullptr) << name;
+    EXPECT_GE(line->mapTo(panelWidget, QPoint()).y(), captionBottom) << name;
+  }
 
   // The picture itself shows it: white answer text in the panel's lower half, where the answer
   // module sits under the captions.

@@ -260,6 +260,12 @@ InterviewEntry makeEntry(const QString& question, const QString& section,
     }
     return std::nullopt;
   };
+  // A point is cut to a tag's length; its whole text stays for the reader of the bank.
+  const auto addPoint = [&entry](bool flagged, const QString& whole, const QString& shown) {
+    const QString mark = flagged ? QStringLiteral("⚠ ") : QString();
+    entry.points.append(mark + shown);
+    entry.wholePoints.append(mark + whole);
+  };
   for (const QString& line : kept) {
     const std::optional<QString> label = labelOf(line);
     if (!label) continue;
@@ -267,8 +273,7 @@ InterviewEntry makeEntry(const QString& question, const QString& section,
     const bool marked = containsConfirmationMarker(rest);
     const QString point = interview_text::trimmed(removingMarkedBrackets(rest));
     if (point.isEmpty()) continue;
-    entry.points.append((marked ? QStringLiteral("⚠ ") : QString()) +
-                        interview_text::cutWithEllipsis(point, 70));
+    addPoint(marked, point, interview_text::cutWithEllipsis(point, 70));
   }
   for (const QString& line : kept) entry.cautions += cautionNotes(line);
 
@@ -278,9 +283,9 @@ InterviewEntry makeEntry(const QString& question, const QString& section,
       const QString cleaned = interview_text::trimmedFully(
           removingMarkedBrackets(interview_text::trimmedFully(sentence.text)));
       if (interview_text::characterCount(cleaned) < 2) continue;
-      const QString point =
-          asLabel ? anchorSummary(cleaned) : interview_text::cutWithEllipsis(cleaned, 40);
-      entry.points.append((sentence.flagged ? QStringLiteral("⚠ ") : QString()) + point);
+      const std::optional<QString> words = asLabel ? anchorWords(cleaned) : std::nullopt;
+      addPoint(sentence.flagged, words.value_or(cleaned),
+               words.value_or(interview_text::cutWithEllipsis(cleaned, asLabel ? 34 : 40)));
     }
   };
   if (!quotes.isEmpty()) {

@@ -38,6 +38,7 @@ TEST(ParseMarkdown, TheCompanyExampleGivesTwoEntriesAndItsNotes) {
   motive.question = u8("志望動機を教えてください");
   motive.answer = u8("貴社の装置事業に魅力を感じました。");
   motive.points = list({"事業への共感、経験", "装置事業 · 魅力"});
+  motive.wholePoints = motive.points;
   EXPECT_EQ(bank.entries[0], motive);
   InterviewEntry reverse;
   reverse.source = kCompany;
@@ -45,6 +46,7 @@ TEST(ParseMarkdown, TheCompanyExampleGivesTwoEntriesAndItsNotes) {
   reverse.question = u8("何か質問はありますか（逆質問）");
   reverse.answer = u8("1. 配属はいつ決まりますか。");
   reverse.points = list({"1. 配属はいつ決まりますか。"});
+  reverse.wholePoints = reverse.points;
   EXPECT_EQ(bank.entries[1], reverse);
   EXPECT_EQ(bank.notes.size(), 1);
   EXPECT_EQ(bank.notes.value(kCompany),
@@ -212,6 +214,41 @@ TEST(ParseMarkdown, PointsAreCutAndCappedAtSixWithSentencePoints) {
   const ParsedBank longSentence = parseMarkdown(
       u8("## 通用\n### 問い\n") + QString(50, QChar(u'長')) + u8("。"), kGeneralSource);
   EXPECT_EQ(longSentence.entries[0].points, QStringList{QString(40, QChar(u'長')) + u8("…")});
+}
+
+// The tags are cut; the whole text of each point stays beside it for the bank page.
+TEST(ParseMarkdown, EveryPointKeepsItsWholeText) {
+  const QString longPoint = QString(80, QLatin1Char('a'));
+  const QString sentence = u8("Because I love building robots that help people every day.");
+  const struct {
+    const char* name;
+    QString markdown;
+    QStringList points;
+    QStringList wholePoints;
+  } rows[] = {
+      {"a long labelled line",
+       u8("答题要点：【要確認：数字】") + longPoint,
+       {u8("⚠ ") + QString(70, QLatin1Char('a')) + u8("…")},
+       {u8("⚠ ") + longPoint}},
+      {"a long plain sentence",
+       QString(50, QChar(u'長')) + u8("。"),
+       {QString(40, QChar(u'長')) + u8("…")},
+       {QString(50, QChar(u'長')) + u8("。")}},
+      {"a quoted sentence without words that stand out",
+       u8("> ") + sentence,
+       {u8("Because I love building robots tha…")},
+       {sentence}},
+      {"a quoted sentence summed up in its words",
+       u8("> 貴社の装置事業に魅力を感じました。"),
+       {u8("装置事業 · 魅力")},
+       {u8("装置事業 · 魅力")}},
+  };
+  for (const auto& row : rows) {
+    const ParsedBank bank = parseMarkdown(u8("## 通用\n### 問い\n") + row.markdown, kGeneralSource);
+    ASSERT_EQ(bank.entries.size(), 1) << row.name;
+    EXPECT_EQ(bank.entries[0].points, row.points) << row.name;
+    EXPECT_EQ(bank.entries[0].wholePoints, row.wholePoints) << row.name;
+  }
 }
 
 TEST(ParseMarkdown, MarkedSentencesGiveFlaggedPointsAndDistinctCautions) {

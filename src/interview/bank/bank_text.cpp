@@ -243,7 +243,7 @@ QList<MarkedSentence> markedSentences(const QString& text) {
   return result;
 }
 
-QString anchorSummary(const QString& sentence) {
+std::optional<QString> anchorWords(const QString& sentence) {
   QStringList anchors;
   const QStringView s(sentence);
   for (qsizetype at = 0; at < s.size();) {
@@ -257,8 +257,13 @@ QString anchorSummary(const QString& sentence) {
     if (stopWords().contains(anchor) || anchors.contains(anchor)) continue;
     anchors.append(anchor);
   }
-  if (anchors.size() >= 2) return anchors.mid(0, 6).join(QStringLiteral(" · "));
-  return interview_text::cutWithEllipsis(interview_text::trimmedFully(sentence), 34);
+  if (anchors.size() < 2) return std::nullopt;
+  return anchors.mid(0, 6).join(QStringLiteral(" · "));
+}
+
+QString anchorSummary(const QString& sentence) {
+  return anchorWords(sentence).value_or(
+      interview_text::cutWithEllipsis(interview_text::trimmedFully(sentence), 34));
 }
 
 }  // namespace interview_bank

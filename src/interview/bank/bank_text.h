@@ -50,6 +50,8 @@ QList<MarkedSentence> markedSentences(const QString& text);
 // Up to six distinctive words of the sentence joined with " · ", or the sentence cut to 34
 // characters when fewer than two stand out.
 QString anchorSummary(const QString& sentence);
+// The words of `anchorSummary`, or nothing when fewer than two stand out.
+std::optional<QString> anchorWords(const QString& sentence);
 
 }  // namespace interview_bank
 }  // namespace orvane

@@ -11,8 +11,10 @@ struct InterviewEntry {
   QString source;  // "通用" for the general bank, else the company name
   QString section;
   QString question;
-  QString answer;  // lines joined with "\n"
-  QStringList points;
+  QString answer;      // lines joined with "\n"
+  QStringList points;  // each cut to a tag's length
+  // The points before the cut, one for each: what the bank page shows.
+  QStringList wholePoints;
   QStringList cautions;
   qint64 ordinal = 0;  // number within its source, from 1
 

@@ -337,6 +337,7 @@ std::optional<InterviewMatch> ReplyAssistStore::followUpMatch(
                            .question = *interviewHeard_,
                            .answer = answer,
                            .points = {},
+                           .wholePoints = {},
                            .cautions = {},
                            .ordinal = 0};
     previousQuestion = *interviewHeard_;

@@ -125,7 +125,7 @@ QWidget* detailBlock(const InterviewEntry& entry, platform::DesktopAppearance& a
   return block;
 }
 
-QWidget* noteSection(const QString& title, const QStringList& items, bool warning,
+QWidget* noteSection(const QString& title, const bank_page::NoteLines& lines, bool warning,
                      platform::DesktopAppearance& appearance, QWidget* parent) {
   auto* section = new QWidget(parent);
   auto* column = new QVBoxLayout(section);
@@ -136,16 +136,30 @@ QWidget* noteSection(const QString& title, const QStringList& items, bool warnin
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 1, 0, 0);
   rows->setSpacing(0);
-  for (const QString& item : items) {
+  for (const bank_page::NoteLine& line : lines) {
+    if (line.kind == bank_page::NoteLine::Kind::subtitle) {
+      // A heading of the notes over the items it groups, not an item of its own.
+      auto* row = new QWidget(list);
+      auto* box = new QVBoxLayout(row);
+      box->setContentsMargins(0, 14, 0, 4);
+      QLabel* text =
+          label(line.text, {12, QFont::DemiBold}, DesignColor::textSecondary, appearance, row);
+      text->setObjectName(name("notes.subtitle"));
+      text->setWordWrap(true);
+      box->addWidget(text);
+      rows->addWidget(row);
+      continue;
+    }
     auto* row = new bank_views::HairlineBox(false, true, appearance, list);
-    auto* line = new QVBoxLayout(row);
-    line->setContentsMargins(0, 10, 0, 11);
+    auto* box = new QVBoxLayout(row);
+    box->setContentsMargins(0, 10, 0, 11);
     QLabel* text =
-        label(item, {14, QFont::Normal}, warning ? DesignColor::warning : DesignColor::textPrimary,
-              appearance, row);
+        label(line.text, {14, QFont::Normal},
+              warning ? DesignColor::warning : DesignColor::textPrimary, appearance, row);
+    text->setObjectName(name("notes.item"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    line->addWidget(text);
+    box->addWidget(text);
     rows->addWidget(row);
   }
   column->addWidget(list);
@@ -321,14 +335,18 @@ QWidget* InterviewBankPage::makeNotes(QWidget* parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(24);
   const bank_page::QuickNotes notes = bank_page::quickNotes(bank_.companyNotes(), bank_.entries());
+  bank_page::NoteLines reverse;
+  for (const QString& question : notes.reverseQuestions) {
+    reverse.append({bank_page::NoteLine::Kind::item, question});
+  }
   const struct {
     QString title;
-    const QStringList& items;
+    const bank_page::NoteLines& items;
     bool warning;
   } sections[] = {{UIText::bankPageHighlights(), notes.highlights, false},
                   {UIText::bankPageBusiness(), notes.business, false},
                   {UIText::bankPageToConfirm(), notes.cautions, true},
-                  {UIText::bankPageReverse(), notes.reverseQuestions, false}};
+                  {UIText::bankPageReverse(), reverse, false}};
   for (const auto& section : sections) {
     if (section.items.isEmpty()) continue;
     column->addWidget(

@@ -30,39 +30,47 @@ QMargins entryHeaderMargins() {
   return kEntryPadding + QMargins(inset, inset, inset, inset);
 }
 
-QString shownNote(const QString& item) {
-  // A sub-title the import kept as "【title】": shown without its brackets, and in the interface
-  // language when it is one of the company file's own headings.
+std::optional<QString> noteSubtitle(const QString& item) {
+  // A sub-title the import kept as "【title】" in place of a heading.
   if (item.size() > 2 && item.startsWith(u'【') && item.endsWith(u'】') &&
       item.indexOf(u'【', 1) < 0) {
     const QString title = item.mid(1, item.size() - 2).trimmed();
+    if (title.isEmpty()) return std::nullopt;
     return UIText::bankPageSubtitle(title).value_or(title);
   }
-  return item;
+  return std::nullopt;
 }
 
-namespace {
-
-QStringList shownNotes(const QStringList& items) {
-  QStringList shown;
-  for (const QString& item : items) shown.append(shownNote(item));
-  return shown;
+NoteLines noteLines(const QStringList& items) {
+  NoteLines lines;
+  for (const QString& item : items) {
+    if (const std::optional<QString> title = noteSubtitle(item)) {
+      // A sub-title straight after another heads nothing.
+      if (!lines.isEmpty() && lines.last().kind == NoteLine::Kind::subtitle) lines.removeLast();
+      lines.append({NoteLine::Kind::subtitle, *title});
+    } else {
+      lines.append({NoteLine::Kind::item, item});
+    }
+  }
+  if (!lines.isEmpty() && lines.last().kind == NoteLine::Kind::subtitle) lines.removeLast();
+  return lines;
 }
-
-}  // namespace
 
 QuickNotes quickNotes(const QString& companyNotes, const QList<InterviewEntry>& entries) {
   const NotchCompanyCheatSheet sheet = NotchCompanyCheatSheet::fromNotes(companyNotes);
-  return {.highlights = shownNotes(sheet.highlights),
-          .business = shownNotes(sheet.business),
-          .cautions = shownNotes(sheet.cautions),
+  return {.highlights = noteLines(sheet.highlights),
+          .business = noteLines(sheet.business),
+          .cautions = noteLines(sheet.cautions),
           .reverseQuestions =
               NotchCompanyCheatSheet::reverseQuestionsFor(entries, sheet.reverseQuestions)};
 }
 
 QList<DetailLine> detailLines(const InterviewEntry& entry) {
   QList<DetailLine> lines;
-  for (const QString& point : entry.points) {
+  // The points are cut to the prompter's tag length; the page has room for the whole text.
+  const QStringList& points =
+      entry.wholePoints.size() == entry.points.size() ? entry.wholePoints : entry.points;
+  for (const QString& point : points) {
     if (point.startsWith(u'⚠')) {
       lines.append({DetailLine::Kind::warningPoint, point});
     } else {

@@ -29,22 +29,35 @@ QRectF entryFocusFrame(const QSizeF& size);
 // The header layout's margins: the frame's inset and the padding.
 QMargins entryHeaderMargins();
 
+// A line of a note section: an item, or a sub-title of the company's notes that heads the items
+// after it.
+struct NoteLine {
+  enum class Kind { item, subtitle };
+  Kind kind = Kind::item;
+  QString text;  // as shown
+  bool operator==(const NoteLine&) const = default;
+};
+using NoteLines = QList<NoteLine>;
+
 struct QuickNotes {
-  QStringList highlights;
-  QStringList business;
-  QStringList cautions;
+  NoteLines highlights;
+  NoteLines business;
+  NoteLines cautions;
   QStringList reverseQuestions;
-  // No highlights, business or cautions: the "no quick notes yet" text follows.
+  // No highlight, business or caution items: the "no quick notes yet" text follows.
   bool isMissingNotes() const {
     return highlights.isEmpty() && business.isEmpty() && cautions.isEmpty();
   }
   bool operator==(const QuickNotes&) const = default;
 };
-// A note line as the page shows it: a lone "【title】" sub-title without its brackets, the
-// company file's own headings in the interface language; any other line as written.
-QString shownNote(const QString& item);
-// The company's notes sorted into the page's sections (each line as shown); the reverse questions
-// are the notes' followed by those of the bank's reverse-question entries, without repeats.
+// A lone "【title】" line of the notes: its title, the company file's own headings in the
+// interface language; nothing for any other line.
+std::optional<QString> noteSubtitle(const QString& item);
+// The notes of one section as the page shows them: each sub-title heads the items after it, and
+// one with no item under it is left out.
+NoteLines noteLines(const QStringList& items);
+// The company's notes sorted into the page's sections; the reverse questions are the notes'
+// followed by those of the bank's reverse-question entries, without repeats.
 QuickNotes quickNotes(const QString& companyNotes, const QList<InterviewEntry>& entries);
 
 // One line of an expanded entry.
@@ -55,8 +68,8 @@ struct DetailLine {
   bool operator==(const DetailLine&) const = default;
 };
 inline constexpr qsizetype kAnswerPreviewLength = 400;
-// The points ("⚠" ones unchanged, the others after "・"), else the first 400 characters of the
-// answer; then the cautions after "※ ".
+// The points, each whole as the bank file has it ("⚠" ones unchanged, the others after "・"), else
+// the first 400 characters of the answer; then the cautions after "※ ".
 QList<DetailLine> detailLines(const InterviewEntry& entry);
 
 }  // namespace orvane::bank_page

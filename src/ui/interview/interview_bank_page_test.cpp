@@ -25,6 +25,14 @@
 #endif
 
 namespace orvane {
+
+namespace bank_page {
+void PrintTo(const NoteLine& line, std::ostream* out) {
+  *out << (line.kind == NoteLine::Kind::subtitle ? "subtitle " : "item ")
+       << line.text.toStdString();
+}
+}  // namespace bank_page
+
 namespace {
 
 using test::u8;
@@ -76,11 +84,14 @@ TEST(InterviewBankPageRulesTest, NotesWithOnlyReverseQuestionsStillCountAsMissin
   EXPECT_EQ(notes.reverseQuestions, QStringList{u8("配属はどう決まりますか？")});
 }
 
-// The import keeps a card's sub-title as "【title】"; the page shows the title, the company file's
-// own headings in the interface language.
-TEST(InterviewBankPageRulesTest, BracketedSubTitlesShowWithoutBracketsInTheInterfaceLanguage) {
+// The import keeps a heading of the company's file as "【title】" in the card: the page shows it
+// as the title over the items after it, the company file's own headings in the interface
+// language, and never as an item.
+TEST(InterviewBankPageRulesTest, BracketedSubTitlesHeadTheirItemsInTheInterfaceLanguage) {
+  using Kind = bank_page::NoteLine::Kind;
   const QString notes =
-      u8("## 公司速查卡\n\n【招聘要求】\n- 日本語 N2\n【社風】\n- 【要確認】残業\n");
+      u8("## 公司速查卡\n\n- 駅から近い\n【招聘要求】\n- 日本語 N2\n- Python 経験\n【社風】\n"
+         "- 【要確認】残業\n");
   const struct {
     const char* language;
     const char* requirements;
@@ -92,12 +103,48 @@ TEST(InterviewBankPageRulesTest, BracketedSubTitlesShowWithoutBracketsInTheInter
   for (const auto& row : rows) {
     const test::UiLanguage language(row.language);
     const bank_page::QuickNotes shown = bank_page::quickNotes(notes, {});
-    EXPECT_EQ(shown.highlights, (QStringList{u8(row.requirements), u8("日本語 N2"), u8("社風")}))
+    // "社風" heads nothing among the highlights: its one line is a caution.
+    EXPECT_EQ(shown.highlights, (bank_page::NoteLines{{Kind::item, u8("駅から近い")},
+                                                      {Kind::subtitle, u8(row.requirements)},
+                                                      {Kind::item, u8("日本語 N2")},
+                                                      {Kind::item, u8("Python 経験")}}))
         << row.language;
-    EXPECT_EQ(shown.cautions, QStringList{u8("【要確認】残業")}) << "a keyword inside a line stays";
+    EXPECT_EQ(shown.cautions, (bank_page::NoteLines{{Kind::item, u8("【要確認】残業")}}))
+        << "a keyword inside a line stays";
   }
-  EXPECT_EQ(bank_page::shownNote(u8("【】")), u8("【】"));
-  EXPECT_EQ(bank_page::shownNote(u8("【A】と【B】")), u8("【A】と【B】"));
+  const struct {
+    const char* name;
+    QStringList items;
+    bank_page::NoteLines shown;
+  } cases[] = {
+      {"only sub-titles", {u8("【招聘要求】"), u8("【社風】")}, {}},
+      {"two sub-titles in a row",
+       {u8("【A】"), u8("【B】"), u8("x")},
+       {{Kind::subtitle, u8("B")}, {Kind::item, u8("x")}}},
+      {"brackets that are no sub-title",
+       {u8("【】"), u8("【A】と【B】"), u8("【 】")},
+       {{Kind::item, u8("【】")}, {Kind::item, u8("【A】と【B】")}, {Kind::item, u8("【 】")}}},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(bank_page::noteLines(row.items), row.shown) << row.name;
+  }
+  EXPECT_TRUE(bank_page::quickNotes(u8("## 公司速查卡\n【招聘要求】\n"), {}).isMissingNotes())
+      << "a heading alone is no note";
+}
+
+// The page shows each point whole: the prompter's tags are cut, the page has the room.
+TEST(InterviewBankPageRulesTest, PointsShowWhole) {
+  using Kind = bank_page::DetailLine::Kind;
+  InterviewEntry cut = entry(1, u8("A社"), {u8("Because I love building robots tha…"), u8("⚠ 年…")},
+                             u8("Because I love building robots that help people."));
+  cut.wholePoints = {u8("Because I love building robots that help people."), u8("⚠ 年収は600万円")};
+  EXPECT_EQ(bank_page::detailLines(cut),
+            (QList<bank_page::DetailLine>{
+                {Kind::point, u8("・Because I love building robots that help people.")},
+                {Kind::warningPoint, u8("⚠ 年収は600万円")}}));
+  // Points made elsewhere, without their whole texts, show as they are.
+  EXPECT_EQ(bank_page::detailLines(entry(2, u8("A社"), {u8("经历")})),
+            (QList<bank_page::DetailLine>{{Kind::point, u8("・经历")}}));
 }
 
 class InterviewBankPageTest : public test::ReplyAssistStoreTest {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -183,6 +185,44 @@ TEST_F(LayoutEditorViewTest, ThePreviewsFitsNeverReachTheModel) {
     scheduler.runPending();
   }
   EXPECT_EQ(preview.geometry().applied(), applied);
+}
+
+// The long sample overflows the window form's panel: its answer still starts with its first
+// line under the newest caption, never drawn across it; the notch grows to the whole answer.
+TEST_F(LayoutEditorViewTest, TheLongSampleAnswerStartsUnderTheCaptions) {
+  defaults->set(QStringLiteral("orvane.display.demoSample"), QStringLiteral("long"));
+  for (AnswerDisplayMode mode : {AnswerDisplayMode::window, AnswerDisplayMode::notch}) {
+    persistAnswerDisplayMode(mode, *defaults);
+    auto view = makeView();
+    for (int round = 0; round < 5; ++round) {
+      QApplication::processEvents();
+      scheduler.runPending();
+    }
+    QWidget* panel = view->preview().panel();
+    ASSERT_NE(panel, nullptr) << toRaw(mode).toStdString();
+    const auto inPanel = [panel](const QWidget* widget) {
+      return QRect(widget->mapTo(panel, QPoint()), widget->size());
+    };
+    auto* caption = panel->findChild<QWidget*>(QStringLiteral("caption.newest"));
+    auto* scroll =
+        panel->findChild<PrompterFitScroll*>(QStringLiteral("orvane.prompter.answerScroll"));
+    auto* question = panel->findChild<QLabel*>(QStringLiteral("orvane.prompter.answerQuestion"));
+    auto* text = panel->findChild<QLabel*>(QStringLiteral("orvane.prompter.answerText"));
+    ASSERT_TRUE(caption && scroll && question && text) << toRaw(mode).toStdString();
+    if (mode == AnswerDisplayMode::window) {
+      EXPECT_GT(scroll->natural(), scroll->viewport() + text->fontMetrics().height())
+          << "the fixture overflows the panel";
+    }
+    const QRect viewport = inPanel(scroll->scrollArea()->viewport());
+    EXPECT_GE(viewport.top(), inPanel(caption).bottom()) << toRaw(mode).toStdString();
+    // The question and the answer's first line show whole inside the answer's area.
+    for (const QLabel* label : {question, text}) {
+      EXPECT_GE(inPanel(label).top(), viewport.top()) << toRaw(mode).toStdString();
+      EXPECT_GT(inPanel(label).top(), inPanel(caption).bottom()) << toRaw(mode).toStdString();
+    }
+    EXPECT_LE(inPanel(text).top() + text->fontMetrics().height(), viewport.bottom())
+        << toRaw(mode).toStdString();
+  }
 }
 
 void grab(LayoutEditorView& view, const QString& name) {

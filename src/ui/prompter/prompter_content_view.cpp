@@ -413,11 +413,14 @@ QWidget* PrompterContentView::buildAnswer() {
   // The notch window reads the viewport as the height the answer area is given and the rest of
   // the panel as chrome: a hugged viewport would count the free space as chrome, and the panel
   // would never shrink back to a shorter answer. Its content still sits at the top.
+  // A sample answer never grows: it reads from its first line, under the captions, and fades
+  // where it is cut at the bottom; a live one keeps its growing tail in view.
+  const bool growing = live();
   PrompterFitScroll::Options options{.mode = mode_,
-                                     .followsTail = true,
+                                     .followsTail = growing,
                                      .hugsContent = !notch,
                                      .extraNeeded = notch ? captionShortfall_ : 0,
-                                     .fadesBottom = false};
+                                     .fadesBottom = !growing};
   fitScroll_ = new PrompterFitScroll(options, answerModule_, environment_.fitSink,
                                      environment_.model, scheduler_, reduceMotion, this);
   fitScroll_->setObjectName(QStringLiteral("orvane.prompter.answerScroll"));
