@@ -208,6 +208,8 @@ void drainEvents(Ready ready, std::chrono::milliseconds limit) {
 
 Application::~Application() {
   keyboard_.reset();
+  // A launch hook still waiting would reach for the windows taken down below.
+  launchHook_.cancel();
   if (session_) {
     session_->stopIfActive();
     if (const auto transcriber = session_->transcriber()) {
@@ -635,7 +637,10 @@ void Application::finishLaunching() {
         chooseLaunchHook(LaunchHookInputs::read(*defaults_, interviewTrace));
     launchHook_ = runLaunchHook(
         plan, *scheduler_,
-        {.setExpanded = [this](bool expanded) { shell_->setExpanded(expanded); },
+        {.setExpanded =
+             [this](bool expanded) {
+               if (shell_) shell_->setExpanded(expanded);
+             },
          .presentEditor = {},
          .openSettings =
              [this](std::optional<SettingsSection> section) { settings_->open(section); },

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QProcess>
 #include <atomic>
 #include <chrono>
@@ -30,6 +32,8 @@ using namespace std::chrono_literals;
 
 // Bounds every wait on the server and the recogniser; they end as soon as the peer answers.
 constexpr auto kPeerWait = 20s;
+// The recogniser's own threads on a machine other work keeps busy.
+constexpr auto kRecognitionWait = 90s;
 
 // What the live session store does with the capture: buffers of the current pipeline
 // generation go to its transcriber under the registry's lock; the counts are kept.
@@ -146,8 +150,21 @@ TEST_F(SystemAudioCapturePulseAudioTest, SpeechPlayedByTheComputerBecomesACaptio
     scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
   }
 
-  // The recogniser works on its own threads: on a busy machine the sentence comes later still.
-  ASSERT_TRUE(test::pumpEventsUntil([&] { return captions->hasFinal(); }, kPeerWait, &scheduler));
+  // The recogniser works on its own threads: on a busy machine the sentence comes later still,
+  // and one it held back past the flush above waits for another, which virtual time brings
+  // every few seconds of waiting.
+  QElapsedTimer sinceFlush;
+  sinceFlush.start();
+  ASSERT_TRUE(test::pumpEventsUntil(
+      [&] {
+        if (captions->hasFinal()) return true;
+        if (sinceFlush.elapsed() > 3000) {
+          scheduler.advance(SpeechSentenceAssembly::kFlushDelayWithPendingVolatile);
+          sinceFlush.restart();
+        }
+        return false;
+      },
+      kRecognitionWait, &scheduler));
   const QString sentence = captions->finalTexts().join(' ');
   EXPECT_TRUE(sentence.contains("name")) << sentence.toStdString();
   EXPECT_TRUE(sentence.contains("john")) << sentence.toStdString();

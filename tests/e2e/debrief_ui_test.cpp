@@ -153,6 +153,10 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
       << "no review yet: nothing to regenerate";
   settle();
   grab(panel, QStringLiteral("e2e-debrief-before-review"));
+  // The sheet builds its content again when the stored record comes in, which on a busy machine
+  // is after the button above was found.
+  generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
+  ASSERT_NE(generate, nullptr);
   click(generate);
 
   ASSERT_NE(waitForWidget(QStringLiteral("orvane.debrief.savedNotice"), kSessionTimeout), nullptr)

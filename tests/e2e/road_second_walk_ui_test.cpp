@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
 
@@ -310,9 +311,19 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout)) << "the open shell";
   settle();
+  int starts = 0;
+  int stops = 0;
+  QObject::connect(&session, &TranslationSessionStore::isRunningChanged, &session,
+                   [&] { ++(session.isRunning() ? starts : stops); });
   const QString delay = QString::number(press.apartMs);
   if (QLatin1String(press.path) == QLatin1String("button")) {
+    // The prepare page scrolls on a small screen: the user brings the button into view first.
+    for (QWidget* up = start; up != nullptr; up = up->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(start);
+    }
+    settle();
     const QPoint at = start->mapToGlobal(start->rect().center());
+    ASSERT_TRUE(start->window()->geometry().contains(at)) << "the button shows";
     ASSERT_TRUE(
         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                  QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
@@ -329,7 +340,11 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
     return !session.isStarting() && session.isRunning() == running;
   };
   ASSERT_TRUE(waitUntil(settled, kSessionTimeout)) << session.statusMessage().toStdString();
+  EXPECT_EQ(starts, 1) << "one press started, the other did not start again";
   if (!session.isRunning()) {
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(QLatin1String(press.path), QLatin1String("keys"))
+        << "only Ctrl+Return, which also stops, may end what the first press started";
     EXPECT_TRUE(waitUntil([&] { return !isRecording(); }, kSessionTimeout))
         << "the second press ended the session: nothing records";
     EXPECT_TRUE(waitUntil([&] { return shellShown(); }, kWindowTimeout)) << "the shell shows";
