@@ -160,10 +160,15 @@ void ApplicationUiTest::activate(QWidget* window) {
         << window->objectName().toStdString() << " never held the keyboard";
     return;
   }
-  if (window->testAttribute(Qt::WA_ShowWithoutActivating) ||
-      (window->windowFlags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)) !=
+  if ((window->windowFlags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)) !=
           0 ||
       window->windowType() == Qt::ToolTip) {
+    return;
+  }
+  // A panel shown without taking the focus takes it when asked, as a click gives it.
+  if (window->testAttribute(Qt::WA_ShowWithoutActivating)) {
+    if (!window->isActiveWindow()) window->activateWindow();
+    waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
     return;
   }
   // The window manager gives the focus; wait until Qt heard of it, asking again meanwhile: a
