@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/application_views.h"
@@ -301,8 +302,9 @@ class DoublePressUiTest : public SecondWalkUiTest,
                           public ::testing::WithParamInterface<DoublePress> {};
 
 // Two presses of a start close together, the notch form stored, first start after the launch:
-// whatever the timing, a session that runs has its answers and the shell on screen, and
-// Ctrl+Return ends it; one the second press ended leaves nothing recording.
+// whatever the timing, one start begins; a session that runs has its answers and the shell on
+// screen, and Ctrl+Return ends it; one the second press ended or cancelled leaves nothing
+// recording.
 TEST_P(DoublePressUiTest, OneStartPerPress) {
   const DoublePress press = GetParam();
   Application& application = launchWithForm(QStringLiteral("notch"));
@@ -311,8 +313,12 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout)) << "the open shell";
   settle();
+  int begun = 0;
   int starts = 0;
   int stops = 0;
+  QObject::connect(&session, &TranslationSessionStore::isStartingChanged, &session, [&] {
+    if (session.isStarting()) ++begun;
+  });
   QObject::connect(&session, &TranslationSessionStore::isRunningChanged, &session,
                    [&] { ++(session.isRunning() ? starts : stops); });
   const QString delay = QString::number(press.apartMs);
@@ -340,9 +346,13 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
     return !session.isStarting() && session.isRunning() == running;
   };
   ASSERT_TRUE(waitUntil(settled, kSessionTimeout)) << session.statusMessage().toStdString();
-  EXPECT_EQ(starts, 1) << "one press started, the other did not start again";
+  EXPECT_GE(std::max(begun, starts), 1) << "the first press began a start";
+  EXPECT_LE(begun, 1) << "the second press began no other";
+  EXPECT_LE(starts, 1);
   if (!session.isRunning()) {
-    EXPECT_EQ(stops, 1);
+    // Ctrl+Return also stops: pressed again while the start runs, it cancels it; after, it ends
+    // the session.
+    EXPECT_EQ(stops, starts);
     EXPECT_EQ(QLatin1String(press.path), QLatin1String("keys"))
         << "only Ctrl+Return, which also stops, may end what the first press started";
     EXPECT_TRUE(waitUntil([&] { return !isRecording(); }, kSessionTimeout))
@@ -351,6 +361,7 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
     grabScreen(QStringLiteral("e2e-double-press-ended-") + QLatin1String(press.path) + delay);
     return;
   }
+  EXPECT_EQ(starts, 1);
   EXPECT_TRUE(waitUntil([&] { return isRecording(); }, kSessionTimeout));
   EXPECT_TRUE(waitUntil([&] { return notchAnswersShown(); }, kWindowTimeout))
       << "the stored form shows";
