@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QSet>
+#include <utility>
 
 #include "foundation/text.h"
 #include "han_literals.h"
@@ -77,6 +79,32 @@ TEST_F(ZhHantOracleTest, ReviewedRowsConvertToTheirReviewedForm) {
   for (const ZhHantRow& row : table().rows) {
     if (!row.reviewed) continue;
     EXPECT_EQ(convertToTraditionalChinese(row.simplified), row.traditional);
+  }
+}
+
+// A reviewed row may give a reviewed word another sense (退出 as 登出), but never the converter's
+// own form of it (轉寫 where 转写 reads 轉錄): that is the form the word was reviewed to replace.
+TEST_F(ZhHantOracleTest, ReviewedRowsNeverGiveAReviewedWordInTheConvertersForm) {
+  static const ZhHantReviewedWords words(table().rows);
+  for (const ZhHantRow& row : table().rows) {
+    if (!row.reviewed) continue;
+    QHash<QString, std::pair<QString, qsizetype>> uses;  // word -> reviewed form, uses
+    for (const ZhHantReviewedWords::Piece& piece : words.split(row.simplified, row.simplified)) {
+      if (piece.reviewed) {
+        auto& use = uses[piece.simplified];
+        use.first = *piece.reviewed;
+        ++use.second;
+      }
+    }
+    for (auto use = uses.cbegin(); use != uses.cend(); ++use) {
+      const auto& [reviewed, count] = use.value();
+      const QString converters = s2twp_->convert(use.key());
+      if (converters == reviewed || row.traditional.count(reviewed) >= count) continue;
+      EXPECT_FALSE(row.traditional.contains(converters))
+          << "row " << qPrintable(row.simplified) << " gives " << qPrintable(converters)
+          << " where the reviewed word " << qPrintable(use.key()) << " reads "
+          << qPrintable(reviewed);
+    }
   }
 }
 

@@ -560,6 +560,11 @@ TEST(UiTextTableRowsTest, TraditionalChineseOfTheChangedRows) {
   EXPECT_EQ(SettingsText::transcribeOnlyNote(),
             QString::fromUtf8("語音辨識在轉錄模式下只顯示原文字幕。"));
   EXPECT_EQ(UIText::removeSignInEmailQuestion(), QString::fromUtf8("解除綁定登入信箱？"));
+  // Rows a person wrote whole give the reviewed words too, and 退出 its sense: signing out here.
+  EXPECT_EQ(SettingsText::notchAnswerShortcutsGroupTitle(),
+            QString::fromUtf8("瀏海答案面板（面板顯示時全域有效）"));
+  EXPECT_EQ(UIText::saveRecoveryCodeBeforeSignOut(),
+            QString::fromUtf8("登出前請先儲存恢復碼。沒有它就登不回這個帳號。"));
 }
 
 }  // namespace

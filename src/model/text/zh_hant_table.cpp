@@ -82,8 +82,8 @@ ZhHantReviewedWords::ZhHantReviewedWords(const std::vector<ZhHantRow>& rows) {
   }
 }
 
-std::vector<ZhHantReviewedWords::Piece> ZhHantReviewedWords::split(
-    const QString& simplified) const {
+std::vector<ZhHantReviewedWords::Piece> ZhHantReviewedWords::split(const QString& simplified,
+                                                                   QStringView skippedKey) const {
   std::vector<Piece> pieces;
   QString between;
   qsizetype i = 0;
@@ -91,6 +91,7 @@ std::vector<ZhHantReviewedWords::Piece> ZhHantReviewedWords::split(
     const Word* match = nullptr;
     if (const auto words = byFirstUnit_.constFind(simplified[i]); words != byFirstUnit_.cend()) {
       for (const Word& word : *words) {
+        if (!skippedKey.isEmpty() && word.simplified == skippedKey) continue;
         if (QStringView(simplified).sliced(i).startsWith(word.simplified)) {
           match = &word;
           break;

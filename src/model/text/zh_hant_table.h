@@ -27,7 +27,8 @@ struct ZhHantTable {
 
 // The reviewed rows' keys as words of a text: `split` cuts a Simplified text into pieces left to
 // right, taking at each position the longest reviewed key that starts there (keys of equal length
-// in table order), as the converter matches them.
+// in table order), as the converter matches them. A key equal to `skippedKey` is not taken, so that
+// a reviewed row can be cut into the other reviewed words it holds.
 class ZhHantReviewedWords {
  public:
   explicit ZhHantReviewedWords(const std::vector<ZhHantRow>& rows);
@@ -36,7 +37,7 @@ class ZhHantReviewedWords {
     QString simplified;
     std::optional<QString> reviewed;  // the row's Traditional form when the piece is a key
   };
-  std::vector<Piece> split(const QString& simplified) const;
+  std::vector<Piece> split(const QString& simplified, QStringView skippedKey = {}) const;
 
  private:
   struct Word {
@@ -53,7 +54,8 @@ class ZhHantReviewedWords {
 // a key may well begin with "#".
 // A row that is not reviewed must give every reviewed word it holds in its reviewed form: a
 // whole-text row is looked up before any word, so one that spelled a word otherwise would undo it.
-// Such a row is kept, with an error; a reviewed row may use a word in another sense.
+// Such a row is kept, with an error; a reviewed row may use a word in another sense (the
+// OpenCC check in tools/zh_hant_table refuses one that gives the converter's form of it).
 ZhHantTable parseZhHantTable(QByteArrayView tsv);
 
 // One row in the file format above, without the line break.

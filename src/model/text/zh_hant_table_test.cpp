@@ -72,6 +72,15 @@ TEST(ZhHantTableTest, SplitsATextAtTheLongestReviewedWord) {
   };
   EXPECT_EQ(got, expected);
   EXPECT_TRUE(words.split({}).empty());
+
+  // A reviewed row cut into the other reviewed words it holds.
+  const QString signOut = QString::fromUtf8("退出登录");
+  const auto inner = words.split(signOut, signOut);
+  ASSERT_EQ(inner.size(), 2u);
+  EXPECT_EQ(inner[0].simplified, QString::fromUtf8("退出"));
+  EXPECT_EQ(inner[0].reviewed, QString::fromUtf8("結束"));
+  EXPECT_EQ(inner[1].simplified, QString::fromUtf8("登录"));
+  EXPECT_FALSE(inner[1].reviewed);
 }
 
 TEST(ZhHantTableTest, RefusesARowThatUndoesAReviewedWord) {
