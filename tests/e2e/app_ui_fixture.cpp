@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "e2e/returning_user_settings.h"
+#include "session/translation_session_store.h"
 #include "support/spoken_audio.h"
 #include "support/window_manager.h"
 #include "ui/design/action_text.h"
@@ -305,6 +306,13 @@ bool ApplicationUiTest::speak(const QString& text) {
 bool ApplicationUiTest::isRecording() const {
   const auto outputs = sound_->pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
   return outputs && outputs->contains(QLatin1String("Source Output #"));
+}
+
+bool ApplicationUiTest::waitUntilListening() {
+  const TranslationSessionStore& session = app().session();
+  return waitUntil(
+      [&] { return session.isRunning() && session.audioSampleCount() > 0 && isRecording(); },
+      kSessionTimeout);
 }
 
 QString ApplicationUiTest::home() const { return path(QStringLiteral("home")); }

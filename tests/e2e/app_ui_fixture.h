@@ -107,6 +107,9 @@ class ApplicationUiTest : public TempDirTest {
   bool speak(const QString& text);
   // Whether a recording of the sound server is running (the application's capture).
   bool isRecording() const;
+  // Waits until the application listens: its session runs, the sound server records for it, and
+  // the recording's buffers reach the running pipeline, so that speech played now is heard.
+  bool waitUntilListening();
 
   FakeCloudServer& cloud() { return *cloud_; }
   PrivateSoundServer& sound() { return *sound_; }

@@ -207,7 +207,7 @@ TEST_F(BriefingLiveUiTest, TheLiveSummaryTheReviewAndTheMinutesExports) {
   EXPECT_EQ(labelText(QStringLiteral("orvane.briefingLive.coveredCount")), u"0 / 2"_qs);
   EXPECT_NE(find(QStringLiteral("orvane.briefingLive.toAsk")), nullptr);
 
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   const auto heard = [&] {
     for (const CaptionLine& line : session.lines()) {

@@ -127,7 +127,7 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
   press(panel, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
       << session.statusMessage().toStdString();
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil(
       [&] {

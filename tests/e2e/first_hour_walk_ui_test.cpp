@@ -149,7 +149,7 @@ TEST_F(FirstHourWalkUiTest, ANewUserGoesFromTheGuideThroughASessionToAChosenComp
       << session.statusMessage().toStdString();
   EXPECT_EQ(app().workbench().step(), WorkbenchStep::live);
   EXPECT_TRUE(waitUntil([&] { return answersShown(); }, kWindowTimeout)) << "the answer form";
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   grabScreen(QStringLiteral("walk-05-live"));
 
   // Two sentences; a translated line, not a notice, on screen.

@@ -59,8 +59,7 @@ TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
       << session.statusMessage().toStdString() << " / "
       << session.captureStartFailureMessage().value_or(QString()).toStdString();
   EXPECT_EQ(find(QStringLiteral("orvane.failureCard")), nullptr);
-  // The recogniser joins the recording right after it started.
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   const auto captioned = [&] {

@@ -30,8 +30,7 @@ TEST_F(LiveSessionUiTest, CaptionsAreTranslatedAndTheAnswerShortcutShowsThePromp
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
       << session.statusMessage().toStdString();
 
-  // The recogniser joins the recording right after it started.
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   const auto translated = [&] {

@@ -111,7 +111,7 @@ TEST_F(OfflineTranslationUiTest, AFreshHomeTranslatesTheFirstCaptionOnTheDevice)
   click(start);
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
       << session.statusMessage().toStdString();
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
   ASSERT_TRUE(speakAndWaitForSpanish(session));
   expectOnlyTranslationsOnTheBoard(session);
@@ -146,7 +146,7 @@ TEST_F(OfflineTranslationUiTest, AStoredCloudTierFallsBackToTheDeviceAndSaysSo) 
   click(start);
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
       << session.statusMessage().toStdString();
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
   ASSERT_TRUE(speakAndWaitForSpanish(session));
   ASSERT_TRUE(session.cloudTranslationSetAside().has_value());

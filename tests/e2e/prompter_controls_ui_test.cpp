@@ -218,7 +218,7 @@ TEST_F(PrompterControlsUiTest, OneClickOnTheStripsEndButtonEndsTheSessionAndSave
   TranslationSessionStore& session = startSession(QStringLiteral("captionBar"));
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
       << session.statusMessage().toStdString();
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil(
       [&] {

@@ -127,7 +127,7 @@ TEST_F(PrompterRoadUiTest, LongCaptionsInTheWindowLeaveTheAnswerInView) {
   ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
   QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
   ASSERT_NE(prompter, nullptr);
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   for (const char* sentence :
        {"my name is john and i live in a small house near the river with my family",
         "we like to walk in the park every day and talk about the work we do"}) {
@@ -185,7 +185,7 @@ TEST_F(PrompterRoadUiTest, TheCaptionBarShowsItsCaptionLinesWholeListeningAndIdl
   ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
   QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
   ASSERT_NE(prompter, nullptr);
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john and i live in a small house")));
   ASSERT_TRUE(waitUntil([&] { return !app().session().lines().isEmpty(); }, kCaptionTimeout));
   settle(std::chrono::milliseconds(1500));
@@ -267,7 +267,7 @@ TEST_F(PrompterRoadUiTest, AFailedSaveIsSaidInTheStatusRowAndTheLiveStep) {
   ASSERT_NE(start, nullptr);
   QWidget* panel = start->window();
   ASSERT_TRUE(startByKeyboard(panel)) << session.statusMessage().toStdString();
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil([&] { return session.transcriptSaveFailure().has_value(); },
                         std::chrono::seconds(60)));
@@ -317,7 +317,7 @@ TEST_F(PrompterRoadUiTest, AfterARelaunchTheReviewReadsTheLastSavedRecord) {
   auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil(
       [&] {

@@ -258,7 +258,7 @@ TEST_P(KeyboardAfterStartUiTest, CtrlReturnStartsAndStopsWithoutAClick) {
         kWindowTimeout))
         << "the window form takes it";
   }
-  settle(milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil([&] { return !session.lines().isEmpty(); }, kCaptionTimeout));
   grabScreen(QStringLiteral("e2e-keyboard-after-start-") + form);

@@ -86,7 +86,7 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
   press(panel, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
       << session.statusMessage().toStdString();
-  settle(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil([&] { return !session.lines().isEmpty(); }, kCaptionTimeout));
 
@@ -162,8 +162,8 @@ TEST_F(StoredFilesUiTest, APipeAtTheSettingsFileIsSetAsideAndTheStartGoesOn) {
   ASSERT_EQ(::lstat(QFile::encodeName(keptAt).constData(), &kept), 0);
   EXPECT_TRUE(S_ISFIFO(kept.st_mode));
   EXPECT_TRUE(QFileInfo(settingsFile()).isFile()) << "a fresh settings file";
-  settle(std::chrono::milliseconds(1500));
-  EXPECT_TRUE(session.statusMessage().contains(keptAt)) << session.statusMessage().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return session.statusMessage().contains(keptAt); }, kWindowTimeout))
+      << session.statusMessage().toStdString();
 }
 
 // A persona file, a briefing record and a bank file that cannot be read are each named where
