@@ -190,8 +190,14 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
   };
   ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
       << "no recording started: " << err.right(4000).toStdString();
-  // The recogniser joins the recording right after it started.
-  for (int i = 0; i < 30; ++i) read();
+  // The recogniser hears from its first buffer on: speech played before it would be lost.
+  ASSERT_TRUE(poll(
+      [&] {
+        read();
+        return out.contains("\"speech.audio\"");
+      },
+      kSessionTimeoutMs))
+      << "the recogniser heard no audio: " << err.right(4000).toStdString();
 
   std::unique_ptr<QProcess> player =
       harness->sound().play(withRoomNoise(speech->samples, speech->sampleRate), speech->sampleRate);
@@ -315,11 +321,11 @@ class PrompterEndToEnd : public ApplicationEndToEnd {
     ASSERT_TRUE(poll(
         [&] {
           read();
-          shellId = harness->largestAppWindowId();
+          shellId = harness->openShellId();
           return shellId.has_value();
         },
         kWindowTimeoutMs))
-        << "the shell never showed: " << err.right(4000).toStdString();
+        << "the shell never opened: " << err.right(4000).toStdString();
     const auto key = [&](const char* keys) {
       const auto pressed = harness->pressKeys(*shellId, QLatin1String(keys), kWindowTimeoutMs);
       ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
@@ -343,7 +349,14 @@ class PrompterEndToEnd : public ApplicationEndToEnd {
         },
         kWindowTimeoutMs))
         << "the start showed no prompter";
-    for (int i = 0; i < 20; ++i) read();
+    // The recogniser hears from its first buffer on: speech played before it would be lost.
+    ASSERT_TRUE(poll(
+        [&] {
+          read();
+          return out.contains("\"speech.audio\"");
+        },
+        kSessionTimeoutMs))
+        << "the recogniser heard no audio: " << err.right(4000).toStdString();
     const QString shots = QStringLiteral(ORVANE_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(shots));
     const auto grab = [&](const char* name) {
@@ -759,7 +772,9 @@ TEST_F(TrayItemEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
   // popover opens and stays open once the panel has let go of the focus.
   ASSERT_TRUE(click(*item, "3"));
   ASSERT_TRUE(poll(focusedPopover, kWindowTimeoutMs))
-      << "a right click on the expanded shell did not open the popover";
+      << "a right click on the expanded shell did not open the popover (shown " << popoverShown()
+      << ", focused " << popoverFocused() << ", shell " << shell()->height()
+      << " high): " << QString::fromUtf8(app->readAllStandardError()).right(4000).toStdString();
   EXPECT_TRUE(poll(collapsedAgain, kWindowTimeoutMs)) << "the shell did not collapse";
   EXPECT_TRUE(poll(focusedPopover, kWindowTimeoutMs)) << "the collapse closed the popover";
   ASSERT_TRUE(click(*item, "3"));

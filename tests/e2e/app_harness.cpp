@@ -289,6 +289,18 @@ std::optional<QString> AppHarness::largestAppWindowId() const {
   return largest;
 }
 
+std::optional<QString> AppHarness::openShellId() const {
+  // The open panel is several hundred pixels high; its pill a few dozen.
+  constexpr int kOpenHeight = 300;
+  const std::optional<QString> id = largestAppWindowId();
+  if (!id) return std::nullopt;
+  const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), *id});
+  static const QRegularExpression height(QStringLiteral("Height:\\s+(\\d+)"));
+  const auto h = info ? height.match(*info) : QRegularExpressionMatch();
+  if (!h.hasMatch() || h.captured(1).toInt() < kOpenHeight) return std::nullopt;
+  return id;
+}
+
 std::optional<QSize> AppHarness::largestAppWindow() const {
   const auto ids =
       runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),

@@ -72,6 +72,9 @@ class AppHarness {
   QList<QRect> appWindows() const;
   // The X window id of the largest mapped window of the application.
   std::optional<QString> largestAppWindowId() const;
+  // The shell's window once it is open: the launch hook opens it a moment after its pill shows,
+  // and the pill takes no keys. None while only the pill shows.
+  std::optional<QString> openShellId() const;
   // Starts `trayer` as the display's tray host and waits until it is up; false when it is not
   // installed or did not come up.
   bool startTray();

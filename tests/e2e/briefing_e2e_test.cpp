@@ -70,11 +70,11 @@ class BriefingEndToEnd : public TempDirTest {
     ASSERT_TRUE(poll(
         [&] {
           read();
-          shellId = harness->largestAppWindowId();
+          shellId = harness->openShellId();
           return shellId.has_value();
         },
         kWindowTimeoutMs))
-        << "the shell never showed: " << err.right(4000).toStdString();
+        << "the shell never opened: " << err.right(4000).toStdString();
     const auto isRecording = [&] {
       read();
       const auto outputs =
@@ -86,8 +86,14 @@ class BriefingEndToEnd : public TempDirTest {
     ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
     ASSERT_TRUE(poll(isRecording, kSessionTimeoutMs))
         << "Ctrl+Return started no recording: " << err.right(4000).toStdString();
-    // The recogniser joins the recording right after it started.
-    for (int i = 0; i < 30; ++i) read();
+    // The recogniser hears from its first buffer on: speech played before it would be lost.
+    ASSERT_TRUE(poll(
+        [&] {
+          read();
+          return out.contains("\"speech.audio\"");
+        },
+        kSessionTimeoutMs))
+        << "the recogniser heard no audio: " << err.right(4000).toStdString();
 
     std::unique_ptr<QProcess> player =
         harness->sound().play(withRoomNoise(samples, sampleRate), sampleRate);
@@ -114,7 +120,13 @@ class BriefingEndToEnd : public TempDirTest {
       if (out.contains("\"caption.present\"") && quiet.elapsed() > 3000) break;
     }
     ASSERT_TRUE(out.contains("\"caption.present\""))
-        << "no caption presented: " << err.right(4000).toStdString();
+        << "no caption presented: " << err.right(4000).toStdString() << "\nmarks: " << [&] {
+             QByteArray marks;
+             for (const QByteArray& line : out.split('\n')) {
+               if (!line.contains("\"speech.audio\"")) marks += line + '\n';
+             }
+             return marks.right(3000).toStdString();
+           }();
 
     ::kill(static_cast<pid_t>(app->processId()), quitSignal);
     ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));

@@ -82,17 +82,24 @@ class StoredDataEndToEnd : public TempDirTest {
       std::optional<QString> shellId;
       ASSERT_TRUE(poll(
           [&] {
-            shellId = harness->largestAppWindowId();
+            shellId = harness->openShellId();
             return shellId.has_value();
           },
           kWindowTimeoutMs))
-          << "the shell never showed: " << err.right(4000).toStdString();
+          << "the shell never opened: " << err.right(4000).toStdString();
       const auto pressed = harness->pressKeys(*shellId, QLatin1String(startKeys), kWindowTimeoutMs);
       ASSERT_TRUE(pressed.has_value()) << pressed.error().toStdString();
     }
     ASSERT_TRUE(poll([&] { return isRecording(); }, kSessionTimeoutMs))
         << "no recording started: " << err.right(4000).toStdString();
-    for (int i = 0; i < 30; ++i) read();
+    // The recogniser hears from its first buffer on: speech played before it would be lost.
+    ASSERT_TRUE(poll(
+        [&] {
+          read();
+          return out.contains("\"speech.audio\"");
+        },
+        kSessionTimeoutMs))
+        << "the recogniser heard no audio: " << err.right(4000).toStdString();
     std::unique_ptr<QProcess> player = harness->sound().play(
         withRoomNoise(speech->samples, speech->sampleRate), speech->sampleRate);
     ASSERT_TRUE(player);

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -89,7 +90,12 @@ QStringList StatusItemDefaultsRepair::repair(UserDefaults& defaults,
 }
 
 MenuBarPanelController::MenuBarPanelController(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)) {}
+    : QObject(parent), deps_(std::move(dependencies)) {
+  if (qGuiApp != nullptr) {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* focus) { popoverFocusMoved(focus); });
+  }
+}
 
 MenuBarPanelController::~MenuBarPanelController() {
   for (const auto& connection : connections_) QObject::disconnect(connection);
@@ -248,6 +254,7 @@ void MenuBarPanelController::showPopover() {
     screenRect = primary->availableGeometry();
   }
   popover_->move(popoverOrigin(itemRect, pointer, screenRect));
+  popoverHadFocus_ = false;
   popover_->show();
   popover_->raise();
   popover_->activateWindow();
@@ -273,6 +280,18 @@ bool MenuBarPanelController::eventFilter(QObject* watched, QEvent* event) {
       event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
   if (escape || event->type() == QEvent::WindowDeactivate) closePopover();
   return escape;
+}
+
+void MenuBarPanelController::popoverFocusMoved(QWindow* focus) {
+  if (!isPopoverShown()) return;
+  if (focus != nullptr && focus == popover_->windowHandle()) {
+    popoverHadFocus_ = true;
+    return;
+  }
+  // The shell folding away as the popover opens hides and shows its panel, which can take the
+  // focus the popover asked for: the popover asks again, or it would stay open without the focus
+  // whose loss closes it.
+  if (!popoverHadFocus_) popover_->activateWindow();
 }
 
 void MenuBarPanelController::closePopover() {

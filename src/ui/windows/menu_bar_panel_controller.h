@@ -13,6 +13,7 @@
 #include "platform/desktop/status_item.h"
 
 class QWidget;
+class QWindow;
 
 namespace orvane {
 
@@ -96,6 +97,7 @@ class MenuBarPanelController final : public QObject {
   void updateStatusItem();
   void observeSession();
   void fitPopover();
+  void popoverFocusMoved(QWindow* focus);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   Dependencies deps_;
@@ -103,6 +105,8 @@ class MenuBarPanelController final : public QObject {
   std::unique_ptr<QWidget> popover_;
   QPointer<TranslationSessionStore> session_;
   bool observing_ = false;
+  // Whether the popover shown last has had the focus yet.
+  bool popoverHadFocus_ = false;
   TrayState shownState_ = TrayState::idle;
   std::vector<QMetaObject::Connection> connections_;
 };
