@@ -773,7 +773,7 @@ TEST_F(TrayItemEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
   ASSERT_TRUE(click(*item, "3"));
   ASSERT_TRUE(poll(focusedPopover, kWindowTimeoutMs))
       << "a right click on the expanded shell did not open the popover (shown " << popoverShown()
-      << ", focused " << popoverFocused() << ", shell " << shell()->height()
+      << ", focused " << popoverFocused() << ", shell " << shell().value_or(QSize()).height()
       << " high): " << QString::fromUtf8(app->readAllStandardError()).right(4000).toStdString();
   EXPECT_TRUE(poll(collapsedAgain, kWindowTimeoutMs)) << "the shell did not collapse";
   EXPECT_TRUE(poll(focusedPopover, kWindowTimeoutMs)) << "the collapse closed the popover";

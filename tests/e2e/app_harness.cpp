@@ -264,13 +264,12 @@ QList<QRect> AppHarness::appWindows() const {
   return frames;
 }
 
-std::optional<QString> AppHarness::largestAppWindowId() const {
+std::optional<AppHarness::Window> AppHarness::largestWindow() const {
   const auto ids =
       runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                           QStringLiteral("--class"), QStringLiteral("orvane")});
   if (!ids) return std::nullopt;
-  std::optional<QString> largest;
-  qint64 largestArea = 0;
+  std::optional<Window> largest;
   static const QRegularExpression width(QStringLiteral("Width:\\s+(\\d+)"));
   static const QRegularExpression height(QStringLiteral("Height:\\s+(\\d+)"));
   for (const QString& raw : ids->split(u'\n', Qt::SkipEmptyParts)) {
@@ -280,47 +279,33 @@ std::optional<QString> AppHarness::largestAppWindowId() const {
     const auto w = width.match(*info);
     const auto h = height.match(*info);
     if (!w.hasMatch() || !h.hasMatch()) continue;
-    const qint64 area = qint64(w.captured(1).toInt()) * h.captured(1).toInt();
-    if (!largest || area > largestArea) {
-      largest = id;
-      largestArea = area;
+    const QSize size(w.captured(1).toInt(), h.captured(1).toInt());
+    if (!largest || qint64(size.width()) * size.height() >
+                        qint64(largest->size.width()) * largest->size.height()) {
+      largest = Window{id, size};
     }
   }
   return largest;
+}
+
+std::optional<QString> AppHarness::largestAppWindowId() const {
+  const std::optional<Window> largest = largestWindow();
+  if (!largest) return std::nullopt;
+  return largest->id;
 }
 
 std::optional<QString> AppHarness::openShellId() const {
   // The open panel is several hundred pixels high; its pill a few dozen.
   constexpr int kOpenHeight = 300;
-  const std::optional<QString> id = largestAppWindowId();
-  if (!id) return std::nullopt;
-  const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), *id});
-  static const QRegularExpression height(QStringLiteral("Height:\\s+(\\d+)"));
-  const auto h = info ? height.match(*info) : QRegularExpressionMatch();
-  if (!h.hasMatch() || h.captured(1).toInt() < kOpenHeight) return std::nullopt;
-  return id;
+  const std::optional<Window> largest = largestWindow();
+  if (!largest || largest->size.height() < kOpenHeight) return std::nullopt;
+  return largest->id;
 }
 
 std::optional<QSize> AppHarness::largestAppWindow() const {
-  const auto ids =
-      runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--class"), QStringLiteral("orvane")});
-  if (!ids) return std::nullopt;
-  std::optional<QSize> largest;
-  static const QRegularExpression width(QStringLiteral("Width:\\s+(\\d+)"));
-  static const QRegularExpression height(QStringLiteral("Height:\\s+(\\d+)"));
-  for (const QString& id : ids->split(u'\n', Qt::SkipEmptyParts)) {
-    const auto info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()});
-    if (!info) continue;
-    const auto w = width.match(*info);
-    const auto h = height.match(*info);
-    if (!w.hasMatch() || !h.hasMatch()) continue;
-    const QSize size(w.captured(1).toInt(), h.captured(1).toInt());
-    if (!largest || size.width() * size.height() > largest->width() * largest->height()) {
-      largest = size;
-    }
-  }
-  return largest;
+  const std::optional<Window> largest = largestWindow();
+  if (!largest) return std::nullopt;
+  return largest->size;
 }
 
 bool catchesSignal(qint64 pid, int signal) {

@@ -82,6 +82,13 @@ class AppHarness {
  private:
   AppHarness() = default;
 
+  struct Window {
+    QString id;
+    QSize size;
+  };
+  // The largest mapped window of the application, read with xwininfo: what the three above ask.
+  std::optional<Window> largestWindow() const;
+
   QString folder_;
   std::unique_ptr<ManagedDisplay> desktop_;
   QString display_;
