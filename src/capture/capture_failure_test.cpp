@@ -107,7 +107,8 @@ TEST(CaptureFailureTest, AKoreanCaptureFailureCarriesNoEnglishReason) {
       .detail = "the recording of alsa_output.pci-0000_00_1f.3.analog-stereo.monitor was ended "
                 "in the sound settings"});
   const QString korean = describe("ko-KR", failure);
-  EXPECT_FALSE(korean.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << qPrintable(korean);
+  EXPECT_FALSE(korean.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+      << qPrintable(korean);
   EXPECT_TRUE(korean.contains(QString::fromUtf8("사운드 설정"))) << qPrintable(korean);
 }
 
