@@ -823,12 +823,12 @@ void Application::tellRecordSaveFailures() {
 void Application::tellStoredFileProblems() {
   QStringList notices;
   if (const auto aside = defaults_->setAside()) {
-    notices.append(UIText::settingsSetAside(aside->reason, aside->keptAt));
-  } else if (const auto error = defaults_->loadError()) {
-    notices.append(UIText::settingsNotLoaded(*error));
+    notices.append(UIText::settingsSetAside(UIText::fileErrorText(aside->problem), aside->keptAt));
+  } else if (const auto problem = defaults_->loadProblem()) {
+    notices.append(UIText::settingsNotLoaded(UIText::fileErrorText(*problem)));
   }
   if (const auto failure = defaults_->lastWriteError()) {
-    notices.append(UIText::settingsNotSaved(failure->message()));
+    notices.append(UIText::settingsNotSaved(UIText::fileErrorText(*failure)));
   }
   for (const QString& folder :
        transcript_fallback::takeUntold(transcript_fallback::standardFolders())) {
@@ -847,7 +847,7 @@ void Application::tellStoredFileProblems() {
       defaults_.get(), &UserDefaults::writeFailed, this,
       [this] {
         if (const auto failure = defaults_->lastWriteError()) {
-          session_->showNotice(UIText::settingsNotSaved(failure->message()));
+          session_->showNotice(UIText::settingsNotSaved(UIText::fileErrorText(*failure)));
         }
       },
       Qt::QueuedConnection);

@@ -20,6 +20,8 @@
 #include "foundation/env.h"
 #include "foundation/files.h"
 #include "foundation/log.h"
+#include "model/instance_lock_problem.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -58,30 +60,76 @@ std::expected<sockaddr_un, QString> socketAddress(const QString& path) {
   return address;
 }
 
+using Problem = InstanceLockProblem;
+
+Problem systemProblem(const QString& path, int error) {
+  return {.kind = Problem::Kind::system, .path = path, .systemMessage = files::errnoText(error)};
+}
+
+// For the log, which stays in English.
+QString english(const Problem& problem) {
+  QString reason;
+  switch (problem.kind) {
+    case Problem::Kind::system:
+      reason = problem.systemMessage;
+      break;
+    case Problem::Kind::notAFolder:
+      reason = QStringLiteral("not a folder");
+      break;
+    case Problem::Kind::otherUsersFolder:
+      reason = QStringLiteral("belongs to user %1").arg(problem.owner);
+      break;
+    case Problem::Kind::openToOthers:
+      reason = QStringLiteral("others may write in it");
+      break;
+    case Problem::Kind::pathTooLong:
+      reason = QStringLiteral("too long for a socket name");
+      break;
+    case Problem::Kind::link:
+      reason = QStringLiteral("a link, not a lock file");
+      break;
+    case Problem::Kind::notALockFile:
+      reason = QStringLiteral("not a lock file");
+      break;
+  }
+  return problem.path + QStringLiteral(": ") + reason;
+}
+
+QString english(const QList<Problem>& problems) {
+  QStringList lines;
+  for (const Problem& problem : problems) lines.append(english(problem));
+  return lines.join(QStringLiteral("; "));
+}
+
 // A folder of this user's in which no one else may create, replace or remove a name.
-std::expected<void, QString> checkPrivateFolder(const QString& path, bool followLink) {
+std::expected<void, Problem> checkPrivateFolder(const QString& path, bool followLink) {
   const QByteArray native = QFile::encodeName(path);
   struct stat st {};
   const int result =
       followLink ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
-  if (result != 0) return std::unexpected(path + QStringLiteral(": ") + files::errnoText(errno));
-  if (!S_ISDIR(st.st_mode)) return std::unexpected(path + QStringLiteral(": not a folder"));
+  if (result != 0) return std::unexpected(systemProblem(path, errno));
+  if (!S_ISDIR(st.st_mode)) {
+    return std::unexpected(Problem{.kind = Problem::Kind::notAFolder, .path = path});
+  }
   if (st.st_uid != ::geteuid()) {
-    return std::unexpected(path + QStringLiteral(": belongs to user %1").arg(st.st_uid));
+    return std::unexpected(
+        Problem{.kind = Problem::Kind::otherUsersFolder, .path = path, .owner = st.st_uid});
   }
   if ((st.st_mode & 022) != 0) {
-    return std::unexpected(path + QStringLiteral(": others may write in it"));
+    return std::unexpected(Problem{.kind = Problem::Kind::openToOthers, .path = path});
   }
   const QString socket = QDir(path).filePath(QString::fromLatin1(SingleInstance::kSocketName));
   if (!fitsSocketAddress(QFile::encodeName(socket))) {
-    return std::unexpected(path + QStringLiteral(": too long for a socket name"));
+    return std::unexpected(Problem{.kind = Problem::Kind::pathTooLong, .path = path});
   }
   return {};
 }
 
-std::expected<void, QString> madePrivateFolder(const QString& path) {
+std::expected<void, Problem> madePrivateFolder(const QString& path) {
   if (auto made = files::makeDirectories(path, files::kPrivateFolderMode); !made) {
-    return std::unexpected(made.error().message());
+    const files::FileError& error = made.error();
+    if (error.sysErrno != 0) return std::unexpected(systemProblem(error.path, error.sysErrno));
+    return std::unexpected(Problem{.kind = Problem::Kind::notAFolder, .path = error.path});
   }
   return checkPrivateFolder(path, false);
 }
@@ -96,7 +144,7 @@ int openRetrying(const QByteArray& path, int flags) {
 
 // The lock file `name` in `folder`, made when missing. A folder, a link or anything else that is
 // not a plain file at the name is not trusted: another copy may not see it as this one does.
-std::expected<int, QString> openLockFile(const QString& folder, const char* name) {
+std::expected<int, Problem> openLockFile(const QString& folder, const char* name) {
   const QString path = QDir(folder).filePath(QString::fromLatin1(name));
   const QByteArray native = QFile::encodeName(path);
   int fd = openRetrying(native, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW);
@@ -105,13 +153,13 @@ std::expected<int, QString> openLockFile(const QString& folder, const char* name
     fd = openRetrying(native, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   }
   if (fd < 0) {
-    if (errno == ELOOP) return std::unexpected(path + QStringLiteral(": a link, not a lock file"));
-    return std::unexpected(path + QStringLiteral(": ") + files::errnoText(errno));
+    if (errno == ELOOP) return std::unexpected(Problem{.kind = Problem::Kind::link, .path = path});
+    return std::unexpected(systemProblem(path, errno));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return std::unexpected(path + QStringLiteral(": not a lock file"));
+    return std::unexpected(Problem{.kind = Problem::Kind::notALockFile, .path = path});
   }
   return fd;
 }
@@ -151,6 +199,7 @@ std::optional<uid_t> peerUser(int fd) {
 SingleInstance::Claim::Claim(Claim&& other) noexcept
     : kind_(other.kind_),
       error_(std::move(other.error_)),
+      problem_(std::move(other.problem_)),
       socketPath_(std::move(other.socketPath_)),
       lockFd_(std::exchange(other.lockFd_, -1)),
       gateFd_(std::exchange(other.gateFd_, -1)),
@@ -163,6 +212,7 @@ SingleInstance::Claim& SingleInstance::Claim::operator=(Claim&& other) noexcept 
     closeFd(listenFd_);
     kind_ = other.kind_;
     error_ = std::move(other.error_);
+    problem_ = std::move(other.problem_);
     socketPath_ = std::move(other.socketPath_);
     lockFd_ = std::exchange(other.lockFd_, -1);
     gateFd_ = std::exchange(other.gateFd_, -1);
@@ -202,29 +252,29 @@ QList<Candidate> candidateFolders() {
 
 // The session's own folder may come through a link; in a shared temporary folder anyone may
 // have made the name first: it must be ours.
-std::expected<void, QString> usable(const Candidate& candidate) {
+std::expected<void, Problem> usable(const Candidate& candidate) {
   return candidate.isSessionFolder ? checkPrivateFolder(candidate.folder, true)
                                    : madePrivateFolder(candidate.folder);
 }
 
-std::optional<QString> gUnguardedReason;
+std::optional<QList<Problem>> gUnguardedProblems;
 
 }  // namespace
 
 std::expected<QString, QString> SingleInstance::runtimeFolder() {
-  QStringList refused;
+  QList<Problem> refused;
   for (const Candidate& candidate : candidateFolders()) {
     const auto checked = usable(candidate);
     if (checked) return candidate.folder;
     refused.append(checked.error());
   }
-  return std::unexpected(refused.join(QStringLiteral("; ")));
+  return std::unexpected(english(refused));
 }
 
 SingleInstance::Claim SingleInstance::claim() {
   // Every launch tries the folders in the same order and meets the same failures, so that all
   // of them meet at the same lock.
-  QStringList problems;
+  QList<Problem> problems;
   for (const Candidate& candidate : candidateFolders()) {
     if (const auto checked = usable(candidate); !checked) {
       problems.append(checked.error());
@@ -232,41 +282,46 @@ SingleInstance::Claim SingleInstance::claim() {
     }
     Claim claimed = claim(candidate.folder);
     if (claimed.kind_ == Claim::Kind::unguarded) {
-      problems.append(claimed.error_);
+      if (claimed.problem_) problems.append(*claimed.problem_);
       continue;
     }
     if (!problems.isEmpty()) {
-      const QString passed =
-          QStringLiteral("lock not taken in %1").arg(problems.join(QStringLiteral("; ")));
+      const QString passed = QStringLiteral("lock not taken in %1").arg(english(problems));
       claimed.error_ =
           claimed.error_.isEmpty() ? passed : passed + QStringLiteral("; ") + claimed.error_;
     }
-    gUnguardedReason.reset();
+    gUnguardedProblems.reset();
     return claimed;
   }
   Claim unguarded;
   unguarded.kind_ = Claim::Kind::unguarded;
-  unguarded.error_ =
-      QStringLiteral("no instance lock could be taken: ") + problems.join(QStringLiteral("; "));
-  gUnguardedReason = problems.join(QStringLiteral("; "));
+  unguarded.error_ = QStringLiteral("no instance lock could be taken: ") + english(problems);
+  gUnguardedProblems = problems;
   return unguarded;
 }
 
-std::optional<QString> SingleInstance::unguardedReason() { return gUnguardedReason; }
+std::optional<QString> SingleInstance::unguardedReason() {
+  if (!gUnguardedProblems) return std::nullopt;
+  QStringList reasons;
+  for (const Problem& problem : *gUnguardedProblems) {
+    reasons.append(UIText::instanceLockProblem(problem));
+  }
+  return reasons.join(QStringLiteral("; "));
+}
 
 SingleInstance::Claim SingleInstance::claim(const QString& folder) {
   Claim claim;
   claim.socketPath_ = QDir(folder).filePath(QString::fromLatin1(kSocketName));
-  const auto unguarded = [&](const QString& what) {
+  const auto unguarded = [&](const Problem& problem) {
     claim.kind_ = Claim::Kind::unguarded;
-    claim.error_ = what;
+    claim.error_ = english(problem);
+    claim.problem_ = problem;
     closeFd(claim.lockFd_);
     closeFd(claim.gateFd_);
     return std::move(claim);
   };
   const auto failedCall = [&](const char* name) {
-    return QDir(folder).filePath(QString::fromLatin1(name)) + QStringLiteral(": ") +
-           files::errnoText(errno);
+    return systemProblem(QDir(folder).filePath(QString::fromLatin1(name)), errno);
   };
 
   auto gate = openLockFile(folder, kGateName);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "foundation/scheduler.h"
+#include "model/instance_lock_problem.h"
 
 class QLocalSocket;
 class QSocketNotifier;
@@ -65,6 +66,7 @@ class SingleInstance final : public QObject {
 
     Kind kind_ = Kind::failed;
     QString error_;
+    std::optional<InstanceLockProblem> problem_;  // why an unguarded claim took no lock
     QString socketPath_;
     int lockFd_ = -1;
     int gateFd_ = -1;
@@ -77,7 +79,8 @@ class SingleInstance final : public QObject {
   // The claim in the first of the runtime folders in which a lock can be had: a folder that
   // will not do, or whose lock cannot be opened, passes to the next. Unguarded when none will.
   static Claim claim();
-  // Why the last claim() was unguarded; none when it took a lock or handed over.
+  // Why the last claim() was unguarded, in the interface language of the call; none when it took
+  // a lock or handed over.
   static std::optional<QString> unguardedReason();
 
   // Connects to `socketPath`, checks that its listener runs as this user (SO_PEERCRED) and

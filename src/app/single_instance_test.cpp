@@ -25,6 +25,7 @@
 #include "foundation/env.h"
 #include "foundation/scheduler.h"
 #include "support/temp_dir.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -403,6 +404,36 @@ TEST_F(SingleInstanceTest, WithoutALockAnywhereTheReasonIsKeptForTheUser) {
   EXPECT_TRUE(SingleInstance::unguardedReason()->contains(run + QStringLiteral("/orvane.lock")))
       << qPrintable(*SingleInstance::unguardedReason());
   EXPECT_TRUE(SingleInstance::unguardedReason()->contains(path(QStringLiteral("tmp"))));
+}
+
+// The reason reaches the user's notice in the interface language; the log keeps its English.
+TEST_F(SingleInstanceTest, TheUnguardedReasonReadsInTheInterfaceLanguage) {
+  // Three folders that other users may write in: none of them may hold the lock.
+  const QString run = path(QStringLiteral("run"));
+  const QString tmp = path(QStringLiteral("tmp"));
+  const QString perUser = tmp + QStringLiteral("/orvane-%1").arg(::geteuid());
+  const QString cache = path(QStringLiteral("cache"));
+  const QString runtime = cache + QStringLiteral("/Orvane/runtime");
+  for (const QString& folder : {run, perUser, runtime}) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+  }
+  const env::ScopedOverride xdgRuntime("XDG_RUNTIME_DIR", run);
+  const env::ScopedOverride temporary("TMPDIR", tmp);
+  const env::ScopedOverride xdgCache("XDG_CACHE_HOME", cache);
+  const test::UiLanguage korean("ko-KR");
+  const SingleInstance::Claim claim = SingleInstance::claim();
+  EXPECT_EQ(claim.kind(), Kind::unguarded);
+  EXPECT_TRUE(claim.error().contains(QStringLiteral("others may write in it")))
+      << qPrintable(claim.error());
+  const std::optional<QString> reason = SingleInstance::unguardedReason();
+  ASSERT_TRUE(reason.has_value());
+  for (const QString& folder : {run, perUser, runtime}) {
+    EXPECT_TRUE(
+        reason->contains(folder + QString::fromUtf8(": 다른 사용자도 쓸 수 있는 폴더입니다")))
+        << qPrintable(*reason);
+  }
+  EXPECT_FALSE(reason->contains(QStringLiteral("others may write"))) << qPrintable(*reason);
 }
 
 // --- The folder ---

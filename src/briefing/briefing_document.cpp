@@ -342,10 +342,8 @@ std::expected<void, files::FileError> writePdf(const BriefingRecord& record,
                                                const BriefingMinutes& minutes,
                                                const QString& path) {
   const auto failed = [&path]() {
-    return std::unexpected(files::FileError{.kind = files::FileError::Kind::writeFailed,
-                                            .sysErrno = 0,
-                                            .path = path,
-                                            .detail = u8("the PDF could not be written")});
+    return std::unexpected(files::FileError{
+        .kind = files::FileError::Kind::writeFailed, .sysErrno = 0, .path = path, .detail = {}});
   };
   const auto document = styledText(blocks(record, minutes, QLocale(QStringLiteral("ja_JP"))));
   QSaveFile file(path);

@@ -20,6 +20,7 @@
 #include "foundation/scheduler.h"
 #include "model/data_layout.h"
 #include "model/text/ui_text_briefing.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -152,12 +153,12 @@ void BriefingStore::save(const BriefingRecord& record) {
   };
   const QString folder = QDir(directory_).filePath(QString::fromLatin1(kRecordsFolderName));
   if (auto made = files::makeDirectories(folder, kRecordsFolderMode); !made) {
-    return failed(made.error().message());
+    return failed(UIText::fileErrorText(made.error()));
   }
   const auto bytes = encoded(record.toJson());
   if (!bytes) return failed(bytes.error());
   if (auto written = files::writeAtomic(recordUrl(record.id), *bytes); !written) {
-    return failed(written.error().message());
+    return failed(UIText::fileErrorText(written.error()));
   }
   unsaved_.remove(record.id);
   setSaveError({});
@@ -290,7 +291,7 @@ QCoro::Task<bool> BriefingStore::importTranscriptsInBackground(
     const auto made = files::makeDirectories(folder, kRecordsFolderMode);
     for (const Write& write : writes) {
       if (!made) {
-        outcome.append({write.record.id, made.error().message()});
+        outcome.append({write.record.id, UIText::fileErrorText(made.error())});
         continue;
       }
       const auto bytes = encoded(write.record.toJson());
@@ -299,7 +300,8 @@ QCoro::Task<bool> BriefingStore::importTranscriptsInBackground(
         continue;
       }
       const auto written = files::writeAtomic(write.path, *bytes);
-      outcome.append({write.record.id, written ? QString() : written.error().message()});
+      outcome.append(
+          {write.record.id, written ? QString() : UIText::fileErrorText(written.error())});
     }
     return outcome;
   };
@@ -384,7 +386,7 @@ void BriefingStore::saveDraft(const CompanyInterviewDraft& draft) {
   stamped.updatedAt = scheduler_.wallNow();
   const QString path = draftUrl(draft.company);
   if (auto made = files::makeDirectories(QFileInfo(path).absolutePath()); !made) {
-    return failed(made.error().message());
+    return failed(UIText::fileErrorText(made.error()));
   }
   const auto bytes = encoded(stamped.toJson());
   if (!bytes) return failed(bytes.error());
@@ -392,11 +394,11 @@ void BriefingStore::saveDraft(const CompanyInterviewDraft& draft) {
   if (const auto existing = readDraft(path);
       !existing && existing.error() == DraftFile::unreadable) {
     if (auto aside = files::setAsideUnreadable(path, scheduler_.wallNow()); !aside) {
-      return failed(aside.error().message());
+      return failed(UIText::fileErrorText(aside.error()));
     }
   }
   if (auto written = files::writeAtomic(path, *bytes); !written) {
-    return failed(written.error().message());
+    return failed(UIText::fileErrorText(written.error()));
   }
   setSaveError({});
   raiseDraftRevision();

@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "model/text/ui_text_bank_views.h"
 #include "model/text/ui_text_briefing_import.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -36,7 +37,8 @@ std::expected<ImportTextFile, ImportTextFile::Failure> ImportTextFile::read(cons
       case files::FileError::Kind::notRegular:
         return std::unexpected(Failure{Failure::Kind::notRegular, {}});
       default:
-        return std::unexpected(Failure{Failure::Kind::unreadable, bytes.error().message()});
+        return std::unexpected(
+            Failure{Failure::Kind::unreadable, UIText::fileErrorText(bytes.error())});
     }
   }
   return fromBytes(*bytes, maxBytes);

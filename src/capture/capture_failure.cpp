@@ -7,7 +7,7 @@ namespace orvane {
 QString CaptureFailure::localizedDescription() const {
   return describe([](const Cancellation&) { return UIText::audioCaptureCancelled(); },
                   [](const platform::AudioCaptureError& error) {
-                    return UIText::audioCaptureFailed(error.detail);
+                    return UIText::audioCaptureFailed(UIText::audioCaptureFailureReason(error));
                   });
 }
 

@@ -1,5 +1,6 @@
 #include "cloud/cloud_failure.h"
 
+#include "model/text/ui_text_storage.h"
 #include "model/text/ui_text_support.h"
 
 namespace orvane {
@@ -69,7 +70,7 @@ QString decodingMessage() {
 }
 
 QString fileMessage(const files::FileError& error) {
-  const QString detail = error.message();
+  const QString detail = UIText::fileErrorText(error);
   return pick(
       {.en = "The account file on this computer couldn't be changed (" + detail + ").",
        .ko = "이 컴퓨터의 계정 파일을 변경할 수 없습니다(" + detail + ").",

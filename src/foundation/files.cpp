@@ -175,6 +175,12 @@ QString FileError::message() const {
       case Kind::writeFailed:
         reason = QStringLiteral("cannot be written");
         break;
+      case Kind::invalidName:
+        reason = QStringLiteral("not a file or folder name");
+        break;
+      case Kind::invalidContent:
+        reason = QStringLiteral("not in the expected format");
+        break;
       case Kind::other:
         reason = QStringLiteral("failed");
         break;

@@ -15,22 +15,27 @@ namespace orvane::files {
 
 struct FileError {
   enum class Kind {
-    missing,        // the file (or a folder on its way) does not exist
-    alreadyExists,  // exclusive creation found something there
-    unreadable,     // exists but cannot be read (permissions, a folder, I/O error)
-    invalidUtf8,    // read fine, but the bytes are not UTF-8
-    notADirectory,  // a file stands where a folder is needed
-    notRegular,     // a pipe, device or socket stands where a file's content is wanted
-    tooLarge,       // more bytes than the reader takes
-    writeFailed,    // creating, writing, syncing or renaming failed
+    missing,         // the file (or a folder on its way) does not exist
+    alreadyExists,   // exclusive creation found something there
+    unreadable,      // exists but cannot be read (permissions, a folder, I/O error)
+    invalidUtf8,     // read fine, but the bytes are not UTF-8
+    notADirectory,   // a file stands where a folder is needed
+    notRegular,      // a pipe, device or socket stands where a file's content is wanted
+    tooLarge,        // more bytes than the reader takes
+    writeFailed,     // creating, writing, syncing or renaming failed
+    invalidName,     // the name cannot be a file or folder name
+    invalidContent,  // read fine, but not in the format its reader expects
     other,
   };
   Kind kind = Kind::other;
   int sysErrno = 0;  // 0 when the failure has no errno (invalidUtf8, trash)
   QString path;
-  QString detail;  // used instead of strerror when sysErrno is 0
+  // The system's or a library's own words (Qt's error text), used instead of strerror when
+  // sysErrno is 0. Never a reason of ours: `kind` says that, and a higher layer words it in the
+  // interface language (UIText::fileErrorText).
+  QString detail;
 
-  // The path and what went wrong, e.g. "/a/b: Permission denied".
+  // The path and what went wrong in English, e.g. "/a/b: Permission denied": for the log.
   QString message() const;
   bool operator==(const FileError&) const = default;
 };

@@ -83,28 +83,32 @@ std::unique_ptr<UserDefaults> UserDefaults::inMemory() {
 std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& path, const QDateTime& now) {
   std::unique_ptr<UserDefaults> defaults(new UserDefaults(path));
   std::optional<QString> problem;
+  files::FileError failure;
   // A pipe or a device at the name would block the start before anything could be said.
   if (auto bytes = files::readRegularFileAtMost(path, kMaximumFileBytes)) {
     QByteArrayView view(*bytes);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     const QByteArray content = view.toByteArray();
     if (!files::isValidUtf8(content)) {
-      problem =
-          files::FileError{.kind = files::FileError::Kind::invalidUtf8, .path = path, .detail = {}}
-              .message();
+      failure =
+          files::FileError{.kind = files::FileError::Kind::invalidUtf8, .path = path, .detail = {}};
+      problem = failure.message();
     } else if (auto object = json::parseObject(content)) {
       defaults->persistent_ = *std::move(object);
     } else {
+      failure = files::FileError{
+          .kind = files::FileError::Kind::invalidContent, .path = path, .detail = {}};
       problem = path + QStringLiteral(": ") + object.error().message();
     }
   } else if (bytes.error().kind != files::FileError::Kind::missing) {
-    problem = bytes.error().message();
+    failure = bytes.error();
+    problem = failure.message();
   }
   if (!problem) return defaults;
   // Renamed, never overwritten: the user may still recover what the file held.
   const auto aside = files::setAsideUnreadable(path, now);
   if (aside && !aside->isEmpty()) {
-    defaults->setAside_ = SetAside{.reason = *problem, .keptAt = *aside};
+    defaults->setAside_ = SetAside{.reason = *problem, .keptAt = *aside, .problem = failure};
     log::error(kLogCategory,
                QStringLiteral("settings not loaded, file kept as %1: %2").arg(*aside, *problem));
     // A fresh file, so that the next launch finds settings it can read.
@@ -113,6 +117,7 @@ std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& path, const 
     return defaults;
   }
   defaults->loadError_ = problem;
+  defaults->loadProblem_ = failure;
   log::error(kLogCategory,
              QStringLiteral("settings not loaded, file left as it is: %1").arg(*problem));
   return defaults;
@@ -121,6 +126,11 @@ std::unique_ptr<UserDefaults> UserDefaults::openFile(const QString& path, const 
 std::optional<QString> UserDefaults::loadError() const {
   std::lock_guard lock(mutex_);
   return loadError_;
+}
+
+std::optional<files::FileError> UserDefaults::loadProblem() const {
+  std::lock_guard lock(mutex_);
+  return loadProblem_;
 }
 
 std::optional<UserDefaults::SetAside> UserDefaults::setAside() const {

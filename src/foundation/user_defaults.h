@@ -54,8 +54,9 @@ class UserDefaults : public QObject {
   // An unreadable file that was renamed aside at open: why it could not be read, and where it
   // is now.
   struct SetAside {
-    QString reason;
+    QString reason;  // in English, for the log
     QString keptAt;
+    files::FileError problem = {};  // the same, for a higher layer to word
     bool operator==(const SetAside&) const = default;
   };
 
@@ -72,8 +73,11 @@ class UserDefaults : public QObject {
 
   ~UserDefaults() override;
 
-  // Why the file could not be loaded (it is then left alone); nullopt when all is well.
+  // Why the file could not be loaded (it is then left alone), in English for the log; nullopt
+  // when all is well.
   std::optional<QString> loadError() const;
+  // The same, for a higher layer to word.
+  std::optional<files::FileError> loadProblem() const;
   // The unreadable file found at open and renamed aside; nullopt when there was none.
   std::optional<SetAside> setAside() const;
   // The last failed write, cleared by the next successful one. The values stay in memory and
@@ -161,6 +165,7 @@ class UserDefaults : public QObject {
   QJsonObject persistent_;
   QJsonObject arguments_;
   std::optional<QString> loadError_;
+  std::optional<files::FileError> loadProblem_;
   std::optional<SetAside> setAside_;
   std::optional<files::FileError> lastWriteError_;
   std::uint64_t generation_ = 0;         // bumped on every change of persistent_

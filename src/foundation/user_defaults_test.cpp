@@ -168,10 +168,13 @@ TEST_F(UserDefaultsTest, ValuesSurviveAReopen) {
 struct UnreadableCase {
   const char* name;
   QByteArray content;
+  files::FileError::Kind kind;  // what the user is told, worded by a higher layer
 };
 
 class UnreadableFile : public UserDefaultsTest,
                        public ::testing::WithParamInterface<UnreadableCase> {};
+
+using Kind = files::FileError::Kind;
 
 const QDateTime kOpenedAt(QDate(2026, 3, 4), QTime(5, 6, 7));
 
@@ -187,6 +190,9 @@ TEST_P(UnreadableFile, IsSetAsideAndAFreshFileIsWritten) {
   EXPECT_EQ(defaults->setAside()->keptAt, keptAt);
   EXPECT_TRUE(defaults->setAside()->reason.contains(file()))
       << qPrintable(defaults->setAside()->reason);
+  EXPECT_EQ(
+      defaults->setAside()->problem,
+      (files::FileError{.kind = GetParam().kind, .sysErrno = 0, .path = file(), .detail = {}}));
   EXPECT_FALSE(log.messages("settings not loaded").isEmpty());
   EXPECT_TRUE(defaults->keys().isEmpty());
   EXPECT_EQ(readFile(keptAt.mid(path().size() + 1)), content);
@@ -199,13 +205,14 @@ TEST_P(UnreadableFile, IsSetAsideAndAFreshFileIsWritten) {
   EXPECT_FALSE(defaults->lastWriteError().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnreadableFile,
-                         ::testing::Values(UnreadableCase{"garbage", "not json"},
-                                           UnreadableCase{"truncated", "{\"a\": "},
-                                           UnreadableCase{"notAnObject", "[1, 2]"},
-                                           UnreadableCase{"empty", ""},
-                                           UnreadableCase{"invalidUtf8", "{\"a\": \"caf\xe9\"}"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableFile,
+    ::testing::Values(UnreadableCase{"garbage", "not json", Kind::invalidContent},
+                      UnreadableCase{"truncated", "{\"a\": ", Kind::invalidContent},
+                      UnreadableCase{"notAnObject", "[1, 2]", Kind::invalidContent},
+                      UnreadableCase{"empty", "", Kind::invalidContent},
+                      UnreadableCase{"invalidUtf8", "{\"a\": \"caf\xe9\"}", Kind::invalidUtf8}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UserDefaultsTest, ASettingsFileLinkedFromDotfilesStaysLinkedAndGetsEverySave) {
   writeFile("dotfiles/orvane/defaults.json", R"({"kept": 1})");
@@ -258,6 +265,8 @@ TEST_F(UserDefaultsTest, FileThatCannotBeSetAsideIsLeftAloneAndKeptInMemory) {
   test::LogCapture log;
   auto defaults = UserDefaults::openFile(path("config/" + name), kOpenedAt);
   ASSERT_TRUE(defaults->loadError().has_value());
+  ASSERT_TRUE(defaults->loadProblem().has_value());
+  EXPECT_EQ(defaults->loadProblem()->kind, files::FileError::Kind::invalidContent);
   EXPECT_FALSE(defaults->setAside().has_value());
   EXPECT_FALSE(log.messages("settings not loaded, file left as it is").isEmpty());
   defaults->set("x", true);

@@ -5,11 +5,13 @@
 
 #include "model/safe_file_name.h"
 #include "model/text/ui_text.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
 QString CompanyBankFileError::localizedDescription() const {
-  if (kind == Kind::fileSystem) return UIText::companyBankFileNotCreated(fileError.message());
+  if (kind == Kind::fileSystem)
+    return UIText::companyBankFileNotCreated(UIText::fileErrorText(fileError));
   switch (problem) {
     case CompanyNameProblem::empty:
       return UIText::enterCompanyNameFirst();

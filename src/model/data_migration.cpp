@@ -1,4 +1,5 @@
 #include "model/data_migration.h"
+#include "model/text/ui_text_storage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,8 +144,8 @@ std::expected<DataMigration::Report, DataLocationFailure> DataMigration::relocat
 
   // A folder the user chose keeps its own permissions; what the copy makes is private.
   if (auto made = files::makeDirectories(to.supportRoot); !made) {
-    return std::unexpected(
-        DataLocationFailure{DataLocationFailure::Kind::copyFailed, made.error().message()});
+    return std::unexpected(DataLocationFailure{DataLocationFailure::Kind::copyFailed,
+                                               UIText::fileErrorText(made.error())});
   }
   if (::access(native(to.supportRoot).constData(), W_OK) != 0) {
     return std::unexpected(
@@ -159,8 +160,8 @@ std::expected<DataMigration::Report, DataLocationFailure> DataMigration::relocat
     if (normalizedPath(source) == normalizedPath(destination)) continue;
     if (auto copied = mergeCopy(source, destination, created, report); !copied) {
       removeCreated(created);
-      return std::unexpected(
-          DataLocationFailure{DataLocationFailure::Kind::copyFailed, copied.error().message()});
+      return std::unexpected(DataLocationFailure{DataLocationFailure::Kind::copyFailed,
+                                                 UIText::fileErrorText(copied.error())});
     }
   }
   return report;

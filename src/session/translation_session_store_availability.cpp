@@ -8,6 +8,7 @@
 #include "model/text/ui_text_data_folder.h"
 #include "model/text/ui_text_session.h"
 #include "session/translation_session_store.h"
+#include "speech/speech_texts.h"
 
 namespace orvane {
 namespace {
@@ -42,9 +43,10 @@ InstallResult speechInstallOutcome(const SpeechInstallResult& result) {
   if (result) return {};
   const platform::SpeechPlatformError& error = result.error();
   // A model that comes with a system package is installed by the person, not by us.
-  const QString description = error.package.isEmpty()
-                                  ? UIText::speechModelInstallFailed(error.detail)
-                                  : UIText::speechModelPackageRequired(error.package);
+  const QString description =
+      error.package.isEmpty()
+          ? UIText::speechModelInstallFailed(UIText::speechRecognitionFailureReason(error))
+          : UIText::speechModelPackageRequired(error.package);
   return std::unexpected(InstallFailure{.cancelled = false, .description = description});
 }
 

@@ -271,7 +271,9 @@ TEST_F(AvailabilityOnServicesTest, AFailedSpeechInstallationSaysWhatToInstall) {
   };
   const QString packageText = QStringLiteral(
       "Install the system package “pocketsphinx-ja” to add the speech model for this language.");
-  const QString plainText = QStringLiteral("Could not install the speech model: disk full");
+  // The recogniser's English diagnostic stays in the log; the user reads its reason.
+  const QString plainText = QStringLiteral(
+      "Could not install the speech model: speech models cannot be installed from here");
   const std::vector<Case> cases = {
       {false,
        "pocketsphinx-ja",

@@ -8,6 +8,7 @@
 
 #include "foundation/files.h"
 #include "model/text/ui_text_capture.h"
+#include "model/text/ui_text_storage.h"
 #include "session/translation_session_store.h"
 
 namespace orvane {
@@ -83,7 +84,7 @@ std::optional<QString> TranslationSessionStore::readTranscriptFile(const QString
 std::expected<QString, QString> TranslationSessionStore::readWholeTranscriptFile(
     const QString& fileName) const {
   const auto text = files::readText(joined(transcriptsDirectory(), fileName));
-  if (!text) return std::unexpected(text.error().message());
+  if (!text) return std::unexpected(UIText::fileErrorText(text.error()));
   return tf::trimmed(*text);
 }
 
@@ -126,7 +127,8 @@ void TranslationSessionStore::deleteSelectedSavedTranscript() {
   for (const QString& name : std::as_const(names)) {
     // A file that stays would come back at the next listing: keep the entry and say why.
     if (const auto removed = removeTranscriptFile(joined(folder, name)); !removed) {
-      setStatusMessage(UIText::couldNotSaveTranscriptLibrary(removed.error().message()));
+      setStatusMessage(
+          UIText::couldNotSaveTranscriptLibrary(UIText::fileErrorText(removed.error())));
       return;
     }
   }
@@ -144,12 +146,13 @@ void TranslationSessionStore::deleteSelectedSavedTranscript() {
 void TranslationSessionStore::deleteAllSavedTranscripts() {
   const auto listed = tf::transcriptPaths(transcriptsDirectory());
   if (!listed) {
-    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(listed.error().message()));
+    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(UIText::fileErrorText(listed.error())));
     return;
   }
   for (const QString& path : *listed) {
     if (const auto removed = removeTranscriptFile(path); !removed) {
-      setStatusMessage(UIText::couldNotSaveTranscriptLibrary(removed.error().message()));
+      setStatusMessage(
+          UIText::couldNotSaveTranscriptLibrary(UIText::fileErrorText(removed.error())));
       return;
     }
   }

@@ -10,6 +10,7 @@
 #include "foundation/files.h"
 #include "model/data_layout.h"
 #include "model/text/ui_text_capture.h"
+#include "model/text/ui_text_storage.h"
 #include "platform/desktop/workspace.h"
 #include "session/translation_session_store.h"
 
@@ -124,7 +125,8 @@ bool TranslationSessionStore::writeTranscriptFile(const QString& text, const QSt
 
 bool TranslationSessionStore::writeTranscriptFileSet(const QList<TranscriptFile>& files) {
   const auto written = tf::writeFileSet(transcriptsDirectory(), files);
-  if (!written) setStatusMessage(UIText::couldNotSaveTranscriptLibrary(written.error().message()));
+  if (!written)
+    setStatusMessage(UIText::couldNotSaveTranscriptLibrary(UIText::fileErrorText(written.error())));
   return written.has_value();
 }
 
@@ -141,10 +143,11 @@ void TranslationSessionStore::noteTranscriptSaveOutcome(
     transcriptSaveFailureShown_ = false;
     return;
   }
-  setTranscriptSaveFailure(written.error().message());
+  setTranscriptSaveFailure(UIText::fileErrorText(written.error()));
   // Each checkpoint retries; saying so every 30 s would bury everything else.
   if (transcriptSaveFailureShown_ && !alwaysSays) return;
-  const QString text = UIText::couldNotSaveTranscriptLibrary(written.error().message());
+  const QString text =
+      UIText::couldNotSaveTranscriptLibrary(UIText::fileErrorText(written.error()));
   setStatusMessage(text);
   // The status of a running session is easily missed: its first failure also gets a toast.
   if (!transcriptSaveFailureShown_ && !alwaysSays) showToast(text, kNoticeDuration, true);
@@ -264,7 +267,8 @@ std::expected<QString, files::FileError> TranslationSessionStore::writeUnsavedTr
 std::expected<bool, QString> TranslationSessionStore::openTranscriptsFolder() {
   const QString folder = transcriptsDirectory();
   if (const auto made = files::makeDirectories(folder); !made) {
-    const QString failure = UIText::couldNotSaveTranscriptLibrary(made.error().message());
+    const QString failure =
+        UIText::couldNotSaveTranscriptLibrary(UIText::fileErrorText(made.error()));
     setStatusMessage(failure);
     return std::unexpected(failure);
   }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/speech/speech_platform_error.h"
+
 namespace orvane::UIText {
 
 // The audio could not be brought into the recogniser's format.
@@ -12,7 +14,9 @@ QString speechAudioConversionFailed();
 QString speechAudioBackpressure();
 // A start of recognition gave way to a newer start or a stop.
 QString speechRecognitionCancelled();
-// The recogniser itself failed; `detail` is its own diagnostic.
-QString speechRecognitionFailed(const QString& detail);
+// The recogniser itself failed; `reason` says why (speechRecognitionFailureReason).
+QString speechRecognitionFailed(const QString& reason);
+// Why the recogniser failed.
+QString speechRecognitionFailureReason(const platform::SpeechPlatformError& error);
 
 }  // namespace orvane::UIText

@@ -5,10 +5,11 @@
 namespace orvane {
 
 QString TranscriberError::localizedDescription() const {
-  return describe([](const Cancellation&) { return UIText::speechRecognitionCancelled(); },
-                  [](const platform::SpeechPlatformError& error) {
-                    return UIText::speechRecognitionFailed(error.detail);
-                  });
+  return describe(
+      [](const Cancellation&) { return UIText::speechRecognitionCancelled(); },
+      [](const platform::SpeechPlatformError& error) {
+        return UIText::speechRecognitionFailed(UIText::speechRecognitionFailureReason(error));
+      });
 }
 
 }  // namespace orvane

@@ -57,7 +57,66 @@ TEST(TranscriberErrorTest, SpeechErrorsUseTheCaptureTexts) {
       .detail = "no model",
       .package = {}};
   EXPECT_EQ(TranscriberError(failure).localizedDescription(),
-            "Speech recognition failed: no model");
+            "Speech recognition failed: the speech model for this language could not be loaded");
+}
+
+// The recogniser's failures as the back-end reports them, with its English diagnostic, and the
+// reason each interface language gives after its frame.
+struct ReasonCase {
+  platform::SpeechPlatformError::Code code;
+  const char* diagnostic;
+  const char* en;
+  const char* ko;
+  const char* ja;
+  const char* zh;
+};
+
+using Code = platform::SpeechPlatformError::Code;
+const ReasonCase kReasons[] = {
+    {Code::unsupportedLocale, "no speech model exists for xx-XX",
+     "there is no speech model for this language", "이 언어의 음성 모델이 없습니다",
+     "この言語の音声モデルがありません", "没有这种语言的语音模型"},
+    {Code::assetNotInstalled, "no speech model is installed for ja-JP",
+     "the speech model for this language is not installed",
+     "이 언어의 음성 모델이 설치되어 있지 않습니다",
+     "この言語の音声モデルがインストールされていません", "还没有安装这种语言的语音模型"},
+    {Code::installationUnavailable, "the speech model for en-US comes with the system package x",
+     "speech models cannot be installed from here", "여기서는 음성 모델을 설치할 수 없습니다",
+     "ここからは音声モデルをインストールできません", "无法在这里安装语音模型"},
+    {Code::reservationLimitReached, "no more locales can be reserved",
+     "no more languages can be kept ready for recognition",
+     "인식할 언어를 더 준비해 둘 수 없습니다", "認識用の言語をこれ以上用意しておけません",
+     "无法再为识别预留更多语言"},
+    {Code::modelLoadFailed, "pocketsphinx could not load the model for en-US",
+     "the speech model for this language could not be loaded",
+     "이 언어의 음성 모델을 불러올 수 없습니다", "この言語の音声モデルを読み込めませんでした",
+     "无法加载这种语言的语音模型"},
+    {Code::notPrepared, "the analysis was not prepared, already ran or was cancelled",
+     "the recogniser was not ready", "음성 인식기가 준비되지 않았습니다",
+     "音声認識の準備ができていませんでした", "语音识别器还没准备好"},
+    {Code::contextUnsupported, "pocketsphinx takes no hint phrases",
+     "the recogniser takes no hint phrases", "음성 인식기가 힌트 문구를 받지 않습니다",
+     "音声認識はヒントの語句を受け付けません", "语音识别器不接受提示词"},
+    {Code::analysisFailed, "pocketsphinx could not end the utterance",
+     "the recogniser could not process the audio", "음성 인식기가 오디오를 처리하지 못했습니다",
+     "音声認識で音声を処理できませんでした", "语音识别器无法处理音频"},
+    {Code::noSpeechDetected, "no speech was detected", "no speech was heard",
+     "음성이 들리지 않았습니다", "音声が聞き取れませんでした", "没有听到语音"},
+};
+
+TEST(TranscriberErrorTest, EveryRecogniserReasonReadsInTheInterfaceLanguage) {
+  for (const ReasonCase& c : kReasons) {
+    const TranscriberError error(platform::SpeechPlatformError{
+        .code = c.code, .detail = QString::fromUtf8(c.diagnostic), .package = {}});
+    EXPECT_EQ(describe("en-US", error), "Speech recognition failed: " + QString::fromUtf8(c.en));
+    EXPECT_EQ(describe("ko-KR", error),
+              QString::fromUtf8("음성 인식에 실패했습니다: ") + QString::fromUtf8(c.ko));
+    EXPECT_EQ(describe("ja-JP", error),
+              QString::fromUtf8("音声認識に失敗しました：") + QString::fromUtf8(c.ja));
+    const QString simplified = describe("zh-CN", error);
+    EXPECT_EQ(simplified, QString::fromUtf8("语音识别失败：") + QString::fromUtf8(c.zh));
+    EXPECT_EQ(describe("zh-TW", error), convertToTraditionalChinese(simplified));
+  }
 }
 
 TEST(TranscriberErrorTest, TraditionalChineseOfTheOwnTexts) {

@@ -14,6 +14,7 @@
 #include "model/company_key.h"
 #include "model/safe_file_name.h"
 #include "model/text/ui_text.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -191,7 +192,7 @@ QString CompanyCardMerge::Failure::localizedDescription() const {
     case Kind::existingNotText:
       return UIText::bankCardExistingFileUnreadable();
     case Kind::fileSystem:
-      return fileError.message();
+      return UIText::fileErrorText(fileError);
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include "model/company_bank_file.h"
 #include "model/safe_file_name.h"
 #include "model/text/ui_text.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -69,7 +70,7 @@ QString CustomBankImport::Failure::localizedDescription() const {
     case Kind::existingUnreadable:
       return UIText::bankExistingFileUnreadableNoMerge();
     case Kind::fileSystem:
-      return fileError.message();
+      return UIText::fileErrorText(fileError);
   }
   return message;
 }

@@ -101,7 +101,7 @@ bool AssistProfileStore::commit(const std::function<void(AssistProfileLibrary&)>
   auto saved = setAsideUnreadableFile();
   if (saved) saved = writeLibrary(library_, filePath_);
   if (!saved) {
-    setSaveError(UIText::profileSaveFailed(saved.error().message()));
+    setSaveError(UIText::profileSaveFailed(UIText::fileErrorText(saved.error())));
   } else {
     setSaveError(QString());
   }

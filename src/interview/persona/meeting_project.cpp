@@ -135,10 +135,10 @@ std::expected<void, files::FileError> writeProjectArchive(const QString& text,
                                                           const QString& meetingsDirectory) {
   const std::optional<QString> folder = meetingProjectFolder(meetingsDirectory, projectName);
   if (!folder) {
-    return std::unexpected(files::FileError{.kind = files::FileError::Kind::writeFailed,
+    return std::unexpected(files::FileError{.kind = files::FileError::Kind::invalidName,
                                             .sysErrno = 0,
                                             .path = projectName,
-                                            .detail = QStringLiteral("not a folder name")});
+                                            .detail = {}});
   }
   if (auto made = files::makeDirectories(*folder); !made) return std::unexpected(made.error());
   return files::writeAtomic(*projectArchivePath(meetingsDirectory, projectName), text.toUtf8());

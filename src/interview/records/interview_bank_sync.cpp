@@ -7,6 +7,7 @@
 #include "interview/bank/interview_text.h"
 #include "model/company_bank_file.h"
 #include "model/text/ui_text_debrief.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -139,18 +140,18 @@ InterviewBankSyncHelper::append(const BankAppendPreview& preview,
   std::optional<QString> backup;
   if (QFileInfo(target).isFile()) {
     const auto old = files::readAll(target);
-    if (!old) return std::unexpected(SyncError::backupFailed(old.error().message()));
+    if (!old) return std::unexpected(SyncError::backupFailed(UIText::fileErrorText(old.error())));
     // Decoding with replacement would turn the user's text into U+FFFD on rewrite.
     if (!files::isValidUtf8(*old)) return std::unexpected(SyncError::bankFileNotUtf8());
 
     const QString folder = backupFolder.value_or(QFileInfo(target).path() + u'/' +
                                                  QString::fromLatin1(kBackupFolderName));
     if (auto made = files::makeDirectories(folder); !made) {
-      return std::unexpected(SyncError::backupFailed(made.error().message()));
+      return std::unexpected(SyncError::backupFailed(UIText::fileErrorText(made.error())));
     }
     const QString backupFile = backupUrl(target, folder, date);
     if (auto written = files::writeAtomic(backupFile, *old); !written) {
-      return std::unexpected(SyncError::backupFailed(written.error().message()));
+      return std::unexpected(SyncError::backupFailed(UIText::fileErrorText(written.error())));
     }
     if (!QFileInfo(backupFile).isFile()) {
       return std::unexpected(SyncError::backupFailed(UIText::backupFileNotWritten()));

@@ -5,6 +5,7 @@
 
 #include "foundation/regex.h"
 #include "interview/persona/meeting_project.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -133,7 +134,7 @@ std::optional<QString> newestMeetingRecordPath(const QString& meetingsDirectory)
 
 std::expected<SavedMeetingRecord, QString> readMeetingRecord(const QString& path, qint64 limit) {
   const auto bytes = files::readRegularFileAtMost(path, limit);
-  if (!bytes) return std::unexpected(bytes.error().message());
+  if (!bytes) return std::unexpected(UIText::fileErrorText(bytes.error()));
   if (!files::isValidUtf8(*bytes)) return std::unexpected(path);
   const QString text = QString::fromUtf8(*bytes);
   const QString heading = QStringLiteral("# ") + QString::fromUtf8(kRecordNameMarker);

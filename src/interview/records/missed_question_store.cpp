@@ -21,6 +21,7 @@
 #include "interview/bank/interview_text.h"
 #include "model/company_key.h"
 #include "model/data_layout.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -263,7 +264,7 @@ void MissedQuestionStore::save() {
       files::makeDirectories(QFileInfo(filePath_).absolutePath());
   if (saved) saved = setAsideUnreadableFile();
   if (saved) saved = files::writeAtomic(filePath_, MissedQuestion::encodeList(items_));
-  setSaveError(saved ? QString() : saved.error().message());
+  setSaveError(saved ? QString() : UIText::fileErrorText(saved.error()));
 }
 
 }  // namespace orvane

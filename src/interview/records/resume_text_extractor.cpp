@@ -22,6 +22,20 @@ QString localizedDescription(ResumeExtractionError error) {
   return UIText::resumeFileUnreadable();
 }
 
+QString ResumeExtractionFailure::localizedDescription() const {
+  return describe([](const platform::ImageTextError& error) {
+    switch (error.kind) {
+      case platform::ImageTextError::Kind::cannotLoad:
+        return UIText::resumeFileUnreadable();
+      case platform::ImageTextError::Kind::recognitionUnavailable:
+        return UIText::resumeTextRecognitionUnavailable();
+      case platform::ImageTextError::Kind::recognitionFailed:
+        return UIText::resumeTextRecognitionFailed();
+    }
+    return UIText::resumeTextRecognitionFailed();
+  });
+}
+
 namespace ResumeTextExtractor {
 namespace {
 

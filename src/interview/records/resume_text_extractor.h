@@ -27,6 +27,9 @@ class ResumeExtractionFailure
     : public Failure<ResumeExtractionFailure, ResumeExtractionError, platform::ImageTextError> {
  public:
   using Failure::Failure;
+
+  // In the current interface language.
+  QString localizedDescription() const;
 };
 
 // Plain résumé text out of a file the user chose: the reader is picked by the file's extension,

@@ -1,12 +1,14 @@
 #include "interview/records/resume_text_extractor.h"
 
 #include <gtest/gtest.h>
+
 #include <qcorotask.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "model/text/ui_text_resume.h"
 #include "platform/documents/linux_document_reader.h"
 #include "support/docx_fixture.h"
 #include "support/fake_document_reader.h"
@@ -191,6 +193,7 @@ TEST_F(ResumeTextExtractorTest, AsksTheReaderForTheChosenKind) {
   EXPECT_EQ(fake.calls(), expected);
 }
 
+// The recogniser's error is passed on; the user is told in the interface language.
 TEST_F(ResumeTextExtractorTest, PassesTheRecognisersOwnErrorOn) {
   const platform::ImageTextError failure{platform::ImageTextError::Kind::recognitionFailed,
                                          QStringLiteral("recogniser broke")};
@@ -199,7 +202,7 @@ TEST_F(ResumeTextExtractorTest, PassesTheRecognisersOwnErrorOn) {
   ASSERT_FALSE(result);
   ASSERT_TRUE(result.error().as<platform::ImageTextError>());
   EXPECT_EQ(*result.error().as<platform::ImageTextError>(), failure);
-  EXPECT_EQ(result.error().localizedDescription(), QStringLiteral("recogniser broke"));
+  EXPECT_EQ(result.error().localizedDescription(), UIText::resumeTextRecognitionFailed());
 }
 
 TEST_F(ResumeTextExtractorTest, GivesGrantedAccessBackOnEveryPath) {

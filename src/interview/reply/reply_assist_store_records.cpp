@@ -14,6 +14,7 @@
 #include "interview/reply/reply_assist_store.h"
 #include "model/data_layout.h"
 #include "model/text/ui_text_reply.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -73,7 +74,7 @@ void ReplyAssistStore::saveMeetingRecord() {
     const PendingRecord& pending = pendingRecords_.first();
     if (auto written = writeMeetingRecord(pending.lines, pending.path, pending.fallback);
         !written) {
-      failure = written.error().message();
+      failure = UIText::fileErrorText(written.error());
       break;
     }
     pendingRecords_.removeFirst();
@@ -94,7 +95,7 @@ void ReplyAssistStore::saveMeetingRecord() {
     }
     if (auto written = writeMeetingRecord(recordedLines_, path, scheduler_.wallNow()); !written) {
       recordUnsaved_ = true;
-      failure = written.error().message();
+      failure = UIText::fileErrorText(written.error());
       assign(minutesPhase_, ReplyPhase::failed(UIText::meetingRecordSaveFailed(*failure)),
              &ReplyAssistStore::minutesPhaseChanged);
     } else {
@@ -352,7 +353,7 @@ std::expected<void, QString> ReplyAssistStore::requestProjectArchive(
       oldArchive = *read;
     } else if (read.error().kind != files::FileError::Kind::missing) {
       // An archive that is there but unreadable is kept rather than rebuilt from nothing.
-      return std::unexpected(read.error().message());
+      return std::unexpected(UIText::fileErrorText(read.error()));
     }
   }
   const auto reply =
@@ -364,7 +365,7 @@ std::expected<void, QString> ReplyAssistStore::requestProjectArchive(
         LegacyAssistResponse::CLIError::unreadable(*reply).localizedDescription());
   }
   auto written = writeProjectArchive(*reply, projectName, meetingsFolder);
-  if (!written) return std::unexpected(written.error().message());
+  if (!written) return std::unexpected(UIText::fileErrorText(written.error()));
   return {};
 }
 
@@ -461,9 +462,10 @@ void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
           assign(debriefSaveError_, std::optional<QString>(),
                  &ReplyAssistStore::debriefSaveErrorChanged);
         } else {
-          assign(debriefSaveError_,
-                 std::optional(UIText::debriefReportSaveFailed(saved.error().message())),
-                 &ReplyAssistStore::debriefSaveErrorChanged);
+          assign(
+              debriefSaveError_,
+              std::optional(UIText::debriefReportSaveFailed(UIText::fileErrorText(saved.error()))),
+              &ReplyAssistStore::debriefSaveErrorChanged);
         }
         assign(debriefPhase_, ReplyPhase::ready(), &ReplyAssistStore::debriefPhaseChanged);
       });

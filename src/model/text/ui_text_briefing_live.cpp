@@ -214,6 +214,13 @@ QString recordExportFailed(const QString& detail) {
                .zh = "导出失败：" + detail});
 }
 
+QString recordExportNoMinutes() {
+  return pick({.en = "there are no minutes to export yet",
+               .ko = "내보낼 회의록이 아직 없습니다",
+               .ja = "書き出す議事録がまだありません",
+               .zh = "还没有可导出的纪要"});
+}
+
 QString recordGeneratedAt(const QString& date) {
   return pick({.en = "generated " + date,
                .ko = date + " 생성",

@@ -44,6 +44,8 @@ QString recordMinutesWorking();
 QString recordMinutesStale();
 QString recordExported(const QString& fileName);
 QString recordExportFailed(const QString& detail);
+// The record has no minutes yet, so there is nothing to export.
+QString recordExportNoMinutes();
 QString recordGeneratedAt(const QString& date);
 
 // Minutes view.

@@ -12,5 +12,9 @@ QString resumeFileUnsupported();
 QString resumeFileEmpty();
 // The file could not be opened or decoded.
 QString resumeFileUnreadable();
+// An image was chosen but this computer has no text recognition for its languages.
+QString resumeTextRecognitionUnavailable();
+// The text recognition of an image failed.
+QString resumeTextRecognitionFailed();
 
 }  // namespace orvane::UIText

@@ -24,7 +24,7 @@ QString settingsSectionTitle(SettingsSection section) {
     case SettingsSection::notch:
       return pick({.en = "Display", .ko = "표시", .ja = "表示", .zh = "显示"});
     case SettingsSection::account:
-      return pick({.en = "Account", .ko = "계정", .ja = "アカウント", .zh = "账户"});
+      return pick({.en = "Account", .ko = "계정", .ja = "アカウント", .zh = "账号"});
     case SettingsSection::more:
       return pick({.en = "More", .ko = "더 보기", .ja = "その他", .zh = "更多"});
     case SettingsSection::layout:
@@ -88,7 +88,7 @@ QString settingsSectionSubtitle(SettingsSection section) {
       return pick({.en = "Your Orvane cloud account: sign in, plan and usage.",
                    .ko = "Orvane 클라우드 계정: 로그인, 요금제와 사용량.",
                    .ja = "Orvane クラウドアカウント：ログイン、プランと利用状況。",
-                   .zh = "你的 Orvane 云账户：登录、方案和用量。"});
+                   .zh = "你的 Orvane 云账号：登录、方案和用量。"});
     case SettingsSection::more:
       return pick({.en = "Shortcuts, data and about; troubleshooting at the bottom.",
                    .ko = "단축키, 데이터, 앱 정보. 문제 해결은 맨 아래에 있습니다.",
@@ -133,9 +133,9 @@ QString settingsSectionSubtitle(SettingsSection section) {
            .zh = "档案的全部内容：语气、不说的话、优势、专有词。"});
     case SettingsSection::general:
       return pick({.en = "System permissions, replay the guide, version and privacy notes.",
-                   .ko = "시스템 권한, 가이드 다시 보기, 버전과 개인정보 안내.",
+                   .ko = "시스템 권한, 안내 다시 보기, 버전과 개인정보 안내.",
                    .ja = "システムの許可、ガイドの再表示、バージョンとプライバシーの説明。",
-                   .zh = "系统权限、重看引导、版本与隐私说明。"});
+                   .zh = "系统权限、重新查看引导、版本与隐私说明。"});
   }
   return {};
 }

@@ -94,7 +94,7 @@ QString cloudAccountGroupTitleText() {
   return pick({.en = "Orvane cloud account",
                .ko = "Orvane 클라우드 계정",
                .ja = "Orvane クラウドアカウント",
-               .zh = "Orvane 云端账户"});
+               .zh = "Orvane 云端账号"});
 }
 
 }  // namespace orvane::UIText

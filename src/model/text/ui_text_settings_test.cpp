@@ -89,6 +89,27 @@ TEST(UiTextSettingsTest, NoTextSpeaksOfAnotherSystem) {
   EXPECT_TRUE(in("en-US", UIText::captureHiddenNoteText).contains("can show"));
 }
 
+// The settings sidebar names the account with the account pages' word.
+TEST(UiTextSettingsTest, TraditionalChineseCallsTheAccountAsTheAccountPagesDo) {
+  const auto title = [] { return UIText::settingsSectionTitle(SettingsSection::account); };
+  const auto subtitle = [] { return UIText::settingsSectionSubtitle(SettingsSection::account); };
+  EXPECT_EQ(in("zh-TW", title), QString::fromUtf8("帳號"));
+  EXPECT_EQ(in("zh-TW", subtitle), QString::fromUtf8("你的 Orvane 雲帳號：登入、方案和用量。"));
+  EXPECT_EQ(in("zh-CN", title), QString::fromUtf8("账号"));
+}
+
+// The privacy and about section names the guide as its replay button does ("안내", "引导"), not
+// by an older name.
+TEST(UiTextSettingsTest, TheGeneralSubtitleNamesTheGuideAsItsButtonDoes) {
+  const auto subtitle = [] { return UIText::settingsSectionSubtitle(SettingsSection::general); };
+  for (const char* tag : {"en-US", "ko-KR", "zh-CN", "zh-TW"}) {
+    EXPECT_TRUE(in(tag, subtitle).contains(in(tag, UIText::replayGuideText), Qt::CaseInsensitive))
+        << tag << ": " << qPrintable(in(tag, subtitle));
+  }
+  EXPECT_TRUE(in("ja-JP", subtitle).contains(QString::fromUtf8("ガイド")));
+  EXPECT_FALSE(in("ko-KR", subtitle).contains(QString::fromUtf8("가이드")));
+}
+
 TEST(UiTextSettingsTest, WindowTitleIsInTheInterfaceLanguage) {
   const std::pair<const char*, const char*> titles[] = {
       {"en-US", "Orvane Settings"}, {"ko-KR", "Orvane 설정"}, {"ja-JP", "Orvane 設定"},

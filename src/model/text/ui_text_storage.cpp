@@ -1,10 +1,83 @@
 #include "model/text/ui_text_storage.h"
 
+#include "model/text/ui_text_bank_views.h"
 #include "model/text/ui_text_support.h"
 
 namespace orvane::UIText {
 
 using ui_text::pick;
+
+namespace {
+
+QString fileErrorReason(files::FileError::Kind kind) {
+  using Kind = files::FileError::Kind;
+  switch (kind) {
+    case Kind::missing:
+      return pick(
+          {.en = "not found", .ko = "찾을 수 없습니다", .ja = "見つかりません", .zh = "找不到"});
+    case Kind::alreadyExists:
+      return pick(
+          {.en = "already exists", .ko = "이미 있습니다", .ja = "すでにあります", .zh = "已存在"});
+    case Kind::unreadable:
+      return pick({.en = "cannot be read",
+                   .ko = "읽을 수 없습니다",
+                   .ja = "読み込めません",
+                   .zh = "无法读取"});
+    case Kind::invalidUtf8:
+      return pick({.en = "not valid UTF-8 text",
+                   .ko = "올바른 UTF-8 텍스트가 아닙니다",
+                   .ja = "正しい UTF-8 のテキストではありません",
+                   .zh = "不是有效的 UTF-8 文本"});
+    case Kind::notADirectory:
+      return pick({.en = "not a folder",
+                   .ko = "폴더가 아닙니다",
+                   .ja = "フォルダではありません",
+                   .zh = "不是文件夹"});
+    case Kind::notRegular:
+      return notARegularFile();
+    case Kind::tooLarge:
+      return pick({.en = "too large", .ko = "너무 큽니다", .ja = "大きすぎます", .zh = "文件太大"});
+    case Kind::writeFailed:
+      return pick({.en = "cannot be written",
+                   .ko = "쓸 수 없습니다",
+                   .ja = "書き込めません",
+                   .zh = "无法写入"});
+    case Kind::invalidName:
+      return pick({.en = "cannot be a file or folder name",
+                   .ko = "파일이나 폴더 이름으로 쓸 수 없습니다",
+                   .ja = "ファイル名やフォルダ名には使えません",
+                   .zh = "不能用作文件或文件夹名"});
+    case Kind::invalidContent:
+      return pick({.en = "its content is not in the expected format",
+                   .ko = "내용이 올바른 형식이 아닙니다",
+                   .ja = "内容の形式が正しくありません",
+                   .zh = "内容格式不正确"});
+    case Kind::other:
+      return pick({.en = "the file operation failed",
+                   .ko = "파일 작업에 실패했습니다",
+                   .ja = "ファイルの操作に失敗しました",
+                   .zh = "文件操作失败"});
+  }
+  return {};
+}
+
+}  // namespace
+
+QString fileErrorText(const files::FileError& error) {
+  QString reason;
+  if (error.sysErrno != 0) {
+    reason = files::errnoText(error.sysErrno);
+  } else if (!error.detail.isEmpty()) {
+    reason = error.detail;
+  } else {
+    reason = fileErrorReason(error.kind);
+  }
+  if (error.path.isEmpty()) return reason;
+  return pick({.en = error.path + ": " + reason,
+               .ko = error.path + ": " + reason,
+               .ja = error.path + "：" + reason,
+               .zh = error.path + "：" + reason});
+}
 
 QString settingsSetAside(const QString& reason, const QString& keptAt) {
   return pick(
@@ -106,6 +179,55 @@ QString transcriptKeptAtEnd(const QString& folder) {
                .ja = "Orvane が文字起こしや記録をデータフォルダに保存する前に終了されたため、" +
                      folder + " に残してあります。",
                .zh = "Orvane 在把转写或记录存入数据文件夹之前被结束，已保留在 " + folder + "。"});
+}
+
+QString instanceLockProblem(const InstanceLockProblem& problem) {
+  using Kind = InstanceLockProblem::Kind;
+  QString reason;
+  switch (problem.kind) {
+    case Kind::system:
+      reason = problem.systemMessage;
+      break;
+    case Kind::notAFolder:
+      reason = fileErrorReason(files::FileError::Kind::notADirectory);
+      break;
+    case Kind::otherUsersFolder: {
+      const QString owner = ui_text::number(problem.owner);
+      reason = pick({.en = "belongs to another user (" + owner + ")",
+                     .ko = "다른 사용자(" + owner + ")의 폴더입니다",
+                     .ja = "別のユーザー（" + owner + "）のフォルダです",
+                     .zh = "属于其他用户（" + owner + "）"});
+      break;
+    }
+    case Kind::openToOthers:
+      reason = pick({.en = "other users may write in it",
+                     .ko = "다른 사용자도 쓸 수 있는 폴더입니다",
+                     .ja = "ほかのユーザーも書き込めるフォルダです",
+                     .zh = "其他用户也能写入"});
+      break;
+    case Kind::pathTooLong:
+      reason = pick({.en = "the path is too long for the lock's socket",
+                     .ko = "경로가 너무 길어 잠금용 소켓을 만들 수 없습니다",
+                     .ja = "パスが長すぎてロック用のソケットを作れません",
+                     .zh = "路径太长，无法创建锁的套接字"});
+      break;
+    case Kind::link:
+      reason = pick({.en = "a link, not a lock file",
+                     .ko = "잠금 파일이 아니라 링크입니다",
+                     .ja = "ロックファイルではなくリンクです",
+                     .zh = "是链接，不是锁文件"});
+      break;
+    case Kind::notALockFile:
+      reason = pick({.en = "not a lock file",
+                     .ko = "잠금 파일이 아닙니다",
+                     .ja = "ロックファイルではありません",
+                     .zh = "不是锁文件"});
+      break;
+  }
+  return pick({.en = problem.path + ": " + reason,
+               .ko = problem.path + ": " + reason,
+               .ja = problem.path + "：" + reason,
+               .zh = problem.path + "：" + reason});
 }
 
 QString instanceUnguarded(const QString& reason) {

@@ -6,7 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/files.h"
+#include "model/instance_lock_problem.h"
+
 namespace orvane::UIText {
+
+// The path and what went wrong with it: the system's own words where it gave some (strerror, a
+// library's message), else the kind of failure in the interface language.
+QString fileErrorText(const files::FileError& error);
 
 // The settings file could not be read; it was renamed to `keptAt` and defaults are in use.
 QString settingsSetAside(const QString& reason, const QString& keptAt);
@@ -29,6 +36,8 @@ QString couldNotSaveTranscriptAs(const QString& reason);
 // At the next start: where the transcripts and records written at an ending signal are.
 QString transcriptKeptAtEnd(const QString& folder);
 // At the start: no instance lock could be had, so a second copy could run beside this one.
+// The path and why it would not hold the instance lock.
+QString instanceLockProblem(const InstanceLockProblem& problem);
 QString instanceUnguarded(const QString& reason);
 
 // Bank files found but not read: left out of the bank, never changed.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/text/traditional_chinese.h"
+
 namespace orvane {
 namespace {
 
@@ -119,6 +121,24 @@ TEST(ZhHantTableTest, BuiltInTableIsClean) {
   const ZhHantTable& table = builtInZhHantTable();
   EXPECT_TRUE(table.errors.isEmpty()) << qPrintable(table.errors.join(u'\n'));
   EXPECT_GE(table.rows.size(), 18u);
+}
+
+// The account is 帳號 everywhere: in the settings sidebar as on the account pages. The built-in
+// table gives no other word, and refuses a row that would.
+TEST(ZhHantTableTest, TheAccountIsOneWordInTheBuiltInTable) {
+  const ZhHantTable& builtIn = builtInZhHantTable();
+  QByteArray tsv;
+  for (const ZhHantRow& row : builtIn.rows) {
+    EXPECT_FALSE(row.traditional.contains(QString::fromUtf8("賬"))) << qPrintable(row.simplified);
+    tsv += formatZhHantRow(row) + '\n';
+  }
+  EXPECT_EQ(convertToTraditionalChinese(QString::fromUtf8("账户")), QString::fromUtf8("帳號"));
+  EXPECT_EQ(convertToTraditionalChinese(QString::fromUtf8("账号")), QString::fromUtf8("帳號"));
+  tsv += "你的云账户\t你的雲賬戶\n";
+  const ZhHantTable extended = parseZhHantTable(tsv);
+  ASSERT_EQ(extended.errors.size(), 1) << qPrintable(extended.errors.join(u'\n'));
+  EXPECT_TRUE(extended.errors[0].contains(QString::fromUtf8("账户")))
+      << qPrintable(extended.errors[0]);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 namespace orvane::platform {
 
-// A failure of the sound server or of one of its recordings. `detail` is a diagnostic in
-// English.
+// A failure of the sound server or of one of its recordings. `code` is what the user is told,
+// worded by a higher layer; `detail` is a diagnostic in English for the log; `systemMessage` is
+// the sound server's own words for the failure, shown as it gives them (empty when it gave none).
 struct AudioCaptureError {
   enum class Code {
     serverUnavailable,  // no sound server could be reached
@@ -18,6 +19,7 @@ struct AudioCaptureError {
 
   Code code = Code::streamFailed;
   QString detail;
+  QString systemMessage = {};
 
   bool operator==(const AudioCaptureError&) const = default;
 };

@@ -47,9 +47,10 @@ PulseConnection::Lock::~Lock() {
 
 std::expected<std::unique_ptr<PulseConnection>, AudioCaptureError> PulseConnection::open(
     const std::optional<QString>& server, const char* threadName) {
-  const auto unavailable = [](QString detail) {
+  const auto unavailable = [](QString detail, QString systemMessage = {}) {
     return std::unexpected(AudioCaptureError{.code = AudioCaptureError::Code::serverUnavailable,
-                                             .detail = std::move(detail)});
+                                             .detail = std::move(detail),
+                                             .systemMessage = std::move(systemMessage)});
   };
   std::unique_ptr<PulseConnection> connection(new PulseConnection);
   connection->mainloop_ = pa_threaded_mainloop_new();
@@ -71,12 +72,14 @@ std::expected<std::unique_ptr<PulseConnection>, AudioCaptureError> PulseConnecti
   }
 
   std::optional<QString> failure;
+  QString systemMessage;  // the server's own words, where the failure has them
   {
     Lock lock(*connection);
     const QByteArray address = server ? server->toUtf8() : QByteArray();
     if (pa_context_connect(connection->context_, server ? address.constData() : nullptr,
                            PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      failure = connection->lastErrorText();
+      systemMessage = connection->lastErrorText();
+      failure = systemMessage;
     } else {
       pa_context* context = connection->context_;
       const bool settled = connection->waitUntil([context] {
@@ -86,13 +89,14 @@ std::expected<std::unique_ptr<PulseConnection>, AudioCaptureError> PulseConnecti
       if (!settled) {
         failure = QStringLiteral("the sound server did not answer");
       } else if (pa_context_get_state(context) != PA_CONTEXT_READY) {
-        failure = connection->lastErrorText();
+        systemMessage = connection->lastErrorText();
+        failure = systemMessage;
       } else {
         connection->wasReady_ = true;
       }
     }
   }
-  if (failure) return unavailable(*failure);
+  if (failure) return unavailable(*failure, systemMessage);
   return connection;
 }
 
@@ -160,7 +164,8 @@ AudioCaptureError PulseConnection::queryFailure(const char* what) const {
                                        ? AudioCaptureError::Code::streamFailed
                                        : AudioCaptureError::Code::serverLost,
                            .detail = QStringLiteral("the sound server did not list its %1: %2")
-                                         .arg(QLatin1String(what), lastErrorText())};
+                                         .arg(QLatin1String(what), lastErrorText()),
+                           .systemMessage = lastErrorText()};
 }
 
 std::expected<PulseConnection::Defaults, AudioCaptureError> PulseConnection::defaults() {

@@ -95,9 +95,10 @@ void PulseRecorder::setHandlers(BufferHandler onBuffer, FailureHandler onFailure
 void PulseRecorder::synchronize() { PulseConnection::Lock lock(*connection_); }
 
 AudioCaptureError PulseRecorder::streamError(AudioCaptureError::Code code) const {
+  const QString system = connection_->lastErrorText();
   return {.code = code,
-          .detail = QStringLiteral("recording ") + source_ + QStringLiteral(": ") +
-                    connection_->lastErrorText()};
+          .detail = QStringLiteral("recording ") + source_ + QStringLiteral(": ") + system,
+          .systemMessage = system};
 }
 
 std::expected<void, AudioCaptureError> PulseRecorder::start(AudioFormat format) {

@@ -14,16 +14,17 @@ enum class DocumentType {
   rtf,
 };
 
-// Why an image gave no text.
+// Why an image gave no text. `kind` is what the user is told, worded by a higher layer;
+// `message` is a diagnostic in English for the log.
 struct ImageTextError {
   enum class Kind {
-    cannotLoad,         // not an image we can decode, too large, or no bitmap
-    recognitionFailed,  // the recogniser itself failed; `message` says how
+    cannotLoad,              // not an image we can decode, too large, or no bitmap
+    recognitionFailed,       // the recogniser itself failed
+    recognitionUnavailable,  // the recogniser's language data could not be loaded
   };
   Kind kind = Kind::cannotLoad;
   QString message;
 
-  QString localizedDescription() const { return message; }
   bool operator==(const ImageTextError&) const = default;
 };
 

@@ -121,7 +121,7 @@ std::expected<QStringList, ImageTextError> recognisedImageLines(const QString& p
   api->SetVariable("debug_file", "/dev/null");
   if (api->Init(nullptr, kRecognitionLanguages, tesseract::OEM_DEFAULT) != 0) {
     return std::unexpected(ImageTextError{
-        ImageTextError::Kind::recognitionFailed,
+        ImageTextError::Kind::recognitionUnavailable,
         QStringLiteral("Text recognition is not available: the languages %1 could not be loaded.")
             .arg(QLatin1String(kRecognitionLanguages))});
   }

@@ -75,7 +75,8 @@ bool FileIo::close() {
 }
 
 MediaError FileIo::systemError(Code code, const QString& path) {
-  return mediaError(code, path + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+  const QString system = QString::fromLocal8Bit(strerror(errno));
+  return mediaError(code, path + QStringLiteral(": ") + system, system);
 }
 
 bool FileIo::allocate(bool writable) {

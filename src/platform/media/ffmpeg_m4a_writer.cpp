@@ -81,8 +81,9 @@ std::expected<void, MediaError> M4aWriter::finish() {
   avio_flush(format_->pb);
   if (format_->pb->error < 0) return writeError(format_->pb->error);
   if (!io_->close()) {
-    return std::unexpected(mediaError(
-        Code::writeFailed, path_ + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno))));
+    const QString system = QString::fromLocal8Bit(strerror(errno));
+    return std::unexpected(
+        mediaError(Code::writeFailed, path_ + QStringLiteral(": ") + system, system));
   }
   finished_ = true;
   return {};
@@ -92,8 +93,8 @@ M4aWriter::M4aWriter(QString path, std::unique_ptr<FileIo> io)
     : path_(std::move(path)), io_(std::move(io)) {}
 
 std::expected<void, MediaError> M4aWriter::writeError(int code) const {
-  return std::unexpected(
-      mediaError(Code::writeFailed, path_ + QStringLiteral(": ") + avErrorText(code)));
+  return std::unexpected(mediaError(
+      Code::writeFailed, path_ + QStringLiteral(": ") + avErrorText(code), avErrorText(code)));
 }
 
 std::expected<void, MediaError> M4aWriter::open(const AVCodec* encoder, int channels, int rate) {
@@ -120,9 +121,9 @@ std::expected<void, MediaError> M4aWriter::open(const AVCodec* encoder, int chan
     codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   }
   if (const int code = avcodec_open2(codec_.get(), encoder, nullptr); code < 0) {
-    return std::unexpected(
-        mediaError(Code::encodingFailed,
-                   QStringLiteral("the AAC encoder cannot start: ") + avErrorText(code)));
+    return std::unexpected(mediaError(
+        Code::encodingFailed, QStringLiteral("the AAC encoder cannot start: ") + avErrorText(code),
+        avErrorText(code)));
   }
   stream_ = avformat_new_stream(format_, nullptr);
   if (stream_ == nullptr || avcodec_parameters_from_context(stream_->codecpar, codec_.get()) < 0) {
@@ -157,14 +158,16 @@ std::expected<void, MediaError> M4aWriter::encodeFromFifo(int samples) {
 std::expected<void, MediaError> M4aWriter::encode(const AVFrame* frame) {
   if (const int code = avcodec_send_frame(codec_.get(), frame); code < 0) {
     return std::unexpected(mediaError(Code::encodingFailed,
-                                      QStringLiteral("AAC encoding failed: ") + avErrorText(code)));
+                                      QStringLiteral("AAC encoding failed: ") + avErrorText(code),
+                                      avErrorText(code)));
   }
   for (;;) {
     const int code = avcodec_receive_packet(codec_.get(), packet_.get());
     if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return {};
     if (code < 0) {
-      return std::unexpected(mediaError(
-          Code::encodingFailed, QStringLiteral("AAC encoding failed: ") + avErrorText(code)));
+      return std::unexpected(mediaError(Code::encodingFailed,
+                                        QStringLiteral("AAC encoding failed: ") + avErrorText(code),
+                                        avErrorText(code)));
     }
     av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
     packet_->stream_index = stream_->index;

@@ -56,16 +56,17 @@ std::expected<std::unique_ptr<MediaInput>, MediaError> MediaInput::open(const QS
   int code = avformat_open_input(&format, name.constData(), nullptr, &options);
   av_dict_free(&options);
   if (code < 0) {  // the context is freed already
-    return std::unexpected(
-        mediaError(classifyReadError(code),
-                   path + QStringLiteral(": not readable as media: ") + avErrorText(code)));
+    return std::unexpected(mediaError(
+        classifyReadError(code),
+        path + QStringLiteral(": not readable as media: ") + avErrorText(code), avErrorText(code)));
   }
   input->format_ = format;
   code = avformat_find_stream_info(format, nullptr);
   if (code < 0) {
     return std::unexpected(
         mediaError(classifyReadError(code),
-                   path + QStringLiteral(": its streams cannot be read: ") + avErrorText(code)));
+                   path + QStringLiteral(": its streams cannot be read: ") + avErrorText(code),
+                   avErrorText(code)));
   }
   input->path_ = path;
   return input;
@@ -97,9 +98,10 @@ std::expected<void, MediaError> MediaInput::openAudio() {
   }
   codec_->pkt_timebase = stream_->time_base;
   if (const int code = avcodec_open2(codec_.get(), decoder, nullptr); code < 0) {
-    return std::unexpected(mediaError(
-        Code::invalidData,
-        path_ + QStringLiteral(": the audio decoder cannot start: ") + avErrorText(code)));
+    return std::unexpected(
+        mediaError(Code::invalidData,
+                   path_ + QStringLiteral(": the audio decoder cannot start: ") + avErrorText(code),
+                   avErrorText(code)));
   }
   return {};
 }
@@ -135,8 +137,9 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
       if (read < 0) {
         // Damaged data ends the audio where it stands, as players do; a failing disk does not.
         if (read != AVERROR_EOF && classifyReadError(read) == Code::unreadable) {
-          return std::unexpected(
-              mediaError(Code::unreadable, path_ + QStringLiteral(": ") + avErrorText(read)));
+          return std::unexpected(mediaError(Code::unreadable,
+                                            path_ + QStringLiteral(": ") + avErrorText(read),
+                                            avErrorText(read)));
         }
         flushing = true;
         avcodec_send_packet(codec_.get(), nullptr);
@@ -145,8 +148,9 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
         const int sent = ours ? avcodec_send_packet(codec_.get(), packet.get()) : 0;
         av_packet_unref(packet.get());
         if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) {
-          return std::unexpected(
-              mediaError(Code::invalidData, path_ + QStringLiteral(": ") + avErrorText(sent)));
+          return std::unexpected(mediaError(Code::invalidData,
+                                            path_ + QStringLiteral(": ") + avErrorText(sent),
+                                            avErrorText(sent)));
         }
         if (!ours) continue;
       }
@@ -157,8 +161,9 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
       if (received == AVERROR_EOF) return {};
       if (received == AVERROR_INVALIDDATA) continue;  // one damaged frame: skip it
       if (received < 0) {
-        return std::unexpected(
-            mediaError(Code::invalidData, path_ + QStringLiteral(": ") + avErrorText(received)));
+        return std::unexpected(mediaError(Code::invalidData,
+                                          path_ + QStringLiteral(": ") + avErrorText(received),
+                                          avErrorText(received)));
       }
       const int rate = frame->sample_rate;
       const int count = frame->nb_samples;

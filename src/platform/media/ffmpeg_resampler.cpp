@@ -113,7 +113,8 @@ std::expected<void, MediaError> Resampler::run(const std::uint8_t* const* input,
   if (converted < 0) {
     return std::unexpected(
         mediaError(Code::invalidData,
-                   QStringLiteral("the audio cannot be converted: ") + avErrorText(converted)));
+                   QStringLiteral("the audio cannot be converted: ") + avErrorText(converted),
+                   avErrorText(converted)));
   }
   if (converted == 0) return {};
   return sink(buffer_, converted);

@@ -21,8 +21,8 @@ QString avErrorText(int code) {
   return QString::fromUtf8(text);
 }
 
-MediaError mediaError(MediaError::Code code, const QString& detail) {
-  return MediaError{code, detail};
+MediaError mediaError(MediaError::Code code, const QString& detail, const QString& systemMessage) {
+  return MediaError{.code = code, .detail = detail, .systemMessage = systemMessage};
 }
 
 MediaError cancelledError() {

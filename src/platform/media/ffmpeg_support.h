@@ -19,7 +19,9 @@ void quietLibraries();
 // FFmpeg's text for one of its error codes.
 QString avErrorText(int code);
 
-MediaError mediaError(MediaError::Code code, const QString& detail);
+// `systemMessage`: the library's or the system's own words for the failure, where there are some.
+MediaError mediaError(MediaError::Code code, const QString& detail,
+                      const QString& systemMessage = {});
 MediaError cancelledError();
 
 struct FrameDeleter {

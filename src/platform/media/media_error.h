@@ -4,7 +4,9 @@
 
 namespace orvane::platform {
 
-// A failure of the media library. `detail` is a diagnostic in English.
+// A failure of the media library. `code` is what the user is told, worded by a higher layer;
+// `detail` is a diagnostic in English for the log; `systemMessage` is the library's or the
+// system's own words for the failure, shown as they give them (empty when there are none).
 struct MediaError {
   enum class Code {
     unreadable,      // the file cannot be opened or read (missing, no permission, not a file)
@@ -17,6 +19,7 @@ struct MediaError {
 
   Code code = Code::invalidData;
   QString detail;
+  QString systemMessage = {};
 
   bool operator==(const MediaError&) const = default;
 };

@@ -4,8 +4,9 @@
 
 namespace orvane::platform {
 
-// A failure of the recogniser itself. `detail` is a diagnostic in English; `package` names the
-// system package that provides a missing model, where there is one.
+// A failure of the recogniser itself. `code` is what the user is told, worded by a higher layer;
+// `detail` is a diagnostic in English for the log; `package` names the system package that
+// provides a missing model, where there is one.
 struct SpeechPlatformError {
   enum class Code {
     unsupportedLocale,        // no model exists for the language

@@ -79,14 +79,16 @@ TEST(AudioImportFailureTest, DescribesEveryKindOfFailure) {
   EXPECT_EQ(AudioImportFailure(SpeechError::notAuthorized).localizedDescription(),
             "Speech recognition permission was not granted.");
   EXPECT_EQ(AudioImportFailure(platform::MediaError{platform::MediaError::Code::writeFailed,
-                                                    "/tmp/x: No space left on device"})
+                                                    "/tmp/x: No space left on device",
+                                                    "No space left on device"})
                 .localizedDescription(),
-            "The media file could not be processed: /tmp/x: No space left on device");
+            "The media file could not be processed: the audio file could not be written (No "
+            "space left on device)");
   EXPECT_EQ(AudioImportFailure(
                 platform::SpeechPlatformError{
                     platform::SpeechPlatformError::Code::analysisFailed, "decoder broke", {}})
                 .localizedDescription(),
-            "Speech recognition failed: decoder broke");
+            "Speech recognition failed: the recogniser could not process the audio");
   EXPECT_EQ(
       AudioImportFailure(
           files::FileError{files::FileError::Kind::writeFailed, EACCES, "/tmp/orvane-import-X", {}})
@@ -95,6 +97,74 @@ TEST(AudioImportFailureTest, DescribesEveryKindOfFailure) {
       "Permission denied");
   EXPECT_EQ(AudioImportFailure::cancelled().localizedDescription(),
             "Speech recognition was cancelled.");
+}
+
+// The media library's failures as the back-end reports them, with its English diagnostic, and
+// the reason each interface language gives after its frame.
+struct MediaReasonCase {
+  platform::MediaError::Code code;
+  const char* diagnostic;
+  const char* en;
+  const char* ko;
+  const char* ja;
+  const char* zh;
+};
+
+using MediaCode = platform::MediaError::Code;
+const MediaReasonCase kMediaReasons[] = {
+    {MediaCode::unreadable, "/m/talk.m4a: not a file", "the file cannot be opened or read",
+     "파일을 열거나 읽을 수 없습니다", "ファイルを開けないか、読み込めません",
+     "无法打开或读取文件"},
+    {MediaCode::invalidData, "/m/talk.m4a: its audio cannot be decoded here",
+     "it is not a media file this computer can read",
+     "이 컴퓨터에서 읽을 수 있는 미디어 파일이 아닙니다",
+     "このコンピュータで読めるメディアファイルではありません", "不是这台电脑能读取的媒体文件"},
+    {MediaCode::noAudio, "/m/talk.m4a: the file has no audio track", "the file has no audio track",
+     "파일에 오디오 트랙이 없습니다", "ファイルに音声トラックがありません", "文件里没有音轨"},
+    {MediaCode::encodingFailed, "no AAC encoder is available", "the audio could not be encoded",
+     "오디오를 인코딩할 수 없습니다", "音声をエンコードできませんでした", "无法编码音频"},
+    {MediaCode::writeFailed, "out of memory", "the audio file could not be written",
+     "오디오 파일을 쓸 수 없습니다", "音声ファイルを書き込めませんでした", "无法写入音频文件"},
+};
+
+TEST(AudioImportFailureTest, EveryMediaReasonReadsInTheInterfaceLanguage) {
+  for (const MediaReasonCase& c : kMediaReasons) {
+    const AudioImportFailure failure(
+        platform::MediaError{.code = c.code, .detail = QString::fromUtf8(c.diagnostic)});
+    EXPECT_EQ(describe("en-US", failure),
+              "The media file could not be processed: " + QString::fromUtf8(c.en));
+    EXPECT_EQ(describe("ko-KR", failure),
+              QString::fromUtf8("미디어 파일을 처리할 수 없습니다: ") + QString::fromUtf8(c.ko));
+    EXPECT_EQ(
+        describe("ja-JP", failure),
+        QString::fromUtf8("メディアファイルを処理できませんでした：") + QString::fromUtf8(c.ja));
+    const QString simplified = describe("zh-CN", failure);
+    EXPECT_EQ(simplified, QString::fromUtf8("无法处理媒体文件：") + QString::fromUtf8(c.zh));
+    EXPECT_EQ(describe("zh-TW", failure), convertToTraditionalChinese(simplified));
+  }
+}
+
+// The library's own words stay as it gives them, after the translated reason.
+TEST(AudioImportFailureTest, TheLibrarysOwnWordsFollowTheReason) {
+  const AudioImportFailure failure(platform::MediaError{
+      .code = MediaCode::invalidData,
+      .detail = "/m/talk.m4a: not readable as media: Invalid data found when processing input",
+      .systemMessage = "Invalid data found when processing input"});
+  EXPECT_EQ(describe("ja-JP", failure),
+            QString::fromUtf8(
+                "メディアファイルを処理できませんでした：このコンピュータで読めるメディアファイル"
+                "ではありません (Invalid data found when processing input)"));
+}
+
+// A recogniser's failure met while a file is imported reads as the live one does.
+TEST(AudioImportFailureTest, ARecogniserFailureCarriesNoEnglishReason) {
+  const AudioImportFailure failure(
+      platform::SpeechPlatformError{.code = platform::SpeechPlatformError::Code::modelLoadFailed,
+                                    .detail = "pocketsphinx could not load the model for ja-JP",
+                                    .package = {}});
+  EXPECT_EQ(
+      describe("ko-KR", failure),
+      QString::fromUtf8("음성 인식에 실패했습니다: 이 언어의 음성 모델을 불러올 수 없습니다"));
 }
 
 TEST(AudioImportFailureTest, ACancelledMediaOperationIsACancellation) {

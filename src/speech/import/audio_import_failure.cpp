@@ -1,5 +1,6 @@
 #include "speech/import/audio_import_failure.h"
 
+#include "model/text/ui_text_storage.h"
 #include "speech/import/import_texts.h"
 #include "speech/speech_texts.h"
 
@@ -12,12 +13,14 @@ AudioImportFailure::AudioImportFailure(platform::MediaError error)
 QString AudioImportFailure::localizedDescription() const {
   return describe(
       [](const Cancellation&) { return UIText::speechRecognitionCancelled(); },
-      [](const platform::MediaError& error) { return UIText::importMediaFailed(error.detail); },
+      [](const platform::MediaError& error) {
+        return UIText::importMediaFailed(UIText::importMediaFailureReason(error));
+      },
       [](const platform::SpeechPlatformError& error) {
-        return UIText::speechRecognitionFailed(error.detail);
+        return UIText::speechRecognitionFailed(UIText::speechRecognitionFailureReason(error));
       },
       [](const files::FileError& error) {
-        return UIText::importTemporaryFolderFailed(error.message());
+        return UIText::importTemporaryFolderFailed(UIText::fileErrorText(error));
       });
 }
 

@@ -36,11 +36,58 @@ QString importAudioUnreadable(const QString& fileName) {
                .zh = "无法读取音频：" + fileName});
 }
 
-QString importMediaFailed(const QString& detail) {
-  return pick({.en = "The media file could not be processed: " + detail,
-               .ko = "미디어 파일을 처리할 수 없습니다: " + detail,
-               .ja = "メディアファイルを処理できませんでした：" + detail,
-               .zh = "无法处理媒体文件：" + detail});
+QString importMediaFailed(const QString& reason) {
+  return pick({.en = "The media file could not be processed: " + reason,
+               .ko = "미디어 파일을 처리할 수 없습니다: " + reason,
+               .ja = "メディアファイルを処理できませんでした：" + reason,
+               .zh = "无法处理媒体文件：" + reason});
+}
+
+namespace {
+
+QString mediaReason(platform::MediaError::Code code) {
+  using Code = platform::MediaError::Code;
+  switch (code) {
+    case Code::unreadable:
+      return pick({.en = "the file cannot be opened or read",
+                   .ko = "파일을 열거나 읽을 수 없습니다",
+                   .ja = "ファイルを開けないか、読み込めません",
+                   .zh = "无法打开或读取文件"});
+    case Code::invalidData:
+      return pick({.en = "it is not a media file this computer can read",
+                   .ko = "이 컴퓨터에서 읽을 수 있는 미디어 파일이 아닙니다",
+                   .ja = "このコンピュータで読めるメディアファイルではありません",
+                   .zh = "不是这台电脑能读取的媒体文件"});
+    case Code::noAudio:
+      return pick({.en = "the file has no audio track",
+                   .ko = "파일에 오디오 트랙이 없습니다",
+                   .ja = "ファイルに音声トラックがありません",
+                   .zh = "文件里没有音轨"});
+    case Code::encodingFailed:
+      return pick({.en = "the audio could not be encoded",
+                   .ko = "오디오를 인코딩할 수 없습니다",
+                   .ja = "音声をエンコードできませんでした",
+                   .zh = "无法编码音频"});
+    case Code::writeFailed:
+      return pick({.en = "the audio file could not be written",
+                   .ko = "오디오 파일을 쓸 수 없습니다",
+                   .ja = "音声ファイルを書き込めませんでした",
+                   .zh = "无法写入音频文件"});
+    case Code::cancelled:
+      return pick({.en = "the work was cancelled",
+                   .ko = "작업이 취소되었습니다",
+                   .ja = "処理がキャンセルされました",
+                   .zh = "操作已取消"});
+  }
+  return {};
+}
+
+}  // namespace
+
+QString importMediaFailureReason(const platform::MediaError& error) {
+  const QString reason = mediaReason(error.code);
+  if (error.systemMessage.isEmpty()) return reason;
+  return reason + QStringLiteral(" (") + error.systemMessage + u')';
 }
 
 QString importTemporaryFolderFailed(const QString& detail) {

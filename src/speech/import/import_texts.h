@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/media/media_error.h"
+
 namespace orvane::UIText {
 
 // Speech recognition on this computer has no model for the language `localeIdentifier`.
@@ -12,8 +14,10 @@ QString importLanguageUnsupported(const QString& localeIdentifier);
 QString importSpeechModelMissing(const QString& localeIdentifier);
 // The file `fileName` holds no audio that can be read.
 QString importAudioUnreadable(const QString& fileName);
-// The media library failed; `detail` is its own diagnostic.
-QString importMediaFailed(const QString& detail);
+// The media library failed; `reason` says why (importMediaFailureReason).
+QString importMediaFailed(const QString& reason);
+// Why the media library failed, with the library's own words after it where it gave some.
+QString importMediaFailureReason(const platform::MediaError& error);
 // The folder for the temporary audio could not be made; `detail` says why.
 QString importTemporaryFolderFailed(const QString& detail);
 

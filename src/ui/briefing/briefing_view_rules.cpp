@@ -8,6 +8,7 @@
 #include "model/text/ui_text_bank.h"
 #include "model/text/ui_text_briefing_live.h"
 #include "model/text/ui_text_dates.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -124,19 +125,16 @@ QString extension(ExportKind kind) {
 
 ExportOutcome exportMinutesOutcome(const BriefingRecord& record, ExportKind kind,
                                    const QString& path) {
+  if (!record.minutes) return {UIText::recordExportFailed(UIText::recordExportNoMinutes()), true};
   std::expected<void, files::FileError> written;
-  if (!record.minutes) {
-    written = std::unexpected(files::FileError{.kind = files::FileError::Kind::other,
-                                               .path = path,
-                                               .detail = QStringLiteral("no minutes")});
-  } else if (kind == ExportKind::pdf) {
+  if (kind == ExportKind::pdf) {
     written = BriefingDocument::writePdf(record, *record.minutes, path);
   } else {
     // A file the user saves where they chose is theirs: the umask decides who may read it.
     written = files::writeAtomic(path, BriefingDocument::markdown(record, *record.minutes).toUtf8(),
                                  files::kUserMode);
   }
-  if (!written) return {UIText::recordExportFailed(written.error().message()), true};
+  if (!written) return {UIText::recordExportFailed(UIText::fileErrorText(written.error())), true};
   const qsizetype slash = path.lastIndexOf(u'/');
   return {UIText::recordExported(slash < 0 ? path : path.mid(slash + 1)), false};
 }

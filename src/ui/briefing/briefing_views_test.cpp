@@ -521,6 +521,32 @@ TEST_F(BriefingCardTest, WhileWorkingOnlyTheChipsAreDisabledAndAFailureShowsItsM
   EXPECT_EQ(ui_.modal(), BriefingUI::Modal::transcript(id));
 }
 
+// A record without minutes has nothing to export: said in the interface language, and nothing
+// is written.
+TEST_F(BriefingCardTest, ARecordWithoutMinutesExportsNothingAndSaysSoInTheInterfaceLanguage) {
+  const QUuid id = addRecord(u"ACME"_qs, u8("说明会内容"));
+  const BriefingRecord record = *store_.record(id);
+  ASSERT_FALSE(record.minutes);
+  const QString target = path(u"minutes.md"_qs);
+  const std::pair<const char*, const char*> expected[] = {
+      {"en-US", "Export failed: there are no minutes to export yet"},
+      {"ko-KR", "내보내기 실패: 내보낼 회의록이 아직 없습니다"},
+      {"ja-JP", "書き出しに失敗しました：書き出す議事録がまだありません"},
+      {"zh-CN", "导出失败：还没有可导出的纪要"},
+      {"zh-TW", nullptr}};  // converted from the Simplified text
+  for (const auto& [tag, message] : expected) {
+    test::UiLanguage language(tag);
+    const record_card::ExportOutcome outcome =
+        record_card::exportMinutesOutcome(record, record_card::ExportKind::markdown, target);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.message,
+              message ? QString::fromUtf8(message)
+                      : convertToTraditionalChinese(u8("导出失败：还没有可导出的纪要")))
+        << tag;
+  }
+  EXPECT_FALSE(QFile::exists(target));
+}
+
 TEST_F(BriefingCardTest, TheMarkdownExportWritesTheDocumentAndTheCardsOfItsRecordShowTheNotice) {
   test::UiLanguage language("zh-CN");
   const QUuid id = addRecord(u"ACME/Japan"_qs, u8("说明会内容"));

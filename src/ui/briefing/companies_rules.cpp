@@ -15,6 +15,7 @@
 #include "model/text/ui_text_companies.h"
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_dates.h"
+#include "model/text/ui_text_storage.h"
 #include "model/text/ui_text_workbench.h"
 #include "ui/windows/workbench_model.h"
 
@@ -175,7 +176,7 @@ void CompanyRemovalFlow::perform() {
   const std::expected<void, files::FileError> done =
       CompanyRemoval::perform(inventory, deps_.briefings, deps_.missed, deps_.services);
   if (!done) {
-    error_ = UIText::notSaved(done.error().message());
+    error_ = UIText::notSaved(UIText::fileErrorText(done.error()));
     emit changed();
     return;
   }

@@ -7,6 +7,7 @@
 #include "interview/bank/bank_markdown.h"
 #include "model/company_bank_file.h"
 #include "model/text/ui_text_bank_views.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane {
 
@@ -106,7 +107,7 @@ void CustomBankImportModel::loadFile(const QString& path) {
             UIText::cannotReadBankFile(path + QStringLiteral(": ") + UIText::notARegularFile()));
         break;
       default:
-        setSaveError(UIText::cannotReadBankFile(read.error().message()));
+        setSaveError(UIText::cannotReadBankFile(UIText::fileErrorText(read.error())));
         break;
     }
     return;
@@ -118,7 +119,7 @@ void CustomBankImportModel::loadFile(const QString& path) {
     files::FileError invalid;
     invalid.kind = files::FileError::Kind::invalidUtf8;
     invalid.path = path;
-    setSaveError(UIText::cannotReadBankFile(invalid.message()));
+    setSaveError(UIText::cannotReadBankFile(UIText::fileErrorText(invalid)));
     return;
   }
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);

@@ -140,6 +140,21 @@ TEST_F(CustomBankImportModelTest, LoadsFilesUpToTwoMillionBytesOfStrictUtf8) {
   EXPECT_TRUE(model->saveError()->contains(path(u("missing.md"))));
 }
 
+// The file's own fault is told in the interface language, after its path.
+TEST_F(CustomBankImportModelTest, AFileThatIsNotUtf8IsRefusedInTheInterfaceLanguage) {
+  QStringEncoder shiftJis("Shift-JIS");
+  ASSERT_TRUE(shiftJis.isValid());
+  writeFile(u("sjis.md"), shiftJis.encode(bankText(u("A社"), {u("志望動機は？")})));
+  const test::UiLanguage korean("ko-KR");
+  auto model = make();
+  model->loadFile(path(u("sjis.md")));
+  ASSERT_TRUE(model->saveError());
+  EXPECT_TRUE(
+      model->saveError()->endsWith(path(u("sjis.md")) + u(": 올바른 UTF-8 텍스트가 아닙니다")))
+      << model->saveError()->toStdString();
+  EXPECT_FALSE(model->saveError()->contains(u("not valid"))) << model->saveError()->toStdString();
+}
+
 TEST_F(CustomBankImportModelTest, RefusesAFifoADeviceAndAFolderAtOnceWithoutReadingThem) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path(u("pipe.md"))).constData(), 0600), 0);
   QDir(path()).mkdir(u("folder.md"));

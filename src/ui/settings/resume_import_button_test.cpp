@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "foundation/async_reply.h"
+#include "model/text/traditional_chinese.h"
 #include "support/fake_desktop_appearance.h"
 #include "support/fake_file_chooser.h"
 #include "support/ui_language.h"
@@ -132,6 +134,65 @@ TEST(ResumeImportStateTest, BeginRefusedWhileBusyAndFinishWordsTheError) {
   EXPECT_FALSE(state.error());
   EXPECT_EQ(state.finish(QStringLiteral("x")), QStringLiteral("x"));
   EXPECT_FALSE(state.error());
+}
+
+// A résumé image whose text recognition failed: the message is wholly in the interface
+// language, not the recogniser's English.
+TEST(ResumeImportStateTest, AFailedImageRecognitionReadsInKorean) {
+  const test::UiLanguage korean("ko-KR");
+  ResumeImportState state;
+  ASSERT_TRUE(state.begin());
+  state.finish(std::unexpected(ResumeExtractionFailure(
+      platform::ImageTextError{platform::ImageTextError::Kind::recognitionFailed,
+                               QStringLiteral("Text recognition failed.")})));
+  ASSERT_TRUE(state.error());
+  EXPECT_FALSE(state.error()->contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+      << qPrintable(*state.error());
+  EXPECT_TRUE(state.error()->contains(QString::fromUtf8("이미지"))) << qPrintable(*state.error());
+}
+
+QString described(const char* tag, platform::ImageTextError::Kind kind) {
+  const test::UiLanguage language(tag);
+  return ResumeExtractionFailure(platform::ImageTextError{kind, QStringLiteral("diagnostic")})
+      .localizedDescription();
+}
+
+struct RecognitionCase {
+  platform::ImageTextError::Kind kind;
+  const char* en;
+  const char* ko;
+  const char* ja;
+  const char* zh;
+};
+
+TEST(ResumeImportStateTest, EveryRecognitionFailureReadsInTheInterfaceLanguage) {
+  using Kind = platform::ImageTextError::Kind;
+  const RecognitionCase cases[] = {
+      {Kind::recognitionFailed,
+       "Couldn't recognise the text in this image. Try a clearer image, or just write a sentence.",
+       "이 이미지의 글자를 인식하지 못했습니다. 더 선명한 이미지를 쓰거나 한 줄을 입력하세요.",
+       "この画像の文字を認識できませんでした。鮮明な画像を使うか、ひとこと入力してください。",
+       "没能识别这张图片里的文字。可以换一张更清楚的图片，或者直接写一句话。"},
+      {Kind::recognitionUnavailable,
+       "Text in images can't be read on this computer: the Japanese, Chinese or English "
+       "recognition data is not installed. Install it with the system's package manager, or just "
+       "write a sentence.",
+       "이 컴퓨터에서는 이미지 속 글자를 읽을 수 없습니다. 일본어·중국어·영어 인식 데이터가 "
+       "설치되어 있지 않습니다. 시스템 패키지 관리자로 설치하거나 한 줄을 입력하세요.",
+       "このコンピュータでは画像の文字を読み取れません。日本語・中国語・英語の認識データがインス"
+       "トールされていません。システムのパッケージマネージャでインストールするか、ひとこと入力し"
+       "てください。",
+       "这台电脑读不了图片里的文字：没有安装日语、中文或英语的识别数据。请用系统的软件包管理器安"
+       "装，或者直接写一句话。"},
+  };
+  for (const RecognitionCase& c : cases) {
+    EXPECT_EQ(described("en-US", c.kind), QString::fromUtf8(c.en));
+    EXPECT_EQ(described("ko-KR", c.kind), QString::fromUtf8(c.ko));
+    EXPECT_EQ(described("ja-JP", c.kind), QString::fromUtf8(c.ja));
+    EXPECT_EQ(described("zh-CN", c.kind), QString::fromUtf8(c.zh));
+    EXPECT_EQ(described("zh-TW", c.kind), convertToTraditionalChinese(QString::fromUtf8(c.zh)));
+  }
+  EXPECT_EQ(described("ko-KR", Kind::cannotLoad), QString::fromUtf8("이 파일을 열 수 없습니다."));
 }
 
 }  // namespace

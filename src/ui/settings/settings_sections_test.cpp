@@ -82,8 +82,8 @@ TEST(AccountSectionTest, TheGroupTitleIsTheCloudAccountInEveryLanguage) {
   const std::pair<const char*, const char*> titles[] = {{"en-US", "ORVANE CLOUD ACCOUNT"},
                                                         {"ko-KR", "ORVANE 클라우드 계정"},
                                                         {"ja-JP", "ORVANE クラウドアカウント"},
-                                                        {"zh-CN", "ORVANE 云端账户"},
-                                                        {"zh-TW", "ORVANE 雲端賬戶"}};
+                                                        {"zh-CN", "ORVANE 云端账号"},
+                                                        {"zh-TW", "ORVANE 雲端帳號"}};
   for (const auto& [language, title] : titles) {
     const test::UiLanguage ui(language);
     QWidget parent;

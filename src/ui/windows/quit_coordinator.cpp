@@ -158,7 +158,7 @@ void QuitCoordinator::saveTranscriptElsewhere() {
             self->terminate();
             return;
           }
-          tell(UIText::couldNotSaveTranscriptAs(written.error().message()));
+          tell(UIText::couldNotSaveTranscriptAs(UIText::fileErrorText(written.error())));
         }
         // Cancelled or failed: the question stands until the user picks another way.
         self->deps_.scheduler.post([self] {
