@@ -36,6 +36,7 @@
 #include "support/manual_scheduler_fixture.h"
 #include "support/on_device_spanish.h"
 #include "support/private_sound_server.h"
+#include "support/qt_printing.h"
 #include "support/recording_synthesizer.h"
 #include "support/recording_workspace.h"
 #include "support/spoken_audio.h"

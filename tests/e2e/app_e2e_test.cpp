@@ -25,6 +25,7 @@
 #include "e2e/app_harness.h"
 #include "e2e/latency_marks.h"
 #include "support/on_device_spanish.h"
+#include "support/qt_printing.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 

@@ -180,7 +180,8 @@ void ApplicationUiTest::activate(QWidget* window) {
         return false;
       },
       kWindowTimeout))
-      << window->objectName().toStdString() << " never took the focus";
+      << window->metaObject()->className() << " " << window->objectName().toStdString()
+      << " never took the focus";
 }
 
 void ApplicationUiTest::press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {

@@ -30,6 +30,7 @@
 #include "model/text/ui_text_quit.h"
 #include "model/text/ui_text_workbench.h"
 #include "session/translation_session_store.h"
+#include "support/qt_printing.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
