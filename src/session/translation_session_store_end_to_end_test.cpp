@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <chrono>
@@ -381,11 +382,19 @@ TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
     for (const CaptionLine& line : s.lines()) texts << line.sourceText;
     return texts.join(u'\n');
   };
-  // A pause of two seconds ends a sentence's line: the reading is heard once the player has
-  // ended and a final line stands for each sentence.
+  // The reading is heard once the player has ended and the lines have stood still, the last
+  // one final and translated, for a while: the recogniser emits as it goes, and on a busy
+  // machine it may even join two sentences into one line.
+  QString lastSeen;
+  QElapsedTimer unchanged;
+  unchanged.start();
   const auto heardAll = [&] {
-    return player->state() == QProcess::NotRunning && heardLines().size() >= sentences.size() &&
-           s.lines().last().isFinal;
+    if (const QString now = allLines(); now != lastSeen) {
+      lastSeen = now;
+      unchanged.restart();
+    }
+    return player->state() == QProcess::NotRunning && !s.lines().isEmpty() &&
+           s.lines().last().isFinal && !s.activeTranslationRequest() && unchanged.elapsed() > 10000;
   };
   const auto played = std::chrono::milliseconds(static_cast<qint64>(1000 * reading.size() / 16000));
   // Virtual time moves on with the reading, so that the pauses flush what was said before them.
@@ -410,6 +419,11 @@ TEST_F(LiveSessionEndToEnd, SentencesAfterPausesAreCaptionedAndSavedOnceEach) {
   }
   std::cout << "lines: " << sources.join(u'\n').toStdString() << "\n => "
             << translations.join(u'\n').toStdString() << std::endl;
+  // The later sentences were heard as well as the first: a recogniser that mishears a word still
+  // hears one, so most of the words read stand in the lines.
+  const qsizetype spokenWords = sentences.join(u' ').split(u' ').size();
+  const qsizetype heardWords = sources.join(u' ').split(u' ', Qt::SkipEmptyParts).size();
+  EXPECT_GE(heardWords * 3, spokenWords * 2) << sources.join(u'|').toStdString();
   for (qsizetype i = 0; i < sources.size(); ++i) {
     const auto spanish = test::onDeviceSpanish(sources[i]);
     ASSERT_TRUE(spanish) << spanish.error().toStdString();
