@@ -37,7 +37,7 @@ class AccountUiTest : public ApplicationUiTest {
   void SetUp() override {
     ApplicationUiTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    startSecretService(true);
+    ASSERT_NO_FATAL_FAILURE(startSecretService(true));
   }
 
   void TearDown() override {
@@ -50,7 +50,8 @@ class AccountUiTest : public ApplicationUiTest {
     secrets_.reset();
     auto secrets = PrivateSecretService::start(path(QStringLiteral("bus")), home(),
                                                path(QStringLiteral("run")), withKeyring);
-    if (!secrets) GTEST_SKIP() << secrets.error().toStdString();
+    // Installed by scripts/install-deps: a bus or keyring that does not start is a failure.
+    if (!secrets) FAIL() << "no Secret Service: " << secrets.error().toStdString();
     secrets_ = std::move(*secrets);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
   }
@@ -212,7 +213,7 @@ TEST_F(AccountUiTest, TheSignedOutPageInJapanese) {
 
 // No Secret Service on the bus: the credentials card, with the retry and the way out.
 TEST_F(AccountUiTest, AnUnreachableKeyringShowsTheCredentialsCard) {
-  startSecretService(false);
+  ASSERT_NO_FATAL_FAILURE(startSecretService(false));
   FakeAccountService service(cloud());
   writeSettings(returningUserSettings());
   launch();
@@ -227,7 +228,7 @@ TEST_F(AccountUiTest, AnUnreachableKeyringShowsTheCredentialsCard) {
 // With the keyring still unreachable every button of the credentials card says what it did, and
 // a made-up recovery code is turned down before the question that would give up the account.
 TEST_F(AccountUiTest, WithoutAKeyringEveryButtonAnswers) {
-  startSecretService(false);
+  ASSERT_NO_FATAL_FAILURE(startSecretService(false));
   FakeAccountService service(cloud());
   writeSettings(returningUserSettings());
   launch();

@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "e2e/app_harness.h"
+#include "e2e/latency_marks.h"
+#include "support/on_device_spanish.h"
+#include "support/qt_printing.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 
@@ -80,26 +83,6 @@ class ApplicationEndToEnd : public TempDirTest {
   std::unique_ptr<QProcess> second;
   std::vector<std::unique_ptr<QProcess>> launches;
 };
-
-// One "ORVANE_LATENCY {json}" line of the application's standard output.
-struct LatencyMark {
-  QString stage;
-  QString id;  // upper case; none for the speech marks
-  double uptime = 0;
-};
-
-QList<LatencyMark> latencyMarks(const QByteArray& out) {
-  QList<LatencyMark> marks;
-  for (const QByteArray& raw : out.split('\n')) {
-    static const QByteArray prefix = "ORVANE_LATENCY ";
-    if (!raw.startsWith(prefix)) continue;
-    const QJsonObject object = QJsonDocument::fromJson(raw.mid(prefix.size())).object();
-    marks.append({.stage = object.value(QStringLiteral("stage")).toString(),
-                  .id = object.value(QStringLiteral("id")).toString().toUpper(),
-                  .uptime = object.value(QStringLiteral("uptime")).toDouble()});
-  }
-  return marks;
-}
 
 // The road of one caption line through the trace, in the order the marks were written.
 struct CaptionRoad {
@@ -165,10 +148,8 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
   harness->cloud().script("GET", "/v1/app/latest",
                           {ScriptedReply::json(200, R"({"latest":"0.0.1","min":"0.0.1",)"
                                                     R"("url":"https://example.com/orvane.deb"})")});
-  // A sentence the recogniser hears word for word, and Apertium's Spanish for its key word.
-  const QString sentence = QStringLiteral("i like green apples");
-  const QString translatedWord = QStringLiteral("manzanas");
-  const auto speech = renderSpeech(path(), sentence, QStringLiteral("en-us+klatt"), 16000);
+  const auto speech = renderSpeech(path(), QStringLiteral("i like green apples"),
+                                   QStringLiteral("en-us+klatt"), 16000);
   ASSERT_TRUE(speech) << speech.error().toStdString();
 
   // The interview trace switch starts the session by itself.
@@ -270,9 +251,22 @@ TEST_F(ApplicationEndToEnd, SpeechIsCaptionedTranslatedShownAndSavedOnTerminatio
   const QString translated = readText(folder.filePath(translations.first()));
   std::cout << "saved: " << source.trimmed().toStdString() << " => "
             << translated.trimmed().toStdString() << std::endl;
-  // The caption is the sentence once: its last partial is revised, not repeated.
-  EXPECT_EQ(source.trimmed().toLower(), sentence) << source.toStdString();
-  EXPECT_EQ(translated.toLower().count(translatedWord), 1) << translated.toStdString();
+  // Whatever words the recogniser made of the speech, the session heard one caption line and
+  // revised it as the sentence went on.
+  const QList<PresentedCaption> captions = presentedCaptions(latencyMarks(out));
+  ASSERT_EQ(captions.size(), 1) << captionMarksText(out);
+  EXPECT_EQ(road->lineId, captions.first().lineId) << "the translation shown is of that line";
+  EXPECT_GE(captions.first().presentations, 2) << "presented once, never revised";
+  // The transcript is that line once, as last presented: not its revisions one after another.
+  const QString line = source.trimmed();
+  EXPECT_FALSE(line.isEmpty());
+  EXPECT_FALSE(line.contains(u'\n')) << source.toStdString();
+  EXPECT_EQ(traceCharacters(line), captions.first().characters) << source.toStdString() << "\n"
+                                                                << captionMarksText(out);
+  // Its translation is the on-device pair's Spanish of that line.
+  const auto spanish = onDeviceSpanish(line);
+  ASSERT_TRUE(spanish) << spanish.error().toStdString();
+  EXPECT_EQ(translated.trimmed(), *spanish) << "of " << line.toStdString();
 
   const auto checks = harness->cloud().requests("/v1/app/latest");
   ASSERT_EQ(checks.size(), 1u);
@@ -404,12 +398,20 @@ class PrompterEndToEnd : public ApplicationEndToEnd {
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app->exitCode(), 0) << err.right(4000).toStdString();
     const QDir folder(harness->dataHome() + QStringLiteral("/Orvane/Transcripts"));
+    const QStringList originals =
+        folder.entryList({QStringLiteral("*_original.txt")}, QDir::Files, QDir::Name);
     const QStringList translations =
         folder.entryList({QStringLiteral("*_translation.txt")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(originals.size(), 1);
     ASSERT_EQ(translations.size(), 1);
-    const QString translated = readText(folder.filePath(translations.first()));
-    EXPECT_TRUE(translated.contains(QLatin1String("nombre"), Qt::CaseInsensitive))
-        << translated.toStdString();
+    // Whatever words the recogniser made of the speech, the saved translation is the on-device
+    // pair's Spanish of the saved transcript.
+    const QString heard = readText(folder.filePath(originals.first())).trimmed();
+    const QString translated = readText(folder.filePath(translations.first())).trimmed();
+    EXPECT_FALSE(heard.isEmpty());
+    const auto spanish = onDeviceSpanish(heard);
+    ASSERT_TRUE(spanish) << spanish.error().toStdString();
+    EXPECT_EQ(translated, *spanish) << "of " << heard.toStdString();
   }
 };
 
@@ -736,7 +738,8 @@ class TrayItemEndToEnd : public ApplicationEndToEnd {
 
 TEST_F(TrayItemEndToEnd, TheTrayItemTogglesTheShellAndOpensThePopover) {
   ASSERT_TRUE(startHarness({.autoExpand = false}));
-  if (!harness->startTray()) GTEST_SKIP() << "trayer is not installed or did not start";
+  // Installed by scripts/install-deps: a tray that does not come up is a failure.
+  ASSERT_TRUE(harness->startTray()) << "trayer is not installed or did not start";
   app = harness->launch();
 
   std::optional<QRect> item;

@@ -139,25 +139,46 @@ std::unique_ptr<QProcess> AppHarness::launch(const QStringList& extra) const {
 
 std::expected<std::unique_ptr<QProcess>, QString> AppHarness::launchWithReadOnlyFolders(
     const QStringList& readOnlyFolders, const QStringList& extra) const {
-  if (::geteuid() != 0) return std::unexpected(QStringLiteral("read-only mounts need root"));
   const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
   if (unshare.isEmpty()) return std::unexpected(QStringLiteral("unshare is not installed"));
-  // The script's arguments: the folders, then "--" and the program.
-  QStringList arguments{QStringLiteral("--mount"),
+  // A user namespace in which this account is root may mount in a mount namespace of its own;
+  // the application then runs in a second user namespace as this account again, so that it
+  // meets its files as it would outside. The script's arguments: the account's ids, the
+  // folders, then "--" and the program.
+  QStringList arguments{QStringLiteral("--user"),
+                        QStringLiteral("--map-root-user"),
+                        QStringLiteral("--mount"),
                         QStringLiteral("--propagation"),
                         QStringLiteral("private"),
                         QStringLiteral("/bin/sh"),
                         QStringLiteral("-c"),
-                        QStringLiteral("while [ \"$1\" != -- ]; do "
+                        QStringLiteral("user=$1 group=$2; shift 2; "
+                                       "while [ \"$1\" != -- ]; do "
                                        "mount --bind \"$1\" \"$1\" && "
                                        "mount -o remount,ro,bind \"$1\" \"$1\" || exit 97; "
-                                       "shift; done; shift; exec \"$@\""),
-                        QStringLiteral("sh")};
+                                       "shift; done; shift; "
+                                       "exec unshare --user --map-user=\"$user\" "
+                                       "--map-group=\"$group\" -- \"$@\""),
+                        QStringLiteral("sh"),
+                        QString::number(::getuid()),
+                        QString::number(::getgid())};
   for (const QString& folder : readOnlyFolders) {
     if (!QDir().mkpath(folder)) return std::unexpected(QStringLiteral("cannot make ") + folder);
     arguments.append(folder);
   }
-  arguments << QStringLiteral("--") << binary();
+  arguments << QStringLiteral("--");
+  // A trial run first, so that a kernel that refuses the namespaces is told now, with its reason,
+  // not as an application that never came.
+  QProcess trial;
+  trial.start(unshare, arguments + QStringList{QStringLiteral("/bin/true")});
+  if (!trial.waitForFinished(30000) || trial.exitStatus() != QProcess::NormalExit ||
+      trial.exitCode() != 0) {
+    trial.kill();
+    trial.waitForFinished(5000);
+    return std::unexpected(QStringLiteral("no private mount namespace here: ") +
+                           QString::fromUtf8(trial.readAllStandardError()).trimmed());
+  }
+  arguments << binary();
   auto process = std::make_unique<QProcess>();
   process->setProcessEnvironment(environment(extra));
   process->setWorkingDirectory(home());

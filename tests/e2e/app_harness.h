@@ -45,7 +45,8 @@ class AppHarness {
   std::unique_ptr<QProcess> launch(const QStringList& extra = {}) const;
   // Starts the application in a mount namespace of its own in which each of `readOnlyFolders`
   // (made when missing) is mounted read-only, as a full or read-only disk leaves them; the
-  // process is the application itself. Needs root and unshare(1): the reason when it cannot.
+  // process is the application itself, running as this account. Needs unshare(1) and a kernel
+  // that lets an account make user namespaces, not root: the reason when it cannot.
   std::expected<std::unique_ptr<QProcess>, QString> launchWithReadOnlyFolders(
       const QStringList& readOnlyFolders, const QStringList& extra = {}) const;
 

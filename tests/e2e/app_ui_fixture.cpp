@@ -166,14 +166,9 @@ void ApplicationUiTest::activate(QWidget* window) {
       window->windowType() == Qt::ToolTip) {
     return;
   }
-  // A panel shown without taking the focus takes it when asked, as a click gives it.
-  if (window->testAttribute(Qt::WA_ShowWithoutActivating)) {
-    if (!window->isActiveWindow()) window->activateWindow();
-    waitUntil([window] { return window->isActiveWindow(); }, std::chrono::seconds(5));
-    return;
-  }
-  // The window manager gives the focus; wait until Qt heard of it, asking again meanwhile: a
-  // request made while another window was being mapped may be lost.
+  // The window manager gives the focus, also to a panel shown without taking it, which takes it
+  // when asked as a click gives it; wait until Qt heard of it, asking again meanwhile: a request
+  // made while another window was being mapped may be lost.
   QDeadlineTimer ask;
   ASSERT_TRUE(waitUntil(
       [window, &ask] {
@@ -185,7 +180,8 @@ void ApplicationUiTest::activate(QWidget* window) {
         return false;
       },
       kWindowTimeout))
-      << window->objectName().toStdString() << " never took the focus";
+      << window->metaObject()->className() << " " << window->objectName().toStdString()
+      << " never took the focus";
 }
 
 void ApplicationUiTest::press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {

@@ -18,6 +18,7 @@
 
 #include "e2e/app_harness.h"
 #include "e2e/briefing_settings.h"
+#include "e2e/latency_marks.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 
@@ -178,8 +179,10 @@ TEST_F(BriefingEndToEnd, ATalkEndedBySignalIsStoredAndASecondRunContinuesIt) {
   ASSERT_EQ(segments.size(), 1) << QJsonDocument(record).toJson().toStdString();
   EXPECT_EQ(segments[0].toObject().value("source").toString(), QStringLiteral("live"));
   const QString firstText = segments[0].toObject().value("text").toString();
-  EXPECT_TRUE(firstText.contains(QLatin1String("name"), Qt::CaseInsensitive))
-      << firstText.toStdString();
+  // The talk as the session heard it, whatever words the recogniser made of the speech: each
+  // caption line once, a paragraph each.
+  EXPECT_TRUE(arePresentedCaptions(firstText.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts),
+                                   presentedCaptions(latencyMarks(out))));
 
   // Ended by SIGINT this time, as Ctrl+C in a terminal does.
   ASSERT_NO_FATAL_FAILURE(captureOnce(speech->samples, speech->sampleRate, SIGINT));
@@ -190,8 +193,9 @@ TEST_F(BriefingEndToEnd, ATalkEndedBySignalIsStoredAndASecondRunContinuesIt) {
   ASSERT_EQ(segments.size(), 2) << QJsonDocument(record).toJson().toStdString();
   EXPECT_EQ(segments[0].toObject().value("text").toString(), firstText) << "kept as it was";
   EXPECT_EQ(segments[1].toObject().value("source").toString(), QStringLiteral("live"));
-  EXPECT_TRUE(segments[1].toObject().value("text").toString().contains(QLatin1String("name"),
-                                                                       Qt::CaseInsensitive))
+  EXPECT_TRUE(arePresentedCaptions(segments[1].toObject().value("text").toString().split(
+                                       QStringLiteral("\n\n"), Qt::SkipEmptyParts),
+                                   presentedCaptions(latencyMarks(out))))
       << QJsonDocument(record).toJson().toStdString();
   std::cout << "stored segments: " << firstText.toStdString() << " | "
             << segments[1].toObject().value("text").toString().toStdString() << std::endl;

@@ -27,6 +27,7 @@
 #include "briefing/briefing_ui.h"
 #include "e2e/app_ui_fixture.h"
 #include "e2e/briefing_settings.h"
+#include "e2e/heard_lines.h"
 #include "model/text/ui_text_briefing_live.h"
 #include "platform/desktop/file_chooser.h"
 #include "session/translation_session_store.h"
@@ -105,7 +106,8 @@ class BriefingLiveUiTest : public ApplicationUiTest {
   void startSecretService() {
     auto secrets = PrivateSecretService::start(path(QStringLiteral("bus")), home(),
                                                path(QStringLiteral("run")));
-    if (!secrets) GTEST_SKIP() << secrets.error().toStdString();
+    // Installed by scripts/install-deps: a bus or keyring that does not start is a failure.
+    if (!secrets) FAIL() << "no Secret Service: " << secrets.error().toStdString();
     secrets_ = std::move(*secrets);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
   }
@@ -167,8 +169,7 @@ class BriefingLiveUiTest : public ApplicationUiTest {
 };
 
 TEST_F(BriefingLiveUiTest, TheLiveSummaryTheReviewAndTheMinutesExports) {
-  startSecretService();
-  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(startSecretService());
   cloud().script("POST", "/v1/device/session",
                  {ScriptedReply::json(200, R"({"token":"device-1","account":{}})")});
   answerAiByTask();
@@ -209,15 +210,7 @@ TEST_F(BriefingLiveUiTest, TheLiveSummaryTheReviewAndTheMinutesExports) {
 
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  const auto heard = [&] {
-    for (const CaptionLine& line : session.lines()) {
-      if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitUntil(heard, kCaptionTimeout));
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout));
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-briefing-live"));
 

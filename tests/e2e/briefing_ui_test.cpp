@@ -24,11 +24,13 @@
 #include "briefing/stored_json.h"
 #include "e2e/app_ui_fixture.h"
 #include "e2e/briefing_settings.h"
+#include "e2e/heard_lines.h"
 #include "foundation/env.h"
 #include "model/text/ui_text_app.h"
 #include "model/text/ui_text_quit.h"
 #include "model/text/ui_text_workbench.h"
 #include "session/translation_session_store.h"
+#include "support/qt_printing.h"
 #include "ui/windows/workbench_model.h"
 
 namespace orvane::test {
@@ -96,15 +98,7 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
       << session.statusMessage().toStdString();
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  const auto heard = [&] {
-    for (const CaptionLine& line : session.lines()) {
-      if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitUntil(heard, kCaptionTimeout));
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout));
 
   // The confirmation runs its own loop: answer it from a timer as a person would.
   bool confirmed = false;
@@ -143,8 +137,11 @@ TEST_F(BriefingUiTest, QuittingWithCtrlQStoresTheTalkFirst) {
   const QJsonArray segments = record.value("segments").toArray();
   ASSERT_EQ(segments.size(), 1) << QJsonDocument(record).toJson().toStdString();
   EXPECT_EQ(segments[0].toObject().value("source").toString(), QStringLiteral("live"));
-  EXPECT_TRUE(segments[0].toObject().value("text").toString().contains(QLatin1String("name"),
-                                                                       Qt::CaseInsensitive))
+  // The talk as the session heard it, whatever words the recogniser made of the speech: each
+  // final line once, a paragraph each.
+  QStringList heard;
+  for (const CaptionLine& line : heardLines(session)) heard.append(line.sourceText.trimmed());
+  EXPECT_EQ(segments[0].toObject().value("text").toString(), heard.join(QStringLiteral("\n\n")))
       << QJsonDocument(record).toJson().toStdString();
 }
 

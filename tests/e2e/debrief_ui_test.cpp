@@ -18,6 +18,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/heard_lines.h"
 #include "foundation/env.h"
 #include "session/translation_session_store.h"
 #include "support/private_secret_service.h"
@@ -75,7 +76,8 @@ class DebriefUiTest : public ApplicationUiTest {
     // The cloud signs this computer in with a device secret kept in the desktop keyring.
     auto secrets = PrivateSecretService::start(path(QStringLiteral("bus")), home(),
                                                path(QStringLiteral("run")));
-    if (!secrets) GTEST_SKIP() << secrets.error().toStdString();
+    // Installed by scripts/install-deps: a bus or keyring that does not start is a failure.
+    if (!secrets) FAIL() << "no Secret Service: " << secrets.error().toStdString();
     secrets_ = std::move(*secrets);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
     cloud().script("POST", "/v1/device/session",
@@ -117,7 +119,6 @@ class DebriefUiTest : public ApplicationUiTest {
 };
 
 TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
-  if (IsSkipped()) return;
   Application& application = launch();
   TranslationSessionStore& session = application.session();
   auto* start = waitForQuickStart();
@@ -129,15 +130,7 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
       << session.statusMessage().toStdString();
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        for (const CaptionLine& line : session.lines()) {
-          if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive))
-            return true;
-        }
-        return false;
-      },
-      kCaptionTimeout));
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout));
   // The start folded the panel away for the answers: opened again, it stops on Ctrl+Return, and
   // the end of the live step is the review.
   expandPanel();

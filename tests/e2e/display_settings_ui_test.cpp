@@ -84,7 +84,8 @@ TEST_F(DisplaySettingsUiTest, TheKeyboardReachesTheDisplaySettingsAndTheSliderWr
   QWidget* settingsView = waitForWidget(QStringLiteral("orvane.settings"));
   ASSERT_NE(settingsView, nullptr);
   QWidget* window = settingsView->window();
-  waitUntil([window] { return window->isActiveWindow(); }, kWindowTimeout);
+  ASSERT_TRUE(waitUntil([window] { return window->isActiveWindow(); }, kWindowTimeout))
+      << "the settings window never took the focus";
 
   QWidget* row = tabTo(QStringLiteral("orvane.settings.notch"));
   ASSERT_NE(row, nullptr);

@@ -17,6 +17,7 @@
 #include "app/application.h"
 #include "app/reply_assist_stores.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/heard_lines.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/caption_line.h"
 #include "model/workbench_navigation.h"
@@ -154,7 +155,9 @@ TEST_F(FirstHourWalkUiTest, ANewUserGoesFromTheGuideThroughASessionToAChosenComp
 
   // Two sentences; a translated line, not a notice, on screen.
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  settle(std::chrono::milliseconds(800));
+  // The first sentence is heard to its end, a line of its own, before the second begins.
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout))
+      << "no line heard of the first sentence";
   ASSERT_TRUE(speak(QStringLiteral("i live in a small house")));
   ASSERT_TRUE(waitUntil([&] { return translatedLine(session).has_value(); }, kCaptionTimeout))
       << session.lines().size() << " lines, the last translated as: "

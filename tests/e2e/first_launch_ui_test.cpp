@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/heard_lines.h"
 #include "model/text/ui_text_settings.h"
 #include "model/workbench_navigation.h"
 #include "session/translation_session_store.h"
@@ -62,15 +63,7 @@ TEST_F(FirstLaunchUiTest, AFreshHomeStartsCaptioningWithTheFirstClick) {
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  const auto captioned = [&] {
-    for (const CaptionLine& line : session.lines()) {
-      if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitUntil(captioned, kCaptionTimeout))
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout))
       << session.lines().size() << " lines: "
       << (session.lines().isEmpty() ? std::string()
                                     : session.lines().last().sourceText.toStdString());

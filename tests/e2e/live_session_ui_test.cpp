@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/heard_lines.h"
 #include "model/caption_line.h"
 #include "session/translation_session_store.h"
 
@@ -33,18 +34,12 @@ TEST_F(LiveSessionUiTest, CaptionsAreTranslatedAndTheAnswerShortcutShowsThePromp
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  const auto translated = [&] {
-    for (const CaptionLine& line : session.lines()) {
-      if (line.isFinal &&
-          line.translatedText.contains(QLatin1String("nombre"), Qt::CaseInsensitive)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitUntil(translated, kCaptionTimeout))
+  // Whatever words the recogniser made of it, the line holds their Spanish.
+  ASSERT_TRUE(waitUntil([&] { return translatedLine(session).has_value(); }, kCaptionTimeout))
       << (session.lines().isEmpty() ? std::string()
-                                    : session.lines().last().translatedText.toStdString());
+                                    : (session.lines().last().sourceText + QStringLiteral(" => ") +
+                                       session.lines().last().translatedText)
+                                          .toStdString());
   QWidget* panel = openCaptionsPage();
   ASSERT_NE(panel, nullptr);
   settle(std::chrono::milliseconds(1000));

@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/heard_lines.h"
 #include "e2e/returning_user_settings.h"
 #include "model/text/ui_text_capture.h"
 #include "session/translation_session_store.h"
@@ -42,25 +43,32 @@ class OfflineTranslationUiTest : public ApplicationUiTest {
     return texts;
   }
 
-  // Speaks into the sound server until a final caption holds Spanish.
-  ::testing::AssertionResult speakAndWaitForSpanish(TranslationSessionStore& session) {
+  // Speaks into the sound server until a final caption holds the on-device Spanish of what the
+  // session heard; that caption.
+  ::testing::AssertionResult speakAndWaitForSpanish(TranslationSessionStore& session,
+                                                    std::optional<CaptionLine>* translated) {
+    const qsizetype before = heardLines(session).size();
     if (!speak(QStringLiteral("my name is john"))) {
       return ::testing::AssertionFailure() << "could not play the speech";
     }
-    const auto translated = [&] {
-      for (const CaptionLine& line : session.lines()) {
-        if (line.isFinal &&
-            line.translation().contains(QLatin1String("nombre"), Qt::CaseInsensitive)) {
-          return true;
-        }
+    const auto newLine = [&]() -> std::optional<CaptionLine> {
+      const QList<CaptionLine> heard = heardLines(session);
+      for (qsizetype i = before; i < heard.size(); ++i) {
+        if (isTranslatedOnTheDevice(heard[i])) return heard[i];
       }
-      return false;
+      return std::nullopt;
     };
-    if (waitUntil(translated, kCaptionTimeout)) return ::testing::AssertionSuccess();
+    if (waitUntil([&] { return newLine().has_value(); }, kCaptionTimeout)) {
+      *translated = newLine();
+      return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure()
            << "no Spanish caption; last line: "
-           << (session.lines().isEmpty() ? std::string()
-                                         : session.lines().last().translatedText.toStdString())
+           << (session.lines().isEmpty()
+                   ? std::string()
+                   : (session.lines().last().sourceText + QStringLiteral(" => ") +
+                      session.lines().last().translatedText)
+                         .toStdString())
            << " / status: " << session.statusMessage().toStdString();
   }
 
@@ -70,14 +78,14 @@ class OfflineTranslationUiTest : public ApplicationUiTest {
     return openCaptionsPage();
   }
 
-  void expectOnlyTranslationsOnTheBoard(TranslationSessionStore& session) {
+  // The board shows the translation of `translated`, and nothing but translations.
+  void expectOnlyTranslationsOnTheBoard(TranslationSessionStore& session,
+                                        const CaptionLine& translated) {
     ASSERT_NE(captionsPage(), nullptr);
     ASSERT_TRUE(waitUntil(
-        [&] {
-          return shownTranslations().join(u' ').contains(QLatin1String("nombre"),
-                                                         Qt::CaseInsensitive);
-        },
+        [&] { return shownTranslations().join(u' ').contains(translated.translation().trimmed()); },
         kWindowTimeout))
+        << translated.translation().toStdString() << " not in "
         << shownTranslations().join(QStringLiteral(" | ")).toStdString();
     for (const QString& text : shownTranslations()) {
       EXPECT_FALSE(text.contains(QLatin1String("server"))) << text.toStdString();
@@ -113,8 +121,9 @@ TEST_F(OfflineTranslationUiTest, AFreshHomeTranslatesTheFirstCaptionOnTheDevice)
       << session.statusMessage().toStdString();
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
-  ASSERT_TRUE(speakAndWaitForSpanish(session));
-  expectOnlyTranslationsOnTheBoard(session);
+  std::optional<CaptionLine> translated;
+  ASSERT_TRUE(speakAndWaitForSpanish(session, &translated));
+  expectOnlyTranslationsOnTheBoard(session, *translated);
   EXPECT_EQ(session.cloudTranslationSetAside(), std::nullopt) << "the cloud was never asked";
   if (auto* badge = find<QAbstractButton>(QStringLiteral("orvane.stageHeader.mode"))) {
     EXPECT_EQ(badge->accessibleDescription(), "On-Device Mode · Ultra");
@@ -148,7 +157,8 @@ TEST_F(OfflineTranslationUiTest, AStoredCloudTierFallsBackToTheDeviceAndSaysSo) 
       << session.statusMessage().toStdString();
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
 
-  ASSERT_TRUE(speakAndWaitForSpanish(session));
+  std::optional<CaptionLine> translated;
+  ASSERT_TRUE(speakAndWaitForSpanish(session, &translated));
   ASSERT_TRUE(session.cloudTranslationSetAside().has_value());
   const QString notice = UIText::cloudTranslationSetAside(*session.cloudTranslationSetAside());
   EXPECT_EQ(toasts.count(notice), 1) << toasts.join(QStringLiteral(" | ")).toStdString();
@@ -159,11 +169,10 @@ TEST_F(OfflineTranslationUiTest, AStoredCloudTierFallsBackToTheDeviceAndSaysSo) 
   grab(panel, QStringLiteral("app-offline-cloud-set-aside-notice"));
 
   // A second sentence goes straight to the device, with nothing more to tell.
-  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  settle(std::chrono::milliseconds(3000));
+  ASSERT_TRUE(speakAndWaitForSpanish(session, &translated));
   EXPECT_EQ(toasts.count(notice), 1);
 
-  expectOnlyTranslationsOnTheBoard(session);
+  expectOnlyTranslationsOnTheBoard(session, *translated);
   settle(std::chrono::milliseconds(1000));
   grab(panel, QStringLiteral("app-offline-cloud-fallback-captions"));
 }

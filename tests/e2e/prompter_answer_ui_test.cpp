@@ -31,7 +31,8 @@ class PrompterAnswerUiTest : public PrompterBankUiTest {
   void startSecretService() {
     auto secrets = PrivateSecretService::start(path(QStringLiteral("bus")), home(),
                                                path(QStringLiteral("run")));
-    if (!secrets) GTEST_SKIP() << secrets.error().toStdString();
+    // Installed by scripts/install-deps: a bus or keyring that does not start is a failure.
+    if (!secrets) FAIL() << "no Secret Service: " << secrets.error().toStdString();
     secrets_ = std::move(*secrets);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", secrets_->address().toUtf8().constData(), 1);
   }
@@ -91,8 +92,7 @@ QByteArray delta(const QString& text) {
 // Ctrl+Alt+Return asks the cloud to rewrite the prepared answer for the question on screen; the
 // streamed rewrite takes its place.
 TEST_F(PrompterAnswerUiTest, TheRegenerateHotKeyShowsTheCloudRewrite) {
-  startSecretService();
-  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(startSecretService());
   cloud().script("POST", "/v1/device/session",
                  {ScriptedReply::json(200, R"({"token":"device-1","account":{}})")});
   launchWithBank(QStringLiteral("window"));

@@ -16,6 +16,7 @@
 #include "briefing/briefing_ui.h"
 #include "e2e/app_ui_fixture.h"
 #include "e2e/briefing_settings.h"
+#include "e2e/heard_lines.h"
 #include "e2e/returning_user_settings.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/caption_line.h"
@@ -131,8 +132,12 @@ TEST_F(PrompterRoadUiTest, LongCaptionsInTheWindowLeaveTheAnswerInView) {
   for (const char* sentence :
        {"my name is john and i live in a small house near the river with my family",
         "we like to walk in the park every day and talk about the work we do"}) {
+    // Each sentence is heard to its end, a line of its own, before the next begins.
+    const qsizetype before = heardLines(app().session()).size();
     ASSERT_TRUE(speak(QString::fromLatin1(sentence)));
-    settle(std::chrono::milliseconds(600));
+    ASSERT_TRUE(
+        waitUntil([&] { return heardLines(app().session()).size() > before; }, kCaptionTimeout))
+        << "no line heard of: " << sentence;
   }
   const auto heard = [&] {
     qsizetype characters = 0;
@@ -197,12 +202,23 @@ TEST_F(PrompterRoadUiTest, TheCaptionBarShowsItsCaptionLinesWholeListeningAndIdl
                 kSessionTimeout));
   QWidget* idle = waitForWidget(QStringLiteral("orvane.prompter"));
   ASSERT_NE(idle, nullptr);
-  settle(std::chrono::milliseconds(1500));
-  // Every caption row that shows lies whole inside the bar's window.
+  // Every caption row that shows lies whole inside the bar's window, and the captions it heard
+  // show.
   QWidget* window = idle->window();
-  for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("caption.newest")) +
-                          window->findChildren<QWidget*>(QStringLiteral("caption.older"))) {
-    if (!row->isVisible() || row->geometry().top() < -1000) continue;
+  const auto shownRows = [&] {
+    QList<QWidget*> shown;
+    for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("caption.newest")) +
+                            window->findChildren<QWidget*>(QStringLiteral("caption.older"))) {
+      if (row->isVisible() && row->geometry().top() >= -1000) shown.append(row);
+    }
+    return shown;
+  };
+  ASSERT_TRUE(waitUntil([&] { return !shownRows().isEmpty(); }, kWindowTimeout))
+      << "the idle bar shows no caption row";
+  settle();
+  const QList<QWidget*> rows = shownRows();
+  ASSERT_FALSE(rows.isEmpty()) << "the idle bar shows no caption row";
+  for (QWidget* row : rows) {
     const QRect shown(row->mapTo(window, QPoint(0, 0)), row->size());
     EXPECT_TRUE(window->rect().contains(shown)) << "a caption row is cut: " << shown.y() << "+"
                                                 << shown.height() << " in " << window->height();

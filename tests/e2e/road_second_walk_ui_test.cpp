@@ -84,7 +84,12 @@ class SecondWalkUiTest : public ApplicationUiTest {
   bool xdotool(const QStringList& arguments) {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    waitUntil([&] { return tool.state() == QProcess::NotRunning; }, kWindowTimeout);
+    if (!tool.waitForStarted(10000)) return false;
+    if (!waitUntil([&] { return tool.state() == QProcess::NotRunning; }, kWindowTimeout)) {
+      tool.kill();
+      tool.waitForFinished(5000);
+      return false;
+    }
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
   }
 

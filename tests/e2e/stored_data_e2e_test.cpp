@@ -15,6 +15,7 @@
 
 #include "e2e/app_harness.h"
 #include "e2e/briefing_settings.h"
+#include "e2e/latency_marks.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 
@@ -35,6 +36,35 @@ constexpr int kCheckpointTimeoutMs = 75000;
 QString readText(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The texts of a transcript file, one a line.
+QStringList transcriptLines(const QString& text) {
+  QStringList lines;
+  for (const QString& line : text.split(u'\n')) {
+    if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+  }
+  return lines;
+}
+
+// The heard texts of a meeting record: each line's source after its time and speaker tag, not
+// its translation.
+QStringList meetingRecordLines(const QString& record) {
+  QStringList lines;
+  for (const QString& line : record.split(u'\n')) {
+    if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u' ')) continue;
+    QString source = line.section(QStringLiteral("  "), 1);
+    if (source.startsWith(QString::fromUtf8("【"))) {
+      source = source.section(QString::fromUtf8("】"), 1);
+    }
+    lines.append(source.trimmed());
+  }
+  return lines;
+}
+
+// The texts of a briefing record's segment, a paragraph each.
+QStringList segmentLines(const QJsonObject& segment) {
+  return segment.value("text").toString().split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
 }
 
 class StoredDataEndToEnd : public TempDirTest {
@@ -190,7 +220,8 @@ TEST_F(StoredDataEndToEnd,
       << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
   const QString text = readText(kept + u'/' + originals.first());
   std::cout << "kept: " << text.trimmed().toStdString() << std::endl;
-  EXPECT_TRUE(text.contains(QLatin1String("apples"), Qt::CaseInsensitive)) << text.toStdString();
+  // What the session heard, whatever words the recogniser made of the speech.
+  EXPECT_TRUE(arePresentedCaptions(transcriptLines(text), presentedCaptions(latencyMarks(out))));
 
   // The next start, with a folder it can write, says where the transcript is.
   out.clear();
@@ -245,7 +276,7 @@ TEST_F(StoredDataEndToEnd, AHangUpKeepsTheOnlyCopyOfAnInterviewThatTheDataFolder
       << QDir(kept).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
   const QString text = readText(kept + u'/' + records.first());
   EXPECT_TRUE(text.startsWith(QString::fromUtf8("# 会议记录 "))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QLatin1String("name"), Qt::CaseInsensitive)) << text.toStdString();
+  EXPECT_TRUE(arePresentedCaptions(meetingRecordLines(text), presentedCaptions(latencyMarks(out))));
   for (const QString& file : filesWith(QString::fromUtf8("会议记录"))) {
     EXPECT_TRUE(file.startsWith(kept)) << "the data folder took a record: " << file.toStdString();
   }
@@ -288,8 +319,8 @@ TEST_F(StoredDataEndToEnd, AnInterruptKeepsTheBriefingRecordThatTheDataFolderRef
   EXPECT_EQ(record.value("company").toString(), QStringLiteral("Acme"));
   const QJsonArray segments = record.value("segments").toArray();
   ASSERT_EQ(segments.size(), 1);
-  EXPECT_TRUE(segments[0].toObject().value("text").toString().contains(QLatin1String("name"),
-                                                                       Qt::CaseInsensitive));
+  EXPECT_TRUE(arePresentedCaptions(segmentLines(segments[0].toObject()),
+                                   presentedCaptions(latencyMarks(out))));
 }
 
 // A kill during a briefing leaves the record as the last checkpoint wrote it, whole.
@@ -297,9 +328,15 @@ TEST_F(StoredDataEndToEnd, AKillDuringABriefingKeepsTheRecordOfTheLastCheckpoint
   ASSERT_TRUE(startHarness({.settings = briefingSettings(QStringLiteral("Acme"))}));
   app = harness->launch({QStringLiteral("ORVANE_LATENCY_TRACE=1")});
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), "ctrl+Return"));
+  // A checkpoint holds the talk as the session heard it.
   const auto checkpointed = [&] {
     for (const QString& file : filesWith(QStringLiteral("/Briefings/records/"))) {
-      if (readText(file).contains(QLatin1String("name"), Qt::CaseInsensitive)) return true;
+      const QJsonArray segments =
+          QJsonDocument::fromJson(readText(file).toUtf8()).object().value("segments").toArray();
+      if (segments.size() == 1 && arePresentedCaptions(segmentLines(segments[0].toObject()),
+                                                       presentedCaptions(latencyMarks(out)))) {
+        return true;
+      }
     }
     return false;
   };
@@ -316,8 +353,8 @@ TEST_F(StoredDataEndToEnd, AKillDuringABriefingKeepsTheRecordOfTheLastCheckpoint
   EXPECT_EQ(record.value("company").toString(), QStringLiteral("Acme"));
   const QJsonArray segments = record.value("segments").toArray();
   ASSERT_EQ(segments.size(), 1);
-  EXPECT_TRUE(segments[0].toObject().value("text").toString().contains(QLatin1String("name"),
-                                                                       Qt::CaseInsensitive));
+  EXPECT_TRUE(arePresentedCaptions(segmentLines(segments[0].toObject()),
+                                   presentedCaptions(latencyMarks(out))));
 
   // The relaunch reads it: nothing is set aside, and the record stays as it was.
   const QString before = readText(records.first());
@@ -337,9 +374,13 @@ TEST_F(StoredDataEndToEnd, AKillDuringAnInterviewKeepsTheMeetingRecordOfTheLastC
       {QStringLiteral("ORVANE_LATENCY_TRACE=1"), QStringLiteral("ORVANE_INTERVIEW_TRACE=1")});
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), nullptr));
   const QString recordName = QString::fromUtf8("会议记录.md");
+  // A checkpoint holds the talk as the session heard it.
   const auto checkpointed = [&] {
     for (const QString& file : filesWith(recordName)) {
-      if (readText(file).contains(QLatin1String("name"), Qt::CaseInsensitive)) return true;
+      if (arePresentedCaptions(meetingRecordLines(readText(file)),
+                               presentedCaptions(latencyMarks(out)))) {
+        return true;
+      }
     }
     return false;
   };
@@ -352,7 +393,7 @@ TEST_F(StoredDataEndToEnd, AKillDuringAnInterviewKeepsTheMeetingRecordOfTheLastC
   std::cout << "record after the kill: " << records.first().toStdString() << "\n"
             << text.toStdString() << std::endl;
   EXPECT_TRUE(text.startsWith(QString::fromUtf8("# 会议记录 "))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QLatin1String("name"), Qt::CaseInsensitive));
+  EXPECT_TRUE(arePresentedCaptions(meetingRecordLines(text), presentedCaptions(latencyMarks(out))));
 }
 
 }  // namespace

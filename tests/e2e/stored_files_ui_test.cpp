@@ -22,6 +22,7 @@
 #include "briefing/briefing_store.h"
 #include "briefing/stored_json.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/heard_lines.h"
 #include "e2e/returning_user_settings.h"
 #include "foundation/env.h"
 #include "model/text/ui_text_capture.h"
@@ -88,7 +89,8 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
       << session.statusMessage().toStdString();
   ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  ASSERT_TRUE(waitUntil([&] { return !session.lines().isEmpty(); }, kCaptionTimeout));
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout));
+  const QString heard = heardLines(session).first().sourceText.trimmed();
 
   // The first checkpoint fails: the pill turns and the toast gives the reason.
   ASSERT_TRUE(waitUntil([&] { return session.transcriptSaveFailure().has_value(); },
@@ -113,9 +115,9 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
   ASSERT_TRUE(waitUntil([&] { return copied; }, std::chrono::seconds(20))) << "ended: " << ended;
   EXPECT_TRUE(ended);
   EXPECT_FALSE(session.isRunning());
-  EXPECT_TRUE(
-      QApplication::clipboard()->text().contains(QLatin1String("name"), Qt::CaseInsensitive))
-      << QApplication::clipboard()->text().toStdString();
+  // What the session heard, whatever words the recogniser made of the speech.
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(heard))
+      << heard.toStdString() << " not in " << QApplication::clipboard()->text().toStdString();
   EXPECT_EQ(session.statusMessage(), UIText::transcriptCopiedBeforeQuit());
   EXPECT_FALSE(session.holdsUnsavedTranscript());
   settle(std::chrono::milliseconds(800));

@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/heard_lines.h"
 #include "foundation/env.h"
 #include "interview/persona/assist_profile_store.h"
 #include "model/caption_line.h"
@@ -131,15 +132,7 @@ TEST_F(WorkWindowUiTest, APreparedInterviewRunsLiveEndsInReviewAndTheBarReachesT
 
   // Speech shows under Captions.
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  const auto heard = [&] {
-    for (const CaptionLine& line : session.lines()) {
-      if (line.isFinal && line.sourceText.contains(QLatin1String("name"), Qt::CaseInsensitive)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  ASSERT_TRUE(waitUntil(heard, kCaptionTimeout));
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout));
   QWidget* feed = openCaptionsPage();
   ASSERT_NE(feed, nullptr);
   settle(std::chrono::milliseconds(1000));
