@@ -116,7 +116,10 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
   EXPECT_TRUE(
       QApplication::clipboard()->text().contains(QLatin1String("name"), Qt::CaseInsensitive))
       << QApplication::clipboard()->text().toStdString();
-  EXPECT_EQ(session.statusMessage(), UIText::transcriptCopiedBeforeQuit());
+  // The clipboard lives as long as the process: a copy in the cache folder keeps it too.
+  const QString kept = home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  EXPECT_EQ(session.statusMessage(), UIText::transcriptCopiedBeforeQuit({kept}));
+  EXPECT_EQ(QDir(kept).entryList({QStringLiteral("*_original.txt")}, QDir::Files).size(), 1);
   EXPECT_FALSE(session.holdsUnsavedTranscript());
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-transcript-copied"));
