@@ -209,7 +209,9 @@ void HeldWork::keep() {
     QStringList names;
     for (const QString& path : paths) names.append(path.mid(kept->folder.size() + 1));
     names_.insert(entry.key, names.join(QStringLiteral(", ")));
-    if (!foldersBefore.contains(kept->folder) && !newlyKeptIn.contains(kept->folder)) {
+    // Said for each first copy: it follows the failure that the store has just said, which
+    // would otherwise stand on screen without where the work went.
+    if (found == copies_.constEnd() && !newlyKeptIn.contains(kept->folder)) {
       newlyKeptIn.append(kept->folder);
     }
   }

@@ -64,7 +64,8 @@ class HeldWork final : public QObject {
   const QString& lastKeepFailure() const { return lastKeepFailure_; }
 
  signals:
-  // A first copy went to `folder`; `reason` is what the data folder's failure said.
+  // The first copy of an item went to `folder`; `reason` is what the data folder's failures
+  // said.
   void keptIn(const QString& folder, const QString& reason);
   // An item that no folder took: it lives in memory only.
   void heldInMemoryOnly(const QString& reason, const QString& failure);

@@ -163,10 +163,12 @@ TEST_F(HeldWorkTest, AHeldTranscriptIsKeptAtOnceAndItsCopyGoesWhenTheDataFolderT
       << "the data folder's failure: " << kept[0][1].toString().toStdString();
   EXPECT_EQ(held->keptFolders(), QStringList{folders[0]});
 
-  // A second session's transcript joins it, said no more: the folder is known.
+  // A second session's transcript joins it, said as its failure was.
   stoppedSession(QStringLiteral("Second session"));
   EXPECT_EQ(filesIn(folders[0]).size(), 3);
-  EXPECT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept.size(), 2);
+  held->keep();
+  EXPECT_EQ(kept.size(), 2) << "not again while nothing changed";
 
   // The data folder takes files again: the next checkpoint writes both, and the copies go.
   ASSERT_TRUE(QFile::remove(root() + "/blocked"));

@@ -74,7 +74,20 @@ QString unsavedWorkQuitMessage(int transcripts, int records) {
                .zh = t + " 份转写和 " + r + " 份记录未能保存。"});
 }
 
-QString unsavedTranscriptQuitDetail(const QString& reason) {
+QString unsavedTranscriptQuitDetail(const QString& reason, const QStringList& keptIn) {
+  if (!keptIn.isEmpty()) {
+    const QString folders = keptIn.join(QStringLiteral(", "));
+    return pick(
+        {.en = reason + "\nA copy is kept in " + folders +
+               ". Save it where you want it, or copy it, before quitting.",
+         .ko = reason + "\n" + folders +
+               "에 사본을 보관해 두었습니다. 나가기 전에 원하는 곳에 저장하거나 "
+               "복사하세요.",
+         .ja = reason + "\n" + folders +
+               " に控えを残してあります。終了する前に、好きな場所に保存するか、コピー"
+               "してください。",
+         .zh = reason + "\n副本已保存在 " + folders + "。退出前请另存到你想要的地方或复制。"});
+  }
   return pick({.en = reason + "\nSave it somewhere else or copy it before quitting; otherwise it "
                               "is lost.",
                .ko = reason + "\n나가기 전에 다른 곳에 저장하거나 복사하세요. 그러지 않으면 "

@@ -19,7 +19,8 @@ QString transcriptNotSavedTitle();
 // The quit prompt while `transcripts` transcripts (each with its translation) and `records`
 // meeting and briefing records are held that could not be saved.
 QString unsavedWorkQuitMessage(int transcripts, int records);
-QString unsavedTranscriptQuitDetail(const QString& reason);
+// Why, and whether a copy is kept in a fallback folder (`keptIn`) meanwhile.
+QString unsavedTranscriptQuitDetail(const QString& reason, const QStringList& keptIn);
 QString saveTranscriptAsButtonTitle();
 QString copyTranscriptButtonTitle();
 QString cancelQuitButtonTitle();

@@ -61,6 +61,7 @@ TEST(UiTextStorageTest, TheHeldWorkTextsNameTheFolderInEveryLanguage) {
       [&] { return UIText::unsavedWorkSavedAfterAll(folder); },
       [&] { return UIText::transcriptCopiedBeforeQuit({folder}); },
       [&] { return UIText::unsavedWorkInMemoryOnly(QStringLiteral("R"), folder); },
+      [&] { return UIText::unsavedTranscriptQuitDetail(QStringLiteral("R"), {folder}); },
   };
   for (const auto& text : texts) {
     const QString english = in("en-US", text);

@@ -114,9 +114,11 @@ bool QuitCoordinator::askAboutUnsavedTranscript() {
         session_->transcriptSaveFailure().value_or(QString())));
   }
   reasons.append(records.failures);
+  // Brought up to date first: what the question says about the copies must hold.
+  const QStringList kept = deps_.keepHeldWork ? deps_.keepHeldWork() : QStringList();
   const platform::Alert::Message message{
       .text = UIText::unsavedWorkQuitMessage(int(transcripts), records.count),
-      .informativeText = UIText::unsavedTranscriptQuitDetail(reasons.join(QLatin1Char('\n'))),
+      .informativeText = UIText::unsavedTranscriptQuitDetail(reasons.join(QLatin1Char('\n')), kept),
       .firstButton = UIText::saveTranscriptAsButtonTitle(),
       .secondButton = UIText::cancelQuitButtonTitle(),
       .thirdButton = deps_.clipboard ? UIText::copyTranscriptButtonTitle() : QString(),
@@ -132,9 +134,9 @@ bool QuitCoordinator::askAboutUnsavedTranscript() {
       // The clipboard's owner is this process: quitting now would empty it again. So the
       // application stays, and a file keeps it too in case the user quits before pasting.
       if (deps_.clipboard) deps_.clipboard->putPlainText(unsavedWorkText());
-      const QStringList kept = deps_.keepHeldWork ? deps_.keepHeldWork() : QStringList();
+      const QStringList keptNow = deps_.keepHeldWork ? deps_.keepHeldWork() : QStringList();
       markUnsavedWorkTaken();
-      if (session_) session_->showNotice(UIText::transcriptCopiedBeforeQuit(kept));
+      if (session_) session_->showNotice(UIText::transcriptCopiedBeforeQuit(keptNow));
       return false;
     }
     case platform::Alert::Response::second:

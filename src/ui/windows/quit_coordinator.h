@@ -80,8 +80,9 @@ class QuitCoordinator final : public QObject {
     std::function<HeldRecords()> heldRecords = {};
     // The user saved or copied what heldRecords gave.
     std::function<void()> markHeldRecordsTaken = {};
-    // On a copy, which lives only as long as this process owns the clipboard: keeps everything
-    // held in the fallback folder as well; the folders that hold it, none when none took it.
+    // Keeps everything held in the fallback folders as it stands (before the question, and on a
+    // copy, which lives only as long as this process owns the clipboard); the folders that hold
+    // it, none when none took it.
     std::function<QStringList()> keepHeldWork = {};
     // These items are saved in a folder the user chose: their fallback copies can go.
     std::function<void(const QList<kept_files::Item>&)> heldWorkSavedElsewhere = {};

@@ -159,8 +159,13 @@ TEST_F(QuitCoordinatorTest, AHeldMeetingRecordIsAskedAboutAndCopiedBeforeQuittin
   EXPECT_EQ(alert.shown[0].text, QStringLiteral("A record of this session could not be saved."));
   EXPECT_TRUE(alert.shown[0].informativeText.startsWith(kRecordFailure))
       << alert.shown[0].informativeText.toStdString();
+  EXPECT_TRUE(alert.shown[0].informativeText.endsWith(
+      QStringLiteral("A copy is kept in /home/user/.cache/Orvane/Unsaved Transcripts. Save it "
+                     "where you want it, or copy it, before quitting.")))
+      << alert.shown[0].informativeText.toStdString();
   EXPECT_EQ(clipboard.texts, QStringList{kRecordText});
-  EXPECT_EQ(keeps, 1) << "the copy lives as long as the process: a file keeps it too";
+  EXPECT_EQ(keeps, 2) << "before the question, and for the copy, which lives as long as the "
+                         "process: a file keeps it too";
   EXPECT_EQ(store->statusMessage(),
             QStringLiteral("Transcript copied. A copy is also kept in "
                            "/home/user/.cache/Orvane/Unsaved Transcripts, in case you quit before "
@@ -258,6 +263,7 @@ TEST_F(QuitCoordinatorTest, TheQuestionCountsTranscriptsAndRecordsApart) {
 
 TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
   const test::UiLanguage english("en-US");
+  keptIn.clear();  // no fallback folder took it either
   liveStoreThatCannotSave();
   ASSERT_TRUE(QDir().mkpath(documents));
   chooser.nextFolder = documents;
@@ -268,6 +274,8 @@ TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
   const Alert::Message& asked = alert.shown[1];
   EXPECT_EQ(asked.text, QStringLiteral("The transcript of this session could not be saved."));
   EXPECT_TRUE(asked.informativeText.contains(transcriptsFolder))
+      << asked.informativeText.toStdString();
+  EXPECT_TRUE(asked.informativeText.endsWith(QStringLiteral("otherwise it is lost.")))
       << asked.informativeText.toStdString();
   EXPECT_EQ(asked.firstButton, QStringLiteral("Save As…"));
   EXPECT_EQ(asked.secondButton, QStringLiteral("Don't Quit"));
@@ -328,7 +336,7 @@ TEST_F(QuitCoordinatorTest, CopyKeepsTheApplicationAndTheNextQuitGoesThrough) {
   advance(1);
   EXPECT_EQ(clipboard.texts, QStringList{"Welcome to the review\n\nHola"});
   EXPECT_EQ(store->statusMessage(), UIText::transcriptCopiedBeforeQuit(keptIn));
-  EXPECT_EQ(keeps, 1);
+  EXPECT_EQ(keeps, 2);
   EXPECT_FALSE(events.contains(QStringLiteral("quit"))) << "the clipboard lives with the process";
   coordinator.requestQuit();
   EXPECT_EQ(alert.shown.size(), 2u);
