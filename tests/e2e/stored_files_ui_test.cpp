@@ -90,11 +90,16 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil([&] { return !session.lines().isEmpty(); }, kCaptionTimeout));
 
-  // The first checkpoint fails: the pill turns and the toast gives the reason.
+  // The first checkpoint fails: the pill turns and the toast gives the reason, and where a
+  // copy is kept meanwhile.
   ASSERT_TRUE(waitUntil([&] { return session.transcriptSaveFailure().has_value(); },
                         std::chrono::seconds(45)));
   const QString said = UIText::couldNotSaveTranscriptLibrary(*session.transcriptSaveFailure());
-  EXPECT_EQ(session.toastMessage(), said);
+  const QString kept = home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  EXPECT_TRUE(
+      waitUntil([&] { return session.toastMessage() == UIText::unsavedWorkKeptIn(said, kept); },
+                kWindowTimeout))
+      << session.toastMessage().value_or(QString()).toStdString();
   EXPECT_TRUE(said.contains(supportFolder() + QStringLiteral("/Transcripts")))
       << said.toStdString();
   application.shell().setExpanded(true);
@@ -117,7 +122,6 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
       QApplication::clipboard()->text().contains(QLatin1String("name"), Qt::CaseInsensitive))
       << QApplication::clipboard()->text().toStdString();
   // The clipboard lives as long as the process: a copy in the cache folder keeps it too.
-  const QString kept = home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
   EXPECT_EQ(session.statusMessage(), UIText::transcriptCopiedBeforeQuit({kept}));
   EXPECT_EQ(QDir(kept).entryList({QStringLiteral("*_original.txt")}, QDir::Files).size(), 1);
   EXPECT_FALSE(session.holdsUnsavedTranscript());
