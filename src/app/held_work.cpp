@@ -200,20 +200,21 @@ void HeldWork::keep() {
     }
     inMemoryOnly_.remove(entry.key);
     const QStringList paths = kept->paths.value(0);
+    // Said for each first copy: it follows the failure that the store has just said, which
+    // would otherwise stand on screen without where the work went. A copy that moved on to
+    // another folder is said as well.
+    bool moved = true;
     if (found != copies_.constEnd()) {
+      moved = found->folder != kept->folder;
       for (const QString& path : found->paths) {
         if (!paths.contains(path)) ::unlink(QFile::encodeName(path).constData());
       }
     }
+    if (moved && !newlyKeptIn.contains(kept->folder)) newlyKeptIn.append(kept->folder);
     copies_.insert(entry.key, {.folder = kept->folder, .paths = paths, .fingerprint = fingerprint});
     QStringList names;
     for (const QString& path : paths) names.append(path.mid(kept->folder.size() + 1));
     names_.insert(entry.key, names.join(QStringLiteral(", ")));
-    // Said for each first copy: it follows the failure that the store has just said, which
-    // would otherwise stand on screen without where the work went.
-    if (found == copies_.constEnd() && !newlyKeptIn.contains(kept->folder)) {
-      newlyKeptIn.append(kept->folder);
-    }
   }
 
   // A folder left without files of this run has nothing for the next start to say.

@@ -19,6 +19,7 @@
 #include "support/event_pump.h"
 #include "support/fake_reading_service.h"
 #include "support/fake_reply_session.h"
+#include "support/qt_printing.h"
 
 namespace orvane {
 namespace {
@@ -256,6 +257,21 @@ TEST_F(HeldWorkTest, ARunningRecordsCopyGrowsInPlace) {
   scheduler.runPending();
   EXPECT_EQ(filesIn(folders[0]), (QStringList{".untold", name}));
   EXPECT_TRUE(readText(folders[0] + u'/' + name).contains(u8("では始めましょう")));
+
+  // The cache folder is gone and cannot be made again: the next checkpoint's copy moves down the
+  // chain, and that is said.
+  QSignalSpy kept(held.get(), &HeldWork::keptIn);
+  ASSERT_TRUE(QDir(root() + "/cache").removeRecursively());
+  makeUnwritable(folders[0]);
+  talk.setLines({line(u8("本日はよろしくお願いします"), kNine),
+                 line(u8("では始めましょう"), kNine.addSecs(5)),
+                 line(u8("自己紹介をお願いします"), kNine.addSecs(9))});
+  scheduler.advance(ReplyAssistStore::kRecordCheckpointInterval);
+  scheduler.runPending();
+  EXPECT_TRUE(readText(folders[1] + u'/' + name).contains(u8("自己紹介")));
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept[0][0].toString(), folders[1]);
+  EXPECT_EQ(held->keptFolders(), QStringList{folders[1]});
   talk.setRunning(false);
   scheduler.runPending();
 }

@@ -20,6 +20,7 @@
 #include "support/fake_desktop_panel.h"
 #include "support/fake_file_chooser.h"
 #include "support/fake_screens.h"
+#include "support/qt_printing.h"
 #include "support/scripted_alert.h"
 #include "support/ui_language.h"
 #include "ui/windows/quit_widgets.h"
