@@ -88,7 +88,13 @@ TEST_F(HeldWorkUiTest, SaveAsPutsEachHeldTranscriptAndRecordIntoTheChosenFolder)
   press(panel, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_TRUE(waitUntilListening()) << session.statusMessage().toStdString();
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
-  ASSERT_TRUE(waitUntil([&] { return !session.lines().isEmpty(); }, kCaptionTimeout));
+  // Translated first, so that the transcript has its translation file.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto lines = session.lines();
+        return !lines.isEmpty() && !lines.first().translation().trimmed().isEmpty();
+      },
+      kCaptionTimeout));
 
   bool ended = false;
   bool asked = false;
