@@ -439,19 +439,16 @@ void Application::runStartup(const QStringList& arguments) {
               },
           .startSession = [this] { startSession(); },
       });
-  held_ = std::make_unique<HeldWork>(*session_, replyStores_->store(), replyStores_->briefings());
-  // Beyond what memory holds, the oldest unsaved transcript goes where an ending would put it.
-  session_->spillUnsavedTranscript = [](const QList<TranscriptFile>& transcript) {
-    QList<transcript_fallback::KeptFile> kept;
-    for (const TranscriptFile& file : transcript) {
-      kept.append({.name = file.fileName, .content = file.text.toUtf8()});
-    }
-    const auto written = transcript_fallback::write(kept, transcript_fallback::standardFolders());
-    if (written) {
-      log::error(kLogCategory,
-                 QStringLiteral("Not saved in the data folder, kept in %1").arg(*written));
-    }
-    return written.has_value();
+  held_ = std::make_unique<HeldWork>(
+      HeldWork::Dependencies{.session = *session_,
+                             .records = replyStores_->store(),
+                             .briefings = replyStores_->briefings(),
+                             .scheduler = *scheduler_,
+                             .folders = transcript_fallback::standardFolders()});
+  tellHeldWork();
+  // Beyond what memory holds, the oldest unsaved transcript stays in its fallback folder alone.
+  session_->spillUnsavedTranscript = [this](const UnsavedTranscript& transcript) {
+    return held_->keepForGood(transcript);
   };
   quit_ = std::make_unique<QuitCoordinator>(QuitCoordinator::Dependencies{
       .scheduler = *scheduler_,
@@ -471,8 +468,16 @@ void Application::runStartup(const QStringList& arguments) {
       .fileChooser = &s.fileChooser,
       .clipboard = &s.clipboard,
       .documentsFolder = app_paths::documentsFolder(),
+      .homeFolder = app_paths::homeFolder(),
       .heldRecords = [this] { return held_->records(); },
       .markHeldRecordsTaken = [this] { held_->markRecordsTaken(); },
+      .keepHeldWork =
+          [this] {
+            held_->keep();
+            return held_->keptFolders();
+          },
+      .heldWorkSavedElsewhere =
+          [this](const QList<kept_files::Item>& items) { held_->savedElsewhere(items); },
   });
   quit_->setSession(session_.get());
   tellRecordSaveFailures();
@@ -790,20 +795,35 @@ void Application::willTerminate() {
   terminated_ = true;
   session_->flushForTermination();
   replyStores_->store().saveForTermination();
-  // The data folder took nothing: a folder with room of its own keeps the transcripts and
-  // records, and the next start says where.
-  const QList<transcript_fallback::KeptFile> held = held_->files();
-  if (held.isEmpty()) return;
-  QStringList names;
-  for (const auto& file : held) names.append(file.name);
-  const auto kept = transcript_fallback::write(held, transcript_fallback::standardFolders());
-  if (kept) {
+  // What the data folder did not take stays in the fallback folders, and the next start says
+  // where.
+  held_->keep();
+  if (const QStringList kept = held_->keptNames(); !kept.isEmpty()) {
     log::error(kLogCategory, QStringLiteral("Not saved in the data folder, kept in %1: %2")
-                                 .arg(*kept, names.join(QStringLiteral(", "))));
-  } else {
-    log::error(kLogCategory, QStringLiteral("Lost, not saved anywhere (%1): %2")
-                                 .arg(names.join(QStringLiteral(", ")), kept.error()));
+                                 .arg(held_->keptFolders().join(QStringLiteral(", ")),
+                                      kept.join(QStringLiteral(", "))));
   }
+  if (const QStringList lost = held_->inMemoryOnlyNames(); !lost.isEmpty()) {
+    log::error(kLogCategory, QStringLiteral("Lost, not saved anywhere (%1): %2")
+                                 .arg(lost.join(QStringLiteral(", ")), held_->lastKeepFailure()));
+  }
+}
+
+void Application::tellHeldWork() {
+  const auto tell = [this](const QString& notice) {
+    log::error(kLogCategory, QStringLiteral("Notice: ") + notice);
+    session_->showNotice(notice);
+  };
+  connect(held_.get(), &HeldWork::keptIn, this,
+          [tell](const QString& folder, const QString& reason) {
+            tell(UIText::unsavedWorkKeptIn(reason, folder));
+          });
+  connect(held_.get(), &HeldWork::heldInMemoryOnly, this,
+          [tell](const QString& reason, const QString& failure) {
+            tell(UIText::unsavedWorkInMemoryOnly(reason, failure));
+          });
+  connect(held_.get(), &HeldWork::copiesRemoved, this,
+          [tell](const QString& folder) { tell(UIText::unsavedWorkSavedAfterAll(folder)); });
 }
 
 void Application::tellRecordSaveFailures() {

@@ -79,6 +79,8 @@ class Application final : public QObject {
   void wireStoreProviders();
   void startRetiredKeyCleanup();
   void willTerminate();
+  // Says on screen where held work is kept, or that it lives in memory only.
+  void tellHeldWork();
   void terminateBySignal();
   // A failed write of a meeting or briefing record is said while listening, as a transcript's is.
   void tellRecordSaveFailures();

@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
 
 #include "foundation/app_paths.h"
 #include "foundation/files.h"
+#include "model/text/ui_text_storage.h"
 
 namespace orvane::transcript_fallback {
 
@@ -17,61 +18,53 @@ QString markOf(const QString& folder) {
   return folder + QLatin1Char('/') + QString::fromLatin1(kUntoldMarkName);
 }
 
-bool taken(const QString& path) {
-  const QFileInfo info(path);
-  return info.exists() || info.isSymLink();
-}
-
-// `name`, or "<stem>-2.<suffix>", "-3", … when an earlier file has it: nothing kept is replaced.
-QString freePath(const QString& folder, const QString& name) {
-  const QString path = folder + QLatin1Char('/') + name;
-  if (!taken(path)) return path;
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot > 0 ? name.left(dot) : name;
-  const QString suffix = dot > 0 ? name.mid(dot) : QString();
-  for (int n = 2;; ++n) {
-    const QString candidate =
-        folder + QLatin1Char('/') + stem + QLatin1Char('-') + QString::number(n) + suffix;
-    if (!taken(candidate)) return candidate;
-  }
+bool isInside(const QString& path, const QString& folder) {
+  const QString clean = QDir::cleanPath(path);
+  const QString root = QDir::cleanPath(folder);
+  return clean == root || clean.startsWith(root + QLatin1Char('/'));
 }
 
 }  // namespace
 
 QStringList standardFolders() {
   const QString name = QStringLiteral("/Orvane/") + QString::fromLatin1(kFolderName);
-  QStringList folders{app_paths::cacheHome() + name};
-  if (const QString runtime = app_paths::runtimeFolder(); !runtime.isEmpty()) {
-    folders.append(runtime + name);
+  const QStringList candidates{
+      app_paths::cacheHome() + name, app_paths::stateHome() + name,
+      app_paths::homeFolder() + QLatin1Char('/') + QString::fromLatin1(kHomeFolderName)};
+  // A cache or state folder set inside the runtime folder goes with it at the log-out.
+  const QString runtime = app_paths::runtimeFolder();
+  QStringList folders;
+  for (const QString& folder : candidates) {
+    if (!runtime.isEmpty() && isInside(folder, runtime)) continue;
+    folders.append(folder);
   }
   return folders;
 }
 
-std::expected<QString, QString> write(const QList<KeptFile>& files, const QStringList& folders) {
+std::expected<Kept, QString> write(const QList<kept_files::Item>& items, const QStringList& folders,
+                                   const QSet<QString>& replaceable) {
   QStringList failures;
   for (const QString& folder : folders) {
     if (const auto made = files::makeDirectories(folder); !made) {
-      failures.append(made.error().message());
+      failures.append(UIText::fileErrorText(made.error()));
       continue;
     }
-    std::optional<QString> failure;
-    for (const KeptFile& file : files) {
-      if (const auto written = files::writeAtomic(freePath(folder, file.name), file.content);
-          !written) {
-        failure = written.error().message();
-        break;
-      }
-    }
-    if (failure) {
-      failures.append(*failure);
+    const auto written = kept_files::writeInto(folder, items, files::kPrivateFileMode, replaceable);
+    if (!written) {
+      failures.append(UIText::fileErrorText(written.error()));
+      // Only an empty folder goes: nothing of this call is left behind in it.
+      (void)QDir().rmdir(folder);
       continue;
     }
     // Without its mark the files are still safe; only the next start's word is lost.
     (void)files::writeAtomic(markOf(folder), QByteArray());
-    return folder;
+    return Kept{.folder = folder, .paths = *written};
   }
+  if (folders.isEmpty()) failures.append(QStringLiteral("no folder to keep them in"));
   return std::unexpected(failures.join(QStringLiteral("; ")));
 }
+
+void unmark(const QString& folder) { ::unlink(QFile::encodeName(markOf(folder)).constData()); }
 
 QStringList takeUntold(const QStringList& folders) {
   QStringList untold;

@@ -29,6 +29,8 @@ QString configHome() { return absoluteOr("XDG_CONFIG_HOME", homeFolder() + "/.co
 
 QString cacheHome() { return absoluteOr("XDG_CACHE_HOME", homeFolder() + "/.cache"); }
 
+QString stateHome() { return absoluteOr("XDG_STATE_HOME", homeFolder() + "/.local/state"); }
+
 QString runtimeFolder() { return absoluteOr("XDG_RUNTIME_DIR", QString()); }
 
 QString supportFolder() { return dataHome() + "/Orvane"; }

@@ -11,6 +11,8 @@ QString dataHome();
 QString configHome();
 // $XDG_CACHE_HOME (default ~/.cache).
 QString cacheHome();
+// $XDG_STATE_HOME (default ~/.local/state).
+QString stateHome();
 // $XDG_RUNTIME_DIR; empty when it is not set to an absolute path.
 QString runtimeFolder();
 // $XDG_DATA_HOME/Orvane: the application's support folder.

@@ -135,6 +135,16 @@ QList<TranscriptFile> fileSet(SavedTranscriptContentMode mode, const QString& so
   return {};
 }
 
+kept_files::Item keptItem(const UnsavedTranscript& transcript) {
+  const QString base = stem(transcript.baseFileName);
+  kept_files::Item item{.stem = base, .files = {}};
+  for (const TranscriptFile& file : fileSet(transcript.mode, transcript.sourceText,
+                                            transcript.translatedText, transcript.baseFileName)) {
+    item.files.append({.suffix = file.fileName.mid(base.size()), .content = file.text.toUtf8()});
+  }
+  return item;
+}
+
 std::optional<std::pair<QString, SavedTranscriptPart>> parseFileName(const QString& fileName) {
   for (const Suffix& suffix : kSuffixes) {
     if (!fileName.endsWith(suffix.text)) continue;

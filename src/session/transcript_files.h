@@ -14,6 +14,7 @@
 #include "model/caption_line.h"
 #include "model/saved_transcript.h"
 #include "model/saved_transcript_content_mode.h"
+#include "session/kept_files.h"
 
 // The names and contents of transcript files, shared by the saver and the library.
 namespace orvane {
@@ -64,6 +65,10 @@ QStringList nameVariants(const QString& name);
 // The files of one save of `sourceText` (trimmed; not empty) under `baseFileName` in `mode`.
 QList<TranscriptFile> fileSet(SavedTranscriptContentMode mode, const QString& sourceText,
                               const QString& translatedText, const QString& baseFileName);
+
+// A held transcript as the item kept outside the data folder: its files under the stem of its
+// base name.
+kept_files::Item keptItem(const UnsavedTranscript& transcript);
 
 // The pair key ("<stem>.txt") and the part of a pair file name; none for a single file.
 std::optional<std::pair<QString, SavedTranscriptPart>> parseFileName(const QString& fileName);

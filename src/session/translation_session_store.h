@@ -642,9 +642,9 @@ class TranslationSessionStore final : public QObject {
   };
   // The application's normal quit request; its own quit handling applies.
   std::function<void()> quitApplication = [] {};
-  // Takes the files of a held transcript beyond kHeldTranscriptLimit somewhere safe; false when
-  // it could not, and the transcript stays held.
-  std::function<bool(const QList<TranscriptFile>&)> spillUnsavedTranscript;
+  // Takes a held transcript beyond kHeldTranscriptLimit somewhere safe; false when it could not,
+  // and the transcript stays held.
+  std::function<bool(const UnsavedTranscript&)> spillUnsavedTranscript;
 
   // --- derived ---
   // The notch feed scrolls differently while a session runs or one is expected to be long.
@@ -901,11 +901,10 @@ class TranslationSessionStore final : public QObject {
   QString unsavedTranscriptText() const;
   // The user saved or copied the held transcripts elsewhere: a quit no longer asks for them.
   void markUnsavedTranscriptTaken();
-  // The files of the held transcripts the user has not taken, oldest first.
-  QList<TranscriptFile> unsavedTranscriptFiles() const;
-  // Writes every held transcript's files into `folder` (made when missing); the path of the
-  // first file.
-  std::expected<QString, files::FileError> writeUnsavedTranscriptInto(const QString& folder);
+  // The held transcripts the user has not taken, oldest first, each as the files it is kept in.
+  QList<kept_files::Item> unsavedTranscriptItems() const;
+  // The running session's transcript while its last checkpoint failed: as unsaved as a held one.
+  std::optional<UnsavedTranscript> unsavedRunningTranscript() const;
 
   // --- the saved transcript library (translation_session_store_library.cpp) ---
   void loadSavedTranscripts();
@@ -1016,6 +1015,9 @@ class TranslationSessionStore final : public QObject {
   void toastMessageChanged();
   void cloudTranslationSetAsideChanged();
   void transcriptSaveFailureChanged();
+  // The held transcripts, whether they are taken, or the running transcript's last checkpoint
+  // changed.
+  void unsavedTranscriptsChanged();
   void toastSequenceChanged();
   void hasShownTranscribeOnlyNoticeForCurrentActivationChanged();
   void pendingAutoDetectionLanguageChangeChanged();

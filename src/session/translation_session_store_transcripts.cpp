@@ -138,6 +138,8 @@ void TranslationSessionStore::endAutosave() {
 
 void TranslationSessionStore::noteTranscriptSaveOutcome(
     const std::expected<void, files::FileError>& written, bool alwaysSays) {
+  // Whatever the outcome, whether the running transcript is unsaved may have changed.
+  emit unsavedTranscriptsChanged();
   if (written) {
     setTranscriptSaveFailure(std::nullopt);
     transcriptSaveFailureShown_ = false;
@@ -169,6 +171,7 @@ bool TranslationSessionStore::saveTranscriptCheckpoint(bool endsAutosave, bool r
     }
     heldTranscripts_.removeFirst();
     wroteUnsaved = true;
+    emit unsavedTranscriptsChanged();
   }
 
   const bool fromLines = isRunning_ && lines_.size() >= 2;
@@ -212,9 +215,10 @@ void TranslationSessionStore::holdUnsavedTranscript(UnsavedTranscript transcript
   heldTranscripts_.append({.transcript = std::move(transcript)});
   // Memory is not the place for an unbounded number of sessions: the oldest goes elsewhere.
   while (heldTranscripts_.size() > kHeldTranscriptLimit && spillUnsavedTranscript &&
-         spillUnsavedTranscript(filesOf(heldTranscripts_.first().transcript))) {
+         spillUnsavedTranscript(heldTranscripts_.first().transcript)) {
     heldTranscripts_.removeFirst();
   }
+  emit unsavedTranscriptsChanged();
 }
 
 QList<UnsavedTranscript> TranslationSessionStore::unsavedTranscripts() const {
@@ -243,25 +247,25 @@ QString TranslationSessionStore::unsavedTranscriptText() const {
 
 void TranslationSessionStore::markUnsavedTranscriptTaken() {
   for (HeldTranscript& held : heldTranscripts_) held.taken = true;
+  emit unsavedTranscriptsChanged();
 }
 
-QList<TranscriptFile> TranslationSessionStore::unsavedTranscriptFiles() const {
-  QList<TranscriptFile> files;
+QList<kept_files::Item> TranslationSessionStore::unsavedTranscriptItems() const {
+  QList<kept_files::Item> items;
   for (const HeldTranscript& held : heldTranscripts_) {
-    if (!held.taken) files.append(filesOf(held.transcript));
+    if (!held.taken) items.append(tf::keptItem(held.transcript));
   }
-  return files;
+  return items;
 }
 
-std::expected<QString, files::FileError> TranslationSessionStore::writeUnsavedTranscriptInto(
-    const QString& folder) {
-  QList<TranscriptFile> files;
-  for (const HeldTranscript& held : heldTranscripts_) files.append(filesOf(held.transcript));
-  if (files.isEmpty()) return QString();
-  if (const auto written = tf::writeFileSet(folder, files); !written) {
-    return std::unexpected(written.error());
-  }
-  return folder + QLatin1Char('/') + files.first().fileName;
+std::optional<UnsavedTranscript> TranslationSessionStore::unsavedRunningTranscript() const {
+  if (!isRunning_ || !transcriptSaveFailure_ || !activeAutosaveBaseFileName_) return std::nullopt;
+  const QString text = tf::trimmed(activeAutosaveSourceText_);
+  if (text.isEmpty()) return std::nullopt;
+  return UnsavedTranscript{.sourceText = text,
+                           .translatedText = activeAutosaveTranslatedText_,
+                           .baseFileName = *activeAutosaveBaseFileName_,
+                           .mode = effectiveSavedTranscriptContentMode()};
 }
 
 std::expected<bool, QString> TranslationSessionStore::openTranscriptsFolder() {

@@ -262,17 +262,45 @@ TEST_F(TranslationSessionStoreTranscriptsTest, AHeldTranscriptCanBeWrittenElsewh
   EXPECT_EQ(s.unsavedTranscriptText(),
             "Welcome to the Q3 review\n\nFirst session\n\nBienvenidos\n\nPrimera");
 
-  const QString elsewhere = dataFolder.path() + "/elsewhere";
-  const auto written = s.writeUnsavedTranscriptInto(elsewhere);
-  ASSERT_TRUE(written) << written.error().message().toStdString();
-  EXPECT_TRUE(written->startsWith(elsewhere + "/" + kStem)) << written->toStdString();
-  EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), 2);
+  // Kept elsewhere as one item: the original and its translation under one stem.
+  const QList<kept_files::Item> items = s.unsavedTranscriptItems();
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0].stem, kStem);
+  EXPECT_EQ(items[0].names(1),
+            (QStringList{items[0].stem + "_original.txt", items[0].stem + "_translation.txt"}));
+  EXPECT_EQ(items[0].files[1].content, QByteArray("Bienvenidos\n\nPrimera"));
   EXPECT_TRUE(s.holdsUnsavedTranscript()) << "the library still lacks it";
-  EXPECT_FALSE(s.writeUnsavedTranscriptInto(transcriptsFolder + "/below-a-file"));
 
+  int changes = 0;
+  QObject::connect(&s, &TranslationSessionStore::unsavedTranscriptsChanged, [&] { ++changes; });
   s.markUnsavedTranscriptTaken();
+  EXPECT_EQ(changes, 1);
   EXPECT_FALSE(s.holdsUnsavedTranscript());
+  EXPECT_TRUE(s.unsavedTranscriptItems().isEmpty());
   ASSERT_EQ(s.unsavedTranscripts().size(), 1) << "still saved into the library when it takes it";
+}
+
+// While its checkpoints fail the running transcript is as unsaved as a held one, under the name
+// that the stop then holds it by.
+TEST_F(TranslationSessionStoreTranscriptsTest, ARunningTranscriptWhoseCheckpointFailedIsUnsaved) {
+  blockFolder();
+  TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
+  int changes = 0;
+  QObject::connect(&s, &TranslationSessionStore::unsavedTranscriptsChanged, [&] { ++changes; });
+  addLine(s, QStringLiteral("Welcome to the Q3 review"), QStringLiteral("Hola"));
+  EXPECT_EQ(s.unsavedRunningTranscript(), std::nullopt) << "no checkpoint has failed yet";
+  scheduler.advance(30s);
+  EXPECT_GE(changes, 1);
+  ASSERT_TRUE(s.unsavedRunningTranscript().has_value());
+  EXPECT_EQ(s.unsavedRunningTranscript()->baseFileName, kStem + ".txt");
+  EXPECT_EQ(s.unsavedRunningTranscript()->sourceText, "Welcome to the Q3 review");
+
+  addLine(s, QStringLiteral("First session"), QStringLiteral("Hola"));
+  s.stopIfActive();
+  settle();
+  EXPECT_EQ(s.unsavedRunningTranscript(), std::nullopt);
+  ASSERT_EQ(s.unsavedTranscripts().size(), 1);
+  EXPECT_EQ(s.unsavedTranscripts()[0].baseFileName, kStem + ".txt");
 }
 
 // A stop whose save fails keeps the transcript through the next start's reset and writes it,
@@ -329,7 +357,7 @@ TEST_F(TranslationSessionStoreTranscriptsTest, EveryStoppedSessionThatCouldNotBe
     EXPECT_TRUE(text.contains(QLatin1String(words)))
         << words << " missing in " << text.toStdString();
   }
-  EXPECT_EQ(s.unsavedTranscriptFiles().size(), 3);
+  EXPECT_EQ(s.unsavedTranscriptItems().size(), 3);
 
   unblockFolder();
   startSaving(SavedTranscriptContentMode::original);
@@ -347,9 +375,9 @@ TEST_F(TranslationSessionStoreTranscriptsTest, HeldTranscriptsBeyondTheLimitAreS
   TranslationSessionStore& s = startSaving(SavedTranscriptContentMode::original);
   QStringList spilled;
   bool spillWorks = true;
-  s.spillUnsavedTranscript = [&](const QList<TranscriptFile>& files) {
+  s.spillUnsavedTranscript = [&](const UnsavedTranscript& transcript) {
     if (!spillWorks) return false;
-    for (const TranscriptFile& file : files) spilled.append(file.text);
+    spilled.append(transcript.sourceText);
     return true;
   };
   const auto session = [&](int n) {

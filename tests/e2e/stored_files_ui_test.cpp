@@ -92,11 +92,16 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
   ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout));
   const QString heard = heardLines(session).first().sourceText.trimmed();
 
-  // The first checkpoint fails: the pill turns and the toast gives the reason.
+  // The first checkpoint fails: the pill turns and the toast gives the reason, and where a
+  // copy is kept meanwhile.
   ASSERT_TRUE(waitUntil([&] { return session.transcriptSaveFailure().has_value(); },
                         std::chrono::seconds(45)));
   const QString said = UIText::couldNotSaveTranscriptLibrary(*session.transcriptSaveFailure());
-  EXPECT_EQ(session.toastMessage(), said);
+  const QString kept = home() + QStringLiteral("/.cache/Orvane/Unsaved Transcripts");
+  EXPECT_TRUE(
+      waitUntil([&] { return session.toastMessage() == UIText::unsavedWorkKeptIn(said, kept); },
+                kWindowTimeout))
+      << session.toastMessage().value_or(QString()).toStdString();
   EXPECT_TRUE(said.contains(supportFolder() + QStringLiteral("/Transcripts")))
       << said.toStdString();
   application.shell().setExpanded(true);
@@ -118,7 +123,9 @@ TEST_F(StoredFilesUiTest, AnUnsavedTranscriptIsSaidWhileListeningAndAQuitAsksFir
   // What the session heard, whatever words the recogniser made of the speech.
   EXPECT_TRUE(QApplication::clipboard()->text().contains(heard))
       << heard.toStdString() << " not in " << QApplication::clipboard()->text().toStdString();
-  EXPECT_EQ(session.statusMessage(), UIText::transcriptCopiedBeforeQuit());
+  // The clipboard lives as long as the process: a copy in the cache folder keeps it too.
+  EXPECT_EQ(session.statusMessage(), UIText::transcriptCopiedBeforeQuit({kept}));
+  EXPECT_EQ(QDir(kept).entryList({QStringLiteral("*_original.txt")}, QDir::Files).size(), 1);
   EXPECT_FALSE(session.holdsUnsavedTranscript());
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-transcript-copied"));

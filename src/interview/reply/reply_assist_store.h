@@ -266,6 +266,8 @@ class ReplyAssistStore : public QObject {
   void saveMeetingRecord();
   // A record the meetings folder did not take: its file name and text.
   struct HeldMeetingRecord {
+    // Tells the records apart while none of them has a file: each capture's record has its own.
+    quint64 id = 0;
     QString fileName;
     QString text;
     bool operator==(const HeldMeetingRecord&) const = default;
@@ -387,6 +389,9 @@ class ReplyAssistStore : public QObject {
   void minutesPhaseChanged();
   // A record could not be written, after none or a successful write before it.
   void meetingRecordSaveFailed(const QString& message);
+  // A write of the records was tried or a new record began: what heldMeetingRecords gives may
+  // have changed.
+  void heldMeetingRecordsChanged();
   void minutesChanged();
   void todosChanged();
   void todoPhaseChanged();
@@ -562,11 +567,17 @@ class ReplyAssistStore : public QObject {
   std::optional<QString> savedRecordUrl_;
   // The current record's last write failed: its lines are newer than any file.
   bool recordUnsaved_ = false;
-  // Records of earlier captures that were written once and then failed: kept until written.
+  // The current record's id; the next capture's record gets the next.
+  quint64 recordId_ = 1;
+  // Records of earlier captures whose last write failed: kept until written.
   struct PendingRecord {
-    QString path;
+    quint64 id = 0;
+    // Where it was written before; none when no write of it succeeded yet.
+    std::optional<QString> path;
     QList<RecordedLine> lines;
     QDateTime fallback;
+    // The project whose folder a first write goes to.
+    std::optional<QString> projectName;
   };
   QList<PendingRecord> pendingRecords_;
   std::optional<QString> meetingRecordSaveFailure_;

@@ -244,7 +244,8 @@ void ReplyAssistStore::captureRunningChanged(bool running) {
     emit consumedLineIdsChanged();
     captureStartedAt_ = scheduler_.now();
     reset();
-    if (savedRecordUrl_) {
+    // The last capture's record is done, written or not: this capture begins one of its own.
+    if (savedRecordUrl_ || !recordedLines_.isEmpty()) {
       resetMeetingRecord();
     } else if (savedDebriefUrl_) {
       resetDebrief();

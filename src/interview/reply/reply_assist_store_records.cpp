@@ -72,8 +72,10 @@ void ReplyAssistStore::saveMeetingRecord() {
   // Earlier captures' records first, each to the file it was written to before.
   while (!pendingRecords_.isEmpty()) {
     const PendingRecord& pending = pendingRecords_.first();
-    if (auto written = writeMeetingRecord(pending.lines, pending.path, pending.fallback);
-        !written) {
+    const QString path = pending.path.value_or(newMeetingRecordPath(
+        meetingRecordFolder(meetingSources().meetingsFolder, pending.projectName),
+        meetingRecordStamp(recordStampDate(pending.lines, pending.fallback))));
+    if (auto written = writeMeetingRecord(pending.lines, path, pending.fallback); !written) {
       failure = UIText::fileErrorText(written.error());
       break;
     }
@@ -108,12 +110,14 @@ void ReplyAssistStore::saveMeetingRecord() {
   }
   if (!failure) {
     if (!recordUnsaved_ && pendingRecords_.isEmpty()) meetingRecordSaveFailure_.reset();
+    emit heldMeetingRecordsChanged();
     return;
   }
   const bool firstOfRun = !meetingRecordSaveFailure_.has_value();
   meetingRecordSaveFailure_ = UIText::meetingRecordSaveFailed(*failure);
   // Each checkpoint retries; saying so every 30 s would bury everything else.
   if (firstOfRun) emit meetingRecordSaveFailed(*meetingRecordSaveFailure_);
+  emit heldMeetingRecordsChanged();
 }
 
 void ReplyAssistStore::saveForTermination() {
@@ -129,18 +133,23 @@ void ReplyAssistStore::saveForTermination() {
 
 QList<ReplyAssistStore::HeldMeetingRecord> ReplyAssistStore::heldMeetingRecords() const {
   QList<HeldMeetingRecord> held;
+  // A record that has no file yet is named as its first file would be, before any number.
+  const auto name = [](const std::optional<QString>& path, const QList<RecordedLine>& lines,
+                       const QDateTime& fallback) {
+    if (path) return QFileInfo(*path).fileName();
+    return meetingRecordStamp(recordStampDate(lines, fallback)) + QLatin1Char(' ') +
+           QString::fromUtf8(kRecordNameMarker) + QStringLiteral(".md");
+  };
   for (const PendingRecord& pending : pendingRecords_) {
-    held.append({.fileName = QFileInfo(pending.path).fileName(),
+    held.append({.id = pending.id,
+                 .fileName = name(pending.path, pending.lines, pending.fallback),
                  .text = meetingRecordText(pending.lines, pending.fallback)});
   }
   if (recordUnsaved_ && !recordedLines_.isEmpty()) {
     const QDateTime now = scheduler_.wallNow();
-    const QString name = savedRecordUrl_
-                             ? QFileInfo(*savedRecordUrl_).fileName()
-                             : meetingRecordStamp(recordStampDate(recordedLines_, now)) +
-                                   QLatin1Char(' ') + QString::fromUtf8(kRecordNameMarker) +
-                                   QStringLiteral(".md");
-    held.append({.fileName = name, .text = meetingRecordText(recordedLines_, now)});
+    held.append({.id = recordId_,
+                 .fileName = name(savedRecordUrl_, recordedLines_, now),
+                 .text = meetingRecordText(recordedLines_, now)});
   }
   return held;
 }
@@ -165,11 +174,17 @@ void ReplyAssistStore::finishMeetingRecord() {
 void ReplyAssistStore::resetMeetingRecord() {
   if (minutesTask_) minutesTask_->cancel();
   ++recordGeneration_;
-  // A record written once whose later writes failed is newer in memory than on disk.
-  if (recordUnsaved_ && savedRecordUrl_ && !recordedLines_.isEmpty()) {
+  // A record whose last write failed, or that was never written, is newer in memory than on
+  // disk: it stays a record of its own, written before the next.
+  if (!recordedLines_.isEmpty() && (recordUnsaved_ || !savedRecordUrl_)) {
     pendingRecords_.append(
-        {.path = *savedRecordUrl_, .lines = recordedLines_, .fallback = scheduler_.wallNow()});
+        {.id = recordId_,
+         .path = savedRecordUrl_,
+         .lines = recordedLines_,
+         .fallback = scheduler_.wallNow(),
+         .projectName = meetingProject_ ? std::optional(meetingProject_->name) : std::nullopt});
   }
+  ++recordId_;
   recordUnsaved_ = false;
   assign(recordedLines_, QList<RecordedLine>(), &ReplyAssistStore::recordedLinesChanged);
   recordIndexById_.clear();
@@ -182,6 +197,7 @@ void ReplyAssistStore::resetMeetingRecord() {
   assign(meetingProject_, std::optional<MeetingProject>(),
          &ReplyAssistStore::meetingProjectChanged);
   resetDebrief();
+  emit heldMeetingRecordsChanged();
 }
 
 // --- minutes ---

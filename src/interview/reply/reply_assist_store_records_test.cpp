@@ -210,21 +210,52 @@ TEST_F(ReplyAssistRecordsTest, BriefingModeWritesNoRecord) {
   EXPECT_TRUE(meetingRequests.isEmpty());
 }
 
-TEST_F(ReplyAssistRecordsTest, AFailedSaveIsContinuedByTheNextCaptureUnderTheFirstStamp) {
+// Two interviews on a meetings folder that never took a file: each is a record of its own, held
+// apart, its minutes made of its own lines, and each written to a file of its own once the folder
+// takes files.
+TEST_F(ReplyAssistRecordsTest, TwoCapturesOnAFolderThatNeverTookAFileStayTwoRecords) {
   const test::UiLanguage chinese("zh-Hans");
   writeFile(u8("meetings"), "a file where the folder belongs");
   ReplyAssistStore& s = openMeeting();
-  capture(threeLines().mid(0, 2));
+  QSignalSpy changed(&s, &ReplyAssistStore::heldMeetingRecordsChanged);
+  capture(threeLines());
   EXPECT_FALSE(s.savedRecordUrl().has_value());
-  EXPECT_TRUE(s.minutesPhase().message().startsWith(u8("会议记录保存失败：")))
-      << s.minutesPhase().message().toStdString();
-  QFile::remove(path(u8("meetings")));
-  capture({timed(u8("続きです"), at(10, 30))});
-  EXPECT_EQ(s.recordedLines().size(), 3);
-  const QString text =
-      QString::fromUtf8(readFile(u8("meetings/未分类/2025-03-01 0905 会议记录.md")));
-  EXPECT_TRUE(text.contains(u8("本日はよろしくお願いします")));
-  EXPECT_TRUE(text.contains(u8("続きです")));
+  EXPECT_TRUE(
+      s.meetingRecordSaveFailure().value_or(QString()).startsWith(u8("会议记录保存失败：")));
+  ASSERT_EQ(s.heldMeetingRecords().size(), 1);
+  EXPECT_GE(changed.size(), 1);
+
+  // The session starts the next capture with no lines, as a new session does.
+  session.setLines({});
+  capture({timed(u8("二回目の面接です"), at(10, 30)), timed(u8("はい"), at(10, 30, 4), Speaker::me),
+           timed(u8("お願いします"), at(10, 30, 9))});
+  EXPECT_EQ(s.recordedLines().size(), 3) << "the second capture's lines alone";
+  const auto held = s.heldMeetingRecords();
+  ASSERT_EQ(held.size(), 2);
+  EXPECT_NE(held[0].id, held[1].id);
+  EXPECT_EQ(held[0].fileName, u8("2025-03-01 0905 会议记录.md"));
+  EXPECT_EQ(held[1].fileName, u8("2025-03-01 1030 会议记录.md"));
+  EXPECT_TRUE(held[0].text.contains(u8("本日はよろしくお願いします")));
+  EXPECT_FALSE(held[0].text.contains(u8("二回目の面接です")));
+  EXPECT_TRUE(held[1].text.contains(u8("二回目の面接です")));
+  EXPECT_FALSE(held[1].text.contains(u8("本日はよろしくお願いします")));
+  // The second stop's minutes are asked about the second interview only.
+  QList<MeetingRequest> minutes;
+  for (const MeetingRequest& request : meetingRequests) {
+    if (request.user.contains(u8("# 本次会议逐字记录"))) minutes.append(request);
+  }
+  ASSERT_EQ(minutes.size(), 2);
+  EXPECT_TRUE(minutes[1].user.contains(u8("二回目の面接です")));
+  EXPECT_FALSE(minutes[1].user.contains(u8("本日はよろしくお願いします")))
+      << minutes[1].user.toStdString();
+
+  ASSERT_TRUE(QFile::remove(path(u8("meetings"))));
+  s.saveMeetingRecord();
+  EXPECT_TRUE(s.heldMeetingRecords().isEmpty());
+  EXPECT_EQ(QString::fromUtf8(readFile(u8("meetings/未分类/2025-03-01 0905 会议记录.md"))),
+            held[0].text);
+  EXPECT_EQ(QString::fromUtf8(readFile(u8("meetings/未分类/2025-03-01 1030 会议记录.md"))),
+            held[1].text);
 }
 
 TEST_F(ReplyAssistRecordsTest,

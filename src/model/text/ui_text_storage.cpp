@@ -112,24 +112,55 @@ QString transcriptNotSavedTitle() {
   return pick({.en = "Not saved", .ko = "저장 안 됨", .ja = "未保存", .zh = "未保存"});
 }
 
-QString unsavedTranscriptQuitMessage() {
-  return pick({.en = "The transcript of this session could not be saved.",
-               .ko = "이번 세션의 받아쓰기를 저장하지 못했습니다.",
-               .ja = "この回の文字起こしを保存できませんでした。",
-               .zh = "这一场的转写未能保存。"});
+QString unsavedWorkQuitMessage(int transcripts, int records) {
+  if (transcripts == 1 && records == 0) {
+    return pick({.en = "The transcript of this session could not be saved.",
+                 .ko = "이번 세션의 받아쓰기를 저장하지 못했습니다.",
+                 .ja = "この回の文字起こしを保存できませんでした。",
+                 .zh = "这一场的转写未能保存。"});
+  }
+  if (transcripts == 0 && records == 1) {
+    return pick({.en = "A record of this session could not be saved.",
+                 .ko = "이번 세션의 기록을 저장하지 못했습니다.",
+                 .ja = "この回の記録を保存できませんでした。",
+                 .zh = "这一场的记录未能保存。"});
+  }
+  const QString t = ui_text::number(transcripts);
+  const QString r = ui_text::number(records);
+  if (records == 0) {
+    return pick(
+        {.en = ui_text::count(transcripts, "transcript", "transcripts") + " could not be saved.",
+         .ko = "받아쓰기 " + t + "개를 저장하지 못했습니다.",
+         .ja = "文字起こし " + t + " 件を保存できませんでした。",
+         .zh = t + " 份转写未能保存。"});
+  }
+  if (transcripts == 0) {
+    return pick({.en = ui_text::count(records, "record", "records") + " could not be saved.",
+                 .ko = "기록 " + r + "개를 저장하지 못했습니다.",
+                 .ja = "記録 " + r + " 件を保存できませんでした。",
+                 .zh = r + " 份记录未能保存。"});
+  }
+  return pick({.en = ui_text::count(transcripts, "transcript", "transcripts") + " and " +
+                     ui_text::count(records, "record", "records") + " could not be saved.",
+               .ko = "받아쓰기 " + t + "개와 기록 " + r + "개를 저장하지 못했습니다.",
+               .ja = "文字起こし " + t + " 件と記録 " + r + " 件を保存できませんでした。",
+               .zh = t + " 份转写和 " + r + " 份记录未能保存。"});
 }
 
-QString unsavedWorkQuitMessage(int count) {
-  const QString n = ui_text::number(count);
-  return pick({.en = count == 1
-                         ? QStringLiteral("A record of this session could not be saved.")
-                         : n + QStringLiteral(" transcripts and records could not be saved."),
-               .ko = "받아쓰기와 기록 " + n + "개를 저장하지 못했습니다.",
-               .ja = "文字起こしと記録 " + n + " 件を保存できませんでした。",
-               .zh = n + " 份转写和记录未能保存。"});
-}
-
-QString unsavedTranscriptQuitDetail(const QString& reason) {
+QString unsavedTranscriptQuitDetail(const QString& reason, const QStringList& keptIn) {
+  if (!keptIn.isEmpty()) {
+    const QString folders = keptIn.join(QStringLiteral(", "));
+    return pick(
+        {.en = reason + "\nA copy is kept in " + folders +
+               ". Save it where you want it, or copy it, before quitting.",
+         .ko = reason + "\n" + folders +
+               "에 사본을 보관해 두었습니다. 나가기 전에 원하는 곳에 저장하거나 "
+               "복사하세요.",
+         .ja = reason + "\n" + folders +
+               " に控えを残してあります。終了する前に、好きな場所に保存するか、コピー"
+               "してください。",
+         .zh = reason + "\n副本已保存在 " + folders + "。退出前请另存到你想要的地方或复制。"});
+  }
   return pick({.en = reason + "\nSave it somewhere else or copy it before quitting; otherwise it "
                               "is lost.",
                .ko = reason + "\n나가기 전에 다른 곳에 저장하거나 복사하세요. 그러지 않으면 "
@@ -155,12 +186,37 @@ QString cancelQuitButtonTitle() {
   return pick({.en = "Don't Quit", .ko = "나가지 않기", .ja = "終了しない", .zh = "不退出"});
 }
 
-QString transcriptCopiedBeforeQuit() {
-  return pick({.en = "Transcript copied. Paste it somewhere safe, then quit again.",
-               .ko = "받아쓰기를 복사했습니다. 안전한 곳에 붙여 넣은 뒤 다시 종료하세요.",
-               .ja = "文字起こしをコピーしました。安全な場所に貼り付けてから、もう一度終了してく"
-                     "ださい。",
-               .zh = "已复制转写。粘贴到安全的地方后再退出。"});
+QString saveUnsavedWorkFolderMessage() {
+  return pick({.en = "Choose a folder: each transcript and record is saved there as a file of "
+                     "its own.",
+               .ko = "폴더를 고르세요. 받아쓰기와 기록을 각각 별도의 파일로 저장합니다.",
+               .ja = "フォルダを選んでください。文字起こしと記録をそれぞれ別のファイルとして保存し"
+                     "ます。",
+               .zh = "选择一个文件夹：每份转写和记录都会各存为一个文件。"});
+}
+
+QString saveUnsavedWorkFolderButtonTitle() {
+  return pick({.en = "Save Here", .ko = "여기에 저장", .ja = "ここに保存", .zh = "保存到这里"});
+}
+
+QString transcriptCopiedBeforeQuit(const QStringList& keptIn) {
+  if (keptIn.isEmpty()) {
+    return pick({.en = "Transcript copied. No folder would keep a copy of it: paste it somewhere "
+                       "safe before you quit.",
+                 .ko = "받아쓰기를 복사했습니다. 사본을 보관할 폴더가 없으니, 종료하기 전에 "
+                       "안전한 곳에 붙여 넣으세요.",
+                 .ja = "文字起こしをコピーしました。控えを残せるフォルダがないため、終了する前に"
+                       "安全な場所に貼り付けてください。",
+                 .zh = "已复制转写。没有文件夹能保存副本，请在退出前粘贴到安全的地方。"});
+  }
+  const QString folders = keptIn.join(QStringLiteral(", "));
+  return pick({.en = "Transcript copied. A copy is also kept in " + folders +
+                     ", in case you quit before pasting it.",
+               .ko = "받아쓰기를 복사했습니다. 붙여 넣기 전에 종료해도 남도록 " + folders +
+                     "에도 보관했습니다.",
+               .ja = "文字起こしをコピーしました。貼り付ける前に終了しても残るよう、" + folders +
+                     " にも保存してあります。",
+               .zh = "已复制转写。为防粘贴前就退出，副本也保存在 " + folders + "。"});
 }
 
 QString couldNotSaveTranscriptAs(const QString& reason) {
@@ -168,6 +224,37 @@ QString couldNotSaveTranscriptAs(const QString& reason) {
                .ko = "받아쓰기를 저장할 수 없습니다: " + reason,
                .ja = "文字起こしを保存できませんでした：" + reason,
                .zh = "无法保存转写：" + reason});
+}
+
+QString unsavedWorkKeptIn(const QString& reason, const QString& folder) {
+  return pick(
+      {.en = reason + "\nA copy is kept in " + folder + " until the data folder takes it.",
+       .ko = reason + "\n데이터 폴더에 저장될 때까지 " + folder + "에 사본을 보관합니다.",
+       .ja = reason + "\nデータフォルダに保存できるまで、" + folder + " に控えを残してあります。",
+       .zh = reason + "\n在存入数据文件夹之前，副本保存在 " + folder + "。"});
+}
+
+QString unsavedWorkInMemoryOnly(const QString& reason, const QString& failure) {
+  const QString saveAs = saveTranscriptAsButtonTitle();
+  return pick({.en = reason + "\nNo other folder would keep a copy either (" + failure +
+                     "): it is held in memory only. Before you quit, save it with “" + saveAs +
+                     "” or copy it.",
+               .ko = reason + "\n다른 폴더에도 사본을 보관할 수 없어(" + failure +
+                     ") 메모리에만 있습니다. 종료하기 전에 '" + saveAs +
+                     "'(으)로 저장하거나 복사하세요.",
+               .ja = reason + "\nほかのフォルダにも控えを残せなかったため（" + failure +
+                     "）、メモリ上にしかありません。終了する前に「" + saveAs +
+                     "」で保存するか、コピーしてください。",
+               .zh = reason + "\n其他文件夹也无法保存副本（" + failure +
+                     "），它只在内存里。退出前请用“" + saveAs + "”保存或复制。"});
+}
+
+QString unsavedWorkSavedAfterAll(const QString& folder) {
+  return pick(
+      {.en = "Saved in the data folder after all; the copy kept in " + folder + " is removed.",
+       .ko = "데이터 폴더에 저장되어, " + folder + "에 보관했던 사본을 지웠습니다.",
+       .ja = "データフォルダに保存できたため、" + folder + " の控えは削除しました。",
+       .zh = "已存入数据文件夹，" + folder + " 中的副本已删除。"});
 }
 
 QString transcriptKeptAtEnd(const QString& folder) {

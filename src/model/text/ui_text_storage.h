@@ -23,17 +23,28 @@ QString settingsNotSaved(const QString& reason);
 
 // The session pill while the running session's transcript cannot be saved.
 QString transcriptNotSavedTitle();
-// The quit prompt while a transcript is held that could not be saved.
-QString unsavedTranscriptQuitMessage();
-// The same when more is held: `count` transcripts and records.
-QString unsavedWorkQuitMessage(int count);
-QString unsavedTranscriptQuitDetail(const QString& reason);
+// The quit prompt while `transcripts` transcripts (each with its translation) and `records`
+// meeting and briefing records are held that could not be saved.
+QString unsavedWorkQuitMessage(int transcripts, int records);
+// Why, and whether a copy is kept in a fallback folder (`keptIn`) meanwhile.
+QString unsavedTranscriptQuitDetail(const QString& reason, const QStringList& keptIn);
 QString saveTranscriptAsButtonTitle();
 QString copyTranscriptButtonTitle();
 QString cancelQuitButtonTitle();
-QString transcriptCopiedBeforeQuit();
+// Save As asks for a folder: every transcript and record goes there as files of its own.
+QString saveUnsavedWorkFolderMessage();
+QString saveUnsavedWorkFolderButtonTitle();
+// After Copy: where a copy is kept too (`keptIn`), or that no folder would keep one.
+QString transcriptCopiedBeforeQuit(const QStringList& keptIn);
 QString couldNotSaveTranscriptAs(const QString& reason);
-// At the next start: where the transcripts and records written at an ending signal are.
+// While the application runs: what the data folder refused (`reason`, as it was said) is kept
+// in `folder` until the data folder takes it.
+QString unsavedWorkKeptIn(const QString& reason, const QString& folder);
+// The same when no fallback folder took it either (`failure`): it lives in memory only.
+QString unsavedWorkInMemoryOnly(const QString& reason, const QString& failure);
+// The data folder took it later: the copy in `folder` is gone.
+QString unsavedWorkSavedAfterAll(const QString& folder);
+// At the next start: where the transcripts and records are that the data folder did not take.
 QString transcriptKeptAtEnd(const QString& folder);
 // At the start: no instance lock could be had, so a second copy could run beside this one.
 // The path and why it would not hold the instance lock.

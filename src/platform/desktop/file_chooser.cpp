@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeDatabase>
@@ -23,6 +24,11 @@ void addMessage(QFileDialog& dialog, const QString& message) {
     line->setWordWrap(true);
     grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
   }
+}
+
+// Where a dialog opens: a start folder that is not there would open it in the working folder.
+QString openingFolder(const QString& startFolder) {
+  return !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath();
 }
 
 }  // namespace
@@ -63,7 +69,7 @@ void QtFileChooser::chooseFiles(const FilesRequest& request, QWidget* parent, Fi
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setFileMode(QFileDialog::ExistingFiles);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setDirectory(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
+  dialog->setDirectory(openingFolder(request.startFolder));
   if (const QString filter = nameFilter(request.message, request.mimeTypes); !filter.isEmpty()) {
     dialog->setNameFilter(filter);
   }
@@ -91,7 +97,7 @@ void QtFileChooser::chooseFolder(const FolderRequest& request, QWidget* parent,
   dialog->setOption(QFileDialog::ReadOnly, !request.allowsNewFolders);
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setDirectory(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
+  dialog->setDirectory(openingFolder(request.startFolder));
   if (!request.confirmTitle.isEmpty()) {
     dialog->setLabelText(QFileDialog::Accept, request.confirmTitle);
   }
@@ -128,7 +134,7 @@ void QtFileChooser::chooseFile(const FileRequest& request, QWidget* parent, File
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setDirectory(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
+  dialog->setDirectory(openingFolder(request.startFolder));
   if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
   if (!request.confirmTitle.isEmpty()) {
     dialog->setLabelText(QFileDialog::Accept, request.confirmTitle);
@@ -158,7 +164,7 @@ void QtFileChooser::chooseSavePath(const SaveRequest& request, QWidget* parent, 
   dialog->setFileMode(QFileDialog::AnyFile);
   // The save mode asks before it replaces a file.
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setDirectory(request.startFolder.isEmpty() ? QDir::homePath() : request.startFolder);
+  dialog->setDirectory(openingFolder(request.startFolder));
   if (!request.proposedName.isEmpty()) dialog->selectFile(request.proposedName);
   auto shared = std::make_shared<SaveAnswer>(std::move(answer));
   QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, shared](int result) {

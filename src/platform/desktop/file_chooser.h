@@ -20,7 +20,7 @@ class FileChooser {
     // The title of the confirm button.
     QString confirmTitle;
     bool allowsNewFolders = true;
-    // Where the chooser opens; empty: the user's home folder.
+    // Where the chooser opens; empty or missing: the user's home folder.
     QString startFolder;
   };
   // The chosen folder's absolute path, or none when the user cancelled.
@@ -30,7 +30,7 @@ class FileChooser {
     // Name filters as "Name (*.a *.b)" or bare patterns, the first shown first; a chooser that
     // cannot offer one leaves it out.
     QStringList nameFilters;
-    // Where the chooser opens; empty: the user's home folder.
+    // Where the chooser opens; empty or missing: the user's home folder.
     QString startFolder;
     // The window title saying what the file is for; empty: the dialog's own.
     QString message = {};
@@ -46,7 +46,7 @@ class FileChooser {
     // MIME type names the chooser offers, "audio/*" standing for every audio type; empty: all
     // files.
     QStringList mimeTypes;
-    // Where the chooser opens; empty: the user's home folder.
+    // Where the chooser opens; empty or missing: the user's home folder.
     QString startFolder;
   };
   // The chosen files' absolute paths in the chooser's order, or none when the user cancelled.
@@ -55,7 +55,7 @@ class FileChooser {
     // The file name the chooser proposes.
     QString proposedName;
     bool allowsNewFolders = true;
-    // Where the chooser opens; empty: the user's home folder.
+    // Where the chooser opens; empty or missing: the user's home folder.
     QString startFolder;
   };
   // The path to write to, none when the user cancelled, or why the chooser failed. The chooser

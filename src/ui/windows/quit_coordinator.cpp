@@ -78,6 +78,18 @@ bool QuitCoordinator::holdsUnsavedWork() const {
   return (session_ && session_->holdsUnsavedTranscript()) || !heldRecords().isEmpty();
 }
 
+QList<kept_files::Item> QuitCoordinator::unsavedWorkItems() const {
+  QList<kept_files::Item> items;
+  if (session_) items = session_->unsavedTranscriptItems();
+  items.append(heldRecords().items);
+  return items;
+}
+
+QString QuitCoordinator::saveStartFolder() const {
+  // A chooser told to open in a folder that is not there opens in the working folder instead.
+  return QFileInfo(deps_.documentsFolder).isDir() ? deps_.documentsFolder : deps_.homeFolder;
+}
+
 QString QuitCoordinator::unsavedWorkText() const {
   QStringList parts;
   if (session_ && session_->holdsUnsavedTranscript())
@@ -93,20 +105,20 @@ void QuitCoordinator::markUnsavedWorkTaken() {
 
 bool QuitCoordinator::askAboutUnsavedTranscript() {
   if (!holdsUnsavedWork()) return true;
-  const bool transcripts = session_ && session_->holdsUnsavedTranscript();
+  // Taken transcripts are still held (for the data folder) but no longer asked about.
+  const qsizetype transcripts = session_ ? session_->unsavedTranscriptItems().size() : 0;
   const HeldRecords records = heldRecords();
   QStringList reasons;
-  qsizetype count = records.count;
-  if (transcripts) {
+  if (transcripts > 0) {
     reasons.append(UIText::couldNotSaveTranscriptLibrary(
         session_->transcriptSaveFailure().value_or(QString())));
-    count += session_->unsavedTranscripts().size();
   }
   reasons.append(records.failures);
+  // Brought up to date first: what the question says about the copies must hold.
+  const QStringList kept = deps_.keepHeldWork ? deps_.keepHeldWork() : QStringList();
   const platform::Alert::Message message{
-      .text = transcripts && count == 1 ? UIText::unsavedTranscriptQuitMessage()
-                                        : UIText::unsavedWorkQuitMessage(int(count)),
-      .informativeText = UIText::unsavedTranscriptQuitDetail(reasons.join(QLatin1Char('\n'))),
+      .text = UIText::unsavedWorkQuitMessage(int(transcripts), records.count),
+      .informativeText = UIText::unsavedTranscriptQuitDetail(reasons.join(QLatin1Char('\n')), kept),
       .firstButton = UIText::saveTranscriptAsButtonTitle(),
       .secondButton = UIText::cancelQuitButtonTitle(),
       .thirdButton = deps_.clipboard ? UIText::copyTranscriptButtonTitle() : QString(),
@@ -118,12 +130,15 @@ bool QuitCoordinator::askAboutUnsavedTranscript() {
     case platform::Alert::Response::first:
       saveTranscriptElsewhere();
       return false;
-    case platform::Alert::Response::third:
-      // The clipboard's owner is this process: quitting now would empty it again.
+    case platform::Alert::Response::third: {
+      // The clipboard's owner is this process: quitting now would empty it again. So the
+      // application stays, and a file keeps it too in case the user quits before pasting.
       if (deps_.clipboard) deps_.clipboard->putPlainText(unsavedWorkText());
+      const QStringList keptNow = deps_.keepHeldWork ? deps_.keepHeldWork() : QStringList();
       markUnsavedWorkTaken();
-      if (session_) session_->showNotice(UIText::transcriptCopiedBeforeQuit());
+      if (session_) session_->showNotice(UIText::transcriptCopiedBeforeQuit(keptNow));
       return false;
+    }
     case platform::Alert::Response::second:
       return false;
   }
@@ -132,33 +147,30 @@ bool QuitCoordinator::askAboutUnsavedTranscript() {
 
 void QuitCoordinator::saveTranscriptElsewhere() {
   if (!deps_.fileChooser) return;
-  std::optional<QString> base;
-  if (session_ && !session_->unsavedTranscripts().isEmpty()) {
-    base = session_->unsavedTranscripts().first().baseFileName;
-  }
   choosingPlace_ = true;
-  deps_.fileChooser->chooseSavePath(
-      {.proposedName = base.value_or(QStringLiteral("transcript.txt")),
+  deps_.fileChooser->chooseFolder(
+      {.message = UIText::saveUnsavedWorkFolderMessage(),
+       .confirmTitle = UIText::saveUnsavedWorkFolderButtonTitle(),
        .allowsNewFolders = true,
-       .startFolder = deps_.documentsFolder},
-      nullptr, [self = QPointer(this)](std::expected<std::optional<QString>, QString> answer) {
+       .startFolder = saveStartFolder()},
+      nullptr, [self = QPointer(this)](std::optional<QString> folder) {
         if (!self) return;
         self->choosingPlace_ = false;
-        const auto tell = [&self](const QString& notice) {
-          if (self->session_) self->session_->showNotice(notice);
-        };
-        if (!answer) {
-          tell(UIText::couldNotSaveTranscriptAs(answer.error()));
-        } else if (*answer) {
-          const QString text = self->unsavedWorkText() + QLatin1Char('\n');
+        if (folder) {
+          // Each session and record a file of its own, named as the fallback folder names it.
+          const QList<kept_files::Item> items = self->unsavedWorkItems();
           // A place the user chose, as any program writes there: their umask holds.
-          const auto written = files::writeAtomic(**answer, text.toUtf8(), files::kUserMode);
+          const auto written = kept_files::writeInto(*folder, items, files::kUserMode);
           if (written) {
             self->markUnsavedWorkTaken();
+            if (self->deps_.heldWorkSavedElsewhere) self->deps_.heldWorkSavedElsewhere(items);
             self->terminate();
             return;
           }
-          tell(UIText::couldNotSaveTranscriptAs(UIText::fileErrorText(written.error())));
+          if (self->session_) {
+            self->session_->showNotice(
+                UIText::couldNotSaveTranscriptAs(UIText::fileErrorText(written.error())));
+          }
         }
         // Cancelled or failed: the question stands until the user picks another way.
         self->deps_.scheduler.post([self] {

@@ -13,6 +13,7 @@
 #include "platform/desktop/desktop_panel.h"
 #include "platform/desktop/file_chooser.h"
 #include "platform/desktop/screen_list.h"
+#include "session/kept_files.h"
 
 namespace orvane {
 
@@ -45,11 +46,13 @@ class QuitCoordinator final : public QObject {
   using HintPanelFactory = std::function<std::unique_ptr<platform::DesktopPanel>(const QString&)>;
 
   // What the data folder did not take besides the session's transcripts (meeting and briefing
-  // records): each failure as it was said, and everything as one text.
+  // records): each failure as it was said, everything as one text, and each record as the files
+  // it is kept in.
   struct HeldRecords {
     int count = 0;
     QStringList failures;
     QString text;
+    QList<kept_files::Item> items;
     bool isEmpty() const { return count == 0; }
   };
 
@@ -69,12 +72,20 @@ class QuitCoordinator final : public QObject {
     // Where an unsaved transcript may be saved and copied; without them a quit only asks.
     platform::FileChooser* fileChooser = nullptr;
     Clipboard* clipboard = nullptr;
-    // Where the save chooser opens.
+    // Where the folder chooser of Save As opens; the home folder while the documents folder does
+    // not exist.
     QString documentsFolder = {};
+    QString homeFolder = {};
     // The records held that the user has not taken elsewhere yet; none without it.
     std::function<HeldRecords()> heldRecords = {};
     // The user saved or copied what heldRecords gave.
     std::function<void()> markHeldRecordsTaken = {};
+    // Keeps everything held in the fallback folders as it stands (before the question, and on a
+    // copy, which lives only as long as this process owns the clipboard); the folders that hold
+    // it, none when none took it.
+    std::function<QStringList()> keepHeldWork = {};
+    // These items are saved in a folder the user chose: their fallback copies can go.
+    std::function<void(const QList<kept_files::Item>&)> heldWorkSavedElsewhere = {};
   };
 
   explicit QuitCoordinator(Dependencies dependencies, QObject* parent = nullptr);
@@ -114,6 +125,10 @@ class QuitCoordinator final : public QObject {
   bool holdsUnsavedWork() const;
   // Every held transcript and record the user has not taken, as one text.
   QString unsavedWorkText() const;
+  // The same as the items they are kept in: the transcripts, then the records.
+  QList<kept_files::Item> unsavedWorkItems() const;
+  // Where Save As's chooser opens.
+  QString saveStartFolder() const;
   void markUnsavedWorkTaken();
   void saveTranscriptElsewhere();
   void terminate();

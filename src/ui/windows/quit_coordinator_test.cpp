@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "foundation/files.h"
@@ -19,6 +20,7 @@
 #include "support/fake_desktop_panel.h"
 #include "support/fake_file_chooser.h"
 #include "support/fake_screens.h"
+#include "support/qt_printing.h"
 #include "support/scripted_alert.h"
 #include "support/ui_language.h"
 #include "ui/windows/quit_widgets.h"
@@ -91,6 +93,12 @@ class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
   QStringList hintTexts;
   // The records the application holds besides the session's transcripts.
   QuitCoordinator::HeldRecords heldRecords;
+  // Where the application keeps held work when asked to, and what it was told was saved.
+  QStringList keptIn{QStringLiteral("/home/user/.cache/Orvane/Unsaved Transcripts")};
+  int keeps = 0;
+  QList<kept_files::Item> savedElsewhere;
+  const QString home = dataFolder.path() + QStringLiteral("/home");
+  const QString documents = home + QStringLiteral("/Documents");
   QuitCoordinator coordinator{{
       .scheduler = scheduler,
       .defaults = *defaults,
@@ -108,100 +116,200 @@ class QuitCoordinatorTest : public test::TranslationSessionStoreTest {
           },
       .fileChooser = &chooser,
       .clipboard = &clipboard,
-      .documentsFolder = QStringLiteral("/home/user/Documents"),
+      .documentsFolder = documents,
+      .homeFolder = home,
       .heldRecords = [this] { return heldRecords; },
       .markHeldRecordsTaken = [this] { heldRecords = {}; },
+      .keepHeldWork =
+          [this] {
+            ++keeps;
+            return keptIn;
+          },
+      .heldWorkSavedElsewhere =
+          [this](const QList<kept_files::Item>& items) { savedElsewhere.append(items); },
   }};
 };
 
 const QString kRecordFailure =
     QStringLiteral("Couldn't save the meeting record: /data/Meetings: Read-only file system");
 const QString kRecordText = QString::fromUtf8("# 会议记录 2026-12-17 2230\n\n22:30:01  Hello");
+const QString kRecordName = QString::fromUtf8("2026-12-17 2230 会议记录.md");
+
+QuitCoordinator::HeldRecords oneRecord() {
+  return {.count = 1,
+          .failures = {kRecordFailure},
+          .text = kRecordText,
+          .items = {kept_files::singleFileItem(kRecordName, kRecordText.toUtf8())}};
+}
+
+QStringList filesIn(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files);
+  names.sort();
+  return names;
+}
 
 // With "Save Transcript Files" off the meeting record is the only copy of the talk: a quit asks
 // about it as about a transcript.
 TEST_F(QuitCoordinatorTest, AHeldMeetingRecordIsAskedAboutAndCopiedBeforeQuitting) {
   const test::UiLanguage english("en-US");
   coordinator.setSession(&makeStore());
-  heldRecords = {.count = 1, .failures = {kRecordFailure}, .text = kRecordText};
+  heldRecords = oneRecord();
   alert.responses = {Alert::Response::third};
   coordinator.requestQuit();
   ASSERT_EQ(alert.shown.size(), 1u);
   EXPECT_EQ(alert.shown[0].text, QStringLiteral("A record of this session could not be saved."));
   EXPECT_TRUE(alert.shown[0].informativeText.startsWith(kRecordFailure))
       << alert.shown[0].informativeText.toStdString();
+  EXPECT_TRUE(alert.shown[0].informativeText.endsWith(
+      QStringLiteral("A copy is kept in /home/user/.cache/Orvane/Unsaved Transcripts. Save it "
+                     "where you want it, or copy it, before quitting.")))
+      << alert.shown[0].informativeText.toStdString();
   EXPECT_EQ(clipboard.texts, QStringList{kRecordText});
+  EXPECT_EQ(keeps, 2) << "before the question, and for the copy, which lives as long as the "
+                         "process: a file keeps it too";
+  EXPECT_EQ(store->statusMessage(),
+            QStringLiteral("Transcript copied. A copy is also kept in "
+                           "/home/user/.cache/Orvane/Unsaved Transcripts, in case you quit before "
+                           "pasting it."));
   EXPECT_FALSE(events.contains(QStringLiteral("quit")));
   coordinator.requestQuit();
   EXPECT_EQ(alert.shown.size(), 1u) << "taken: the next quit goes through";
   EXPECT_TRUE(events.contains(QStringLiteral("quit")));
 }
 
-// Held transcripts of two sessions and a record: one question names them all, and Save As
-// writes them all into the one file.
-TEST_F(QuitCoordinatorTest, SaveAsWritesEveryHeldTranscriptAndRecord) {
+// Held transcripts of two sessions and a record: one question counts them, and Save As writes
+// each into the chosen folder as files of its own, named as the fallback folder names them.
+TEST_F(QuitCoordinatorTest, SaveAsWritesEachHeldTranscriptAndRecordAsFilesOfItsOwn) {
   const test::UiLanguage english("en-US");
   liveStoreThatCannotSave();
+  store->setSavedTranscriptContentMode(SavedTranscriptContentMode::originalAndTranslation);
   store->stopIfActive();
   advance(0.1);
   store->setIsRunning(true);
   store->updateAutosaveDraft(QStringLiteral("Second session"), QStringLiteral("Adios"));
-  heldRecords = {.count = 1, .failures = {kRecordFailure}, .text = kRecordText};
-  const QString target = dataFolder.path() + QStringLiteral("/kept.txt");
-  chooser.nextSavePath = std::optional(target);
-  alert.responses = {Alert::Response::first, Alert::Response::first};
-  coordinator.requestQuit();
-  advance(0.4);
-  ASSERT_EQ(store->unsavedTranscripts().size(), 2);
-  ASSERT_EQ(alert.shown.size(), 2u);
-  EXPECT_EQ(alert.shown[1].text, QStringLiteral("3 transcripts and records could not be saved."));
-  EXPECT_TRUE(alert.shown[1].informativeText.contains(transcriptsFolder));
-  EXPECT_TRUE(alert.shown[1].informativeText.contains(kRecordFailure));
-  const QString written = files::readText(target).value_or(QString());
-  for (const QString& part :
-       {QStringLiteral("Welcome to the review"), QStringLiteral("Second session"), kRecordText}) {
-    EXPECT_TRUE(written.contains(part)) << written.toStdString();
-  }
-  EXPECT_TRUE(events.contains(QStringLiteral("quit")));
-  EXPECT_FALSE(store->holdsUnsavedTranscript());
-  EXPECT_TRUE(heldRecords.isEmpty()) << "the records were marked taken";
-}
-
-TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
-  const test::UiLanguage english("en-US");
-  liveStoreThatCannotSave();
-  const QString target = dataFolder.path() + QStringLiteral("/kept.txt");
-  chooser.nextSavePath = std::optional(target);
+  heldRecords = oneRecord();
+  const QString target = dataFolder.path() + QStringLiteral("/kept");
+  ASSERT_TRUE(QDir().mkpath(target));
+  // An earlier save of the same record is there already: it is not replaced.
+  QFile earlier(target + u'/' + kRecordName);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("earlier");
+  earlier.close();
+  chooser.nextFolder = target;
   alert.responses = {Alert::Response::first, Alert::Response::first};
   const mode_t umask = ::umask(022);
   coordinator.requestQuit();
   advance(0.4);
   ::umask(umask);
+  const QList<UnsavedTranscript> held = store->unsavedTranscripts();
+  ASSERT_EQ(held.size(), 2);
+  ASSERT_EQ(alert.shown.size(), 2u);
+  EXPECT_EQ(alert.shown[1].text, QStringLiteral("2 transcripts and 1 record could not be saved."));
+  EXPECT_TRUE(alert.shown[1].informativeText.contains(transcriptsFolder));
+  EXPECT_TRUE(alert.shown[1].informativeText.contains(kRecordFailure));
+  ASSERT_EQ(chooser.requests.size(), 1u);
+  EXPECT_EQ(chooser.requests[0].confirmTitle, QStringLiteral("Save Here"));
+
+  const QString first = transcript_files::stem(held[0].baseFileName);
+  const QString second = transcript_files::stem(held[1].baseFileName);
+  const QString numbered = QString::fromUtf8("2026-12-17 2230 会议记录 2.md");
+  QStringList expected{first + "_original.txt",
+                       first + "_translation.txt",
+                       second + "_original.txt",
+                       second + "_translation.txt",
+                       kRecordName,
+                       numbered};
+  expected.sort();
+  EXPECT_EQ(filesIn(target), expected);
+  EXPECT_EQ(files::readText(target + u'/' + first + "_original.txt").value_or(QString()),
+            "Welcome to the review");
+  EXPECT_EQ(files::readText(target + u'/' + second + "_translation.txt").value_or(QString()),
+            "Adios");
+  EXPECT_EQ(files::readText(target + u'/' + numbered).value_or(QString()), kRecordText);
+  EXPECT_EQ(files::readText(target + u'/' + kRecordName).value_or(QString()), "earlier");
+  // The place is the user's: written as any program writes there, under their umask.
+  struct stat written {};
+  ASSERT_EQ(::stat(QFile::encodeName(target + u'/' + numbered).constData(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, 0644u);
+
+  EXPECT_EQ(savedElsewhere.size(), 3) << "the application is told, so the copies can go";
+  EXPECT_TRUE(events.contains(QStringLiteral("quit")));
+  EXPECT_FALSE(store->holdsUnsavedTranscript());
+  EXPECT_TRUE(heldRecords.isEmpty()) << "the records were marked taken";
+}
+
+// One transcript and one meeting record are two things, not "2 transcripts and records"; a
+// transcript the user copied already is not counted again.
+TEST_F(QuitCoordinatorTest, TheQuestionCountsTranscriptsAndRecordsApart) {
+  const test::UiLanguage english("en-US");
+  liveStoreThatCannotSave();
+  heldRecords = oneRecord();
+  alert.responses = {Alert::Response::first};
+  alert.response = Alert::Response::second;
+  coordinator.requestQuit();
+  advance(0.4);
+  ASSERT_EQ(alert.shown.size(), 2u);
+  EXPECT_EQ(alert.shown[1].text, QStringLiteral("1 transcript and 1 record could not be saved."));
+
+  store->markUnsavedTranscriptTaken();
+  store->setIsRunning(true);
+  store->updateAutosaveDraft(QStringLiteral("Second session"), QStringLiteral("Adios"));
+  alert.responses = {Alert::Response::first};
+  coordinator.requestQuit();
+  advance(0.4);
+  ASSERT_EQ(alert.shown.size(), 4u);
+  EXPECT_EQ(store->unsavedTranscripts().size(), 2);
+  EXPECT_EQ(alert.shown[3].text, QStringLiteral("1 transcript and 1 record could not be saved."));
+}
+
+TEST_F(QuitCoordinatorTest, AnUnsavedTranscriptIsSavedElsewhereBeforeQuitting) {
+  const test::UiLanguage english("en-US");
+  keptIn.clear();  // no fallback folder took it either
+  liveStoreThatCannotSave();
+  ASSERT_TRUE(QDir().mkpath(documents));
+  chooser.nextFolder = documents;
+  alert.responses = {Alert::Response::first, Alert::Response::first};
+  coordinator.requestQuit();
+  advance(0.4);
   ASSERT_EQ(alert.shown.size(), 2u);
   const Alert::Message& asked = alert.shown[1];
   EXPECT_EQ(asked.text, QStringLiteral("The transcript of this session could not be saved."));
   EXPECT_TRUE(asked.informativeText.contains(transcriptsFolder))
       << asked.informativeText.toStdString();
+  EXPECT_TRUE(asked.informativeText.endsWith(QStringLiteral("otherwise it is lost.")))
+      << asked.informativeText.toStdString();
   EXPECT_EQ(asked.firstButton, QStringLiteral("Save As…"));
   EXPECT_EQ(asked.secondButton, QStringLiteral("Don't Quit"));
   EXPECT_EQ(asked.thirdButton, QStringLiteral("Copy Transcript"));
-  ASSERT_EQ(chooser.saveRequests.size(), 1u);
-  EXPECT_TRUE(
-      chooser.saveRequests[0].proposedName.endsWith(QStringLiteral("Welcome-to-the-review.txt")))
-      << chooser.saveRequests[0].proposedName.toStdString();
-  EXPECT_EQ(chooser.saveRequests[0].startFolder, QStringLiteral("/home/user/Documents"));
-  EXPECT_EQ(files::readText(target).value_or(QString()), "Welcome to the review\n\nHola\n");
-  // The place is the user's: written as any program writes there, under their umask.
-  struct stat written {};
-  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &written), 0);
-  EXPECT_EQ(written.st_mode & 07777, 0644u);
+  ASSERT_EQ(chooser.requests.size(), 1u);
+  EXPECT_EQ(chooser.requests[0].startFolder, documents);
+  // The files the data folder would have got: in the default mode the original alone.
+  const QStringList names = filesIn(documents);
+  ASSERT_EQ(names.size(), 1) << names.join(u' ').toStdString();
+  EXPECT_TRUE(names[0].endsWith(QStringLiteral("Welcome-to-the-review.txt")))
+      << names[0].toStdString();
+  EXPECT_EQ(files::readText(documents + u'/' + names[0]).value_or(QString()),
+            "Welcome to the review");
   EXPECT_EQ(events, (QStringList{"activate", "activate", "willTerminate@0.4", "quit"}));
+}
+
+// Without a documents folder the chooser opens in the home folder, not wherever the process
+// was started.
+TEST_F(QuitCoordinatorTest, WithoutADocumentsFolderTheChooserOpensAtHome) {
+  liveStoreThatCannotSave();
+  ASSERT_FALSE(QFileInfo::exists(documents));
+  alert.responses = {Alert::Response::first, Alert::Response::first};
+  alert.response = Alert::Response::second;
+  coordinator.requestQuit();
+  advance(0.4);
+  ASSERT_EQ(chooser.requests.size(), 1u);
+  EXPECT_EQ(chooser.requests[0].startFolder, home);
 }
 
 TEST_F(QuitCoordinatorTest, ACancelledOrFailedSaveAsksAgain) {
   const test::UiLanguage english("en-US");
   liveStoreThatCannotSave();
-  chooser.nextSavePath = std::optional<QString>();
+  chooser.nextFolder = std::nullopt;
   alert.responses = {Alert::Response::first, Alert::Response::first};
   alert.response = Alert::Response::second;
   coordinator.requestQuit();
@@ -209,7 +317,7 @@ TEST_F(QuitCoordinatorTest, ACancelledOrFailedSaveAsksAgain) {
   EXPECT_EQ(alert.shown.size(), 3u) << "the cancel leads back to the question";
   EXPECT_FALSE(events.contains(QStringLiteral("quit")));
 
-  chooser.nextSavePath = std::optional(transcriptsFolder + QStringLiteral("/x/kept.txt"));
+  chooser.nextFolder = transcriptsFolder + QStringLiteral("/x");
   alert.responses = {Alert::Response::first};
   coordinator.requestQuit();
   advance(0.1);
@@ -218,6 +326,7 @@ TEST_F(QuitCoordinatorTest, ACancelledOrFailedSaveAsksAgain) {
       << store->statusMessage().toStdString();
   EXPECT_FALSE(events.contains(QStringLiteral("quit")));
   EXPECT_TRUE(store->holdsUnsavedTranscript());
+  EXPECT_TRUE(savedElsewhere.isEmpty());
 }
 
 TEST_F(QuitCoordinatorTest, CopyKeepsTheApplicationAndTheNextQuitGoesThrough) {
@@ -227,7 +336,8 @@ TEST_F(QuitCoordinatorTest, CopyKeepsTheApplicationAndTheNextQuitGoesThrough) {
   coordinator.requestQuit();
   advance(1);
   EXPECT_EQ(clipboard.texts, QStringList{"Welcome to the review\n\nHola"});
-  EXPECT_EQ(store->statusMessage(), UIText::transcriptCopiedBeforeQuit());
+  EXPECT_EQ(store->statusMessage(), UIText::transcriptCopiedBeforeQuit(keptIn));
+  EXPECT_EQ(keeps, 2);
   EXPECT_FALSE(events.contains(QStringLiteral("quit"))) << "the clipboard lives with the process";
   coordinator.requestQuit();
   EXPECT_EQ(alert.shown.size(), 2u);
