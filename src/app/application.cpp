@@ -207,9 +207,13 @@ void drainEvents(Ready ready, std::chrono::milliseconds limit) {
 }  // namespace
 
 Application::~Application() {
+  // A signal from here on would reach for the session and the stores taken down below; the
+  // application is ending anyway.
+  if (signals_) signals_->stopListening();
   keyboard_.reset();
-  // A launch hook still waiting would reach for the windows taken down below.
+  // A launch hook or a timed run still waiting would reach for the windows taken down below.
   launchHook_.cancel();
+  benchStop_.cancel();
   if (session_) {
     session_->stopIfActive();
     if (const auto transcriber = session_->transcriber()) {
@@ -248,6 +252,7 @@ Application::~Application() {
   replyStores_.reset();
   router_.reset();
   services_.reset();
+  signals_.reset();
 }
 
 void Application::runStartup(const QStringList& arguments) {
@@ -675,12 +680,15 @@ void Application::finishLaunching() {
                            form ? std::optional<int>(static_cast<int>(*form)) : std::nullopt);
           },
   });
-  const auto refreshMenus = [this] { menus_->refresh(); };
+  // Also heard while the application is being taken down, after the menus went.
+  const auto refreshMenus = [this] {
+    if (menus_) menus_->refresh();
+  };
   connect(session_.get(), &TranslationSessionStore::isRunningChanged, this, refreshMenus);
   connect(session_.get(), &TranslationSessionStore::isStartingChanged, this, refreshMenus);
   connect(session_.get(), &TranslationSessionStore::isPausedChanged, this, refreshMenus);
-  connect(defaults_.get(), &UserDefaults::valueChanged, this, [this](const QString& key) {
-    if (key == QLatin1String(kAnswerDisplayModeKey)) menus_->refresh();
+  connect(defaults_.get(), &UserDefaults::valueChanged, this, [refreshMenus](const QString& key) {
+    if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
   });
   menus_->attachShortcutsTo(widgetOf(shell_->panel()));
   tellStoredFileProblems();
@@ -770,7 +778,7 @@ void Application::startBench(double launchStart) {
       .printDone = [] { benchPrintDone(); },
       .exit = [] { std::_Exit(0); },
   };
-  (void)runUIBench(*scheduler_, std::move(script));
+  (void)runUIBench(*scheduler_, std::move(script), benchStop_);
 }
 
 void Application::openSettingsWindow() {
