@@ -43,6 +43,8 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
+#include "interview/persona/assist_profile_store.h"
+#include "interview/records/missed_question_store.h"
 #include "interview/records/on_device_transcript_polisher.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/answer_display_mode.h"
@@ -837,6 +839,10 @@ void Application::tellStoredFileProblems() {
   }
   if (const auto failure = defaults_->lastWriteError()) {
     notices.append(UIText::settingsNotSaved(failure->message()));
+  }
+  for (const auto& aside : {replyStores_->profiles().setAsideAtLoad(),
+                            replyStores_->missedQuestions().setAsideAtLoad()}) {
+    if (aside) notices.append(UIText::storedFileSetAside(aside->reason, aside->keptAt));
   }
   for (const QString& folder :
        transcript_fallback::takeUntold(transcript_fallback::standardFolders())) {

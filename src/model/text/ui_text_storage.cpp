@@ -119,6 +119,19 @@ QString instanceUnguarded(const QString& reason) {
                      "）。现在再启动一份，会写入同一个数据文件夹。"});
 }
 
+QString storedFileSetAside(const QString& reason, const QString& keptAt) {
+  return pick({.en = "Orvane could not read one of its files (" + reason +
+                     ") and started without it; what was there is kept as " + keptAt + ".",
+               .ko = "Orvane이 파일 하나를 읽을 수 없어(" + reason +
+                     ") 그 파일 없이 시작했습니다. 그 자리에 있던 것은 " + keptAt +
+                     "(으)로 보관했습니다.",
+               .ja = "Orvane のファイルを一つ読み込めなかったため（" + reason +
+                     "）、それを使わずに起動しました。そこにあったものは " + keptAt +
+                     " として残してあります。",
+               .zh = "Orvane 有一个文件无法读取（" + reason +
+                     "），已在没有它的情况下启动；原来的内容保留为 " + keptAt + "。"});
+}
+
 QString bankFilesUnreadable(const QStringList& paths) {
   const QString list = paths.join(QStringLiteral(", "));
   return pick(

@@ -31,6 +31,10 @@ QString transcriptKeptAtEnd(const QString& folder);
 // At the start: no instance lock could be had, so a second copy could run beside this one.
 QString instanceUnguarded(const QString& reason);
 
+// At the start: something at the name of a file Orvane keeps (the personas, the missed
+// questions) was no file it could read; it was renamed to `keptAt` and the start went on.
+QString storedFileSetAside(const QString& reason, const QString& keptAt);
+
 // Bank files found but not read: left out of the bank, never changed.
 QString bankFilesUnreadable(const QStringList& paths);
 
