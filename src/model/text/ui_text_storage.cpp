@@ -132,6 +132,32 @@ QString storedFileSetAside(const QString& reason, const QString& keptAt) {
                      "），已在没有它的情况下启动；原来的内容保留为 " + keptAt + "。"});
 }
 
+QString instanceNotReached() {
+  return pick({.en = "Orvane is already running, but this launch could not reach it.",
+               .ko = "Orvane이 이미 실행 중이지만, 이번 실행에서 연결할 수 없습니다.",
+               .ja = "Orvane はすでに起動していますが、今回の起動からは接続できませんでした。",
+               .zh = "Orvane 已在运行，但这次启动无法连接到它。"});
+}
+
+QString instanceNotReachedDetail(const QString& reason) {
+  return pick({.en = "Nothing else was opened. If you cannot find the running Orvane, end it in "
+                     "your system monitor, then start Orvane again.\n\n(" +
+                     reason + ")",
+               .ko = "다른 창은 열지 않았습니다. 실행 중인 Orvane을 찾을 수 없다면 시스템 "
+                     "모니터에서 종료한 뒤 Orvane을 다시 시작하세요.\n\n(" +
+                     reason + ")",
+               .ja = "ほかには何も開いていません。起動中の Orvane が見つからない場合は、システム"
+                     "モニターで終了してから Orvane をもう一度起動してください。\n\n（" +
+                     reason + "）",
+               .zh = "没有打开其他窗口。如果找不到正在运行的 Orvane，请在系统监视器中结束它，"
+                     "然后重新启动 Orvane。\n\n（" +
+                     reason + "）"});
+}
+
+QString instanceNotReachedClose() {
+  return pick({.en = "Close", .ko = "닫기", .ja = "閉じる", .zh = "关闭"});
+}
+
 QString bankFilesUnreadable(const QStringList& paths) {
   const QString list = paths.join(QStringLiteral(", "));
   return pick(

@@ -30,6 +30,11 @@ QString couldNotSaveTranscriptAs(const QString& reason);
 QString transcriptKeptAtEnd(const QString& folder);
 // At the start: no instance lock could be had, so a second copy could run beside this one.
 QString instanceUnguarded(const QString& reason);
+// A launch that found a copy running but could not hand over to it, and ends: the message, its
+// detail with the reason, and its one button.
+QString instanceNotReached();
+QString instanceNotReachedDetail(const QString& reason);
+QString instanceNotReachedClose();
 
 // At the start: something at the name of a file Orvane keeps (the personas, the missed
 // questions) was no file it could read; it was renamed to `keptAt` and the start went on.
