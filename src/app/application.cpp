@@ -43,6 +43,8 @@
 #include "foundation/log.h"
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
+#include "interview/persona/assist_profile_store.h"
+#include "interview/records/missed_question_store.h"
 #include "interview/records/on_device_transcript_polisher.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/answer_display_mode.h"
@@ -207,9 +209,13 @@ void drainEvents(Ready ready, std::chrono::milliseconds limit) {
 }  // namespace
 
 Application::~Application() {
+  // A signal from here on would reach for the session and the stores taken down below; the
+  // application is ending anyway.
+  if (signals_) signals_->stopListening();
   keyboard_.reset();
-  // A launch hook still waiting would reach for the windows taken down below.
+  // A launch hook or a timed run still waiting would reach for the windows taken down below.
   launchHook_.cancel();
+  benchStop_.cancel();
   if (session_) {
     session_->stopIfActive();
     if (const auto transcriber = session_->transcriber()) {
@@ -248,6 +254,7 @@ Application::~Application() {
   replyStores_.reset();
   router_.reset();
   services_.reset();
+  signals_.reset();
 }
 
 void Application::runStartup(const QStringList& arguments) {
@@ -680,12 +687,15 @@ void Application::finishLaunching() {
                            form ? std::optional<int>(static_cast<int>(*form)) : std::nullopt);
           },
   });
-  const auto refreshMenus = [this] { menus_->refresh(); };
+  // Also heard while the application is being taken down, after the menus went.
+  const auto refreshMenus = [this] {
+    if (menus_) menus_->refresh();
+  };
   connect(session_.get(), &TranslationSessionStore::isRunningChanged, this, refreshMenus);
   connect(session_.get(), &TranslationSessionStore::isStartingChanged, this, refreshMenus);
   connect(session_.get(), &TranslationSessionStore::isPausedChanged, this, refreshMenus);
-  connect(defaults_.get(), &UserDefaults::valueChanged, this, [this](const QString& key) {
-    if (key == QLatin1String(kAnswerDisplayModeKey)) menus_->refresh();
+  connect(defaults_.get(), &UserDefaults::valueChanged, this, [refreshMenus](const QString& key) {
+    if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
   });
   menus_->attachShortcutsTo(widgetOf(shell_->panel()));
   tellStoredFileProblems();
@@ -775,7 +785,7 @@ void Application::startBench(double launchStart) {
       .printDone = [] { benchPrintDone(); },
       .exit = [] { std::_Exit(0); },
   };
-  (void)runUIBench(*scheduler_, std::move(script));
+  (void)runUIBench(*scheduler_, std::move(script), benchStop_);
 }
 
 void Application::openSettingsWindow() {
@@ -849,6 +859,10 @@ void Application::tellStoredFileProblems() {
   }
   if (const auto failure = defaults_->lastWriteError()) {
     notices.append(UIText::settingsNotSaved(UIText::fileErrorText(*failure)));
+  }
+  for (const auto& aside : {replyStores_->profiles().setAsideAtLoad(),
+                            replyStores_->missedQuestions().setAsideAtLoad()}) {
+    if (aside) notices.append(UIText::storedFileSetAside(aside->reason, aside->keptAt));
   }
   for (const QString& folder :
        transcript_fallback::takeUntold(transcript_fallback::standardFolders())) {

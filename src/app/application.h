@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/cancellation.h"
 #include "foundation/scheduler.h"
 
 class QApplication;
@@ -121,6 +122,8 @@ class Application final : public QObject {
   std::unique_ptr<TerminationSignals> signals_;
   std::unique_ptr<platform::KeyboardKeeper> keyboard_;
   TimerHandle launchHook_;
+  // Cancelled before the end takes down what the timed start-up run drives.
+  CancellationToken benchStop_;
   bool terminated_ = false;
 };
 

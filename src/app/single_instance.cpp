@@ -34,6 +34,7 @@ constexpr time_t kHandOverTimeoutSeconds = 2;
 // tried again this much later, not at once in a loop.
 constexpr Duration kAcceptRetryDelay = std::chrono::milliseconds(500);
 const QString kLogCategory = QStringLiteral("instance");
+const QString kNoHandOver = QStringLiteral("a copy runs but took no hand-over: ");
 
 void closeFd(int& fd) {
   if (fd >= 0) ::close(std::exchange(fd, -1));
@@ -203,13 +204,13 @@ SingleInstance::Claim::Claim(Claim&& other) noexcept
       socketPath_(std::move(other.socketPath_)),
       lockFd_(std::exchange(other.lockFd_, -1)),
       gateFd_(std::exchange(other.gateFd_, -1)),
-      listenFd_(std::exchange(other.listenFd_, -1)) {}
+      listenFd_(std::exchange(other.listenFd_, -1)),
+      nobodyListens_(other.nobodyListens_),
+      passed_(std::exchange(other.passed_, {})) {}
 
 SingleInstance::Claim& SingleInstance::Claim::operator=(Claim&& other) noexcept {
   if (this != &other) {
-    closeFd(lockFd_);
-    closeFd(gateFd_);
-    closeFd(listenFd_);
+    closeAll();
     kind_ = other.kind_;
     error_ = std::move(other.error_);
     problem_ = std::move(other.problem_);
@@ -217,14 +218,22 @@ SingleInstance::Claim& SingleInstance::Claim::operator=(Claim&& other) noexcept 
     lockFd_ = std::exchange(other.lockFd_, -1);
     gateFd_ = std::exchange(other.gateFd_, -1);
     listenFd_ = std::exchange(other.listenFd_, -1);
+    nobodyListens_ = other.nobodyListens_;
+    passed_ = std::exchange(other.passed_, {});
   }
   return *this;
 }
 
-SingleInstance::Claim::~Claim() {
+SingleInstance::Claim::~Claim() { closeAll(); }
+
+void SingleInstance::Claim::closeAll() {
   closeFd(listenFd_);
   closeFd(gateFd_);
   closeFd(lockFd_);
+  for (Held& held : std::exchange(passed_, {})) {
+    closeFd(held.gateFd);
+    closeFd(held.lockFd);
+  }
 }
 
 // --- Finding the folder and claiming ----------------------------------------------------------
@@ -274,29 +283,100 @@ std::expected<QString, QString> SingleInstance::runtimeFolder() {
 SingleInstance::Claim SingleInstance::claim() {
   // Every launch tries the folders in the same order and meets the same failures, so that all
   // of them meet at the same lock.
-  QList<Problem> problems;
-  for (const Candidate& candidate : candidateFolders()) {
-    if (const auto checked = usable(candidate); !checked) {
-      problems.append(checked.error());
-      continue;
+  // The log's account of every folder passed; the user is told only why no lock could be had.
+  QStringList problems;
+  QList<Problem> lockProblems;
+  // Locks taken where this launch could not listen, their gates still held so that no later
+  // launch looks past them before this one listens further down.
+  std::vector<Claim::Held> passed;
+  const auto releasePassed = [&passed] {
+    for (Claim::Held& held : std::exchange(passed, {})) {
+      closeFd(held.gateFd);
+      closeFd(held.lockFd);
     }
-    Claim claimed = claim(candidate.folder);
-    if (claimed.kind_ == Claim::Kind::unguarded) {
-      if (claimed.problem_) problems.append(*claimed.problem_);
-      continue;
-    }
+  };
+  // Where a copy holds the lock and nobody listens: it may listen further down.
+  QStringList unreachable;
+  const auto settled = [&](Claim claimed) {
     if (!problems.isEmpty()) {
-      const QString passed = QStringLiteral("lock not taken in %1").arg(english(problems));
+      const QString passedOn =
+          QStringLiteral("lock not taken in %1").arg(problems.join(QStringLiteral("; ")));
       claimed.error_ =
-          claimed.error_.isEmpty() ? passed : passed + QStringLiteral("; ") + claimed.error_;
+          claimed.error_.isEmpty() ? passedOn : passedOn + QStringLiteral("; ") + claimed.error_;
     }
     gUnguardedProblems.reset();
     return claimed;
+  };
+  for (const Candidate& candidate : candidateFolders()) {
+    if (const auto checked = usable(candidate); !checked) {
+      problems.append(english(checked.error()));
+      lockProblems.append(checked.error());
+      continue;
+    }
+    Claim claimed = claimIn(candidate.folder);
+    switch (claimed.kind_) {
+      case Claim::Kind::unguarded:
+        problems.append(claimed.error_);
+        if (claimed.problem_) lockProblems.append(*claimed.problem_);
+        continue;
+      case Claim::Kind::handedOver:
+        releasePassed();
+        return settled(std::move(claimed));
+      case Claim::Kind::failed:
+        if (!claimed.nobodyListens_) {
+          releasePassed();
+          claimed.error_.prepend(kNoHandOver);
+          return settled(std::move(claimed));
+        }
+        // The copy holding it may be one that could not listen here and listens further down.
+        problems.append(claimed.error_);
+        unreachable.append(claimed.error_);
+        continue;
+      case Claim::Kind::first:
+        break;
+    }
+    if (claimed.listenFd_ < 0) {
+      problems.append(claimed.error_);
+      passed.push_back({.lockFd = std::exchange(claimed.lockFd_, -1),
+                        .gateFd = std::exchange(claimed.gateFd_, -1)});
+      continue;
+    }
+    if (!unreachable.isEmpty()) break;
+    lockRetrying(claimed.gateFd_, LOCK_UN);
+    for (const Claim::Held& held : passed) lockRetrying(held.gateFd, LOCK_UN);
+    claimed.passed_ = std::exchange(passed, {});
+    claimed.error_.clear();
+    return settled(std::move(claimed));
+  }
+  if (!unreachable.isEmpty()) {
+    // Never a second copy beside one that holds a lock: say why this launch ends instead.
+    releasePassed();
+    Claim failed;
+    failed.kind_ = Claim::Kind::failed;
+    failed.error_ = kNoHandOver + unreachable.join(QStringLiteral("; "));
+    gUnguardedProblems.reset();
+    return failed;
+  }
+  if (!passed.empty()) {
+    // A lock, but nowhere to listen: the lock alone keeps a second copy out; its reopen is lost.
+    Claim first;
+    first.kind_ = Claim::Kind::first;
+    first.lockFd_ = std::exchange(passed.back().lockFd, -1);
+    first.gateFd_ = std::exchange(passed.back().gateFd, -1);
+    passed.pop_back();
+    lockRetrying(first.gateFd_, LOCK_UN);
+    for (const Claim::Held& held : passed) lockRetrying(held.gateFd, LOCK_UN);
+    first.passed_ = std::exchange(passed, {});
+    first.error_ = QStringLiteral("nowhere to listen for a later launch: ") +
+                   problems.join(QStringLiteral("; "));
+    gUnguardedProblems.reset();
+    return first;
   }
   Claim unguarded;
   unguarded.kind_ = Claim::Kind::unguarded;
-  unguarded.error_ = QStringLiteral("no instance lock could be taken: ") + english(problems);
-  gUnguardedProblems = problems;
+  unguarded.error_ =
+      QStringLiteral("no instance lock could be taken: ") + problems.join(QStringLiteral("; "));
+  gUnguardedProblems = lockProblems;
   return unguarded;
 }
 
@@ -310,6 +390,14 @@ std::optional<QString> SingleInstance::unguardedReason() {
 }
 
 SingleInstance::Claim SingleInstance::claim(const QString& folder) {
+  Claim claimed = claimIn(folder);
+  // Alone, a folder in which this launch cannot listen still takes the lock.
+  if (claimed.gateFd_ >= 0) lockRetrying(claimed.gateFd_, LOCK_UN);
+  if (claimed.kind_ == Claim::Kind::failed) claimed.error_.prepend(kNoHandOver);
+  return claimed;
+}
+
+SingleInstance::Claim SingleInstance::claimIn(const QString& folder) {
   Claim claim;
   claim.socketPath_ = QDir(folder).filePath(QString::fromLatin1(kSocketName));
   const auto unguarded = [&](const Problem& problem) {
@@ -333,41 +421,53 @@ SingleInstance::Claim SingleInstance::claim(const QString& folder) {
   claim.lockFd_ = *lock;
 
   if (lockRetrying(claim.lockFd_, LOCK_EX | LOCK_NB) == 0) {
+    claim.kind_ = Claim::Kind::first;
     auto listening = listenAt(claim.socketPath_);
     if (listening) {
-      claim.kind_ = Claim::Kind::first;
       claim.listenFd_ = *listening;
+      lockRetrying(claim.gateFd_, LOCK_UN);
     } else {
-      // The lock alone keeps a second copy out; the reopen of this one is lost.
-      claim.kind_ = Claim::Kind::first;
+      // The gate stays held: the caller decides whether to listen further down.
       claim.error_ = listening.error();
     }
-    lockRetrying(claim.gateFd_, LOCK_UN);
     return claim;
   }
   if (errno != EWOULDBLOCK) return unguarded(failedCall(kLockName));
 
-  // A copy runs, and listens: it took the gate before it stopped listening.
+  // A copy runs, and listens unless it could not listen here: it took the gate before it
+  // stopped listening.
   closeFd(claim.lockFd_);
-  auto handed = handOver(claim.socketPath_);
+  auto handed = handOverTo(claim.socketPath_);
   closeFd(claim.gateFd_);
   if (handed) {
     claim.kind_ = Claim::Kind::handedOver;
   } else {
     claim.kind_ = Claim::Kind::failed;
-    claim.error_ = QStringLiteral("a copy runs but took no hand-over: ") + handed.error();
+    claim.nobodyListens_ = handed.error().nobodyListens;
+    claim.error_ = handed.error().message;
   }
   return claim;
 }
 
 std::expected<void, QString> SingleInstance::handOver(const QString& socketPath) {
+  auto handed = handOverTo(socketPath);
+  if (!handed) return std::unexpected(handed.error().message);
+  return {};
+}
+
+std::expected<void, SingleInstance::HandOverError> SingleInstance::handOverTo(
+    const QString& socketPath) {
   auto address = socketAddress(socketPath);
-  if (!address) return std::unexpected(address.error());
+  if (!address) return std::unexpected(HandOverError{.message = address.error()});
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return std::unexpected(QStringLiteral("socket: ") + files::errnoText(errno));
-  const auto fail = [&](const QString& why) {
+  if (fd < 0) {
+    return std::unexpected(
+        HandOverError{.message = QStringLiteral("socket: ") + files::errnoText(errno)});
+  }
+  const auto fail = [&](const QString& why, bool nobodyListens = false) {
     ::close(fd);
-    return std::unexpected(socketPath + QStringLiteral(": ") + why);
+    return std::unexpected(HandOverError{.message = socketPath + QStringLiteral(": ") + why,
+                                         .nobodyListens = nobodyListens});
   };
   const timeval timeout{.tv_sec = kHandOverTimeoutSeconds, .tv_usec = 0};
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
@@ -375,7 +475,10 @@ std::expected<void, QString> SingleInstance::handOver(const QString& socketPath)
   do {
     connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
   } while (connected != 0 && errno == EINTR);
-  if (connected != 0) return fail(files::errnoText(errno));
+  if (connected != 0) {
+    const int error = errno;
+    return fail(files::errnoText(error), error == ECONNREFUSED || error == ENOENT);
+  }
   const std::optional<uid_t> peer = peerUser(fd);
   if (!peer) return fail(QStringLiteral("whose listener is unknown: ") + files::errnoText(errno));
   if (*peer != ::geteuid()) return fail(QStringLiteral("listened on by user %1").arg(*peer));
@@ -472,8 +575,10 @@ void SingleInstance::serve(int fd) {
 
 SingleInstance::~SingleInstance() {
   if (claim_.kind_ != Claim::Kind::first) return;
-  // From here a launch waits at the gate until this process has ended, then runs; the lock and
-  // the gate are let go by the kernel when the process ends, after every save of the shutdown.
+  // From here a launch waits at the gate until this process has ended, then runs; the locks and
+  // the gates are let go by the kernel when the process ends, after every save of the shutdown.
+  // In the chain's order, as every launch takes them.
+  for (const Claim::Held& held : claim_.passed_) lockRetrying(held.gateFd, LOCK_EX);
   if (claim_.gateFd_ >= 0) lockRetrying(claim_.gateFd_, LOCK_EX);
   acceptable_.reset();
   acceptRetry_.cancel();
@@ -485,6 +590,7 @@ SingleInstance::~SingleInstance() {
   closeFd(claim_.listenFd_);
   claim_.gateFd_ = -1;
   claim_.lockFd_ = -1;
+  claim_.passed_.clear();
 }
 
 bool SingleInstance::isListening() const { return acceptable_ != nullptr; }

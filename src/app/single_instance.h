@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/scheduler.h"
 #include "model/instance_lock_problem.h"
@@ -37,7 +38,10 @@ class SingleInstance final : public QObject {
   // The folder of the lock and the socket: $XDG_RUNTIME_DIR, else "orvane-<uid>" in the
   // temporary folder, else "Orvane/runtime" in the cache folder; the first that is a folder of
   // this user's that no one else may write (made 0700 when missing; a link is refused but for
-  // $XDG_RUNTIME_DIR). The error says why none would do.
+  // $XDG_RUNTIME_DIR). The error says why none would do. A launch that takes the lock in a
+  // folder but cannot listen there (a read-only folder that kept an earlier run's lock files)
+  // holds that lock and listens in the next folder; a later launch that finds the lock held and
+  // nobody listening goes on to the next folder to hand over there.
   static std::expected<QString, QString> runtimeFolder();
 
   // What a launch found when it claimed the instance in `folder`.
@@ -63,6 +67,7 @@ class SingleInstance final : public QObject {
    private:
     friend class SingleInstance;
     Claim() = default;
+    void closeAll();
 
     Kind kind_ = Kind::failed;
     QString error_;
@@ -71,13 +76,27 @@ class SingleInstance final : public QObject {
     int lockFd_ = -1;
     int gateFd_ = -1;
     int listenFd_ = -1;
+    // Failed because a copy holds the lock here and nobody listens: one that could not listen
+    // here may listen in the next folder.
+    bool nobodyListens_ = false;
+    // The locks, with their gates, taken in earlier folders of the chain in which this launch
+    // could not listen; held as long as this one, so that every later launch passes them too.
+    struct Held {
+      int lockFd = -1;
+      int gateFd = -1;
+    };
+    std::vector<Held> passed_;
   };
 
   // Plain system calls only: runs before the QApplication exists. Blocks only while another
   // launch of this user is at the same step, or while the running copy shuts down.
   static Claim claim(const QString& folder);
-  // The claim in the first of the runtime folders in which a lock can be had: a folder that
-  // will not do, or whose lock cannot be opened, passes to the next. Unguarded when none will.
+  // The claim in the first of the runtime folders in which a lock can be had and a socket
+  // listened on: a folder that will not do, or whose lock cannot be opened, passes to the next,
+  // and so does one whose lock is held with nobody listening (holding the lock where this launch
+  // took it). Failed when a copy holds a lock but listens nowhere this launch can reach: the
+  // error says where. Runs without a listener when it holds a lock but can listen nowhere, and
+  // unguarded when no lock can be had.
   static Claim claim();
   // Why the last claim() was unguarded, in the interface language of the call; none when it took
   // a lock or handed over.
@@ -98,8 +117,9 @@ class SingleInstance final : public QObject {
   // on `scheduler` (one of its own when none). Needs the QApplication.
   SingleInstance(Claim claim, std::function<void()> expand, Scheduler* scheduler = nullptr,
                  QObject* parent = nullptr);
-  // Takes the gate first, so that a launch from now on waits for this process to end and then
-  // runs, instead of finding nobody listening.
+  // Takes the gates first (of every folder whose lock it holds, in the chain's order), so that a
+  // launch from now on waits for this process to end and then runs, instead of finding nobody
+  // listening.
   ~SingleInstance() override;
 
   bool isListening() const;
@@ -108,6 +128,14 @@ class SingleInstance final : public QObject {
   int openConnections() const { return int(deadlines_.size()); }
 
  private:
+  struct HandOverError {
+    QString message;
+    bool nobodyListens = false;  // refused, or no socket at the name
+  };
+  static std::expected<void, HandOverError> handOverTo(const QString& socketPath);
+  // The claim in `folder`; when it took the lock but cannot listen, the gate is still held.
+  static Claim claimIn(const QString& folder);
+
   // Accepts waiting connections while fewer than kMaximumOpenConnections are open, and listens
   // for more only while there is room.
   void takeConnections();

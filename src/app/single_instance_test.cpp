@@ -1,6 +1,8 @@
 #include "app/single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -386,6 +388,108 @@ INSTANTIATE_TEST_SUITE_P(
                         0);
             }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// --- A lock without a listener ---
+
+class LockChain : public SingleInstanceTest {
+ protected:
+  void SetUp() override {
+    for (const QString& folder : {run(), temporary()}) {
+      QDir().mkpath(folder);
+      ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    ::chmod(QFile::encodeName(temporary()).constData(), 01777);
+  }
+  QString run() const { return path(QStringLiteral("run")); }
+  QString temporary() const { return path(QStringLiteral("tmp")); }
+  QString ownTemporary() const {
+    return temporary() + QStringLiteral("/orvane-%1").arg(::geteuid());
+  }
+  QString cache() const { return path(QStringLiteral("cache/Orvane/runtime")); }
+
+  // Holds `folder`'s lock as a copy does that listens nowhere.
+  void holdLock(const QString& folder) {
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/orvane.lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    held_.push_back(fd);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  }
+  void TearDown() override {
+    for (const int fd : held_) ::close(fd);
+  }
+
+  const env::ScopedOverride runtime_{"XDG_RUNTIME_DIR", path(QStringLiteral("run"))};
+  const env::ScopedOverride temporary_{"TMPDIR", path(QStringLiteral("tmp"))};
+  const env::ScopedOverride cache_{"XDG_CACHE_HOME", path(QStringLiteral("cache"))};
+  std::vector<int> held_;
+};
+
+// The runtime folder kept an earlier run's socket name where no socket can be made again (here
+// a folder at the name; a read-only folder does the same): the first launch holds the lock there
+// and listens in the next folder, and every later launch passes the first folder and hands over.
+TEST_F(LockChain, AFirstLaunchThatCannotListenWhereItTookTheLockListensFurtherDown) {
+  ASSERT_TRUE(QDir().mkpath(run() + QStringLiteral("/orvane.sock/kept")));
+  SingleInstance::Claim first = SingleInstance::claim();
+  ASSERT_EQ(first.kind(), Kind::first) << qPrintable(first.error());
+  EXPECT_EQ(first.socketPath(), ownTemporary() + QStringLiteral("/orvane.sock"));
+  EXPECT_TRUE(first.error().contains(run() + QStringLiteral("/orvane.sock")))
+      << "said, not silent: " << qPrintable(first.error());
+  int expands = 0;
+  SingleInstance serving(std::move(first), [&] { ++expands; });
+  ASSERT_TRUE(serving.isListening());
+  for (int launch = 1; launch <= 2; ++launch) {
+    const SingleInstance::Claim later = SingleInstance::claim();
+    EXPECT_EQ(later.kind(), Kind::handedOver) << qPrintable(later.error());
+    EXPECT_TRUE(pumpUntil([&] { return expands == launch; }));
+  }
+}
+
+// A copy holds a lock and nobody listens there (one of an earlier version that could not
+// listen, or whose socket file was removed): a launch never runs a second copy beside it, and
+// fails with where it looked, for the user to be told.
+TEST_F(LockChain, ALockHeldWithNobodyListeningAndNoListenerFurtherDownIsNoReasonToRunASecond) {
+  struct Case {
+    const char* name;
+    bool holdTemporary;
+    bool holdCache;
+  };
+  for (const Case c :
+       {Case{"only the first place", false, false}, Case{"every place", true, true}}) {
+    SCOPED_TRACE(c.name);
+    for (const int fd : std::exchange(held_, {})) ::close(fd);
+    ASSERT_NO_FATAL_FAILURE(holdLock(run()));
+    if (c.holdTemporary) {
+      ASSERT_NO_FATAL_FAILURE(holdLock(ownTemporary()));
+    }
+    if (c.holdCache) {
+      ASSERT_NO_FATAL_FAILURE(holdLock(cache()));
+    }
+    const SingleInstance::Claim claim = SingleInstance::claim();
+    EXPECT_EQ(claim.kind(), Kind::failed) << qPrintable(claim.error());
+    EXPECT_TRUE(claim.error().contains(run() + QStringLiteral("/orvane.sock")))
+        << qPrintable(claim.error());
+    EXPECT_EQ(SingleInstance::unguardedReason(), std::nullopt);
+  }
+}
+
+// Taking the lock and listening nowhere: the lock alone keeps a second copy out, and each later
+// launch is told it cannot reach it.
+TEST_F(LockChain, AFirstLaunchThatCanListenNowhereRunsOnItsLock) {
+  for (const QString& folder : {run(), ownTemporary(), cache()}) {
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/orvane.sock/kept")));
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+  }
+  SingleInstance::Claim first = SingleInstance::claim();
+  ASSERT_EQ(first.kind(), Kind::first) << qPrintable(first.error());
+  EXPECT_TRUE(first.error().contains(cache())) << qPrintable(first.error());
+  SingleInstance serving(std::move(first), [] {});
+  EXPECT_FALSE(serving.isListening());
+  const SingleInstance::Claim later = SingleInstance::claim();
+  EXPECT_EQ(later.kind(), Kind::failed) << qPrintable(later.error());
+}
 
 // When no folder gives a lock, the launch runs, and the reason is kept for the user to be told.
 TEST_F(SingleInstanceTest, WithoutALockAnywhereTheReasonIsKeptForTheUser) {

@@ -7,6 +7,7 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <atomic>
 
 namespace orvane {
 
@@ -17,9 +18,25 @@ namespace {
 constexpr std::array kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 std::array<int, 2> gPipe = {-1, -1};
+// Lock-free, so the handler may touch them.
+std::atomic<bool> gListening = false;
+std::atomic<bool> gWaiting = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void forwardSignal(int number) {
   const int saved = errno;
+  // Nobody hears a second one either: whatever holds the main thread, it does not keep the
+  // process alive against the one who sent them.
+  if (!gListening.load() && gWaiting.exchange(true)) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(number, &byDefault, nullptr);
+    // Delivered once this handler returns.
+    ::raise(number);
+    errno = saved;
+    return;
+  }
   const unsigned char byte = static_cast<unsigned char>(number);
   [[maybe_unused]] const ssize_t written = ::write(gPipe[0], &byte, 1);
   errno = saved;
@@ -50,11 +67,25 @@ TerminationSignals::TerminationSignals(std::function<void(int)> terminate, QObje
     if (::read(gPipe[1], &byte, 1) != 1) return;
     if (terminate_) terminate_(byte);
   });
+  // Heard from the event loop's first turn on; until then a second signal ends the process.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (notifier_) gListening = true;
+      },
+      Qt::QueuedConnection);
+}
+
+void TerminationSignals::stopListening() {
+  gListening = false;
+  gWaiting = false;
+  notifier_.reset();
+  terminate_ = nullptr;
 }
 
 TerminationSignals::~TerminationSignals() {
+  stopListening();
   for (const int number : kSignals) ::signal(number, SIG_DFL);
-  notifier_.reset();
   for (int& fd : gPipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;

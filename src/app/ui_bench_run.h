@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "foundation/cancellation.h"
 #include "foundation/scheduler.h"
 #include "model/answer_display_mode.h"
 #include "qcoro/qcorotask.h"
@@ -30,7 +31,9 @@ struct UIBenchScript {
   std::function<void()> exit;
 };
 
-// Prints the first-turn age and the eighteen step times, then the final line, then exits.
-QCoro::Task<void> runUIBench(Scheduler& scheduler, UIBenchScript script);
+// Prints the first-turn age and the eighteen step times, then the final line, then exits. Once
+// `stop` is cancelled the script is not called again: the application ending under it takes down
+// what the script drives.
+QCoro::Task<void> runUIBench(Scheduler& scheduler, UIBenchScript script, CancellationToken stop);
 
 }  // namespace orvane

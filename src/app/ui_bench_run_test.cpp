@@ -34,7 +34,7 @@ TEST_F(UIBenchRunTest, PrintsTheScriptInOrderThenTheFinalLineThenExits) {
       .exit = [&] { exited = true; },
   };
   const TimePoint start = scheduler.now();
-  QCoro::Task<void> run = runUIBench(scheduler, std::move(script));
+  QCoro::Task<void> run = runUIBench(scheduler, std::move(script), CancellationToken());
   ASSERT_TRUE(test::runUntilDone(run, scheduler));
 
   QStringList expected = {QStringLiteral("launch_first_runloop_turn"),
@@ -58,6 +58,59 @@ TEST_F(UIBenchRunTest, PrintsTheScriptInOrderThenTheFinalLineThenExits) {
   // 16.4 s of waits, plus the measured actions' own (virtual) time.
   EXPECT_GE(scheduler.now() - start, std::chrono::milliseconds(16400));
   EXPECT_LT(scheduler.now() - start, std::chrono::milliseconds(16500));
+}
+
+// The application ends under the run (a log-out's SIGTERM a few seconds after the launch) and
+// takes down what the script drives: once stopped, nothing of the script is called again, at
+// whatever step the run waits, while the time of the rest of the ending passes.
+TEST_F(UIBenchRunTest, StoppedAtAnyMomentItCallsNothingMore) {
+  // Before the first turn, inside the shell's and the settings' steps, between the display
+  // forms, and just before the final line.
+  for (const int stopAtMs : {0, 1, 500, 1700, 3000, 7100, 9000, 12500, 16000, 16399}) {
+    SCOPED_TRACE(stopAtMs);
+    CancellationToken stop;
+    int calls = 0;
+    int callsAfterStop = 0;
+    const auto called = [&] {
+      ++calls;
+      if (stop.isCancelled()) ++callsAfterStop;
+    };
+    const auto noWindows = [called] {
+      called();
+      return QList<QWidget*>{};
+    };
+    bool exited = false;
+    UIBenchScript script{
+        .setShellExpanded = [called](bool) { called(); },
+        .openSettings = called,
+        .closeSettings = called,
+        .showAnswersIn = [called](AnswerDisplayMode) { called(); },
+        .shellWindows = noWindows,
+        .settingsWindows = noWindows,
+        .modeWindows = noWindows,
+        .processAge =
+            [called] {
+              called();
+              return 1.0;
+            },
+        .print = [called](const QString&, double) { called(); },
+        .printDone = called,
+        .exit =
+            [&] {
+              called();
+              exited = true;
+            },
+    };
+    QCoro::Task<void> run = runUIBench(scheduler, std::move(script), stop);
+    scheduler.advance(std::chrono::milliseconds(stopAtMs));
+    const int callsBeforeStop = calls;
+    stop.cancel();
+    scheduler.advance(std::chrono::seconds(30));
+    EXPECT_EQ(callsAfterStop, 0);
+    EXPECT_EQ(calls, callsBeforeStop);
+    EXPECT_FALSE(exited);
+    EXPECT_TRUE(run.isReady()) << "the run ended, holding nothing";
+  }
 }
 
 TEST(BenchLineTest, HasOneDecimalAndTheNameAsGiven) {

@@ -31,6 +31,9 @@ constexpr int kMinutesDigestLimit = 1300;
 constexpr int kDraftDigestLimit = 1000;
 constexpr int kTraitLimit = 60;
 constexpr int kTraitCount = 8;
+// Records are read as the application starts: only a regular file of at most this size, so that
+// a pipe at a record's name cannot hold the start.
+constexpr qint64 kMaximumStoredFileBytes = qint64(64) << 20;
 
 std::expected<QByteArray, QString> encoded(const QJsonObject& object) {
   auto bytes = json::writePretty(object);
@@ -56,7 +59,7 @@ void sortInRecordOrder(QList<BriefingRecord>& records) {
 }
 
 std::optional<BriefingRecord> readRecord(const QString& path) {
-  const auto bytes = files::readAll(path);
+  const auto bytes = files::readRegularFileAtMost(path, kMaximumStoredFileBytes);
   if (!bytes) return std::nullopt;
   const auto object = json::parseObject(*bytes);
   if (!object) return std::nullopt;
@@ -357,7 +360,7 @@ namespace {
 enum class DraftFile { missing, unreadable };
 
 std::expected<CompanyInterviewDraft, DraftFile> readDraft(const QString& path) {
-  const auto bytes = files::readAll(path);
+  const auto bytes = files::readRegularFileAtMost(path, kMaximumStoredFileBytes);
   if (!bytes) {
     return std::unexpected(bytes.error().kind == files::FileError::Kind::missing
                                ? DraftFile::missing

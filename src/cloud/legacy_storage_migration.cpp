@@ -41,15 +41,16 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// Copies one file to a target that must not exist yet, with the source's times, private as
+// Copies one regular file to a target that must not exist yet, with the source's times, private as
 // everything the application keeps. A partly written target is removed again.
 bool copyFile(const QString& source, const QString& target) {
   const QByteArray from = QFile::encodeName(source);
   const QByteArray to = QFile::encodeName(target);
-  const int in = openRetrying(from.constData(), O_RDONLY | O_CLOEXEC);
+  // Runs at start: a pipe without a writer must not hold it, nor a device fill the disk.
+  const int in = openRetrying(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
   struct stat info {};
-  if (::fstat(in, &info) != 0) {
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(in);
     return false;
   }
@@ -180,7 +181,7 @@ void LegacyStorageMigration::mergeLegacyFolder(const QString& from, const QStrin
 
 void LegacyStorageMigration::migrateLegacyDefaults(UserDefaults& defaults,
                                                    const QString& legacyDefaultsFile) {
-  auto bytes = files::readAll(legacyDefaultsFile);
+  auto bytes = files::readRegularFileAtMost(legacyDefaultsFile, UserDefaults::kMaximumFileBytes);
   if (!bytes) {
     if (bytes.error().kind != files::FileError::Kind::missing) {
       log::error(kLogCategory, QStringLiteral("cannot read %1").arg(bytes.error().message()));

@@ -29,7 +29,8 @@ std::optional<QString> machineIdentifierHashOf(const QByteArray& machineIdFile) 
 
 std::optional<QString> machineIdentifierHash() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-    if (auto content = files::readAll(QString::fromLatin1(path))) {
+    // 33 bytes when well formed; read at start, so never waited on.
+    if (auto content = files::readRegularFileAtMost(QString::fromLatin1(path), 4096)) {
       if (auto hash = machineIdentifierHashOf(*content)) return hash;
     }
   }

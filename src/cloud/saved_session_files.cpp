@@ -13,6 +13,8 @@ namespace orvane {
 namespace {
 
 const QString kSessionsFolder = QStringLiteral("Cloud/sessions");
+// A token file is a few hundred bytes; anything far larger is no token.
+constexpr qint64 kMaximumTokenFileBytes = qint64(1) << 20;
 
 std::expected<void, files::FileError> writeFileAtomically(const QByteArray& bytes,
                                                           const QString& path) {
@@ -46,7 +48,8 @@ QString SavedSessionFiles::signedOutMarkerPath() const {
 }
 
 std::optional<SavedSession> SavedSessionFiles::load() const {
-  auto bytes = files::readAll(tokenFilePath());
+  // Read at start: a pipe at the name must not hold it.
+  auto bytes = files::readRegularFileAtMost(tokenFilePath(), kMaximumTokenFileBytes);
   if (!bytes) return std::nullopt;
   return SavedSession::decode(*bytes);
 }

@@ -23,7 +23,8 @@ class SavedSessionFiles {
   QString tokenFilePath() const;
   QString signedOutMarkerPath() const;
 
-  // Nothing when the file is missing, unreadable or not a saved session.
+  // Nothing when the file is missing, unreadable, not a saved session, or no regular file of a
+  // token's size (a pipe at the name is never waited on).
   std::optional<SavedSession> load() const;
   // Writes the saved-session file (folder 0700, file 0600, atomically).
   std::expected<void, files::FileError> write(const SavedSession& session) const;

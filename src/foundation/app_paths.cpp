@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "foundation/env.h"
+#include "foundation/files.h"
 
 namespace orvane::app_paths {
 namespace {
@@ -41,11 +42,13 @@ QString documentsFolder() {
   auto fromEnv = env::value("XDG_DOCUMENTS_DIR");
   if (fromEnv && QDir::isAbsolutePath(*fromEnv)) return QDir::cleanPath(*fromEnv);
   // xdg-user-dirs keeps the localised name in user-dirs.dirs as XDG_DOCUMENTS_DIR="$HOME/…".
-  QFile file(configHome() + "/user-dirs.dirs");
-  if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  // Read as the application starts: a pipe at the name is not waited on.
+  constexpr qint64 kMaximumUserDirsBytes = qint64(1) << 20;
+  if (const auto content =
+          files::readRegularFileAtMost(configHome() + "/user-dirs.dirs", kMaximumUserDirsBytes)) {
     const QString prefix = QStringLiteral("XDG_DOCUMENTS_DIR=");
-    while (!file.atEnd()) {
-      QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& raw : content->split('\n')) {
+      QString line = QString::fromUtf8(raw).trimmed();
       if (!line.startsWith(prefix)) continue;
       QString value = line.mid(prefix.size());
       if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {

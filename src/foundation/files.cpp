@@ -273,10 +273,10 @@ bool isValidUtf8(const QByteArray& bytes) {
   return true;
 }
 
-std::expected<QString, FileError> readText(const QString& path) {
-  auto bytes = readAll(path);
-  if (!bytes) return std::unexpected(bytes.error());
-  QByteArrayView view(*bytes);
+namespace {
+
+std::expected<QString, FileError> decodeText(const QByteArray& bytes, const QString& path) {
+  QByteArrayView view(bytes);
   if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
   const QByteArray content = view.toByteArray();
   if (!isValidUtf8(content)) {
@@ -285,6 +285,20 @@ std::expected<QString, FileError> readText(const QString& path) {
   // The mark was dropped above; a second one is content and must stay.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   return QString(decoder(content));
+}
+
+}  // namespace
+
+std::expected<QString, FileError> readText(const QString& path) {
+  auto bytes = readAll(path);
+  if (!bytes) return std::unexpected(bytes.error());
+  return decodeText(*bytes, path);
+}
+
+std::expected<QString, FileError> readRegularTextAtMost(const QString& path, qint64 limit) {
+  auto bytes = readRegularFileAtMost(path, limit);
+  if (!bytes) return std::unexpected(bytes.error());
+  return decodeText(*bytes, path);
 }
 
 std::expected<QString, FileError> resolveLinks(const QString& path) {

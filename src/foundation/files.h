@@ -55,6 +55,10 @@ std::expected<QByteArray, FileError> readRegularFileAtMost(const QString& path, 
 // invalidUtf8); a leading UTF-8 byte order mark is dropped.
 std::expected<QString, FileError> readText(const QString& path);
 
+// readText of a regular file of at most `limit` bytes, refused as readRegularFileAtMost refuses:
+// for the files a start or a scan reads without anyone having chosen them.
+std::expected<QString, FileError> readRegularTextAtMost(const QString& path, qint64 limit);
+
 // True when `bytes` are well-formed UTF-8.
 bool isValidUtf8(const QByteArray& bytes);
 
@@ -112,5 +116,12 @@ std::expected<std::vector<DirEntry>, FileError> listDirectory(const QString& pat
 // time of `when`), so that a save never overwrites what the user may still recover. The new
 // path, or empty when nothing was there.
 std::expected<QString, FileError> setAsideUnreadable(const QString& path, const QDateTime& when);
+
+// A stored file that could not be read and was renamed: why, and its new path.
+struct SetAside {
+  QString reason;
+  QString keptAt;
+  bool operator==(const SetAside&) const = default;
+};
 
 }  // namespace orvane::files

@@ -95,6 +95,20 @@ TEST_F(FilesTest, AReadOfAtMostSoManyBytesTakesOnlyARegularFileThatFits) {
   }
 }
 
+TEST_F(FilesTest, ARegularTextReadRefusesWhatTheBoundedReadRefusesAndDecodesTheRest) {
+  writeFile("bom.txt",
+            "\xef\xbb\xbf"
+            "caf\xc3\xa9");
+  writeFile("latin1.txt", "caf\xe9");
+  writeFile("over.txt", QByteArray(11, 'a'));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.md")).constData(), 0600), 0);
+  EXPECT_EQ(readRegularTextAtMost(path("bom.txt"), 10), QString::fromUtf8("caf\xc3\xa9"));
+  EXPECT_EQ(readRegularTextAtMost(path("latin1.txt"), 10).error().kind, Kind::invalidUtf8);
+  EXPECT_EQ(readRegularTextAtMost(path("over.txt"), 10).error().kind, Kind::tooLarge);
+  EXPECT_EQ(readRegularTextAtMost(path("pipe.md"), 10).error().kind, Kind::notRegular);
+  EXPECT_EQ(readRegularTextAtMost(path("gone.md"), 10).error().kind, Kind::missing);
+}
+
 TEST_F(FilesTest, ErrorMessageNamesPathAndReason) {
   const auto error = readAll(path("nope")).error();
   EXPECT_EQ(error.message(), path("nope") + ": " + QString::fromLocal8Bit(std::strerror(ENOENT)));

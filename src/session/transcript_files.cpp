@@ -189,8 +189,15 @@ QList<SavedTranscript> buildSavedTranscripts(const QList<SavedTranscriptFile>& f
 }
 
 QString previewText(const QString& path) {
-  const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+  // Listed as the application starts: what was swapped for a pipe since it was listed is not
+  // waited on.
+  const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return {};
+  }
   QByteArray bytes(kPreviewBytes, Qt::Uninitialized);
   qsizetype filled = 0;
   while (filled < kPreviewBytes) {

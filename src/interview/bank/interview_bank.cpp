@@ -49,7 +49,7 @@ QStringList fileNames(const QString& folder) {
 }
 
 std::optional<QString> readBankText(const QString& path) {
-  auto text = files::readText(path);
+  auto text = files::readRegularTextAtMost(path, InterviewBank::kMaximumFileBytes);
   if (!text) return std::nullopt;
   return *text;
 }
@@ -194,7 +194,7 @@ InterviewBank InterviewBank::load(const InterviewBankFiles& files,
   QStringList unreadable;
   // A file there that cannot be read is left out of the bank, and named, never touched.
   const auto read = [&unreadable](const QString& path) -> std::optional<QString> {
-    auto text = files::readText(path);
+    auto text = files::readRegularTextAtMost(path, kMaximumFileBytes);
     if (text) return *std::move(text);
     if (text.error().kind != files::FileError::Kind::missing) unreadable.append(path);
     return std::nullopt;

@@ -49,6 +49,9 @@ class InterviewBank {
   static constexpr const char* kMasterFolderName = "面试答案";
   static constexpr const char* kMasterFileSuffix = "面试题库总表.md";
   static constexpr const char* kPlainMasterFileName = "InterviewBank.md";
+  // A bank file is read only when it is a regular file of at most this size: the bank is read as
+  // the application starts, and a pipe or a device at a file's name must not hold it.
+  static constexpr qint64 kMaximumFileBytes = qint64(64) << 20;
 
   // Keeps the entries and notes as given and indexes the entries.
   InterviewBank(QList<InterviewEntry> entries, QString companyNotes,

@@ -12,6 +12,7 @@
 #include "support/fake_reading_service.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
+#include "support/waited_pipe.h"
 
 namespace orvane {
 namespace {
@@ -188,6 +189,25 @@ TEST_F(InterviewBankFiles, CompanyNameThatLeavesTheFolderReadsNoFile) {
   const InterviewBank slashed = InterviewBank::load(u8("a/b"), folder(), readings());
   ASSERT_EQ(slashed.entries().size(), 1);
   EXPECT_EQ(slashed.entries().first().question, u8("斜線"));
+}
+
+// The bank is read as the application starts: a named pipe at a bank file's name (nothing writes
+// to it) is not waited on; it is left out and named like any file that cannot be read.
+TEST_F(InterviewBankFiles, APipeAtABankFileIsNotWaitedOnAndIsLeftOutNamed) {
+  writeFile(u8("面试答案/InterviewBank.md"), kGeneral);
+  ASSERT_TRUE(QDir().mkpath(path(u8("题库"))));
+  test::WaitedPipe pipe(path(u8("题库/A社.md")));
+  ASSERT_TRUE(pipe.made());
+  const InterviewBank bank = InterviewBank::load(u8("A社"), folder(), readings());
+  EXPECT_FALSE(pipe.wasWaitedOn()) << "the load waited for a writer";
+  EXPECT_EQ(bank.entries().size(), 2) << "the general entries still load";
+  EXPECT_EQ(bank.unreadableFiles(), QStringList{folder() + u8("/题库/A社.md")});
+
+  ASSERT_TRUE(QFile::remove(path(u8("面试答案/InterviewBank.md"))));
+  test::WaitedPipe master(path(u8("面试答案/InterviewBank.md")));
+  ASSERT_TRUE(master.made());
+  EXPECT_EQ(InterviewBank::companyNames(folder()), QStringList{u8("A社")});
+  EXPECT_FALSE(master.wasWaitedOn()) << "listing the companies waited for a writer";
 }
 
 TEST_F(InterviewBankFiles, UnreadableFilesContributeNothing) {

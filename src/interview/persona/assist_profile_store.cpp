@@ -40,7 +40,8 @@ AssistProfileStore::AssistProfileStore(QString filePath, const Scheduler& schedu
                                        QObject* parent)
     : QObject(parent), filePath_(std::move(filePath)), scheduler_(scheduler) {
   library_ = AssistProfileLibrary::builtInDefault();
-  const std::expected<QByteArray, files::FileError> bytes = files::readAll(filePath_);
+  const std::expected<QByteArray, files::FileError> bytes =
+      files::readRegularFileAtMost(filePath_, kMaximumFileBytes);
   if (!bytes) {
     if (bytes.error().kind != files::FileError::Kind::missing) {
       unreadableFileOnDisk_ = true;
@@ -48,6 +49,16 @@ AssistProfileStore::AssistProfileStore(QString filePath, const Scheduler& schedu
       log::error(kLogCategory, QStringLiteral("Profile file unreadable, using the built-in "
                                               "profiles: ") +
                                    bytes.error().message());
+    }
+    // A pipe or a device holds nothing to keep: out of the way now, not at the first save.
+    if (bytes.error().kind == files::FileError::Kind::notRegular) {
+      const auto kept = files::setAsideUnreadable(filePath_, scheduler_.wallNow());
+      if (kept && !kept->isEmpty()) {
+        unreadableFileOnDisk_ = false;
+        readProblem_ = UIText::personaFileSetAside(*kept);
+        setAsideAtLoad_ = files::SetAside{.reason = bytes.error().message(), .keptAt = *kept};
+        log::info(kLogCategory, QStringLiteral("Unreadable profile file kept as ") + *kept);
+      }
     }
     return;
   }

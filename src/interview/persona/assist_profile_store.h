@@ -31,8 +31,11 @@ class AssistProfileStore : public QObject {
   static QString defaultFilePath(const DataLayout& layout);
 
   // Reads the library from `filePath`: a missing, unreadable or undecodable file, or one
-  // without personas, gives the built-in library. `scheduler` dates a file set aside.
+  // without personas, gives the built-in library. `scheduler` dates a file set aside. Only a
+  // regular file of at most kMaximumFileBytes is read: a pipe or a device at the name is never
+  // waited on, and is set aside at once.
   AssistProfileStore(QString filePath, const Scheduler& scheduler, QObject* parent = nullptr);
+  static constexpr qint64 kMaximumFileBytes = qint64(64) << 20;
 
   const QString& filePath() const { return filePath_; }
   const AssistProfileLibrary& library() const { return library_; }
@@ -41,6 +44,9 @@ class AssistProfileStore : public QObject {
   // The file that could not be read and where it is, to be said where the personas show; empty
   // when the file was read or there was none.
   QString readProblem() const { return readProblem_; }
+  // What stood at the file's name and was no file, renamed as the library was read; for the
+  // start to say.
+  const std::optional<files::SetAside>& setAsideAtLoad() const { return setAsideAtLoad_; }
 
   static std::expected<void, files::FileError> writeLibrary(const AssistProfileLibrary& library,
                                                             const QString& path);
@@ -82,6 +88,7 @@ class AssistProfileStore : public QObject {
   QString saveError_;
   QString readProblem_;
   bool unreadableFileOnDisk_ = false;
+  std::optional<files::SetAside> setAsideAtLoad_;
 };
 
 }  // namespace orvane

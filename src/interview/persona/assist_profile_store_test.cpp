@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -15,6 +16,7 @@
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
 #include "support/ui_language.h"
+#include "support/waited_pipe.h"
 
 namespace orvane {
 namespace {
@@ -271,6 +273,35 @@ TEST_F(AssistProfileStoreTest, AnUndecodableFileIsSetAsideBeforeTheFirstSave) {
     EXPECT_EQ(readFile(aside), row.bytes) << "set aside once";
     QFile::remove(path(aside));
   }
+}
+
+// A named pipe at the file's name (nothing writes to it) is read at start: it is not waited on,
+// holds nothing to keep and is set aside at once, and the start says where it went.
+TEST_F(AssistProfileStoreTest, APipeAtTheFileIsNotWaitedOnAndIsSetAsideAtOnce) {
+  scheduler_.setWallNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
+  const QString stamp = QLocale(u"en_US_POSIX"_qs)
+                            .toString(scheduler_.wallNow().toLocalTime(), u"yyyyMMdd-HHmmss"_qs);
+  const QString file = path(u"assist-profiles.json"_qs);
+  test::WaitedPipe pipe(file);
+  ASSERT_TRUE(pipe.made());
+  auto store = open(file);
+  EXPECT_FALSE(pipe.wasWaitedOn()) << "the start waited for a writer";
+  EXPECT_EQ(store->library(), AssistProfileLibrary::builtInDefault());
+  const QString aside = path(u"assist-profiles.json.unreadable-"_qs + stamp);
+  EXPECT_TRUE(QFileInfo(aside).exists()) << "renamed, as the settings file is";
+  EXPECT_FALSE(QFileInfo(file).exists());
+  ASSERT_TRUE(store->setAsideAtLoad().has_value());
+  EXPECT_EQ(store->setAsideAtLoad()->keptAt, aside);
+  EXPECT_TRUE(store->setAsideAtLoad()->reason.startsWith(file + u": "_qs))
+      << store->setAsideAtLoad()->reason.toStdString();
+  EXPECT_EQ(store->readProblem(), UIText::personaFileSetAside(aside));
+  // The first save writes a file of its own; what was set aside stays.
+  store->select(AssistProfile::businessPreset().id);
+  EXPECT_TRUE(store->saveError().isEmpty()) << store->saveError().toStdString();
+  EXPECT_EQ(AssistProfileLibrary::decode(readFile(u"assist-profiles.json"_qs)).value(),
+            store->library());
+  EXPECT_TRUE(QFileInfo(aside).exists());
+  EXPECT_FALSE(open(file)->setAsideAtLoad().has_value()) << "said once";
 }
 
 }  // namespace

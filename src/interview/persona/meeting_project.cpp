@@ -12,6 +12,10 @@ namespace orvane {
 
 namespace {
 
+// A project's description is a few lines of JSON. The projects are listed as the application
+// starts: only a regular file is read, so that a pipe at the name cannot hold it.
+constexpr qint64 kMaximumDescriptionBytes = qint64(1) << 20;
+
 const QList<std::pair<MeetingKind, QString>>& kindTable() {
   static const QList<std::pair<MeetingKind, QString>> table{
       {MeetingKind::client, QStringLiteral("客户沟通")},
@@ -89,8 +93,9 @@ std::expected<QList<MeetingProject>, files::FileError> listMeetingProjects(
   };
   QList<Dated> found;
   for (const files::DirEntry& entry : *entries) {
-    const auto bytes = files::readAll(
-        QDir(entry.path).filePath(QString::fromLatin1(MeetingProject::kDescriptionFileName)));
+    const auto bytes = files::readRegularFileAtMost(
+        QDir(entry.path).filePath(QString::fromLatin1(MeetingProject::kDescriptionFileName)),
+        kMaximumDescriptionBytes);
     if (!bytes) continue;
     const auto project = MeetingProject::decode(*bytes);
     if (!project) continue;

@@ -137,12 +137,22 @@ QString MissedQuestionStore::defaultFilePath(const DataLayout& layout) {
 MissedQuestionStore::MissedQuestionStore(QString filePath, const Scheduler& scheduler,
                                          QObject* parent)
     : QObject(parent), filePath_(std::move(filePath)), scheduler_(scheduler) {
-  const std::expected<QByteArray, files::FileError> bytes = files::readAll(filePath_);
+  const std::expected<QByteArray, files::FileError> bytes =
+      files::readRegularFileAtMost(filePath_, kMaximumFileBytes);
   if (!bytes) {
     if (bytes.error().kind != files::FileError::Kind::missing) {
       unreadableFileOnDisk_ = true;
       log::error(kLogCategory, QStringLiteral("Missed-question file unreadable, starting empty: ") +
                                    bytes.error().message());
+    }
+    // A pipe or a device holds nothing to keep: out of the way now, not at the first save.
+    if (bytes.error().kind == files::FileError::Kind::notRegular) {
+      const auto kept = files::setAsideUnreadable(filePath_, scheduler_.wallNow());
+      if (kept && !kept->isEmpty()) {
+        unreadableFileOnDisk_ = false;
+        setAsideAtLoad_ = files::SetAside{.reason = bytes.error().message(), .keptAt = *kept};
+        log::info(kLogCategory, QStringLiteral("Unreadable missed-question file kept as ") + *kept);
+      }
     }
     return;
   }

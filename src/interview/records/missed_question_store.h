@@ -57,14 +57,20 @@ class MissedQuestionStore : public QObject {
   static QString defaultFilePath(const DataLayout& layout);
 
   // Reads `filePath`; a missing, unreadable or undecodable file gives an empty list, and such a
-  // file is set aside before the first save replaces it. `scheduler` dates that file.
+  // file is set aside before the first save replaces it. `scheduler` dates that file. Only a
+  // regular file of at most kMaximumFileBytes is read: a pipe or a device at the name is never
+  // waited on, and is set aside at once.
   MissedQuestionStore(QString filePath, const Scheduler& scheduler, QObject* parent = nullptr);
+  static constexpr qint64 kMaximumFileBytes = qint64(64) << 20;
 
   const QString& filePath() const { return filePath_; }
   // Oldest first.
   const QList<MissedQuestion>& items() const { return items_; }
   // Empty after a successful save.
   QString saveError() const { return saveError_; }
+  // What stood at the file's name and was no file, renamed as the list was read; for the start
+  // to say.
+  const std::optional<files::SetAside>& setAsideAtLoad() const { return setAsideAtLoad_; }
 
   // True when a new entry was added (also when its save failed).
   bool record(const QString& question, const std::optional<QString>& company,
@@ -97,6 +103,7 @@ class MissedQuestionStore : public QObject {
   QList<MissedQuestion> items_;
   QString saveError_;
   bool unreadableFileOnDisk_ = false;
+  std::optional<files::SetAside> setAsideAtLoad_;
 };
 
 }  // namespace orvane

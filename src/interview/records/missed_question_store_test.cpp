@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include "model/data_layout.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
+#include "support/waited_pipe.h"
 
 namespace orvane {
 namespace {
@@ -226,6 +228,31 @@ TEST_F(MissedQuestionStoreTest, AFailedSaveKeepsTheEntryAndSaysWhy) {
   EXPECT_TRUE(store->record(u8("志望動機を教えてください"), std::nullopt, u"s"_qs, kMorning));
   EXPECT_EQ(store->saveError(), QString());
   EXPECT_EQ(stored().size(), 2) << "the earlier entry is written with the next change";
+}
+
+// A named pipe at the file's name is read at start: it is not waited on, holds nothing to keep
+// and is set aside at once; the first record writes a file of its own.
+TEST_F(MissedQuestionStoreTest, APipeAtTheFileIsNotWaitedOnAndIsSetAsideAtOnce) {
+  scheduler_.setWallNow(kMorning);
+  const QString stamp =
+      QLocale(u"en_US_POSIX"_qs).toString(kMorning.toLocalTime(), u"yyyyMMdd-HHmmss"_qs);
+  ASSERT_TRUE(QDir().mkpath(path(u"data"_qs)));
+  test::WaitedPipe pipe(file());
+  ASSERT_TRUE(pipe.made());
+  auto store = open();
+  EXPECT_FALSE(pipe.wasWaitedOn()) << "the start waited for a writer";
+  EXPECT_TRUE(store->items().isEmpty());
+  const QString aside = file() + u".unreadable-"_qs + stamp;
+  EXPECT_TRUE(QFileInfo(aside).exists()) << "renamed, as the settings file is";
+  ASSERT_TRUE(store->setAsideAtLoad().has_value());
+  EXPECT_EQ(store->setAsideAtLoad()->keptAt, aside);
+  EXPECT_TRUE(store->setAsideAtLoad()->reason.startsWith(file() + u": "_qs));
+  EXPECT_TRUE(
+      store->record(u"What is your greatest strength?"_qs, std::nullopt, u"s1"_qs, kMorning));
+  EXPECT_TRUE(store->saveError().isEmpty()) << store->saveError().toStdString();
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_EQ(open()->items(), store->items());
+  EXPECT_FALSE(open()->setAsideAtLoad().has_value()) << "said once";
 }
 
 }  // namespace

@@ -328,6 +328,45 @@ QString instanceUnguarded(const QString& reason) {
                      "）。现在再启动一份，会写入同一个数据文件夹。"});
 }
 
+QString storedFileSetAside(const QString& reason, const QString& keptAt) {
+  return pick({.en = "Orvane could not read one of its files (" + reason +
+                     ") and started without it; what was there is kept as " + keptAt + ".",
+               .ko = "Orvane이 파일 하나를 읽을 수 없어(" + reason +
+                     ") 그 파일 없이 시작했습니다. 그 자리에 있던 것은 " + keptAt +
+                     "(으)로 보관했습니다.",
+               .ja = "Orvane のファイルを一つ読み込めなかったため（" + reason +
+                     "）、それを使わずに起動しました。そこにあったものは " + keptAt +
+                     " として残してあります。",
+               .zh = "Orvane 有一个文件无法读取（" + reason +
+                     "），已在没有它的情况下启动；原来的内容保留为 " + keptAt + "。"});
+}
+
+QString instanceNotReached() {
+  return pick({.en = "Orvane is already running, but this launch could not reach it.",
+               .ko = "Orvane이 이미 실행 중이지만, 이번 실행에서 연결할 수 없습니다.",
+               .ja = "Orvane はすでに起動していますが、今回の起動からは接続できませんでした。",
+               .zh = "Orvane 已在运行，但这次启动无法连接到它。"});
+}
+
+QString instanceNotReachedDetail(const QString& reason) {
+  return pick({.en = "Nothing else was opened. If you cannot find the running Orvane, end it in "
+                     "your system monitor, then start Orvane again.\n\n(" +
+                     reason + ")",
+               .ko = "다른 창은 열지 않았습니다. 실행 중인 Orvane을 찾을 수 없다면 시스템 "
+                     "모니터에서 종료한 뒤 Orvane을 다시 시작하세요.\n\n(" +
+                     reason + ")",
+               .ja = "ほかには何も開いていません。起動中の Orvane が見つからない場合は、システム"
+                     "モニターで終了してから Orvane をもう一度起動してください。\n\n（" +
+                     reason + "）",
+               .zh = "没有打开其他窗口。如果找不到正在运行的 Orvane，请在系统监视器中结束它，"
+                     "然后重新启动 Orvane。\n\n（" +
+                     reason + "）"});
+}
+
+QString instanceNotReachedClose() {
+  return pick({.en = "Close", .ko = "닫기", .ja = "閉じる", .zh = "关闭"});
+}
+
 QString bankFilesUnreadable(const QStringList& paths) {
   const QString list = paths.join(QStringLiteral(", "));
   return pick(

@@ -50,6 +50,15 @@ QString transcriptKeptAtEnd(const QString& folder);
 // The path and why it would not hold the instance lock.
 QString instanceLockProblem(const InstanceLockProblem& problem);
 QString instanceUnguarded(const QString& reason);
+// A launch that found a copy running but could not hand over to it, and ends: the message, its
+// detail with the reason, and its one button.
+QString instanceNotReached();
+QString instanceNotReachedDetail(const QString& reason);
+QString instanceNotReachedClose();
+
+// At the start: something at the name of a file Orvane keeps (the personas, the missed
+// questions) was no file it could read; it was renamed to `keptAt` and the start went on.
+QString storedFileSetAside(const QString& reason, const QString& keptAt);
 
 // Bank files found but not read: left out of the bank, never changed.
 QString bankFilesUnreadable(const QStringList& paths);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/app_info.h"
+#include "foundation/files.h"
 
 namespace orvane::build_version {
 
@@ -41,10 +42,12 @@ QString versionFilePath(const QString& path) {
 }
 
 std::optional<QJsonObject> versionFile(const QString& path) {
-  QFile file(versionFilePath(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  // Read as the application starts: a pipe at the name is not waited on.
+  constexpr qint64 kMaximumVersionFileBytes = qint64(1) << 20;
+  const auto bytes = files::readRegularFileAtMost(versionFilePath(path), kMaximumVersionFileBytes);
+  if (!bytes) return std::nullopt;
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
   return document.object();
 }
