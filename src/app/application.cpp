@@ -247,9 +247,12 @@ Application::~Application() {
   workbench_.reset();
   // The assistant stops reading the session before the session goes.
   if (assistant_) assistant_->followSession(nullptr);
-  account_.reset();
+  // A sign-in still waiting on the keyring or the cloud may finish in the drain below, so the
+  // account store outlives it; it stops asking the session taken down here.
+  if (account_) account_->sessionActive = [] { return false; };
   session_.reset();
   drainEvents([] { return false; }, std::chrono::milliseconds(300));
+  account_.reset();
   assistant_.reset();
   replyStores_.reset();
   router_.reset();
