@@ -251,7 +251,8 @@ TEST_F(DebriefUiTest, AfterARelaunchAnotherCompanyChosenLeavesTheRecordsReviewAl
   Application& first = launch();
   auto* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
-  press(start->window(), Qt::Key_Return, Qt::ControlModifier);
+  QWidget* panel = start->window();
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_TRUE(
       waitUntil([&] { return first.session().isRunning() && isRecording(); }, kSessionTimeout))
       << first.session().statusMessage().toStdString();
@@ -259,7 +260,7 @@ TEST_F(DebriefUiTest, AfterARelaunchAnotherCompanyChosenLeavesTheRecordsReviewAl
   ASSERT_TRUE(speak(QStringLiteral("my name is john")));
   ASSERT_TRUE(waitUntil([&] { return !heardLines(first.session()).isEmpty(); }, kCaptionTimeout));
   expandPanel();
-  press(start->window(), Qt::Key_Return, Qt::ControlModifier);
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return first.replyStores().store().savedRecordUrl().has_value(); },
                         kSessionTimeout));
   const QString record = *first.replyStores().store().savedRecordUrl();
