@@ -284,7 +284,7 @@ TEST_F(DebriefUiTest, AfterARelaunchAnotherCompanyChosenLeavesTheRecordsReviewAl
   ASSERT_TRUE(
       waitUntil([&] { return store.lastSavedRecord() && store.lastSavedRecord()->path == record; },
                 kWindowTimeout));
-  ASSERT_TRUE(waitUntil(
+  EXPECT_TRUE(waitUntil(
       [&] {
         auto* chip = find<Chip>(QStringLiteral("orvane.debrief.companyChip"));
         return chip != nullptr && chip->text() == UIText::debriefGeneralBank();
