@@ -17,11 +17,16 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/reply_assist_stores.h"
 #include "e2e/app_ui_fixture.h"
 #include "e2e/heard_lines.h"
 #include "foundation/env.h"
+#include "interview/reply/reply_assist_store.h"
+#include "model/text/ui_text_debrief_sheet.h"
 #include "session/translation_session_store.h"
 #include "support/private_secret_service.h"
+#include "ui/design/chip.h"
+#include "ui/design/menu_value_label.h"
 
 namespace orvane::test {
 namespace {
@@ -230,6 +235,83 @@ TEST_F(DebriefUiTest, AnInterviewIsDebriefedAndItsDraftsJoinTheCompanyBank) {
   EXPECT_EQ(result->toolTip(), u8("Safely added 2 to A社.md (bank reloaded)"));
   settle(std::chrono::milliseconds(800));
   grab(panel, QStringLiteral("e2e-debrief-appended"));
+}
+
+// After a relaunch the review reads the last session's record, which lies in no company's
+// folder. Choosing B社 on the prepare page since then does not make it B社's interview: the chip
+// names no company, B社's notes are not sent, and the report is saved as one of no company.
+TEST_F(DebriefUiTest, AfterARelaunchAnotherCompanyChosenLeavesTheRecordsReviewAlone) {
+  {
+    QFile other(dataFolder() + u8("/InterviewBank/题库/B社.md"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(
+        QByteArray("# B社 题库\n\n## 公司速查卡\n\n- 本社は大阪\n\n"
+                   "## 面试常见问题 + 参考回答\n\n**Q1. 弊社の志望理由は？**\n> 物流です。\n\n"));
+  }
+  Application& first = launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(
+      waitUntil([&] { return first.session().isRunning() && isRecording(); }, kSessionTimeout))
+      << first.session().statusMessage().toStdString();
+  ASSERT_TRUE(waitUntilListening()) << first.session().statusMessage().toStdString();
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(first.session()).isEmpty(); }, kCaptionTimeout));
+  expandPanel();
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return first.replyStores().store().savedRecordUrl().has_value(); },
+                        kSessionTimeout));
+  const QString record = *first.replyStores().store().savedRecordUrl();
+  ASSERT_TRUE(record.startsWith(meetings() + u8("/未分类/"))) << record.toStdString();
+
+  relaunch();
+  ReplyAssistStore& store = app().replyStores().store();
+  expandPanel();
+  auto* company = waitForWidget<MenuValueButton>(QStringLiteral("orvane.workbench.companyPicker"));
+  ASSERT_NE(company, nullptr);
+  ASSERT_TRUE(
+      waitUntil([&] { return store.interviewCompanies().contains(u8("B社")); }, kWindowTimeout));
+  click(company);
+  ASSERT_TRUE(chooseMenuEntry(QStringLiteral("orvane.workbench.companyPicker.menu"), u8("B社")));
+  ASSERT_TRUE(waitUntil([&] { return store.interviewCompany() == u8("B社"); }, kWindowTimeout));
+
+  QWidget* work = waitForWidget(QStringLiteral("orvane.workbench"));
+  ASSERT_NE(work, nullptr);
+  typeKey(work->window(), Qt::Key_2, Qt::ControlModifier);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage")), nullptr);
+  ASSERT_TRUE(
+      waitUntil([&] { return store.lastSavedRecord() && store.lastSavedRecord()->path == record; },
+                kWindowTimeout));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        auto* chip = find<Chip>(QStringLiteral("orvane.debrief.companyChip"));
+        return chip != nullptr && chip->text() == UIText::debriefGeneralBank();
+      },
+      kWindowTimeout))
+      << "the chip names the company chosen now";
+  settle();
+  grab(work->window(), QStringLiteral("e2e-debrief-relaunch-record-of-no-company"));
+
+  const std::size_t asked = cloud().requests().size();
+  auto* generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
+  ASSERT_NE(generate, nullptr);
+  ASSERT_TRUE(generate->isEnabled());
+  click(generate);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.debrief.savedNotice"), kSessionTimeout), nullptr)
+      << labelText("orvane.debrief.failedMessage").toStdString();
+  const QStringList saved = reports();
+  ASSERT_EQ(saved.size(), 1) << saved.join(u' ').toStdString();
+  EXPECT_TRUE(saved[0].startsWith(meetings() + u8("/未分类/"))) << saved[0].toStdString();
+  QByteArray debriefBody;
+  const std::vector<RecordedRequest> requests = cloud().requests();
+  for (std::size_t i = asked; i < requests.size(); ++i) {
+    if (requests[i].body.contains("\"debrief\"")) debriefBody = requests[i].body;
+  }
+  ASSERT_FALSE(debriefBody.isEmpty());
+  EXPECT_FALSE(debriefBody.contains(u8("本社は大阪").toUtf8())) << "B社's notes were sent";
+  EXPECT_EQ(store.interviewCompany(), std::optional(u8("B社"))) << "the choice itself stays";
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ AssistProfileStore::AssistProfileStore(QString filePath, const Scheduler& schedu
       if (kept && !kept->isEmpty()) {
         unreadableFileOnDisk_ = false;
         readProblem_ = UIText::personaFileSetAside(*kept);
-        setAsideAtLoad_ = files::SetAside{.reason = bytes.error().message(), .keptAt = *kept};
+        setAsideAtLoad_ =
+            files::SetAside{.reason = UIText::fileErrorText(bytes.error()), .keptAt = *kept};
         log::info(kLogCategory, QStringLiteral("Unreadable profile file kept as ") + *kept);
       }
     }

@@ -278,6 +278,7 @@ TEST_F(AssistProfileStoreTest, AnUndecodableFileIsSetAsideBeforeTheFirstSave) {
 // A named pipe at the file's name (nothing writes to it) is read at start: it is not waited on,
 // holds nothing to keep and is set aside at once, and the start says where it went.
 TEST_F(AssistProfileStoreTest, APipeAtTheFileIsNotWaitedOnAndIsSetAsideAtOnce) {
+  const test::UiLanguage japanese("ja");
   scheduler_.setWallNow(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
   const QString stamp = QLocale(u"en_US_POSIX"_qs)
                             .toString(scheduler_.wallNow().toLocalTime(), u"yyyyMMdd-HHmmss"_qs);
@@ -292,7 +293,12 @@ TEST_F(AssistProfileStoreTest, APipeAtTheFileIsNotWaitedOnAndIsSetAsideAtOnce) {
   EXPECT_FALSE(QFileInfo(file).exists());
   ASSERT_TRUE(store->setAsideAtLoad().has_value());
   EXPECT_EQ(store->setAsideAtLoad()->keptAt, aside);
-  EXPECT_TRUE(store->setAsideAtLoad()->reason.startsWith(file + u": "_qs))
+  // Said at the start in the interface language.
+  EXPECT_EQ(
+      store->setAsideAtLoad()->reason,
+      UIText::fileErrorText(
+          {.kind = files::FileError::Kind::notRegular, .sysErrno = 0, .path = file, .detail = {}}));
+  EXPECT_TRUE(store->setAsideAtLoad()->reason.startsWith(file + u"："_qs))
       << store->setAsideAtLoad()->reason.toStdString();
   EXPECT_EQ(store->readProblem(), UIText::personaFileSetAside(aside));
   // The first save writes a file of its own; what was set aside stays.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "foundation/regex.h"
 #include "interview/persona/meeting_project.h"
 #include "model/text/ui_text_storage.h"
@@ -106,11 +108,15 @@ QString meetingMinutesPath(const QString& recordPath) {
   return info.dir().filePath(base + QStringLiteral(".md"));
 }
 
-std::optional<QString> newestMeetingRecordPath(const QString& meetingsDirectory) {
+QStringList meetingRecordPathsNewestFirst(const QString& meetingsDirectory) {
   const auto folders = files::listDirectory(meetingsDirectory, true);
-  if (!folders) return std::nullopt;
+  if (!folders) return {};
   const QString marker = QString::fromUtf8(kRecordNameMarker);
-  std::optional<files::DirEntry> newest;
+  struct Found {
+    QString stamp;
+    files::DirEntry entry;
+  };
+  QList<Found> found;
   for (const files::DirEntry& folder : *folders) {
     if (!folder.isDirectory) continue;
     const auto entries = files::listDirectory(folder.path, true);
@@ -119,17 +125,49 @@ std::optional<QString> newestMeetingRecordPath(const QString& meetingsDirectory)
       // "<stamp> 会议记录.md" or "<stamp> 会议记录 2.md"; minutes and other notes are not records.
       const qsizetype at = entry.name.indexOf(marker);
       if (entry.isDirectory || at <= 0 || !entry.name.endsWith(QStringLiteral(".md"))) continue;
-      const QString stamp = entry.name.left(at).trimmed();
-      const auto later = [&](const files::DirEntry& other) {
-        const QString otherStamp = other.name.left(other.name.indexOf(marker)).trimmed();
-        if (stamp != otherStamp) return stamp > otherStamp;
-        return entry.modified > other.modified;
-      };
-      if (!newest || later(*newest)) newest = entry;
+      found.append({entry.name.left(at).trimmed(), entry});
     }
   }
-  if (!newest) return std::nullopt;
-  return newest->path;
+  std::ranges::stable_sort(found, [](const Found& a, const Found& b) {
+    if (a.stamp != b.stamp) return a.stamp > b.stamp;
+    return a.entry.modified > b.entry.modified;
+  });
+  QStringList paths;
+  paths.reserve(found.size());
+  for (const Found& record : found) paths.append(record.entry.path);
+  return paths;
+}
+
+std::optional<QString> newestMeetingRecordPath(const QString& meetingsDirectory) {
+  const QStringList paths = meetingRecordPathsNewestFirst(meetingsDirectory);
+  if (paths.isEmpty()) return std::nullopt;
+  return paths.first();
+}
+
+std::optional<QString> meetingRecordCompany(const QString& meetingsDirectory,
+                                            const QString& recordPath) {
+  const QFileInfo folder(QFileInfo(recordPath).path());
+  if (QDir::cleanPath(folder.path()) != QDir::cleanPath(meetingsDirectory)) return std::nullopt;
+  if (folder.fileName() == QString::fromUtf8(kUnsortedMeetingFolderName)) return std::nullopt;
+  const QString folderPath = QDir::cleanPath(folder.filePath());
+  if (auto projects = listMeetingProjects(meetingsDirectory)) {
+    for (const MeetingProject& project : *projects) {
+      const std::optional<QString> own = meetingProjectFolder(meetingsDirectory, project.name);
+      if (own && QDir::cleanPath(*own) == folderPath) return project.name;
+    }
+  }
+  // A folder whose description is gone still carries the project's name.
+  return folder.fileName();
+}
+
+std::optional<SavedMeetingRecord> lastReviewableMeetingRecord(const QString& meetingsDirectory) {
+  for (const QString& path : meetingRecordPathsNewestFirst(meetingsDirectory)) {
+    auto record = readMeetingRecord(path);
+    if (!record || record->lineCount == 0) continue;
+    record->company = meetingRecordCompany(meetingsDirectory, path);
+    return std::move(*record);
+  }
+  return std::nullopt;
 }
 
 std::expected<SavedMeetingRecord, QString> readMeetingRecord(const QString& path, qint64 limit) {

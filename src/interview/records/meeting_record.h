@@ -8,6 +8,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 #include <QUuid>
 #include <expected>
@@ -78,14 +79,27 @@ struct SavedMeetingRecord {
   QString path;
   QString transcript;       // the record's lines as written, without its heading
   qsizetype lineCount = 0;  // caption lines; a translation line belongs to the line above it
+  // The project whose folder the record lies in; none in "未分类". The file itself names none.
+  std::optional<QString> company = std::nullopt;
 
   bool operator==(const SavedMeetingRecord&) const = default;
 };
 
-// The newest record under `meetingsDirectory`: "<stamp> 会议记录[ n].md" files in its project
-// folders (one level; hidden entries skipped), the latest stamp first, then the latest change.
-// None when there is none or the folder cannot be read.
+// The records under `meetingsDirectory`: "<stamp> 会议记录[ n].md" files in its project folders
+// (one level; hidden entries skipped), the latest stamp first, then the latest change. Empty when
+// there is none or the folder cannot be read.
+QStringList meetingRecordPathsNewestFirst(const QString& meetingsDirectory);
+// The first of them; none when there is none.
 std::optional<QString> newestMeetingRecordPath(const QString& meetingsDirectory);
+
+// The project a record's folder stands for: the name its "project.json" gives, else the folder's
+// own name; none for "未分类" and for a record outside a folder of `meetingsDirectory`.
+std::optional<QString> meetingRecordCompany(const QString& meetingsDirectory,
+                                            const QString& recordPath);
+
+// The newest record there is something to review in, with its company: a record that cannot be
+// read or has no lines gives way to the one before it. None when no record has lines.
+std::optional<SavedMeetingRecord> lastReviewableMeetingRecord(const QString& meetingsDirectory);
 
 // Reads a record written by writeMeetingRecord: its lines after the "# 会议记录" heading. A
 // file that is not a record (no heading), is not UTF-8 or is larger than `limit` is an error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
@@ -201,6 +202,60 @@ TEST_F(MeetingRecordFileTest, TheNewestRecordIsTheLatestStampInAnyProjectFolder)
   const std::optional<QString> sameStamp = newestMeetingRecordPath(path());
   ASSERT_TRUE(sameStamp.has_value());
   EXPECT_TRUE(sameStamp->contains(u8("2025-03-02 1010"))) << sameStamp->toStdString();
+}
+
+// A record to review is the newest that reads and holds a line; an empty or broken newer one,
+// as a crash or a hand edit leaves it, gives way to the one before.
+TEST_F(MeetingRecordFileTest, TheLastReviewableRecordSkipsEmptyAndUnreadableOnes) {
+  EXPECT_EQ(lastReviewableMeetingRecord(path(u8("none"))), std::nullopt);
+  writeFile(u8("未分类/2025-03-01 0905 会议记录.md"),
+            "# 会议记录 2025-03-01 0905\n\n09:05:00  【我】一\n");
+  writeFile(u8("B社/2025-03-02 0900 会议记录.md"),
+            "# 会议记录 2025-03-02 0900\n\n09:00:00  【对方】二\n          → 二\n");
+  writeFile(u8("B社/project.json"), "{\"name\":\"B社\",\"kind\":\"面试\"}");
+  writeFile(u8("C/2025-03-02 1000 会议记录.md"), "# 会议记录 2025-03-02 1000\n\n10:00:00  三\n");
+  struct Newer {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Newer newer[] = {
+      {"未分类/2025-03-03 0900 会议记录.md", "# 会议记录 2025-03-03 0900\n\n"},
+      {"未分类/2025-03-03 0800 会议记录.md", "# 会议记录 2025-03-03 0800\n\n  \n\n"},
+      {"未分类/2025-03-02 2300 会议记录.md", "edited: no heading\n09:00:00  x\n"},
+      {"未分类/2025-03-02 2200 会议记录.md", "# 会议记录 2025\n\n\xff\xfe 09:00:00  x\n"},
+  };
+  for (const Newer& record : newer) writeFile(u8(record.name), record.bytes);
+  ASSERT_EQ(newestMeetingRecordPath(path()), path(u8(newer[0].name)));
+  const auto found = lastReviewableMeetingRecord(path());
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->path, path(u8("C/2025-03-02 1000 会议记录.md")));
+  EXPECT_EQ(found->lineCount, 1);
+  EXPECT_EQ(found->company, std::optional(u8("C"))) << "an undescribed folder by its name";
+
+  QFile::remove(found->path);
+  const auto described = lastReviewableMeetingRecord(path());
+  ASSERT_TRUE(described.has_value());
+  EXPECT_EQ(described->path, path(u8("B社/2025-03-02 0900 会议记录.md")));
+  EXPECT_EQ(described->company, std::optional(u8("B社")));
+  EXPECT_EQ(described->lineCount, 1);
+
+  QFile::remove(described->path);
+  const auto unsorted = lastReviewableMeetingRecord(path());
+  ASSERT_TRUE(unsorted.has_value());
+  EXPECT_EQ(unsorted->path, path(u8("未分类/2025-03-01 0905 会议记录.md")));
+  EXPECT_EQ(unsorted->company, std::nullopt) << "an unsorted record names no company";
+
+  QFile::remove(unsorted->path);
+  EXPECT_EQ(lastReviewableMeetingRecord(path()), std::nullopt) << "only records without lines";
+}
+
+TEST_F(MeetingRecordFileTest, TheCompanyOfARecordOutsideTheMeetingsFolderIsNone) {
+  EXPECT_EQ(meetingRecordCompany(path(u8("meetings")), path(u8("B社/x 会议记录.md"))),
+            std::nullopt);
+  EXPECT_EQ(meetingRecordCompany(path(u8("meetings")), path(u8("meetings/x 会议记录.md"))),
+            std::nullopt);
+  EXPECT_EQ(meetingRecordCompany(path(u8("meetings")), path(u8("meetings/B社/x 会议记录.md"))),
+            std::optional(u8("B社")));
 }
 
 }  // namespace

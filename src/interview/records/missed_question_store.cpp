@@ -150,7 +150,8 @@ MissedQuestionStore::MissedQuestionStore(QString filePath, const Scheduler& sche
       const auto kept = files::setAsideUnreadable(filePath_, scheduler_.wallNow());
       if (kept && !kept->isEmpty()) {
         unreadableFileOnDisk_ = false;
-        setAsideAtLoad_ = files::SetAside{.reason = bytes.error().message(), .keptAt = *kept};
+        setAsideAtLoad_ =
+            files::SetAside{.reason = UIText::fileErrorText(bytes.error()), .keptAt = *kept};
         log::info(kLogCategory, QStringLiteral("Unreadable missed-question file kept as ") + *kept);
       }
     }

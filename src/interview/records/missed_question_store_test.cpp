@@ -14,8 +14,10 @@
 
 #include "foundation/scheduler.h"
 #include "model/data_layout.h"
+#include "model/text/ui_text_storage.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
+#include "support/ui_language.h"
 #include "support/waited_pipe.h"
 
 namespace orvane {
@@ -233,6 +235,7 @@ TEST_F(MissedQuestionStoreTest, AFailedSaveKeepsTheEntryAndSaysWhy) {
 // A named pipe at the file's name is read at start: it is not waited on, holds nothing to keep
 // and is set aside at once; the first record writes a file of its own.
 TEST_F(MissedQuestionStoreTest, APipeAtTheFileIsNotWaitedOnAndIsSetAsideAtOnce) {
+  const test::UiLanguage japanese("ja");
   scheduler_.setWallNow(kMorning);
   const QString stamp =
       QLocale(u"en_US_POSIX"_qs).toString(kMorning.toLocalTime(), u"yyyyMMdd-HHmmss"_qs);
@@ -246,7 +249,14 @@ TEST_F(MissedQuestionStoreTest, APipeAtTheFileIsNotWaitedOnAndIsSetAsideAtOnce) 
   EXPECT_TRUE(QFileInfo(aside).exists()) << "renamed, as the settings file is";
   ASSERT_TRUE(store->setAsideAtLoad().has_value());
   EXPECT_EQ(store->setAsideAtLoad()->keptAt, aside);
-  EXPECT_TRUE(store->setAsideAtLoad()->reason.startsWith(file() + u": "_qs));
+  // Said at the start in the interface language.
+  EXPECT_EQ(store->setAsideAtLoad()->reason,
+            UIText::fileErrorText({.kind = files::FileError::Kind::notRegular,
+                                   .sysErrno = 0,
+                                   .path = file(),
+                                   .detail = {}}));
+  EXPECT_TRUE(store->setAsideAtLoad()->reason.startsWith(file() + u"："_qs))
+      << store->setAsideAtLoad()->reason.toStdString();
   EXPECT_TRUE(
       store->record(u"What is your greatest strength?"_qs, std::nullopt, u"s1"_qs, kMorning));
   EXPECT_TRUE(store->saveError().isEmpty()) << store->saveError().toStdString();

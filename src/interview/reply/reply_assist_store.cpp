@@ -340,10 +340,8 @@ DataSnapshot ReplyAssistStore::makeDataSnapshot(UserDefaults& defaults,
   }
   const QString meetings =
       projectsFolder.value_or(meetingsDirectoryPath(DataLayout::current(defaults)));
-  // A record that cannot be read is no record to review; the debrief then has nothing.
-  if (const std::optional<QString> newest = newestMeetingRecordPath(meetings)) {
-    if (auto record = readMeetingRecord(*newest)) snapshot.lastRecord = std::move(*record);
-  }
+  // A record that cannot be read or holds no line is no record to review: the one before it is.
+  snapshot.lastRecord = lastReviewableMeetingRecord(meetings);
   if (auto projects = listMeetingProjects(meetings)) {
     snapshot.projects = *projects;
   } else {

@@ -320,6 +320,9 @@ class ReplyAssistStore : public QObject {
   // What a debrief reads: this run's lines, or with none of them the last saved record.
   bool debriefReadsSavedRecord() const;
   qsizetype debriefLineCount() const;
+  // The company of what a debrief reads: the saved record's own (none for a record outside a
+  // project), else the interview's.
+  std::optional<QString> debriefCompany() const;
   // Starts a debrief whose report is saved under `baseFolder`; returns at once.
   void generateDebrief(const QString& baseFolder);
   void cancelDebrief();

@@ -431,6 +431,10 @@ qsizetype ReplyAssistStore::debriefLineCount() const {
   return debriefReadsSavedRecord() ? lastSavedRecord_->lineCount : debriefSourceLines().size();
 }
 
+std::optional<QString> ReplyAssistStore::debriefCompany() const {
+  return debriefReadsSavedRecord() ? lastSavedRecord_->company : interviewCompany_;
+}
+
 void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
   const QList<RecordedLine> lines = debriefSourceLines();
   const bool fromRecord = debriefReadsSavedRecord();
@@ -442,18 +446,34 @@ void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
   if (debriefTask_) debriefTask_->cancel();
   assign(debriefPhase_, ReplyPhase::thinking(), &ReplyAssistStore::debriefPhaseChanged);
   assign(debriefSaveError_, std::optional<QString>(), &ReplyAssistStore::debriefSaveErrorChanged);
+  const std::optional<QString> company = debriefCompany();
+  // An earlier run's record of another company than the one chosen now is reviewed against
+  // its own company's bank and persona, and without this run's matches and memory.
+  const bool ownBank = !fromRecord || company == interviewCompany_;
   QStringList titles;
-  for (const InterviewEntry& entry : interviewBank_.entries()) titles.append(entry.question);
-  const InterviewDebriefInput input{
+  if (ownBank) {
+    for (const InterviewEntry& entry : interviewBank_.entries()) titles.append(entry.question);
+  }
+  const AssistProfileLibrary& library = profiles_.library();
+  std::optional<AssistProfile> profile;
+  if (!ownBank) {
+    if (company) profile = library.boundProfile(*company);
+    if (!profile) profile = library.defaultProfile();
+  }
+  if (!profile) profile = library.selectedProfile();
+  InterviewDebriefInput input{
       .transcript = fromRecord ? lastSavedRecord_->transcript : recordedTranscript(lines),
-      .matchedBankQuestions = interviewMatchedTitles_,
-      .company = interviewCompany_,
+      .matchedBankQuestions = fromRecord ? QStringList() : interviewMatchedTitles_,
+      .company = company,
       .context = loadJobContext(meetingSources().supportRoot),
-      .companyNotes = interviewBank_.companyNotes(),
+      .companyNotes = ownBank ? interviewBank_.companyNotes() : QString(),
       .bankQuestionTitles = titles,
-      .interviewMemory = memoryTracker_.memory,
-      .profile = profiles_.library().selectedProfile(),
+      .interviewMemory = fromRecord ? QString() : memoryTracker_.memory,
+      .profile = profile,
   };
+  const std::optional<QString> bankFolder =
+      ownBank ? std::nullopt : std::optional(InterviewBank::folderUrl(defaults_));
+  const platform::ReadingService* readings = &readings_;
   const CancellationToken token;
   debriefTask_ = token;
   auto result =
@@ -461,7 +481,16 @@ void ReplyAssistStore::generateDebrief(const QString& baseFolder) {
   const DebriefCall call = debriefCall_;
   std::weak_ptr<bool> alive = alive_;
   aiPool_.dispatch(
-      [call, input, result] { *result = call(input); },
+      [call, input, bankFolder, readings, result]() mutable {
+        if (bankFolder) {
+          const InterviewBank bank = InterviewBank::load(input.company, *bankFolder, *readings);
+          input.companyNotes = bank.companyNotes();
+          for (const InterviewEntry& entry : bank.entries()) {
+            input.bankQuestionTitles.append(entry.question);
+          }
+        }
+        *result = call(input);
+      },
       [this, alive, token, result, baseFolder] {
         if (alive.expired() || token.isCancelled()) return;
         if (!*result) {

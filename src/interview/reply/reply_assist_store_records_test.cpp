@@ -813,5 +813,63 @@ TEST_F(ReplyAssistDebriefTest, TheNextCaptureAfterASavedDebriefClearsTheIntervie
   EXPECT_EQ(s.debriefPhase(), ReplyPhase::idle());
 }
 
+// After a relaunch the debrief reads an earlier run's record: it is of the company its folder
+// stands for, reviewed against that company's bank, whatever the prepare page has chosen since.
+TEST_F(ReplyAssistDebriefTest, ASavedRecordIsReviewedAsItsOwnCompanysInterview) {
+  writeFile(u8("InterviewBank/题库/B社.md"),
+            "# B社 题库\n\n## 公司速查卡\n\n- 本社は大阪\n\n## 面试常见问题 + 参考回答\n\n"
+            "**Q1. 弊社を選んだ理由は何ですか**\n> 物流の仕事がしたいからです。\n\n");
+  const QByteArray record =
+      "# 会议记录 2025-03-01 0905\n\n09:05:00  【对方】志望動機は？\n09:05:10  【我】物流です\n";
+  struct Case {
+    const char* folder;
+    bool described;
+    std::optional<QString> company;
+    const char* notes;  // what the company notes hold; empty: none
+    const char* title;  // a question of that company's own bank; null: none
+  };
+  const Case cases[] = {
+      {"B社", true, u8("B社"), "本社は大阪", "弊社を選んだ理由は何ですか"},
+      {"B社", false, u8("B社"), "本社は大阪", "弊社を選んだ理由は何ですか"},
+      {"未分类", false, std::nullopt, "", nullptr},
+      {"A社", true, u8("A社"), "本社は東京", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + std::string(c.described ? " described" : ""));
+    QDir(path(u8("meetings"))).removeRecursively();
+    writeFile(u8("meetings/") + u8(c.folder) + u8("/2025-03-01 0905 会议记录.md"), record);
+    if (c.described) writeProject(u8(c.folder), "面试");
+    seedCompany(u8("A社"));
+    ReplyAssistStore& s = open();
+    s.setDebriefCall(
+        [this](const InterviewDebriefInput& input) -> std::expected<InterviewDebrief, QString> {
+          debriefInputs.append(input);
+          return debrief(u8("总结"));
+        });
+    scheduler.runPending();
+    ASSERT_TRUE(s.debriefReadsSavedRecord());
+    EXPECT_EQ(s.debriefCompany(), c.company);
+    debriefInputs.clear();
+    s.generateDebrief(path(u8("reports")));
+    scheduler.runPending();
+    ASSERT_EQ(debriefInputs.size(), 1);
+    const InterviewDebriefInput& input = debriefInputs[0];
+    EXPECT_EQ(input.company, c.company);
+    EXPECT_TRUE(input.transcript.contains(u8("【我】物流です")));
+    if (*c.notes != 0) {
+      EXPECT_TRUE(input.companyNotes.contains(u8(c.notes))) << input.companyNotes.toStdString();
+    } else {
+      EXPECT_FALSE(input.companyNotes.contains(u8("本社"))) << input.companyNotes.toStdString();
+    }
+    if (c.title != nullptr) {
+      EXPECT_TRUE(input.bankQuestionTitles.contains(u8(c.title)));
+    }
+    if (c.company != u8("A社")) {
+      EXPECT_FALSE(input.companyNotes.contains(u8("本社は東京"))) << "not the company chosen now";
+    }
+    EXPECT_EQ(s.interviewCompany(), std::optional(u8("A社"))) << "the choice itself stays";
+  }
+}
+
 }  // namespace
 }  // namespace orvane

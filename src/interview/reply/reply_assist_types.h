@@ -78,7 +78,8 @@ struct DataSnapshot {
   std::optional<QString> problem;
   // False when the projects folder could not be listed: the saved project then stays as it is.
   bool projectsListed = true;
-  // The newest record of an earlier run, for a debrief when this run has recorded nothing.
+  // The newest record of an earlier run with lines, for a debrief when this run has recorded
+  // nothing.
   std::optional<SavedMeetingRecord> lastRecord;
 };
 

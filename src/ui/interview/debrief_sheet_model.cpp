@@ -69,7 +69,7 @@ const InterviewDebrief* DebriefSheetModel::debrief() const {
 }
 
 QString DebriefSheetModel::companyChipText() const {
-  const std::optional<QString>& company = s_.assist.interviewCompany();
+  const std::optional<QString> company = s_.assist.debriefCompany();
   return company ? *company : UIText::debriefGeneralBank();
 }
 
@@ -217,7 +217,7 @@ DebriefSheetModel::DraftToolbar DebriefSheetModel::draftToolbar() const {
   const qsizetype drafts = debrief() ? debrief()->missingDrafts.size() : 0;
   const qsizetype selected = debrief() ? debrief()->selectedDrafts().size() : 0;
   const bool allSelected = drafts > 0 && selected == drafts;
-  const std::optional<QString>& company = s_.assist.interviewCompany();
+  const std::optional<QString> company = s_.assist.debriefCompany();
   const bool hasCompany = company && !company->trimmed().isEmpty();
   return DraftToolbar{
       .selectAllEnabled = drafts > 0,
@@ -311,7 +311,8 @@ void DebriefSheetModel::setAppendPreview(
 
 void DebriefSheetModel::previewAppend() {
   appendError_.reset();
-  const std::optional<QString>& company = s_.assist.interviewCompany();
+  // The drafts go to the bank of the company the reviewed interview was of.
+  const std::optional<QString> company = s_.assist.debriefCompany();
   if (!company || company->trimmed().isEmpty()) {
     appendError_ = InterviewBankSyncHelper::SyncError::missingCompany().localizedDescription();
     emit changed();

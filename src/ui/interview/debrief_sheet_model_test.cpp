@@ -148,6 +148,46 @@ TEST_F(DebriefSheetModelTest, AfterARelaunchTheLastSavedRecordIsReviewed) {
   EXPECT_EQ(m.lineCountText(), UIText::debriefLineCount(1));
 }
 
+// The chip names the company of what is reviewed: an earlier run's record of no company shows
+// none, not the company the prepare page holds now, and its drafts go to no company's bank.
+TEST_F(DebriefSheetModelTest, AfterARelaunchTheChipShowsTheRecordsOwnCompany) {
+  const QByteArray record = "# 会议记录 2026-05-06 0930\n\n09:30:00  【对方】志望動機は？\n";
+  writeFile(u8("meetings/未分类/2026-05-06 0930 会议记录.md"), record);
+  DebriefSheetModel& m = make(false);
+  scheduler.runPending();
+  ASSERT_EQ(store->interviewCompany(), std::optional(u8("A社")));
+  EXPECT_EQ(m.companyChipText(), UIText::debriefGeneralBank());
+  generated(structured());
+  m.toggleAllDrafts();
+  EXPECT_FALSE(m.draftToolbar().previewEnabled) << "no company to append to";
+  m.previewAppend();
+  EXPECT_FALSE(m.appendPreview().has_value()) << "A社's bank is not the reviewed interview's";
+  EXPECT_TRUE(m.appendError().has_value());
+
+  // This run's own line is an interview of the company chosen now.
+  say(line(u8("my name is john")));
+  EXPECT_EQ(m.companyChipText(), u8("A社"));
+}
+
+// A newest record that is empty or no longer reads as one, as a crash or an edit leaves it, gives
+// way to the one before instead of a review of nothing.
+TEST_F(DebriefSheetModelTest, AnEmptyOrBrokenNewestRecordGivesWayToTheOneBefore) {
+  writeFile(u8("meetings/B社/2026-05-06 0930 会议记录.md"),
+            "# 会议记录 2026-05-06 0930\n\n09:30:00  【对方】志望動機は？\n"
+            "09:30:10  【我】物流の仕事がしたいです\n");
+  writeFile(u8("meetings/未分类/2026-05-07 1000 会议记录.md"), "# 会议记录 2026-05-07 1000\n\n");
+  writeFile(u8("meetings/未分类/2026-05-07 0900 会议记录.md"), "\xff\xfe");
+  DebriefSheetModel& m = make(false);
+  scheduler.runPending();
+  EXPECT_EQ(m.lineCount(), 2);
+  EXPECT_EQ(m.lineCountText(),
+            UIText::debriefSavedRecordLineCount(2, u8("2026-05-06 0930 会议记录.md")));
+  EXPECT_EQ(m.sourceRecordPath(),
+            std::optional(path(u8("meetings/B社/2026-05-06 0930 会议记录.md"))));
+  EXPECT_EQ(m.companyChipText(), u8("B社"));
+  EXPECT_TRUE(m.canGenerate());
+}
+
 TEST_F(DebriefSheetModelTest, CancelReturnsToIdleOrToThePreviousReport) {
   DebriefSheetModel& m = make();
   ASSERT_EQ(m.lineCount(), 1);
