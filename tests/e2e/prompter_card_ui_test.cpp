@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/reply_assist_stores.h"
@@ -55,8 +56,11 @@ TEST_F(PrompterCardUiTest, TheBankHotKeyPutsTheQuestionAndAnswerOnTheCardAndTheB
   QWidget* bar = content->window();
   settle(std::chrono::milliseconds(800));
   // The user makes the bar one line high; the card must grow it again.
+  const int asked = std::max(90, bar->minimumHeight());
   bar->resize(bar->width(), 90);
-  settle(std::chrono::milliseconds(800));
+  ASSERT_TRUE(waitUntil([&] { return bar->height() == asked && windowHeight(bar) == asked; },
+                        kWindowTimeout))
+      << "the bar is " << windowHeight(bar) << " high, not " << asked;
   const int before = windowHeight(bar);
   ASSERT_GT(before, 0);
   EXPECT_EQ(content->card(), nullptr) << "no question yet";
