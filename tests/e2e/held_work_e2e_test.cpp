@@ -188,9 +188,10 @@ class HeldWorkEndToEnd : public TempDirTest {
 
   void endBy(int signal) {
     ::kill(static_cast<pid_t>(app->processId()), signal);
-    ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+    const bool ended = app->waitForFinished(kWindowTimeoutMs);
     err += app->readAllStandardError();
     out += app->readAllStandardOutput();
+    ASSERT_TRUE(ended) << "signal " << signal << " did not end it: " << tail();
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app->exitCode(), 0) << tail();
   }
