@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <cstdlib>
+#include <memory>
 
 #include "app/application_menu_bar.h"
 #include "app/application_views.h"
@@ -605,12 +606,18 @@ void Application::wireStoreProviders() {
 }
 
 void Application::startRetiredKeyCleanup() {
-  UserDefaults* defaults = defaults_.get();
+  if (defaults_->boolValue(QString::fromLatin1(RetiredKeyCleanup::kDoneKey)).value_or(false)) {
+    return;
+  }
+  // The end does not wait for the keyring: the work holds copies of all it reads, and the
+  // settings are written back on the main thread while they are still there.
+  const QStringList services = RetiredKeyCleanup::retiredServices();
   const QString keyDirectory = apiKeyDirectory();
+  auto left = std::make_shared<QStringList>();
   BackgroundPool::general().dispatch(
-      [defaults, keyDirectory] {
-        RetiredKeyCleanup::run(
-            *defaults,
+      [services, keyDirectory, left] {
+        *left = RetiredKeyCleanup::removeServices(
+            services,
             [](const QString& service) -> std::expected<void, QString> {
               const auto removed = platform::SecretServiceCredentialStore::removeEveryItem(service);
               if (!removed) return std::unexpected(removed.error().detail);
@@ -618,7 +625,9 @@ void Application::startRetiredKeyCleanup() {
             },
             keyDirectory);
       },
-      [] {});
+      [defaults = QPointer<UserDefaults>(defaults_.get()), left] {
+        if (defaults) RetiredKeyCleanup::finish(*defaults, *left);
+      });
 }
 
 void Application::finishLaunching() {

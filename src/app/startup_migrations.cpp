@@ -96,13 +96,18 @@ const QStringList& RetiredKeyCleanup::retiredServices() {
 
 bool RetiredKeyCleanup::run(UserDefaults& defaults, const RemoveService& removeService,
                             const QString& keyDirectory) {
-  const QString doneKey = QString::fromLatin1(kDoneKey);
-  if (defaults.boolValue(doneKey).value_or(false)) return false;
+  if (defaults.boolValue(QString::fromLatin1(kDoneKey)).value_or(false)) return false;
+  return finish(defaults, removeServices(retiredServices(), removeService, keyDirectory));
+}
+
+QStringList RetiredKeyCleanup::removeServices(const QStringList& names,
+                                              const RemoveService& removeService,
+                                              const QString& keyDirectory) {
   // Without a keyring every service fails alike: one line says what is left, not one per service.
   std::vector<std::pair<QString, QStringList>> keyringFailures;  // by reason, in order
   QStringList filesKept;
   QStringList unreadable;
-  for (const QString& service : retiredServices()) {
+  for (const QString& service : names) {
     if (const auto removed = removeService(service); !removed) {
       auto reason = std::ranges::find(keyringFailures, removed.error(),
                                       &std::pair<QString, QStringList>::first);
@@ -136,13 +141,17 @@ bool RetiredKeyCleanup::run(UserDefaults& defaults, const RemoveService& removeS
     left.push_back(
         QStringLiteral("key folder unreadable for %1").arg(unreadable.join(QStringLiteral(", "))));
   }
+  return left;
+}
+
+bool RetiredKeyCleanup::finish(UserDefaults& defaults, const QStringList& left) {
   if (!left.isEmpty()) {
     log::error(kLogCategory,
                QStringLiteral("Retired key cleanup: %1; tried again at the next start")
                    .arg(left.join(QStringLiteral("; "))));
     return false;
   }
-  defaults.set(doneKey, true);
+  defaults.set(QString::fromLatin1(kDoneKey), true);
   return true;
 }
 

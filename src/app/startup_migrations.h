@@ -55,6 +55,14 @@ class RetiredKeyCleanup {
   // True when it did the work now and all of it succeeded.
   static bool run(UserDefaults& defaults, const RemoveService& removeService,
                   const QString& keyDirectory);
+
+  // The two halves of run() for a background pool. The deletions of `names` touch nothing
+  // but their arguments, so they may go on after the application has gone; what they could not
+  // do, one text per kind of failure, none when all succeeded.
+  static QStringList removeServices(const QStringList& names, const RemoveService& removeService,
+                                    const QString& keyDirectory);
+  // On the main thread: sets the done flag when nothing is left, else logs what is; whether done.
+  static bool finish(UserDefaults& defaults, const QStringList& left);
 };
 
 }  // namespace orvane

@@ -173,6 +173,29 @@ TEST_F(StartupTest, TheNineRetiredServicesAreRemovedFromTheKeyringAndTheKeyFolde
   EXPECT_TRUE(keyring.asked.isEmpty()) << "done once, never again";
 }
 
+// The deletions read only what they were given, so that they may outlive the application and its
+// settings: the end does not wait for a keyring.
+TEST_F(StartupTest, TheDeletionsAskOnlyTheServicesGivenAndTheFlagWaitsForTheFinish) {
+  FakeKeyring keyring{.services = RetiredKeyCleanup::retiredServices()};
+  writeFile(QStringLiteral("keys/Orvane.Qwen.key"), "sk-secret");
+  writeFile(QStringLiteral("keys/Orvane.Grok.key"), "sk-secret");
+  const QStringList left = RetiredKeyCleanup::removeServices(
+      {QStringLiteral("Orvane.Qwen")}, keyring.remover(), path(QStringLiteral("keys")));
+  EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
+  EXPECT_EQ(keyring.asked, QStringList{QStringLiteral("Orvane.Qwen")});
+  EXPECT_EQ(QDir(path(QStringLiteral("keys"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("Orvane.Grok.key")});
+  EXPECT_FALSE(defaults->contains(QString::fromLatin1(RetiredKeyCleanup::kDoneKey)));
+
+  test::LogCapture logs;
+  EXPECT_FALSE(
+      RetiredKeyCleanup::finish(*defaults, {QStringLiteral("key files of X not removed")}));
+  EXPECT_FALSE(defaults->contains(QString::fromLatin1(RetiredKeyCleanup::kDoneKey)));
+  EXPECT_EQ(logs.messages().size(), 1);
+  EXPECT_TRUE(RetiredKeyCleanup::finish(*defaults, {}));
+  EXPECT_TRUE(flag(RetiredKeyCleanup::kDoneKey));
+}
+
 TEST_F(StartupTest, ALockedKeyringLeavesTheFlagUnsetAndLogsOnlyServiceNames) {
   FakeKeyring keyring{.services = RetiredKeyCleanup::retiredServices(), .locked = true};
   writeFile(QStringLiteral("keys/Orvane.Qwen.key"), "sk-secret-value");

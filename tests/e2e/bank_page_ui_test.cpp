@@ -510,15 +510,19 @@ TEST_F(BankPageUiTest, LongAnswersAndManyFindingsShowWhole) {
   ASSERT_NE(findings, nullptr);
   EXPECT_TRUE(waitUntil([findings] { return findings->height() >= 150; }, kWindowTimeout))
       << "a findings list one can read: " << findings->height();
-  for (QLabel* section :
-       findings->findChildren<QLabel*>(QStringLiteral("orvane.customBank.finding.section"))) {
+  const QList<QLabel*> sections =
+      findings->findChildren<QLabel*>(QStringLiteral("orvane.customBank.finding.section"));
+  ASSERT_FALSE(sections.isEmpty()) << "a bank with problems in every part has findings";
+  for (QLabel* section : sections) {
     EXPECT_GE(section->width(), section->fontMetrics().horizontalAdvance(section->text()))
         << section->text().toStdString() << " is cut";
   }
   auto* area = qobject_cast<QScrollArea*>(findings);
   ASSERT_NE(area, nullptr);
-  for (QLabel* message :
-       findings->findChildren<QLabel*>(QStringLiteral("orvane.customBank.finding.message"))) {
+  const QList<QLabel*> messages =
+      findings->findChildren<QLabel*>(QStringLiteral("orvane.customBank.finding.message"));
+  ASSERT_FALSE(messages.isEmpty());
+  for (QLabel* message : messages) {
     const QRect inViewport(message->mapTo(area->viewport(), QPoint(0, 0)), message->size());
     EXPECT_LE(inViewport.right(), area->viewport()->width()) << message->text().toStdString();
   }

@@ -32,6 +32,7 @@
 #include "platform/desktop/file_chooser.h"
 #include "session/translation_session_store.h"
 #include "support/private_secret_service.h"
+#include "ui/windows/notch_shell_controller.h"
 #include "ui/workbench/workbench_view.h"
 
 namespace orvane::test {
@@ -155,13 +156,21 @@ class BriefingLiveUiTest : public ApplicationUiTest {
   }
 
   // The start folds the panel into its pill; a tap on the pill opens it again once the fold is
-  // over.
+  // over: the panel is folded with its pill showing, or open with the work view.
   QWidget* openPanel() {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      if (QWidget* work = find(QStringLiteral("orvane.workbench"))) return work;
-      expandPanel();
-      settle(std::chrono::milliseconds(700));
+    const auto folded = [&] {
+      return !app().shell().state().isExpanded() &&
+             find(QStringLiteral("orvane.shell.pill")) != nullptr;
+    };
+    const auto open = [&] {
+      return app().shell().state().isExpanded() &&
+             find(QStringLiteral("orvane.workbench")) != nullptr;
+    };
+    if (!waitUntil([&] { return folded() || open(); }, kWindowTimeout)) {
+      ADD_FAILURE() << "the panel is neither folded into its pill nor open";
+      return nullptr;
     }
+    if (folded()) click(find(QStringLiteral("orvane.shell.pill")));
     return waitForWidget(QStringLiteral("orvane.workbench"));
   }
 

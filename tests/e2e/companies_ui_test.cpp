@@ -144,7 +144,6 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
   click(import);
   ASSERT_NE(waitForWidget(QStringLiteral("orvane.briefing.importPage")), nullptr);
   EXPECT_EQ(ui.modal(), BriefingUI::Modal::importer());
-  settle(std::chrono::milliseconds(600));
   // A transcript typed into the real dialog, transcribed and saved as Globex's briefing.
   const QString transcript = path(QStringLiteral("import/globex-briefing.txt"));
   ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("import"))));
@@ -155,7 +154,7 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
         "Welcome to the Globex company briefing. We build trains and the signals they "
         "follow. New engineers train for three months before they join a team.\n");
   }
-  auto* choose = find<QAbstractButton>(QStringLiteral("orvane.briefingImport.choose"));
+  auto* choose = waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingImport.choose"));
   ASSERT_NE(choose, nullptr);
   click(choose);
   auto* dialog =

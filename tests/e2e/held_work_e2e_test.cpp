@@ -1,7 +1,9 @@
 // What the application binary keeps of a session the data folder refused, beyond the data folder:
 // copies written the moment a save fails, in folders that outlive the log-out, said on screen,
 // and told again at the next start. Read-only folders come from a private mount namespace of an
-// unprivileged user namespace (`unshare -r -m`), so these tests need no root.
+// unprivileged user namespace (`launchWithReadOnlyFolders`), so these tests need no root. What a
+// copy holds is compared with the captions the latency trace presented, never with the words
+// played: a busy machine may starve the sound server, and the recogniser then hears other words.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,10 +12,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 #include <iostream>
 
 #include "e2e/app_harness.h"
+#include "e2e/latency_marks.h"
 #include "support/spoken_audio.h"
 #include "support/temp_dir.h"
 
@@ -75,40 +77,18 @@ class HeldWorkEndToEnd : public TempDirTest {
   }
 
   // Starts the application in a user and mount namespace of its own in which each of `folders`
-  // (made when missing) is mounted read-only, as a full or read-only disk leaves them. Why it
-  // cannot, when this machine does not allow such namespaces.
+  // is read-only; why it cannot, when this machine allows no such namespaces.
   std::expected<void, QString> launchWithReadOnlyFolders(const QStringList& folders) {
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty()) return std::unexpected(QStringLiteral("unshare is not installed"));
-    QProcess probe;
-    probe.start(unshare, {QStringLiteral("-r"), QStringLiteral("-m"), QStringLiteral("true")});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
-        probe.exitCode() != 0) {
-      return std::unexpected(QStringLiteral("this machine allows no user namespace: ") +
-                             QString::fromUtf8(probe.readAllStandardError()));
-    }
-    QStringList arguments{QStringLiteral("-r"),
-                          QStringLiteral("-m"),
-                          QStringLiteral("/bin/sh"),
-                          QStringLiteral("-c"),
-                          QStringLiteral("while [ \"$1\" != -- ]; do "
-                                         "mount --bind \"$1\" \"$1\" && "
-                                         "mount -o remount,ro,bind \"$1\" \"$1\" || exit 97; "
-                                         "shift; done; shift; exec \"$@\""),
-                          QStringLiteral("sh")};
-    for (const QString& folder : folders) {
-      if (!QDir().mkpath(folder)) return std::unexpected(QStringLiteral("cannot make ") + folder);
-      arguments.append(folder);
-    }
-    arguments << QStringLiteral("--") << AppHarness::binary();
-    app = std::make_unique<QProcess>();
-    app->setProcessEnvironment(harness->environment(environment(true)));
-    app->setWorkingDirectory(harness->home());
-    app->start(unshare, arguments);
-    if (!app->waitForStarted(10000)) {
-      return std::unexpected(QStringLiteral("unshare did not start: ") + app->errorString());
-    }
+    auto launched = harness->launchWithReadOnlyFolders(folders, environment(true));
+    if (!launched) return std::unexpected(launched.error());
+    app = std::move(*launched);
     return {};
+  }
+
+  // Whether the file at `path` holds the captions the trace presented so far, one a line.
+  testing::AssertionResult holdsTheCaptions(const QString& path) const {
+    return arePresentedCaptions(transcriptLines(readText(path)),
+                                presentedCaptions(latencyMarks(out)));
   }
 
   template <class Ready>
@@ -208,9 +188,10 @@ class HeldWorkEndToEnd : public TempDirTest {
 
   void endBy(int signal) {
     ::kill(static_cast<pid_t>(app->processId()), signal);
-    ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+    const bool ended = app->waitForFinished(kWindowTimeoutMs);
     err += app->readAllStandardError();
     out += app->readAllStandardOutput();
+    ASSERT_TRUE(ended) << "signal " << signal << " did not end it: " << tail();
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app->exitCode(), 0) << tail();
   }
@@ -281,8 +262,7 @@ TEST_F(HeldWorkEndToEnd, AKillAfterARefusedStopLosesNothingAndTheNextStartSaysWh
   ASSERT_TRUE(poll(
       [&] {
         const QStringList originals = keptFiles(kept, QStringLiteral("*_original.txt"));
-        return originals.size() == 1 &&
-               readText(originals.first()).contains(QLatin1String("apples"), Qt::CaseInsensitive);
+        return originals.size() == 1 && holdsTheCaptions(originals.first());
       },
       kKeptTimeoutMs))
       << "no copy after the stop: " << filesBelow(harness->home()).join(u' ').toStdString() << "\n"
@@ -297,7 +277,7 @@ TEST_F(HeldWorkEndToEnd, AKillAfterARefusedStopLosesNothingAndTheNextStartSaysWh
   ASSERT_NO_FATAL_FAILURE(killHard());
   const QStringList originals = keptFiles(kept, QStringLiteral("*_original.txt"));
   ASSERT_EQ(originals.size(), 1);
-  EXPECT_TRUE(readText(originals.first()).contains(QLatin1String("apples"), Qt::CaseInsensitive));
+  EXPECT_TRUE(holdsTheCaptions(originals.first()));
   EXPECT_EQ(keptFiles(kept, QStringLiteral("*_translation.txt")).size(), 1)
       << "the translation beside its transcript";
   EXPECT_TRUE(QFile::exists(kept + QStringLiteral("/.untold")));
@@ -320,7 +300,7 @@ TEST_F(HeldWorkEndToEnd, AnEndingSignalKeepsTheTranscriptWhereTheLogOutLeavesIt)
   EXPECT_TRUE(err.contains("Not saved in the data folder, kept in " + kept.toUtf8())) << tail();
   const QStringList originals = keptFiles(kept, QStringLiteral("*_original.txt"));
   ASSERT_EQ(originals.size(), 1) << filesBelow(path()).join(u' ').toStdString();
-  EXPECT_TRUE(readText(originals.first()).contains(QLatin1String("apples"), Qt::CaseInsensitive));
+  EXPECT_TRUE(holdsTheCaptions(originals.first()));
   EXPECT_EQ(filesBelow(path(QStringLiteral("run")), QStringLiteral("Unsaved")), QStringList{})
       << "nothing is counted as kept in the runtime folder";
   ASSERT_NO_FATAL_FAILURE(
@@ -360,6 +340,7 @@ TEST_F(HeldWorkEndToEnd, TwoInterviewsOnAFolderThatNeverTookARecordStayTwoRecord
     GTEST_SKIP() << "no read-only folder without root: " << launched.error().toStdString();
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john")));
   ASSERT_NO_FATAL_FAILURE(stopSession());
+  const QList<PresentedCaption> firstCaptions = presentedCaptions(latencyMarks(out));
   out.clear();
   ASSERT_NO_FATAL_FAILURE(toggleSession());
   ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("i like green apples")));
@@ -372,12 +353,15 @@ TEST_F(HeldWorkEndToEnd, TwoInterviewsOnAFolderThatNeverTookARecordStayTwoRecord
   std::cout << records[0].toStdString() << ":\n"
             << first.toStdString() << records[1].toStdString() << ":\n"
             << second.toStdString() << std::endl;
-  const auto has = [](const QString& text, const char* word) {
-    return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+  // Each record holds the captions of one interview, whatever words the recogniser made of them.
+  const QList<PresentedCaption> secondCaptions = presentedCaptions(latencyMarks(out));
+  const auto holds = [](const QString& record, const QList<PresentedCaption>& captions) {
+    return arePresentedCaptions(meetingRecordLines(record), captions);
   };
-  EXPECT_NE(has(first, "name"), has(second, "name"));
-  EXPECT_NE(has(first, "apples"), has(second, "apples"));
-  EXPECT_NE(has(first, "name"), has(first, "apples")) << "each record holds one interview";
+  EXPECT_TRUE((holds(first, firstCaptions) && holds(second, secondCaptions)) ||
+              (holds(first, secondCaptions) && holds(second, firstCaptions)))
+      << "first interview: " << holds(first, firstCaptions).message() << "\n"
+      << "second interview: " << holds(second, secondCaptions).message();
 }
 
 }  // namespace

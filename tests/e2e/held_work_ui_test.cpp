@@ -18,10 +18,12 @@
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
 #include "e2e/returning_user_settings.h"
+#include "model/caption_line.h"
 #include "model/text/ui_text_quit.h"
 #include "model/text/ui_text_storage.h"
 #include "platform/desktop/file_chooser.h"
 #include "session/translation_session_store.h"
+#include "support/qt_printing.h"
 
 namespace orvane::test {
 namespace {
@@ -105,6 +107,12 @@ TEST_F(HeldWorkUiTest, SaveAsPutsEachHeldTranscriptAndRecordIntoTheChosenFolder)
                   QStringLiteral("e2e-quit-held-work-question"), asked);
   press(panel, Qt::Key_Q, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return asked; }, std::chrono::seconds(30))) << "ended: " << ended;
+  // What the ended session heard, whatever words the recogniser made of the speech.
+  QStringList heard;
+  for (const CaptionLine& line : session.lines()) {
+    if (!line.sourceText.trimmed().isEmpty()) heard.append(line.sourceText.trimmed());
+  }
+  ASSERT_FALSE(heard.isEmpty());
   // The copies of the stop's refused saves are in the cache folder already.
   EXPECT_TRUE(waitUntil([&] { return filesIn(cacheFallback()).size() == 3; }, kWindowTimeout))
       << filesIn(cacheFallback()).join(u' ').toStdString();
@@ -139,7 +147,12 @@ TEST_F(HeldWorkUiTest, SaveAsPutsEachHeldTranscriptAndRecordIntoTheChosenFolder)
   EXPECT_EQ(names.filter(QString::fromUtf8("会议记录")).size(), 1);
   QFile original(target + u'/' + names.filter(QStringLiteral("_original.txt")).first());
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(original.readAll().contains("name"));
+  const QString saved = QString::fromUtf8(original.readAll());
+  QStringList lines;
+  for (const QString& line : saved.split(u'\n')) {
+    if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+  }
+  EXPECT_EQ(lines, heard) << "the transcript is the heard lines, each once";
   EXPECT_FALSE(session.holdsUnsavedTranscript());
   EXPECT_TRUE(waitUntil([&] { return filesIn(cacheFallback()).isEmpty(); }, kWindowTimeout))
       << "saved where the user chose, the copies go: "

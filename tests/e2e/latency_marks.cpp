@@ -56,6 +56,27 @@ testing::AssertionResult arePresentedCaptions(const QStringList& texts,
 
 int traceCharacters(const QString& text) { return text::graphemeCount(text); }
 
+QStringList transcriptLines(const QString& text) {
+  QStringList lines;
+  for (const QString& line : text.split(u'\n')) {
+    if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+  }
+  return lines;
+}
+
+QStringList meetingRecordLines(const QString& record) {
+  QStringList lines;
+  for (const QString& line : record.split(u'\n')) {
+    if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u' ')) continue;
+    QString source = line.section(QStringLiteral("  "), 1);
+    if (source.startsWith(QString::fromUtf8("【"))) {
+      source = source.section(QString::fromUtf8("】"), 1);
+    }
+    lines.append(source.trimmed());
+  }
+  return lines;
+}
+
 std::string captionMarksText(const QByteArray& out) {
   QByteArray marks;
   for (const QByteArray& line : out.split('\n')) {

@@ -43,6 +43,14 @@ testing::AssertionResult arePresentedCaptions(const QStringList& texts,
 // The text's length as the trace counts it: in characters, not UTF-16 units.
 int traceCharacters(const QString& text);
 
+// The texts of a transcript file the application saved, one a line: to compare with the
+// presented captions.
+QStringList transcriptLines(const QString& text);
+
+// The heard texts of a meeting record: each line's source after its time and speaker tag, not
+// its translation.
+QStringList meetingRecordLines(const QString& record);
+
 // The marks but the capture's steady audio marks, for a failure's message.
 std::string captionMarksText(const QByteArray& out);
 

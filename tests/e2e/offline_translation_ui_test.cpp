@@ -125,9 +125,9 @@ TEST_F(OfflineTranslationUiTest, AFreshHomeTranslatesTheFirstCaptionOnTheDevice)
   ASSERT_TRUE(speakAndWaitForSpanish(session, &translated));
   expectOnlyTranslationsOnTheBoard(session, *translated);
   EXPECT_EQ(session.cloudTranslationSetAside(), std::nullopt) << "the cloud was never asked";
-  if (auto* badge = find<QAbstractButton>(QStringLiteral("orvane.stageHeader.mode"))) {
-    EXPECT_EQ(badge->accessibleDescription(), "On-Device Mode · Ultra");
-  }
+  auto* badge = find<QAbstractButton>(QStringLiteral("orvane.stageHeader.mode"));
+  ASSERT_NE(badge, nullptr) << "the caption board names the tier";
+  EXPECT_EQ(badge->accessibleDescription(), "On-Device Mode · Ultra");
   settle(std::chrono::milliseconds(1000));
   grab(panel, QStringLiteral("app-offline-first-launch-captions"));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,9 +133,21 @@ TEST_F(PrompterAnswerUiTest, TheNotchAnswerWindowGrowsWithTheAnswer) {
   QWidget* answer = showPrompter();
   ASSERT_NE(answer, nullptr);
   ASSERT_NE(waitForWidget(QStringLiteral("orvane.prompter.answerWaiting")), nullptr);
-  settle(std::chrono::milliseconds(800));
-  const int waiting = windowHeight(answer->window());
-  ASSERT_GT(waiting, 0);
+  // Fitted to the waiting line: the screen shows the window's height, and it stands still.
+  int waiting = -1;
+  QElapsedTimer still;
+  still.start();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (const int now = windowHeight(answer->window()); now != waiting) {
+          waiting = now;
+          still.restart();
+        }
+        return waiting > 0 && waiting == answer->window()->height() && still.elapsed() >= 500;
+      },
+      kWindowTimeout))
+      << "the waiting window is " << waiting << " high on the screen, "
+      << answer->window()->height() << " in Qt";
 
   ASSERT_TRUE(pageToCompanyAnswer());
   EXPECT_TRUE(

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/reply_assist_stores.h"
@@ -53,10 +55,26 @@ TEST_F(PrompterCardUiTest, TheBankHotKeyPutsTheQuestionAndAnswerOnTheCardAndTheB
   PrompterContentView* content = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (content = barContent()) != nullptr; }, kWindowTimeout));
   QWidget* bar = content->window();
-  settle(std::chrono::milliseconds(800));
+  // The bar has come to its own height: the screen shows it, and it stands still.
+  int shown = -1;
+  QElapsedTimer still;
+  still.start();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (const int now = windowHeight(bar); now != shown) {
+          shown = now;
+          still.restart();
+        }
+        return shown > 0 && shown == bar->height() && still.elapsed() >= 500;
+      },
+      kWindowTimeout))
+      << "the bar is " << shown << " high on the screen, " << bar->height() << " in Qt";
   // The user makes the bar one line high; the card must grow it again.
+  const int asked = std::max(90, bar->minimumHeight());
   bar->resize(bar->width(), 90);
-  settle(std::chrono::milliseconds(800));
+  ASSERT_TRUE(waitUntil([&] { return bar->height() == asked && windowHeight(bar) == asked; },
+                        kWindowTimeout))
+      << "the bar is " << windowHeight(bar) << " high, not " << asked;
   const int before = windowHeight(bar);
   ASSERT_GT(before, 0);
   EXPECT_EQ(content->card(), nullptr) << "no question yet";

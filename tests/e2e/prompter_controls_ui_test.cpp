@@ -146,13 +146,13 @@ TEST_F(PrompterControlsUiTest, AtItsMinimumTheWindowShowsItsStatusRowWhole) {
   auto* content = find<PrompterContentView>(QStringLiteral("orvane.prompter.content"));
   ASSERT_NE(content, nullptr);
   ASSERT_NE(content->transcript(), nullptr);
-  if (const QLabel* waiting = content->transcript()->emptyText()) {
-    const QWidget* rows = content->transcript()->rowsArea();
-    EXPECT_TRUE(rows->rect().contains(waiting->geometry()))
-        << "the waiting text at " << waiting->y() << " to " << waiting->geometry().bottom()
-        << " in rows " << rows->height() << " high";
-    grab(window, QStringLiteral("e2e-prompter-window-minimum-waiting"));
-  }
+  const QLabel* waiting = content->transcript()->emptyText();
+  ASSERT_NE(waiting, nullptr) << "nothing heard yet: the transcript waits";
+  const QWidget* rows = content->transcript()->rowsArea();
+  EXPECT_TRUE(rows->rect().contains(waiting->geometry()))
+      << "the waiting text at " << waiting->y() << " to " << waiting->geometry().bottom()
+      << " in rows " << rows->height() << " high";
+  grab(window, QStringLiteral("e2e-prompter-window-minimum-waiting"));
 
   // A live caption at that size: its first line, source and translation, lies whole inside the
   // transcript's rows, and those inside the window.

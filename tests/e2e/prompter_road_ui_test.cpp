@@ -173,10 +173,13 @@ TEST_F(PrompterRoadUiTest, LongCaptionsInTheWindowLeaveTheAnswerInView) {
   settle(std::chrono::milliseconds(800));
   grab(window, QStringLiteral("road-window-long-captions"));
 
-  // As small as the window goes.
-  window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
-  settle(std::chrono::milliseconds(800));
-  EXPECT_TRUE(waitUntil(answerInView, kWindowTimeout)) << said();
+  // As small as the window goes: once it has that size, the answer is still in view.
+  const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+  window->resize(smallest);
+  EXPECT_TRUE(
+      waitUntil([&] { return window->size() == smallest && answerInView(); }, kWindowTimeout))
+      << window->width() << 'x' << window->height() << " for " << smallest.width() << 'x'
+      << smallest.height() << ": " << said();
   grab(window, QStringLiteral("road-window-long-captions-smallest"));
 }
 

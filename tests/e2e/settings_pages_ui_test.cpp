@@ -96,12 +96,13 @@ TEST_F(SettingsPagesUiTest, AResumeChosenInTheFileDialogBecomesTheProfileBackgro
   ASSERT_NE(open, nullptr);
   click(open);
 
-  waitUntil(
+  ASSERT_TRUE(waitUntil(
       [&] {
         return find(QStringLiteral("orvane.profile.resumeMessage")) ||
                find(QStringLiteral("orvane.resume.error"));
       },
-      kWindowTimeout);
+      kWindowTimeout))
+      << "neither the résumé's message nor an error showed";
   auto* error = find<QLabel>(QStringLiteral("orvane.resume.error"));
   ASSERT_EQ(error, nullptr) << error->text().toStdString();
   auto* message = find<QLabel>(QStringLiteral("orvane.profile.resumeMessage"));

@@ -38,30 +38,6 @@ QString readText(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The texts of a transcript file, one a line.
-QStringList transcriptLines(const QString& text) {
-  QStringList lines;
-  for (const QString& line : text.split(u'\n')) {
-    if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
-  }
-  return lines;
-}
-
-// The heard texts of a meeting record: each line's source after its time and speaker tag, not
-// its translation.
-QStringList meetingRecordLines(const QString& record) {
-  QStringList lines;
-  for (const QString& line : record.split(u'\n')) {
-    if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u' ')) continue;
-    QString source = line.section(QStringLiteral("  "), 1);
-    if (source.startsWith(QString::fromUtf8("【"))) {
-      source = source.section(QString::fromUtf8("】"), 1);
-    }
-    lines.append(source.trimmed());
-  }
-  return lines;
-}
-
 // The texts of a briefing record's segment, a paragraph each.
 QStringList segmentLines(const QJsonObject& segment) {
   return segment.value("text").toString().split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
@@ -173,9 +149,11 @@ class StoredDataEndToEnd : public TempDirTest {
 
   void endBy(int signal) {
     ::kill(static_cast<pid_t>(app->processId()), signal);
-    ASSERT_TRUE(app->waitForFinished(kWindowTimeoutMs));
+    const bool ended = app->waitForFinished(kWindowTimeoutMs);
     err += app->readAllStandardError();
     out += app->readAllStandardOutput();
+    ASSERT_TRUE(ended) << "signal " << signal
+                       << " did not end it: " << err.right(4000).toStdString();
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app->exitCode(), 0) << err.right(4000).toStdString();
   }
