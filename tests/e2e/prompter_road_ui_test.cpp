@@ -328,6 +328,43 @@ TEST_F(PrompterRoadUiTest, AFailedSaveIsSaidInTheStatusRowAndTheLiveStep) {
   grab(pill->window(), QStringLiteral("road-not-saved-caption-board"));
 }
 
+// The caption bar says "Not saved" as the window does, in its strip beside the clock, running
+// and ended, with the reason and its path as the badge's hover text.
+TEST_F(PrompterRoadUiTest, AFailedSaveIsSaidInTheCaptionBar) {
+  writeSettings(settingsWithForm(QStringLiteral("captionBar")));
+  // A file where the transcripts folder belongs: every save fails.
+  const QString folder = dataHome() + QStringLiteral("/Orvane/Transcripts");
+  writeBytes(folder, "in the way");
+  launch();
+  TranslationSessionStore& session = app().session();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(startByKeyboard(start->window())) << session.statusMessage().toStdString();
+  ASSERT_TRUE(waitUntilListening()) << session.statusMessage().toStdString();
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil([&] { return session.transcriptSaveFailure().has_value(); },
+                        std::chrono::seconds(60)));
+
+  auto* badge = waitForWidget<PrompterPill>(QStringLiteral("orvane.prompter.captionNotSaved"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->look().text, UIText::transcriptNotSavedTitle());
+  EXPECT_TRUE(badge->toolTip().contains(folder)) << badge->toolTip().toStdString();
+  QWidget* bar = badge->window();
+  const QRect shown(badge->mapTo(bar, QPoint(0, 0)), badge->size());
+  EXPECT_TRUE(bar->rect().contains(shown)) << "the badge is cut";
+  settle(std::chrono::milliseconds(800));
+  grab(bar, QStringLiteral("road-not-saved-caption-bar"));
+
+  session.stopIfActive();
+  ASSERT_TRUE(
+      waitUntil([&] { return !session.isRunning() && !session.isStarting(); }, kSessionTimeout));
+  ASSERT_TRUE(session.transcriptSaveFailure().has_value());
+  badge = waitForWidget<PrompterPill>(QStringLiteral("orvane.prompter.captionNotSaved"));
+  ASSERT_NE(badge, nullptr) << "ended, the transcript is still unsaved";
+  settle(std::chrono::milliseconds(800));
+  grab(badge->window(), QStringLiteral("road-not-saved-caption-bar-ended"));
+}
+
 // After a relaunch the review reads the record the last session saved: its lines are counted,
 // the review can be made now, and the record opens from there.
 TEST_F(PrompterRoadUiTest, AfterARelaunchTheReviewReadsTheLastSavedRecord) {

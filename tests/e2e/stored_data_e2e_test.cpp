@@ -8,9 +8,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdlib>
 #include <iostream>
 
 #include "e2e/app_harness.h"
@@ -222,6 +224,66 @@ TEST_F(StoredDataEndToEnd,
   // signal: the whole start is in what it wrote.
   endBy(SIGTERM);
   EXPECT_FALSE(err.contains("Notice: ")) << err.right(4000).toStdString();
+}
+
+// The caption bar on a read-only data folder: once the checkpoint failed, its strip says "Not
+// saved" in the amber of the window's and the board's badge. A start from the shell shows the
+// bar and folds the shell, so that the bar is the application's largest window.
+TEST_F(StoredDataEndToEnd, TheCaptionBarSaysNotSavedOnAReadOnlyDataFolder) {
+  ASSERT_TRUE(startHarness(
+      {.settings = {{QStringLiteral("orvane.answerDisplay.mode"), QStringLiteral("captionBar")}}}));
+  const QString dataFolder = harness->dataHome() + QStringLiteral("/Orvane");
+  auto launched =
+      harness->launchWithReadOnlyFolders({dataFolder}, {QStringLiteral("ORVANE_LATENCY_TRACE=1")});
+  if (!launched) GTEST_SKIP() << launched.error().toStdString();
+  app = std::move(*launched);
+  ASSERT_NO_FATAL_FAILURE(speakUntilCaptioned(QStringLiteral("my name is john"), "ctrl+Return"));
+  ASSERT_TRUE(poll([&] { return err.contains("Notice: Couldn't save the meeting record"); },
+                   kCheckpointTimeoutMs))
+      << err.right(4000).toStdString();
+
+  // The badge's symbol and text are drawn in the warning amber, which nothing else in the bar's
+  // strip uses while the session runs.
+  const auto bar = [&]() -> std::optional<QRect> {
+    std::optional<QRect> largest;
+    for (const QRect& window : harness->appWindows()) {
+      if (!largest || window.width() * window.height() > largest->width() * largest->height()) {
+        largest = window;
+      }
+    }
+    return largest;
+  };
+  const auto amberIn = [](const QImage& shot, const QRect& area) {
+    int count = 0;
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      for (int x = inside.left(); x <= inside.right(); ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (std::abs(pixel.red() - 0xE8) < 12 && std::abs(pixel.green() - 0xB0) < 12 &&
+            std::abs(pixel.blue() - 0x4A) < 12) {
+          ++count;
+        }
+      }
+    }
+    return count;
+  };
+  QString shot;
+  std::optional<QRect> shown;
+  ASSERT_TRUE(poll(
+      [&] {
+        shown = bar();
+        if (!shown) return false;
+        harness->waitForStillScreen();
+        shot = grabScreen(QStringLiteral("e2e-caption-bar-not-saved"));
+        return amberIn(QImage(shot), QRect(shown->topLeft(), QSize(shown->width(), 40))) >= 20;
+      },
+      kCheckpointTimeoutMs))
+      << "no amber badge in the strip of the caption bar at " << (shown ? shown->x() : -1) << ","
+      << (shown ? shown->y() : -1) << " " << (shown ? shown->width() : -1) << "x"
+      << (shown ? shown->height() : -1) << ": " << shot.toStdString();
+  std::cout << "caption bar at " << shown->x() << "," << shown->y() << " " << shown->width() << "x"
+            << shown->height() << std::endl;
+  endBy(SIGTERM);
 }
 
 // With "Save Transcript Files" off the meeting record is the only copy of an interview. On a

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_display.h"
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_quit.h"
@@ -14,6 +15,7 @@
 #include "ui/design/design_font.h"
 #include "ui/prompter/capture_button.h"
 #include "ui/prompter/prompter_control_bar.h"
+#include "ui/prompter/prompter_status_row.h"
 #include "ui/windows/prompter_model.h"
 
 namespace orvane {
@@ -71,6 +73,15 @@ PrompterCaptionStrip::PrompterCaptionStrip(PrompterSource source, PrompterContro
   clock_->setPalette(palette);
   row->addWidget(clock_);
 
+  if (source_.live) {
+    // The status row's badge; the reason with its path is its hover text.
+    notSaved_ = new PrompterPill(cluster_);
+    notSaved_->setObjectName(QStringLiteral("orvane.prompter.captionNotSaved"));
+    notSaved_->setCursor(Qt::ArrowCursor);
+    notSaved_->hide();
+    row->addWidget(notSaved_);
+  }
+
   pause_ = new CaptureButton(cluster_);
   pause_->setObjectName(QStringLiteral("orvane.prompter.pauseButton"));
   pause_->setAction(actions_.togglePause);
@@ -101,6 +112,8 @@ PrompterCaptionStrip::PrompterCaptionStrip(PrompterSource source, PrompterContro
           &TranslationSessionStore::isPausedChanged}) {
       connect(session, signal, this, &PrompterCaptionStrip::updateCluster);
     }
+    connect(session, &TranslationSessionStore::transcriptSaveFailureChanged, this,
+            &PrompterCaptionStrip::updateCluster);
   }
   if (model_ != nullptr) {
     connect(model_, &PrompterModel::captureClockChanged, this,
@@ -134,9 +147,24 @@ void PrompterCaptionStrip::updateCluster() {
   pause_->setTint(look.tint.resolve(ColorScheme::dark));
   pause_->setLabel(look.label);
   pause_->setEnabled(content.pauseEnabled);
-  const bool changed = pause_->isHidden() == content.showsButtons;
+  bool changed = pause_->isHidden() == content.showsButtons;
   pause_->setVisible(content.showsButtons);
   end_->setVisible(content.showsButtons);
+  if (notSaved_ != nullptr) {
+    const TranslationSessionStore* session = source_.live->session;
+    const std::optional<QString> failure =
+        session != nullptr ? session->transcriptSaveFailure() : std::nullopt;
+    const std::optional<prompter_status::PillLook> badge =
+        prompter_status::notSavedBadge(read, failure);
+    if (badge) {
+      changed = changed || notSaved_->look() != *badge;
+      notSaved_->setLook(*badge);
+    }
+    notSaved_->setToolTip(failure ? UIText::couldNotSaveTranscriptLibrary(*failure) : QString());
+    notSaved_->setAccessibleDescription(notSaved_->toolTip());
+    changed = changed || notSaved_->isHidden() == badge.has_value();
+    notSaved_->setVisible(badge.has_value());
+  }
   if (changed) {
     cluster_->adjustSize();
     placeTail();

@@ -18,10 +18,12 @@ class CaptureButton;
 class PrompterControlBar;
 class PrompterIconButton;
 class PrompterModel;
+class PrompterPill;
 
-// The caption bar's control strip: the cluster with the elapsed time and the pause and end
-// buttons, and, while the controls show, the control bar or, where that does not fit, a "…" menu.
-// Only the cluster and the bar or menu take clicks: the space between drags the window.
+// The caption bar's control strip: the cluster with the elapsed time, "Not saved" while the
+// session's save failure stands (as the status row says it) and the pause and end buttons, and,
+// while the controls show, the control bar or, where that does not fit, a "…" menu. Only the
+// cluster and the bar or menu take clicks: the space between drags the window.
 class PrompterCaptionStrip final : public QWidget {
   Q_OBJECT
 
@@ -38,6 +40,8 @@ class PrompterCaptionStrip final : public QWidget {
   QLabel* clock() const { return clock_; }
   CaptureButton* pauseButton() const { return pause_; }
   CaptureButton* endButton() const { return end_; }
+  // Hidden while nothing failed to save.
+  PrompterPill* notSavedBadge() const { return notSaved_; }
   PrompterControlBar* bar() const { return bar_; }
   PrompterIconButton* moreButton() const { return more_; }
   QWidget* cluster() const { return cluster_; }
@@ -62,6 +66,7 @@ class PrompterCaptionStrip final : public QWidget {
   QLabel* clock_ = nullptr;
   CaptureButton* pause_ = nullptr;
   CaptureButton* end_ = nullptr;
+  PrompterPill* notSaved_ = nullptr;
   PrompterControlBar* bar_ = nullptr;
   PrompterIconButton* more_ = nullptr;
   bool controlsVisible_ = false;

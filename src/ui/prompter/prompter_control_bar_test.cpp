@@ -8,14 +8,17 @@
 
 #include "foundation/notification_center.h"
 #include "foundation/user_defaults.h"
+#include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_display.h"
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_quit.h"
+#include "model/text/ui_text_storage.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/ui_language.h"
 #include "ui/prompter/capture_button.h"
 #include "ui/prompter/display_mode_switch.h"
 #include "ui/prompter/prompter_caption_strip.h"
+#include "ui/prompter/prompter_status_row.h"
 #include "ui/windows/prompter_model.h"
 
 namespace orvane {
@@ -293,6 +296,44 @@ TEST_F(PrompterControlBarTest, TheLiveStripFollowsTheSessionAndTicksEverySecond)
   EXPECT_EQ(strip.pauseButton()->tint(), QColor(0xE8B04A));
   EXPECT_EQ(strip.pauseButton()->toolTip(), UIText::prompterResume());
   EXPECT_EQ(strip.pauseButton()->accessibleName(), UIText::prompterResume());
+}
+
+// The caption bar says "Not saved" as the status row does, with the reason as its hover text,
+// running or ended; the cluster grows to hold it and its click region with it.
+TEST_F(PrompterControlBarTest, TheLiveStripSaysNotSavedWhileTheSaveFailureStands) {
+  auto& session = makeStore();
+  PrompterCaptionStrip strip(PrompterSource::makeLive(&session, nullptr), recordingActions(),
+                             &model, scheduler);
+  strip.resize(600, 28);
+  strip.show();
+  ASSERT_NE(strip.notSavedBadge(), nullptr);
+  EXPECT_FALSE(strip.notSavedBadge()->isVisible());
+  session.setIsRunning(true);
+  const int savedWidth = strip.cluster()->width();
+
+  const QString reason = QStringLiteral("/data/Orvane/Transcripts: read-only file system");
+  session.setTranscriptSaveFailure(reason);
+  ASSERT_TRUE(strip.notSavedBadge()->isVisible());
+  EXPECT_EQ(strip.notSavedBadge()->look(),
+            *prompter_status::notSavedBadge(SessionState{true, false, false}, reason));
+  EXPECT_EQ(strip.notSavedBadge()->text(), UIText::transcriptNotSavedTitle());
+  EXPECT_EQ(strip.notSavedBadge()->toolTip(), UIText::couldNotSaveTranscriptLibrary(reason));
+  EXPECT_GE(strip.cluster()->width(), savedWidth + strip.notSavedBadge()->sizeHint().width() - 1);
+  const QRect badge(strip.notSavedBadge()->mapTo(&strip, QPoint(0, 0)),
+                    strip.notSavedBadge()->size());
+  EXPECT_TRUE(strip.mask().contains(badge.center())) << "its hover text needs the pointer";
+
+  session.setIsRunning(false);
+  EXPECT_TRUE(strip.notSavedBadge()->isVisible()) << "ended, the transcript is still unsaved";
+  session.setIsStarting(true);
+  EXPECT_FALSE(strip.notSavedBadge()->isVisible()) << "a start is under way";
+  session.setIsStarting(false);
+  session.setTranscriptSaveFailure(std::nullopt);
+  EXPECT_FALSE(strip.notSavedBadge()->isVisible());
+  EXPECT_EQ(strip.cluster()->width(), strip.cluster()->sizeHint().width());
+
+  PrompterCaptionStrip sample(PrompterSource::sample(), recordingActions(), &model, scheduler);
+  EXPECT_EQ(sample.notSavedBadge(), nullptr) << "the sample has nothing to save";
 }
 
 TEST(CaptureButtonTest, DisabledIgnoresClicksAndTheLatestActionRuns) {
