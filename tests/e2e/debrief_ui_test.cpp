@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QStandardPaths>
 #include <optional>
 
 #include "app/application.h"
@@ -23,6 +24,7 @@
 #include "foundation/env.h"
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_debrief_sheet.h"
+#include "model/text/ui_text_library.h"
 #include "session/translation_session_store.h"
 #include "support/private_secret_service.h"
 #include "ui/design/chip.h"
@@ -117,6 +119,31 @@ class DebriefUiTest : public ApplicationUiTest {
     QDirIterator files(meetings(), {u8("*面试复盘.md")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) found << files.next();
     return found;
+  }
+
+  // A record an earlier run saved: what the review reads after a launch.
+  QString writeEarlierRecord() const {
+    const QString record = meetings() + u8("/未分类/2026-05-06 0930 会议记录.md");
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(record).absolutePath()));
+    QFile file(record);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(u8("# 会议记录 2026-05-06 0930\n\n"
+                  "09:30:00  【对方】自己紹介をお願いします\n"
+                  "          → 请做自我介绍\n"
+                  "09:30:10  【我】山田です\n")
+                   .toUtf8());
+    return record;
+  }
+
+  // The review step of the work window, once the debrief reads the record of an earlier run.
+  bool openReviewOfEarlierRecord() {
+    expandPanel();
+    QWidget* work = waitForWidget(QStringLiteral("orvane.workbench"));
+    if (work == nullptr) return false;
+    typeKey(work->window(), Qt::Key_2, Qt::ControlModifier);
+    if (waitForWidget(QStringLiteral("orvane.workbench.reviewPage")) == nullptr) return false;
+    return waitUntil([&] { return app().replyStores().store().debriefReadsSavedRecord(); },
+                     kWindowTimeout);
   }
 
   std::unique_ptr<PrivateSecretService> secrets_;
@@ -312,6 +339,38 @@ TEST_F(DebriefUiTest, AfterARelaunchAnotherCompanyChosenLeavesTheRecordsReviewAl
   ASSERT_FALSE(debriefBody.isEmpty());
   EXPECT_FALSE(debriefBody.contains(u8("本社は大阪").toUtf8())) << "B社's notes were sent";
   EXPECT_EQ(store.interviewCompany(), std::optional(u8("B社"))) << "the choice itself stays";
+}
+
+// This desktop has no program for a .md file (no xdg-open, no handler in the test's home): Open
+// Record says so with the record's path, and Copy Path puts the path on the clipboard.
+TEST_F(DebriefUiTest, OpenRecordWithoutAProgramForMarkdownSaysSoAndCopiesThePath) {
+  if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+    GTEST_SKIP() << "xdg-open is installed: the desktop takes the file and fails on its own";
+  }
+  const QString record = writeEarlierRecord();
+  launch();
+  ASSERT_TRUE(openReviewOfEarlierRecord());
+  auto* open = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.openRecord"));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip(), record);
+  EXPECT_EQ(find(QStringLiteral("orvane.debrief.unopened")), nullptr);
+  click(open);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.debrief.unopened")), nullptr);
+  EXPECT_EQ(labelText("orvane.debrief.unopenedText"), UIText::libraryNoProgramOpensFile(record));
+  auto* copy = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.copyPath"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text(), UIText::libraryCopyPath());
+  settle(std::chrono::milliseconds(800));
+  grab(copy->window(), QStringLiteral("e2e-debrief-record-not-opened"));
+  click(copy);
+  ASSERT_TRUE(
+      waitUntil([&] { return QApplication::clipboard()->text() == record; }, kWindowTimeout))
+      << QApplication::clipboard()->text().toStdString();
+  copy = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.copyPath"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text(), UIText::libraryCopied());
+  settle(std::chrono::milliseconds(800));
+  grab(copy->window(), QStringLiteral("e2e-debrief-record-path-copied"));
 }
 
 }  // namespace

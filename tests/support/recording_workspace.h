@@ -25,11 +25,11 @@ class RecordingWorkspace final : public platform::Workspace {
   }
   bool openFile(const QString& path) override {
     openedFiles.append(path);
-    return true;
+    return opensFiles;
   }
   bool revealFile(const QString& path) override {
     revealedFiles.append(path);
-    return true;
+    return revealsFiles;
   }
   bool openSettingsPane(SettingsPane pane) override {
     requestedPanes.push_back(pane);
@@ -53,10 +53,14 @@ class RecordingWorkspace final : public platform::Workspace {
   // False: no application opens a folder (a desktop without a file manager).
   bool opensFolders = true;
   QStringList openedFiles;
+  // False: no application opens a file of its type.
+  bool opensFiles = true;
   std::vector<QUrl> openedUrls;
   // Whether the sound settings page exists (speech recognition never has one).
   bool hasSoundSettings = true;
   QStringList revealedFiles;
+  // False: no file manager shows a file, nor its folder.
+  bool revealsFiles = true;
   std::vector<SettingsPane> requestedPanes;
   std::vector<Launch> launches;
   std::optional<QString> launchFailure;

@@ -97,6 +97,13 @@ QString libraryNoFileManager(const QString& folder) {
                .zh = "没有文件管理器打开这个文件夹。它在这里：" + folder});
 }
 
+QString libraryNoProgramOpensFile(const QString& file) {
+  return pick({.en = "No program opened the file. It is here: " + file,
+               .ko = "파일을 열 프로그램이 없습니다. 위치: " + file,
+               .ja = "ファイルを開くプログラムがありません。場所：" + file,
+               .zh = "没有程序打开这个文件。它在这里：" + file});
+}
+
 QString libraryCopyPath() {
   return pick({.en = "Copy Path", .ko = "경로 복사", .ja = "パスをコピー", .zh = "复制路径"});
 }

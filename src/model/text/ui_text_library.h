@@ -33,6 +33,8 @@ QString libraryPreviewReadOnly();
 QString libraryEditsSaved();
 QString libraryNothingToSave();
 QString libraryNoFileManager(const QString& folder);
+// No program took a file to open (none for its type on this desktop).
+QString libraryNoProgramOpensFile(const QString& file);
 QString libraryCopyPath();
 // The empty library while transcript files are saved.
 QString savedTranscriptsEmptyWhileSaving();

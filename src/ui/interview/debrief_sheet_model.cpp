@@ -6,6 +6,7 @@
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_debrief.h"
 #include "model/text/ui_text_debrief_sheet.h"
+#include "model/text/ui_text_library.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/workspace.h"
 
@@ -55,7 +56,7 @@ DebriefSheetModel::DebriefSheetModel(Services services, QObject* parent)
         &ReplyAssistStore::interviewCompanyChanged, &ReplyAssistStore::recordedLinesChanged,
         &ReplyAssistStore::interviewSessionLinesChanged, &ReplyAssistStore::missedSessionKeyChanged,
         &ReplyAssistStore::savedRecordUrlChanged, &ReplyAssistStore::lastSavedRecordChanged}) {
-    connect(store, signal, this, &DebriefSheetModel::changed);
+    connect(store, signal, this, &DebriefSheetModel::storeChanged);
   }
   if (s_.missedQuestions) {
     connect(s_.missedQuestions, &MissedQuestionStore::itemsChanged, this,
@@ -98,8 +99,45 @@ std::optional<QString> DebriefSheetModel::sourceRecordPath() const {
 }
 
 void DebriefSheetModel::openSourceRecord() {
-  const std::optional<QString> path = sourceRecordPath();
-  if (path && s_.workspace) s_.workspace->openFile(*path);
+  if (const std::optional<QString> path = sourceRecordPath()) openFile(*path);
+}
+
+void DebriefSheetModel::openFile(const QString& path) {
+  if (!s_.workspace) return;
+  // Silence would look like a button that does nothing.
+  if (s_.workspace->openFile(path)) {
+    setUnopened(std::nullopt);
+  } else {
+    setUnopened(Unopened{.text = UIText::libraryNoProgramOpensFile(path), .path = path});
+  }
+}
+
+void DebriefSheetModel::storeChanged() {
+  // A path the sheet no longer offers is another record's or report's.
+  if (unopened_) {
+    const std::optional<QString> record = sourceRecordPath();
+    const std::optional<SavedNotice> report = notice().saved;
+    const QString& path = unopened_->path;
+    const bool offered =
+        (record && *record == path) ||
+        (report && (report->path == path || QFileInfo(report->path).absolutePath() == path));
+    if (!offered) unopened_.reset();
+  }
+  emit changed();
+}
+
+void DebriefSheetModel::setUnopened(std::optional<Unopened> unopened) {
+  if (unopened_ == unopened) return;
+  unopened_ = std::move(unopened);
+  emit changed();
+}
+
+void DebriefSheetModel::copyUnopenedPath() {
+  if (!unopened_) return;
+  s_.clipboard.putPlainText(unopened_->path);
+  Unopened copied = *unopened_;
+  copied.copied = true;
+  setUnopened(std::move(copied));
 }
 
 bool DebriefSheetModel::canGenerate() const {
@@ -285,12 +323,18 @@ void DebriefSheetModel::copyWholeReport() {
 
 void DebriefSheetModel::openSavedReport() {
   const Notice shown = notice();
-  if (shown.saved && s_.workspace) s_.workspace->openFile(shown.saved->path);
+  if (shown.saved) openFile(shown.saved->path);
 }
 
 void DebriefSheetModel::revealSavedReport() {
   const Notice shown = notice();
-  if (shown.saved && s_.workspace) s_.workspace->revealFile(shown.saved->path);
+  if (!shown.saved || !s_.workspace) return;
+  if (s_.workspace->revealFile(shown.saved->path)) {
+    setUnopened(std::nullopt);
+    return;
+  }
+  const QString folder = QFileInfo(shown.saved->path).absolutePath();
+  setUnopened(Unopened{.text = UIText::libraryNoFileManager(folder), .path = folder});
 }
 
 void DebriefSheetModel::copyFallbackMarkdown() {

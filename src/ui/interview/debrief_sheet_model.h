@@ -73,6 +73,13 @@ class DebriefSheetModel : public QObject {
     std::optional<SavedNotice> saved = std::nullopt;
     std::optional<QString> warning = std::nullopt;
   };
+  // A file or folder the desktop did not open or show: said with its path, offered for copying.
+  struct Unopened {
+    QString text;
+    QString path;
+    bool copied = false;
+    bool operator==(const Unopened&) const = default;
+  };
   struct DraftToolbar {
     bool selectAllEnabled = false;
     QString selectAllTitle;
@@ -133,6 +140,10 @@ class DebriefSheetModel : public QObject {
 
   // --- state shared by the pages ---
   const std::optional<QString>& copiedMessage() const { return copiedMessage_; }
+  // What the last open or reveal could not do; it goes at the next one that works and once the
+  // sheet offers its path no more (another record or report is the subject).
+  const std::optional<Unopened>& unopened() const { return unopened_; }
+  void copyUnopenedPath();
   const std::optional<InterviewBankSyncHelper::BankAppendPreview>& appendPreview() const {
     return appendPreview_;
   }
@@ -167,11 +178,15 @@ class DebriefSheetModel : public QObject {
   const InterviewDebrief* debrief() const;
   void copy(const QString& text, const QString& message);
   void setAppendPreview(std::optional<InterviewBankSyncHelper::BankAppendPreview> preview);
+  void storeChanged();
+  void setUnopened(std::optional<Unopened> unopened);
+  void openFile(const QString& path);
 
   Services s_;
   DebriefQuestionFilter questionFilter_ = DebriefQuestionFilter::all;
   std::optional<QString> copiedMessage_;
   std::optional<QUuid> copiedDraftId_;
+  std::optional<Unopened> unopened_;
   std::optional<InterviewBankSyncHelper::BankAppendPreview> appendPreview_;
   std::optional<QString> appendError_;
   std::optional<InterviewBankSyncHelper::BankAppendResult> appendResult_;

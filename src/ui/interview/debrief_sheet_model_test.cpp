@@ -11,6 +11,7 @@
 #include "interview/bank/interview_bank.h"
 #include "interview/reply/reply_assist_store_test_fixture.h"
 #include "model/text/ui_text_debrief_sheet.h"
+#include "model/text/ui_text_library.h"
 #include "platform/desktop/clipboard.h"
 #include "support/qt_printing.h"
 #include "support/recording_workspace.h"
@@ -254,6 +255,58 @@ TEST_F(DebriefSheetModelTest, TheSavedReportIsCopiedOpenedAndRevealed) {
   m.revealSavedReport();
   EXPECT_EQ(workspace.openedFiles, QStringList{notice.saved->path});
   EXPECT_EQ(workspace.revealedFiles, QStringList{notice.saved->path});
+}
+
+// No program opens the record, the report or its folder: each is said with its path, which can
+// be copied; a later open that works, or another record to review, takes the notice away.
+TEST_F(DebriefSheetModelTest, AFileNoProgramOpensIsSaidWithItsPathToCopy) {
+  const QString record = path(u8("meetings/未分类/2026-05-06 0930 会议记录.md"));
+  writeFile(u8("meetings/未分类/2026-05-06 0930 会议记录.md"),
+            "# 会议记录 2026-05-06 0930\n\n"
+            "09:30:00  【对方】志望動機は？\n"
+            "          → 你的志望动机是？\n");
+  DebriefSheetModel& m = make(false);
+  scheduler.runPending();
+  ASSERT_EQ(m.sourceRecordPath(), std::optional<QString>(record));
+  workspace.opensFiles = false;
+  workspace.revealsFiles = false;
+  EXPECT_FALSE(m.unopened().has_value());
+  m.openSourceRecord();
+  ASSERT_TRUE(m.unopened().has_value());
+  EXPECT_EQ(m.unopened()->text, UIText::libraryNoProgramOpensFile(record));
+  EXPECT_TRUE(m.unopened()->text.contains(record));
+  EXPECT_FALSE(m.unopened()->copied);
+  m.copyUnopenedPath();
+  EXPECT_EQ(clipboard.texts.last(), record);
+  EXPECT_TRUE(m.unopened()->copied);
+  workspace.opensFiles = true;
+  m.openSourceRecord();
+  EXPECT_FALSE(m.unopened().has_value()) << "this open worked";
+  EXPECT_EQ(workspace.openedFiles, (QStringList{record, record}));
+
+  workspace.opensFiles = false;
+  generated();
+  const QString report = m.notice().saved->path;
+  m.openSavedReport();
+  ASSERT_TRUE(m.unopened().has_value());
+  EXPECT_EQ(m.unopened()->path, report);
+  m.revealSavedReport();
+  ASSERT_TRUE(m.unopened().has_value());
+  EXPECT_EQ(m.unopened()->text, UIText::libraryNoFileManager(QFileInfo(report).absolutePath()));
+  EXPECT_EQ(m.unopened()->path, QFileInfo(report).absolutePath());
+
+  // The next interview leaves that report behind; once it has lines of its own, the saved
+  // record is no longer what the sheet reviews either.
+  session.setRunning(false);
+  scheduler.runPending();
+  session.setRunning(true);
+  scheduler.runPending();
+  EXPECT_FALSE(m.unopened().has_value());
+  ASSERT_EQ(m.sourceRecordPath(), std::optional<QString>(record));
+  m.openSourceRecord();
+  ASSERT_TRUE(m.unopened().has_value());
+  say(line(u8("my name is john")));
+  EXPECT_FALSE(m.unopened().has_value());
 }
 
 // A rerun whose report cannot be saved must not point at the earlier run's file.

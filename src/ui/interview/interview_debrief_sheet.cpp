@@ -19,6 +19,7 @@
 #include "interview/reply/reply_assist_store.h"
 #include "model/text/ui_text_company.h"
 #include "model/text/ui_text_debrief_sheet.h"
+#include "model/text/ui_text_library.h"
 #include "ui/design/chip.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/design_color.h"
@@ -399,6 +400,7 @@ void InterviewDebriefSheet::rebuild() {
   stack->setSpacing(12);
   stack->addWidget(buildHeader(body_));
   if (QWidget* notice = buildNotice(body_)) stack->addWidget(notice);
+  if (QWidget* unopened = buildUnopened(body_)) stack->addWidget(unopened);
   if (makeMissedQuestionsPanel_ && model_->showsMissedQuestionsPanel(page_)) {
     if (!missedPanel_) missedPanel_ = makeMissedQuestionsPanel_(body_);
     if (missedPanel_) {
@@ -511,6 +513,19 @@ QWidget* InterviewDebriefSheet::buildNotice(QWidget* parent) {
   QAbstractButton* reveal = kit.button(UIText::showInFinder(), "revealReport", false, box);
   connect(reveal, &QAbstractButton::clicked, model_, &DebriefSheetModel::revealSavedReport);
   row->addWidget(reveal);
+  return box;
+}
+
+QWidget* InterviewDebriefSheet::buildUnopened(QWidget* parent) {
+  const std::optional<DebriefSheetModel::Unopened>& unopened = model_->unopened();
+  if (!unopened) return nullptr;
+  Kit kit{appearance_};
+  QWidget* box = kit.warningRow(unopened->text, "unopened", parent);
+  QAbstractButton* copy =
+      kit.button(unopened->copied ? UIText::libraryCopied() : UIText::libraryCopyPath(), "copyPath",
+                 false, box);
+  connect(copy, &QAbstractButton::clicked, model_, &DebriefSheetModel::copyUnopenedPath);
+  static_cast<QHBoxLayout*>(box->layout())->addWidget(copy, 0, Qt::AlignVCenter);
   return box;
 }
 

@@ -64,6 +64,7 @@ class InterviewDebriefSheet : public QWidget {
   void rebuild();
   QWidget* buildHeader(QWidget* parent);
   QWidget* buildNotice(QWidget* parent);
+  QWidget* buildUnopened(QWidget* parent);
   QWidget* buildContent(QWidget* parent);
   QWidget* buildReport(QWidget* parent);
   QWidget* buildQuestionsPage(QWidget* parent);
