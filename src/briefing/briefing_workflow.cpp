@@ -23,7 +23,10 @@ BriefingWorkflow::BriefingWorkflow(BriefingStore& store, BriefingService service
       store_(store),
       service_(std::move(service)),
       scheduler_(scheduler),
-      providers_(std::move(providers)) {}
+      providers_(std::move(providers)) {
+  connect(&store_, &BriefingStore::recordsChanged, this,
+          &BriefingWorkflow::dropOutdatedMinutesFailures);
+}
 
 std::optional<BriefingWorkflow::Phase> BriefingWorkflow::minutesPhase(const QUuid& recordId) const {
   const auto found = phases_.constFind(minutesKey(recordId));
@@ -52,8 +55,35 @@ void BriefingWorkflow::setPhase(const QString& key, std::optional<Phase> phase) 
 }
 
 void BriefingWorkflow::dismissMinutesFailure(const QUuid& recordId) {
+  minutesFailedOn_.remove(recordId);
   const auto phase = minutesPhase(recordId);
   if (phase && phase->state == Phase::State::failed) setPhase(minutesKey(recordId), std::nullopt);
+}
+
+namespace {
+
+QList<QUuid> segmentIds(const std::optional<BriefingRecord>& record) {
+  QList<QUuid> ids;
+  if (record) {
+    for (const BriefingSegment& segment : record->segments) ids.append(segment.id);
+  }
+  return ids;
+}
+
+}  // namespace
+
+void BriefingWorkflow::failMinutes(const QString& key, const QUuid& recordId, QString message) {
+  minutesFailedOn_.insert(recordId, segmentIds(store_.record(recordId)));
+  setPhase(key, Phase::failed(std::move(message)));
+}
+
+void BriefingWorkflow::dropOutdatedMinutesFailures() {
+  QList<QUuid> outdated;
+  for (auto it = minutesFailedOn_.cbegin(); it != minutesFailedOn_.cend(); ++it) {
+    const std::optional<BriefingRecord> record = store_.record(it.key());
+    if (!record || segmentIds(record) != it.value()) outdated.append(it.key());
+  }
+  for (const QUuid& id : outdated) dismissMinutesFailure(id);
 }
 
 void BriefingWorkflow::generateMinutes(const QUuid& recordId, BriefingTier tier) {
@@ -64,6 +94,7 @@ void BriefingWorkflow::generateMinutes(const QUuid& recordId, BriefingTier tier)
       phase != phases_.cend() && phase->state == Phase::State::working) {
     return;
   }
+  minutesFailedOn_.remove(recordId);
   setPhase(key, Phase::working());
   auto persona = providers_.persona(record->company);
   auto background = providers_.background();
@@ -78,7 +109,7 @@ QCoro::Task<> BriefingWorkflow::runMinutes(QString key, BriefingRecord record, B
       co_await service.generateMinutes(record, tier, std::move(persona), std::move(background));
   if (!self) co_return;
   if (!minutes) {
-    setPhase(key, Phase::failed(minutes.error().localizedDescription()));
+    failMinutes(key, record.id, minutes.error().localizedDescription());
     co_return;
   }
   // A record deleted or forgotten meanwhile stays gone: storing the copy would undo that.
@@ -93,7 +124,7 @@ QCoro::Task<> BriefingWorkflow::runMinutes(QString key, BriefingRecord record, B
   store_.upsert(*current);
   // Minutes held only in memory are lost at quit: the job has not succeeded.
   if (!store_.saveError().isEmpty()) {
-    setPhase(key, Phase::failed(store_.saveError()));
+    failMinutes(key, record.id, store_.saveError());
     co_return;
   }
   setPhase(key, std::nullopt);

@@ -74,7 +74,8 @@ class BriefingWorkflow : public QObject {
   // unknown record, or for a company without minutes.
   void generateMinutes(const QUuid& recordId, BriefingTier tier);
   // Drops the failure of the record's last minutes job once its card is left, so that an old
-  // failure does not greet the next visit; a running job keeps its phase.
+  // failure does not greet the next visit; a running job keeps its phase. A failure also goes
+  // once its record gains or loses a segment: it was about the talk as it stood.
   void dismissMinutesFailure(const QUuid& recordId);
   void generateDraft(const BriefingStore::Company& company);
 
@@ -94,12 +95,16 @@ class BriefingWorkflow : public QObject {
                          BriefingPersona persona, QString background, RewriteEffort effort,
                          BriefingService::RewriteContext context);
   void setPhase(const QString& key, std::optional<Phase> phase);
+  void failMinutes(const QString& key, const QUuid& recordId, QString message);
+  void dropOutdatedMinutesFailures();
 
   BriefingStore& store_;
   BriefingService service_;
   const Scheduler& scheduler_;
   Providers providers_;
   QHash<QString, Phase> phases_;
+  // The segments each record had when its minutes job failed.
+  QHash<QUuid, QList<QUuid>> minutesFailedOn_;
   RewriteEffort rewriteEffort_ = RewriteEffort::quick;
 };
 

@@ -193,6 +193,38 @@ TEST_F(WorkflowTest, AFailedRecordWriteFailsTheJob) {
   EXPECT_EQ(phase->message, store_.saveError());
 }
 
+// A failure is about the talk the job read: a segment that continues the record makes it go,
+// while a rename, a save of the same talk or another record's segment leave it.
+TEST_F(WorkflowTest, AMinutesFailureGoesOnceItsRecordGainsASegment) {
+  test::UiLanguage language("zh_CN");
+  const auto id = addRecord(u8("ACME"));
+  const auto other = addRecord(u8("Beta"));
+  workflow_.generateMinutes(id, BriefingTier::standard);
+  workflow_.generateMinutes(other, BriefingTier::standard);
+  replies_.push_back(u"not json"_qs);
+  answer(u"not json"_qs);
+  const Phase failed = Phase::failed(u8("云端返回的纪要格式无法识别。"));
+  ASSERT_EQ(workflow_.minutesPhase(id), failed);
+  ASSERT_EQ(workflow_.minutesPhase(other), failed);
+
+  store_.rename(id, u8("ACME 株式会社"));
+  store_.rename(id, u8("ACME"));
+  store_.upsert(*store_.record(id));
+  const BriefingSegment later{QUuid::createUuid(), kStart.addSecs(900), kStart.addSecs(1200),
+                              u8("続きの説明です"), u"live"_qs};
+  ASSERT_EQ(store_.appendSegment(later, u8("Beta"), {}, {}, {}), other);
+  EXPECT_EQ(workflow_.minutesPhase(id), failed) << "its own talk did not change";
+  EXPECT_FALSE(workflow_.minutesPhase(other)) << "the failure was about the shorter talk";
+
+  // A later job on the longer talk fails on its own and stays until the talk changes again.
+  workflow_.generateMinutes(other, BriefingTier::standard);
+  answer(u"not json"_qs);
+  EXPECT_EQ(workflow_.minutesPhase(other), failed);
+  store_.deleteRecord(id);
+  EXPECT_FALSE(workflow_.minutesPhase(id)) << "its record is gone";
+  EXPECT_EQ(workflow_.minutesPhase(other), failed);
+}
+
 TEST_F(WorkflowTest, TheDraftMergeKeepsDecidedItems) {
   addRecordWithMinutes(u8("ACME"));
   store_.saveDraft(

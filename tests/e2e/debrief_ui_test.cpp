@@ -373,5 +373,52 @@ TEST_F(DebriefUiTest, OpenRecordWithoutAProgramForMarkdownSaysSoAndCopiesThePath
   grab(copy->window(), QStringLiteral("e2e-debrief-record-path-copied"));
 }
 
+// A review of an earlier run's record fails; the next interview ends, and its review shows no
+// failure of that earlier attempt, only what it can do for this interview.
+TEST_F(DebriefUiTest, ANewInterviewsReviewShowsNoFailureOfAnEarlierRecord) {
+  writeEarlierRecord();
+  cloud().respond("POST", "/v1/ai/stream", [](const RecordedRequest&) {
+    return ScriptedReply::json(503, R"({"error":"unavailable"})");
+  });
+  Application& application = launch();
+  TranslationSessionStore& session = application.session();
+  ASSERT_TRUE(openReviewOfEarlierRecord());
+  auto* generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
+  ASSERT_NE(generate, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return generate->isEnabled(); }, kWindowTimeout));
+  click(generate);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.debrief.failedCard"), kSessionTimeout), nullptr);
+  const QString failure = labelText("orvane.debrief.failedMessage");
+  EXPECT_FALSE(failure.isEmpty());
+  settle(std::chrono::milliseconds(800));
+  grab(find(QStringLiteral("orvane.debrief.failedCard"))->window(),
+       QStringLiteral("e2e-debrief-earlier-record-failed"));
+
+  QWidget* work = waitForWidget(QStringLiteral("orvane.workbench"));
+  ASSERT_NE(work, nullptr);
+  QWidget* panel = work->window();
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout))
+      << session.statusMessage().toStdString();
+  ASSERT_TRUE(waitUntilListening()) << session.statusMessage().toStdString();
+  ASSERT_TRUE(speak(QStringLiteral("my name is john")));
+  ASSERT_TRUE(waitUntil([&] { return !heardLines(session).isEmpty(); }, kCaptionTimeout));
+  expandPanel();
+  press(panel, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return !session.isRunning(); }, kSessionTimeout));
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.workbench.reviewPage")), nullptr);
+  generate = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.generate"));
+  ASSERT_NE(generate, nullptr) << labelText("orvane.debrief.failedMessage").toStdString();
+  ReplyAssistStore& store = application.replyStores().store();
+  ASSERT_TRUE(waitUntil([&] { return store.savedRecordUrl().has_value(); }, kSessionTimeout));
+  auto* open = waitForWidget<QAbstractButton>(QStringLiteral("orvane.debrief.openRecord"));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip(), *store.savedRecordUrl()) << "this interview's own record";
+  EXPECT_EQ(find(QStringLiteral("orvane.debrief.failedCard")), nullptr);
+  EXPECT_EQ(store.debriefPhase(), ReplyPhase::idle());
+  settle(std::chrono::milliseconds(800));
+  grab(panel, QStringLiteral("e2e-debrief-new-interview-after-failure"));
+}
+
 }  // namespace
 }  // namespace orvane::test

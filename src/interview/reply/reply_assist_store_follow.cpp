@@ -245,9 +245,11 @@ void ReplyAssistStore::captureRunningChanged(bool running) {
     captureStartedAt_ = scheduler_.now();
     reset();
     // The last capture's record is done, written or not: this capture begins one of its own.
+    // A debrief attempt on an earlier record (after a relaunch, the saved one) goes with it.
     if (savedRecordUrl_ || !recordedLines_.isEmpty()) {
       resetMeetingRecord();
-    } else if (savedDebriefUrl_) {
+    } else if (savedDebriefUrl_ || interviewDebrief_ || debriefSaveError_ ||
+               debriefPhase_ != ReplyPhase::idle()) {
       resetDebrief();
     }
     if (recordedLines_.isEmpty()) {

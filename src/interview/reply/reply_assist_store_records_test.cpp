@@ -871,5 +871,51 @@ TEST_F(ReplyAssistDebriefTest, ASavedRecordIsReviewedAsItsOwnCompanysInterview) 
   }
 }
 
+// After a relaunch the debrief reads the last saved record; its failed attempt, or one that is
+// still running, is about that record and goes when the next interview begins, whatever it left.
+TEST_F(ReplyAssistDebriefTest, TheNextCaptureDropsTheAttemptOnTheEarlierRecord) {
+  struct Case {
+    const char* name;
+    std::optional<std::expected<InterviewDebrief, QString>> reply;  // none: still running
+    bool failedSave = false;
+  };
+  const QList<Case> cases = {
+      {"failed", std::unexpected(u8("超时")), false},
+      {"still running", std::nullopt, false},
+      {"made but not saved", debrief(u8("旧的")), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openDebrief();
+    capture(threeLines());
+    // The next launch finds that record on disk and nothing of this run.
+    session.setLines({});
+    ReplyAssistStore& s = openDebrief();
+    ASSERT_TRUE(s.debriefReadsSavedRecord());
+    const QString reports = path(u8("reports-") + QString::fromLatin1(c.name));
+    if (c.failedSave) writeFile(u8("reports-") + QString::fromLatin1(c.name), "in the way");
+    if (c.reply) debriefReplies.append(*c.reply);
+    s.generateDebrief(reports);
+    if (c.reply) scheduler.runPending();
+    ASSERT_NE(s.debriefPhase(), ReplyPhase::idle());
+
+    const auto phase = [&s] {
+      return std::to_string(int(s.debriefPhase().kind())) + " " +
+             s.debriefPhase().message().toStdString();
+    };
+    session.setRunning(true);
+    scheduler.runPending();
+    EXPECT_EQ(s.debriefPhase(), ReplyPhase::idle()) << "as the interview begins: " << phase();
+    session.setLines(threeLines(10, 0));
+    session.setRunning(false);
+    scheduler.runPending();
+    EXPECT_EQ(s.debriefPhase(), ReplyPhase::idle()) << "as it ends: " << phase();
+    EXPECT_FALSE(s.interviewDebrief().has_value());
+    EXPECT_FALSE(s.debriefSaveError().has_value());
+    debriefReplies.clear();
+    session.setLines({});
+  }
+}
+
 }  // namespace
 }  // namespace orvane
