@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "app/application.h"
@@ -32,6 +33,7 @@
 #include "model/text/ui_text_companies.h"
 #include "model/text/ui_text_company.h"
 #include "platform/desktop/file_chooser.h"
+#include "ui/briefing/briefing_record_card.h"
 #include "ui/briefing/companies_view.h"
 #include "ui/briefing/delete_company_page.h"
 
@@ -266,6 +268,74 @@ TEST_F(CompaniesUiTest, TheCompaniesStepListsOpensCreatesAndRemovesCompanies) {
       waitUntil([&] { return row(*page, QStringLiteral("ACME")) == nullptr; }, kWindowTimeout));
   settle(std::chrono::milliseconds(400));
   grab(panel, QStringLiteral("e2e-companies-after-removal"));
+}
+
+// A card's failed minutes are about the talk as it stood: a segment that continues the record
+// takes the failure off the card, which then offers the minutes of the longer talk.
+TEST_F(CompaniesUiTest, AFailedMinutesLeaveTheCardOnceTheRecordGainsASegment) {
+  const QString support = path(QStringLiteral("support"));
+  const env::ScopedOverride supportDir("ORVANE_SUPPORT_DIR", support);
+  BriefingRecord written = writeRecord(support, 5);
+  written.minutes.reset();
+  written.minutesTier.reset();
+  written.minutesGeneratedAt.reset();
+  {
+    QFile file(support + QStringLiteral("/Briefings/records/") + stored_json::uuidText(written.id) +
+               QStringLiteral(".json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(written.toJson()).toJson());
+  }
+  // No keyring holds an account for this computer: the minutes job fails.
+  writeSettings(returningUserSettings());
+  Application& application = launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+  BriefingStore& store = application.replyStores().briefings();
+
+  press(panel, Qt::Key_3, Qt::ControlModifier);
+  auto* page = waitForWidget<CompaniesView>(QStringLiteral("orvane.workbench.companiesPage"));
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(
+      waitUntil([&] { return row(*page, QStringLiteral("ACME")) != nullptr; }, kWindowTimeout));
+  click(row(*page, QStringLiteral("ACME")));
+  ASSERT_TRUE(waitUntil([&] { return page->detail() && page->detail()->cards().size() == 1; },
+                        kWindowTimeout));
+  auto* standard = waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingCard.standard"));
+  ASSERT_NE(standard, nullptr);
+  click(standard);
+  auto* failure = waitForWidget<QLabel>(QStringLiteral("orvane.briefingCard.failure"));
+  ASSERT_NE(failure, nullptr);
+  EXPECT_FALSE(failure->text().isEmpty());
+  // The detail scrolls; the card is shown whole for the grabs.
+  const auto showCard = [&] {
+    QWidget* card = page->detail()->cards()[0];
+    for (QWidget* up = card->parentWidget(); up != nullptr; up = up->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(up)) {
+        area->ensureWidgetVisible(card, 0, 0);
+        break;
+      }
+    }
+    settle(std::chrono::milliseconds(800));
+  };
+  showCard();
+  grab(panel, QStringLiteral("e2e-briefing-card-minutes-failed"));
+
+  // The briefing goes on within the half hour: the same record takes the next segment.
+  const QDateTime later = written.segments.first().endedAt.addSecs(300);
+  const BriefingSegment next{QUuid::createUuid(), later, later.addSecs(600),
+                             QStringLiteral("【对方】Our second product is a drill."),
+                             QStringLiteral("live")};
+  ASSERT_EQ(store.appendSegment(next, QStringLiteral("ACME"), {}, {}, {}), written.id);
+  ASSERT_TRUE(
+      waitUntil([&] { return find(QStringLiteral("orvane.briefingCard.failure")) == nullptr; },
+                kWindowTimeout))
+      << "the failure of the shorter talk stays";
+  ASSERT_EQ(page->detail()->cards().size(), 1);
+  EXPECT_EQ(page->detail()->cards()[0]->record().segments.size(), 2);
+  EXPECT_NE(find(QStringLiteral("orvane.briefingCard.standard")), nullptr);
+  showCard();
+  grab(panel, QStringLiteral("e2e-briefing-card-after-next-segment"));
 }
 
 }  // namespace
