@@ -15,9 +15,9 @@ class WindowLayers;
 // chooser, a sheet in a window of its own, and windows marked like the settings window) shows
 // above the application's always-on-top panels while it is active, and among other programs'
 // windows otherwise: the program the user raises over it stays above it. Such a window is
-// above while it or a window transient for it has the focus, is made transient for the window
-// the user worked in when it has no parent of its own, is never held in a panel's layer by
-// its transient parent, and is activated as soon as it is mapped. One filter on the
+// above while it or a window transient for it has the focus, and activated as soon as it is
+// mapped; a dialog without a parent of its own is made transient for the window the user worked
+// in, and no dialog is held in a panel's layer by its transient parent. A filter on the
 // application sees every window that shows; main thread.
 class DialogStacking final : public QObject {
  public:
