@@ -340,8 +340,8 @@ class SettingsOverAnswersUiTest : public DesktopStackingUiTest,
                                   public ::testing::WithParamInterface<const char*> {};
 
 // Opened from the shell while the answers show: above them and the other program, with the
-// keyboard. The other program raised: the settings window goes below it, the answers stay above
-// it.
+// keyboard, and so again once its Display section moved the answers to another form. The other
+// program raised: the settings window goes below it, the answers stay above it.
 TEST_P(SettingsOverAnswersUiTest, TheSettingsWindowOpensAboveTheAnswers) {
   const QString form = QString::fromLatin1(GetParam());
   ASSERT_NO_FATAL_FAILURE(startWithTheOtherProgram(form));
@@ -353,25 +353,43 @@ TEST_P(SettingsOverAnswersUiTest, TheSettingsWindowOpensAboveTheAnswers) {
   ASSERT_TRUE(waitUntil([&] { return answersWindow(form) != nullptr; }, kWindowTimeout))
       << "the answers show beside the settings window";
 
-  const auto aboveTheAnswers = [&] {
+  // Above the window of the answers in `shown` and above the other program, with the keyboard.
+  const auto aboveTheAnswers = [&](const QString& shown) {
     const QList<quint64> order = stackingOrder();
-    const qsizetype answers = place(windowIdOf(answersWindow(form)), order);
+    const qsizetype answers = place(windowIdOf(answersWindow(shown)), order);
     const qsizetype at = place(windowIdOf(settings), order);
-    return answers >= 0 && at > answers && at > place(otherId_, order);
+    return answers >= 0 && at > answers && at > place(otherId_, order) &&
+           inputFocus() == windowIdOf(settings);
   };
-  EXPECT_TRUE(waitUntil([&] { return aboveTheAnswers() && inputFocus() == windowIdOf(settings); },
-                        kWindowTimeout))
-      << "stacking " << describe(stackingOrder()).toStdString() << " / settings "
-      << QString::number(windowIdOf(settings), 16).toStdString() << ", answers "
-      << QString::number(windowIdOf(answersWindow(form)), 16).toStdString();
+  const auto where = [&](const QString& shown) {
+    return "stacking " + describe(stackingOrder()).toStdString() + " / settings " +
+           QString::number(windowIdOf(settings), 16).toStdString() + ", answers " +
+           QString::number(windowIdOf(answersWindow(shown)), 16).toStdString();
+  };
+  EXPECT_TRUE(waitUntil([&] { return aboveTheAnswers(form); }, kWindowTimeout)) << where(form);
   settle();
   grabScreen(QStringLiteral("e2e-stacking-settings-over-") + form);
+
+  // The Display section chooses another form: its window shows under the settings window.
+  const QString next =
+      form == QLatin1String("captionBar") ? QStringLiteral("window") : QStringLiteral("captionBar");
+  auto* display = waitForWidget<QAbstractButton>(QStringLiteral("orvane.settings.notch"));
+  ASSERT_NE(display, nullptr);
+  click(display);
+  ASSERT_NE(waitForWidget(QStringLiteral("orvane.placement.page")), nullptr);
+  QWidget* card = waitForWidget(QStringLiteral("orvane.placement.") + next);
+  ASSERT_NE(card, nullptr);
+  click(card);
+  ASSERT_TRUE(waitUntil([&] { return answersWindow(next) != nullptr; }, kWindowTimeout));
+  EXPECT_TRUE(waitUntil([&] { return aboveTheAnswers(next); }, kWindowTimeout)) << where(next);
+  settle();
+  grabScreen(QStringLiteral("e2e-stacking-settings-display-%1-to-%2").arg(form, next));
 
   ASSERT_TRUE(raiseOtherProgram());
   EXPECT_TRUE(waitUntil([&] { return belowTheOtherProgram(windowIdOf(settings)); }, kWindowTimeout))
       << describe(stackingOrder()).toStdString();
   const QList<quint64> order = stackingOrder();
-  EXPECT_GT(place(windowIdOf(answersWindow(form)), order), place(otherId_, order))
+  EXPECT_GT(place(windowIdOf(answersWindow(next)), order), place(otherId_, order))
       << "the answers float over the other program";
   grabScreen(QStringLiteral("e2e-stacking-settings-under-other-program-") + form);
 }

@@ -11,7 +11,7 @@ namespace orvane::test {
 // Records what is asked of the window manager's layers, in order.
 class FakeWindowLayers final : public platform::WindowLayers {
  public:
-  enum class Request { above, normal, withApplication };
+  enum class Request { above, normal, raise, withApplication };
   struct Call {
     Request request;
     QPointer<QWindow> window;
@@ -20,6 +20,7 @@ class FakeWindowLayers final : public platform::WindowLayers {
   void setAbove(QWindow& window, bool above) override {
     calls.append({above ? Request::above : Request::normal, &window});
   }
+  void raise(QWindow& window) override { calls.append({Request::raise, &window}); }
   void stackWithApplication(QWindow& window) override {
     calls.append({Request::withApplication, &window});
   }

@@ -97,13 +97,42 @@ void DialogStacking::focusChanged(QWindow* focus) {
   }
 }
 
+void DialogStacking::otherWindowShown(const QWidget& window) {
+  if (above_.isEmpty() || !coversWindowsKeptAbove(window)) return;
+  // A panel mapped now lands on top of the layer: the windows above go back over it once the
+  // window system has seen the map, the focused one last.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        QList<QWindow*> windows;
+        for (const QPointer<QWindow>& each : above_) {
+          if (each && each->isVisible()) windows.append(each);
+        }
+        QWindow* focus = QGuiApplication::focusWindow();
+        std::stable_sort(windows.begin(), windows.end(),
+                         [focus](const QWindow* a, const QWindow*) { return a != focus; });
+        for (QWindow* each : windows) layers_.raise(*each);
+      },
+      Qt::QueuedConnection);
+}
+
+bool DialogStacking::coversWindowsKeptAbove(const QWidget& window) {
+  const Qt::WindowType type = window.windowType();
+  return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && type != Qt::Popup &&
+         type != Qt::ToolTip && type != Qt::SplashScreen &&
+         !window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+}
+
 bool DialogStacking::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType()) {
     return QObject::eventFilter(watched, event);
   }
   auto* widget = static_cast<QWidget*>(watched);
-  if (!isDialog(*widget)) return QObject::eventFilter(watched, event);
+  if (!isDialog(*widget)) {
+    if (type == QEvent::Show && widget->isWindow()) otherWindowShown(*widget);
+    return QObject::eventFilter(watched, event);
+  }
   QWindow* handle = widget->windowHandle();
   if (type == QEvent::Hide) {
     // Unmapped, the window loses its state; Qt maps it again without it.

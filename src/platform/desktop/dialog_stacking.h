@@ -17,8 +17,9 @@ class WindowLayers;
 // windows otherwise: the program the user raises over it stays above it. Such a window is
 // above while it or a window transient for it has the focus, and activated as soon as it is
 // mapped; a dialog without a parent of its own is made transient for the window the user worked
-// in, and no dialog is held in a panel's layer by its transient parent. A filter on the
-// application sees every window that shows; main thread.
+// in, and no dialog is held in a panel's layer by its transient parent. A panel shown meanwhile
+// goes under the windows kept above. A filter on the application sees every window that shows;
+// main thread.
 class DialogStacking final : public QObject {
  public:
   // Installs the application's one instance on the X11 layers; later calls change nothing.
@@ -40,12 +41,16 @@ class DialogStacking final : public QObject {
 
   // What the filter does to `dialog` just before it is mapped.
   static void lift(QWidget& dialog);
+  // Whether `window`, shown, lands in the layer of the windows kept above: it stays on top and is
+  // stacked by the window manager (no popup, tooltip or unmanaged window).
+  static bool coversWindowsKeptAbove(const QWidget& window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void focusChanged(QWindow* focus);
+  void otherWindowShown(const QWidget& window);
   bool isAbove(const QWindow* window) const;
 
   WindowLayers& layers_;

@@ -164,6 +164,47 @@ TEST(DialogStackingTest, AMarkedWindowAndItsChooserAreAboveTogether) {
   EXPECT_EQ(layers.requestsFor(settings.windowHandle()), (QList{Request::above, Request::above}));
 }
 
+// A panel shown while the settings window is above (the answers moved to another form from its
+// Display section) goes under it; a popup, or a panel while nothing is above, moves nothing.
+TEST(DialogStackingTest, APanelShownWhileAWindowIsAboveGoesUnderIt) {
+  test::FakeWindowLayers layers;
+  DialogStacking stacking(layers);
+  QWidget bar(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus);
+  bar.setAttribute(Qt::WA_ShowWithoutActivating);
+  bar.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(layers.calls.isEmpty()) << "nothing above";
+  bar.hide();
+
+  QWidget settings;
+  DialogStacking::keepLikeADialog(settings);
+  settings.show();
+  ASSERT_TRUE(activate(settings));
+  ASSERT_EQ(layers.requestsFor(settings.windowHandle()), QList{Request::above});
+  bar.show();
+  EXPECT_TRUE(waitFor(
+      [&] { return layers.requestsFor(settings.windowHandle()).contains(Request::raise); }));
+  EXPECT_EQ(layers.requestsFor(settings.windowHandle()).mid(0, 2),
+            (QList{Request::above, Request::raise}));
+  EXPECT_TRUE(layers.requestsFor(bar.windowHandle()).isEmpty());
+  bar.hide();
+
+  QWidget popup(nullptr, Qt::Popup | Qt::WindowStaysOnTopHint);
+  QWidget plain;
+  for (QWidget* other : {&popup, &plain}) {
+    EXPECT_FALSE(DialogStacking::coversWindowsKeptAbove(*other));
+    ASSERT_TRUE(activate(settings));
+    ASSERT_EQ(layers.requestsFor(settings.windowHandle()).last(), Request::above);
+    other->show();
+    QCoreApplication::processEvents();
+    other->hide();
+  }
+  EXPECT_EQ(layers.requestsFor(settings.windowHandle()).count(Request::raise), 1)
+      << "a popup shows over everything of its own, a plain window under the layer above";
+  EXPECT_TRUE(DialogStacking::coversWindowsKeptAbove(bar));
+}
+
 TEST(DialogStackingTest, OnlyDialogsAndMarkedWindowsAreKept) {
   test::FakeWindowLayers layers;
   DialogStacking stacking(layers);

@@ -63,6 +63,8 @@ void XcbWindowLayers::setAbove(QWindow& window, bool above) {
   xcb_flush(x);
 }
 
+void XcbWindowLayers::raise(QWindow& window) { window.raise(); }
+
 void XcbWindowLayers::stackWithApplication(QWindow& window) {
   xcb_connection_t* x = connection();
   if (x == nullptr || !window.handle()) return;
