@@ -9,6 +9,7 @@
 
 #include "foundation/user_defaults.h"
 #include "model/text/ui_text_settings.h"
+#include "platform/desktop/dialog_stacking.h"
 #include "platform/desktop/qt_screen_list.h"
 #include "platform/desktop/rect.h"
 
@@ -89,6 +90,8 @@ class QtSettingsWindow::Host final : public QWidget {
 QtSettingsWindow::QtSettingsWindow(UserDefaults& defaults, std::unique_ptr<QWidget> content)
     : host_(std::make_unique<Host>(*this, defaults)) {
   host_->setObjectName(kObjectName);
+  // Opened by the user: above the answers' panels while it is active, as a dialog is.
+  platform::DialogStacking::keepLikeADialog(*host_);
   host_->setWindowTitle(UIText::settingsWindowTitle());
   host_->setMinimumSize(kMinimumWidth, kMinimumHeight);
   auto* layout = new QVBoxLayout(host_.get());

@@ -10,7 +10,7 @@ namespace orvane {
 // The settings window on Qt: a titled, resizable top-level window of 1040 × 700 (at least
 // 900 × 600) whose frame is kept under "orvane.settings.window"; without a kept frame it opens
 // centred on the primary screen. Closing hides it; Escape (when nothing inside takes it) and
-// Ctrl+W close it.
+// Ctrl+W close it. While it is active it shows above the application's panels, as its dialogs do.
 class QtSettingsWindow final : public SettingsWindow {
  public:
   static constexpr int kContentWidth = 1040;
