@@ -66,6 +66,7 @@
 #include "platform/desktop/qt_screen_list.h"
 #include "platform/desktop/qt_status_item.h"
 #include "platform/desktop/screen_change_notifier.h"
+#include "platform/desktop/xcb_input_focus.h"
 #include "platform/documents/linux_document_reader.h"
 #include "platform/intelligence/system_language_model_service.h"
 #include "platform/keychain/secret_service_credential_store.h"
@@ -214,6 +215,7 @@ Application::~Application() {
   // application is ending anyway.
   if (signals_) signals_->stopListening();
   keyboard_.reset();
+  inputFocus_.reset();
   // A launch hook or a timed run still waiting would reach for the windows taken down below.
   launchHook_.cancel();
   benchStop_.cancel();
@@ -588,6 +590,10 @@ void Application::runStartup(const QStringList& arguments) {
       .makeView = shellViews_->factory(),
       .prompter = prompter_.get(),
       .settings = settings_.get(),
+      .userLeft =
+          [this] {
+            if (keyboard_) keyboard_->userLeft();
+          },
   });
   connect(&s.screenChanges, &platform::ScreenChangeNotifier::screenParametersChanged, this, [this] {
     // Also heard while the application is being taken down.
@@ -679,7 +685,8 @@ void Application::finishLaunching() {
   shell_->show(session_.get(), assistant_.get());
   tray_->install(session_.get());
   // The shell first: open, it takes the keys; folded, the answers' window form does.
-  keyboard_ = std::make_unique<platform::KeyboardKeeper>(*scheduler_, [this] {
+  inputFocus_ = std::make_unique<platform::XcbInputFocus>();
+  keyboard_ = std::make_unique<platform::KeyboardKeeper>(*scheduler_, *inputFocus_, [this] {
     QList<QWidget*> homes{widgetOf(shell_->panel())};
     homes.append(answers_->shownWindows());
     return homes;

@@ -33,6 +33,7 @@ class TranslationSessionStore;
 class UserDefaults;
 class WorkbenchModel;
 namespace platform {
+class InputFocus;
 class KeyboardKeeper;
 }  // namespace platform
 
@@ -120,6 +121,7 @@ class Application final : public QObject {
   std::unique_ptr<MenuBarPanelController> tray_;
   std::unique_ptr<ApplicationMenuBar> menus_;
   std::unique_ptr<TerminationSignals> signals_;
+  std::unique_ptr<platform::InputFocus> inputFocus_;
   std::unique_ptr<platform::KeyboardKeeper> keyboard_;
   TimerHandle launchHook_;
   // Cancelled before the end takes down what the timed start-up run drives.

@@ -218,7 +218,7 @@ TEST_P(QuitQuestionUiTest, TheQuestionIsOnTopAndAnsweredByTheKeyboard) {
     if (!expanded) break;
     EXPECT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout))
         << "answered, the question leaves the keyboard with the application";
-    // Folded, as a click elsewhere folds it, the shell leaves the keyboard with the application.
+    // Folded by the application after the user's Escape, the shell leaves the keyboard with it.
     application.shell().setExpanded(false);
     ASSERT_TRUE(
         waitUntil([&] { return !application.shell().state().isExpanded(); }, kWindowTimeout));

@@ -206,6 +206,7 @@ void NotchShellController::handleOutsideClick() {
   const auto [x, y] = deps_.pointer.location();
   const platform::Rect frame = panel_->frame();
   if (x >= frame.minX() && x <= frame.maxX() && y >= frame.minY() && y <= frame.maxY()) return;
+  if (deps_.userLeft) deps_.userLeft();
   lastOutsideCollapse_ = deps_.scheduler.now();
   setExpanded(false);
 }

@@ -66,6 +66,9 @@ class NotchShellController final : public QObject {
     PrompterModel* prompter = nullptr;
     // Given the stores on show() and built ahead of the first opening.
     SettingsWindowController* settings = nullptr;
+    // Told before a click outside our windows folds the shell: the keyboard stays where that
+    // click put it.
+    std::function<void()> userLeft = {};
   };
 
   explicit NotchShellController(Dependencies dependencies, QObject* parent = nullptr);
