@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLocale>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
@@ -622,8 +624,6 @@ void Application::finishLaunching() {
   const bool bench = UIBench::isEnabled();
   const double launchStart = bench ? processAgeMilliseconds() : 0;
 
-  const QIcon icon(QStringLiteral(":/AppIcon"));
-  if (!icon.isNull()) QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
 
   guard_ = std::make_unique<PlaceholderWindowGuard>(
@@ -665,6 +665,11 @@ void Application::finishLaunching() {
              }});
   });
   shell_->show(session_.get(), assistant_.get());
+  // The pill shows without it; read as PNG, so that no image plugin is loaded to guess the format.
+  scheduler_->post([] {
+    const QIcon icon(QPixmap::fromImage(QImageReader(QStringLiteral(":/AppIcon"), "png").read()));
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  });
   tray_->install(session_.get());
   // The shell first: open, it takes the keys; folded, the answers' window form does.
   keyboard_ = std::make_unique<platform::KeyboardKeeper>(*scheduler_, [this] {
