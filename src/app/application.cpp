@@ -217,6 +217,7 @@ Application::~Application() {
   keyboard_.reset();
   // A launch hook or a timed run still waiting would reach for the windows taken down below.
   launchHook_.cancel();
+  menusBuild_.cancel();
   benchStop_.cancel();
   if (session_) {
     session_->stopIfActive();
@@ -678,6 +679,25 @@ void Application::finishLaunching() {
     return homes;
   });
 
+  // Also heard while the application is being taken down, after the menus went.
+  const auto refreshMenus = [this] {
+    if (menus_) menus_->refresh();
+  };
+  connect(session_.get(), &TranslationSessionStore::isRunningChanged, this, refreshMenus);
+  connect(session_.get(), &TranslationSessionStore::isStartingChanged, this, refreshMenus);
+  connect(session_.get(), &TranslationSessionStore::isPausedChanged, this, refreshMenus);
+  connect(defaults_.get(), &UserDefaults::valueChanged, this, [refreshMenus](const QString& key) {
+    if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
+  });
+  // Its standard icons load Qt's image plugins: once the pill is mapped.
+  menusBuild_ = scheduler_->after(Duration::zero(), [this] { menus(); });
+  tellStoredFileProblems();
+
+  if (bench) startBench(launchStart);
+}
+
+ApplicationMenuBar& Application::menus() {
+  if (menus_) return *menus_;
   menus_ = std::make_unique<ApplicationMenuBar>(ApplicationMenuBar::Hooks{
       .flags =
           [this] {
@@ -692,20 +712,10 @@ void Application::finishLaunching() {
                            form ? std::optional<int>(static_cast<int>(*form)) : std::nullopt);
           },
   });
-  // Also heard while the application is being taken down, after the menus went.
-  const auto refreshMenus = [this] {
-    if (menus_) menus_->refresh();
-  };
-  connect(session_.get(), &TranslationSessionStore::isRunningChanged, this, refreshMenus);
-  connect(session_.get(), &TranslationSessionStore::isStartingChanged, this, refreshMenus);
-  connect(session_.get(), &TranslationSessionStore::isPausedChanged, this, refreshMenus);
-  connect(defaults_.get(), &UserDefaults::valueChanged, this, [refreshMenus](const QString& key) {
-    if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
-  });
   menus_->attachShortcutsTo(widgetOf(shell_->panel()));
-  tellStoredFileProblems();
-
-  if (bench) startBench(launchStart);
+  if (SettingsWindow* window = settings_->window()) menus_->attachShortcutsTo(widgetOf(window));
+  for (QWidget* window : answers_->shownWindows()) menus_->attachShortcutsTo(window);
+  return *menus_;
 }
 
 void Application::runMenuCommand(int commandValue, std::optional<int> formValue) {
