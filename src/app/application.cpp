@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLocale>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
@@ -218,6 +220,7 @@ Application::~Application() {
   inputFocus_.reset();
   // A launch hook or a timed run still waiting would reach for the windows taken down below.
   launchHook_.cancel();
+  menusBuild_.cancel();
   benchStop_.cancel();
   if (session_) {
     session_->stopIfActive();
@@ -640,8 +643,6 @@ void Application::finishLaunching() {
   const bool bench = UIBench::isEnabled();
   const double launchStart = bench ? processAgeMilliseconds() : 0;
 
-  const QIcon icon(QStringLiteral(":/AppIcon"));
-  if (!icon.isNull()) QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
 
   guard_ = std::make_unique<PlaceholderWindowGuard>(
@@ -683,6 +684,11 @@ void Application::finishLaunching() {
              }});
   });
   shell_->show(session_.get(), assistant_.get());
+  // The pill shows without it; read as PNG, so that no image plugin is loaded to guess the format.
+  scheduler_->post([] {
+    const QIcon icon(QPixmap::fromImage(QImageReader(QStringLiteral(":/AppIcon"), "png").read()));
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  });
   tray_->install(session_.get());
   // The shell first: open, it takes the keys; folded, the answers' window form does.
   inputFocus_ = std::make_unique<platform::XcbInputFocus>();
@@ -692,6 +698,25 @@ void Application::finishLaunching() {
     return homes;
   });
 
+  // Also heard while the application is being taken down, after the menus went.
+  const auto refreshMenus = [this] {
+    if (menus_) menus_->refresh();
+  };
+  connect(session_.get(), &TranslationSessionStore::isRunningChanged, this, refreshMenus);
+  connect(session_.get(), &TranslationSessionStore::isStartingChanged, this, refreshMenus);
+  connect(session_.get(), &TranslationSessionStore::isPausedChanged, this, refreshMenus);
+  connect(defaults_.get(), &UserDefaults::valueChanged, this, [refreshMenus](const QString& key) {
+    if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
+  });
+  // Its standard icons load Qt's image plugins: once the pill is mapped.
+  menusBuild_ = scheduler_->after(Duration::zero(), [this] { menus(); });
+  tellStoredFileProblems();
+
+  if (bench) startBench(launchStart);
+}
+
+ApplicationMenuBar& Application::menus() {
+  if (menus_) return *menus_;
   menus_ = std::make_unique<ApplicationMenuBar>(ApplicationMenuBar::Hooks{
       .flags =
           [this] {
@@ -706,20 +731,10 @@ void Application::finishLaunching() {
                            form ? std::optional<int>(static_cast<int>(*form)) : std::nullopt);
           },
   });
-  // Also heard while the application is being taken down, after the menus went.
-  const auto refreshMenus = [this] {
-    if (menus_) menus_->refresh();
-  };
-  connect(session_.get(), &TranslationSessionStore::isRunningChanged, this, refreshMenus);
-  connect(session_.get(), &TranslationSessionStore::isStartingChanged, this, refreshMenus);
-  connect(session_.get(), &TranslationSessionStore::isPausedChanged, this, refreshMenus);
-  connect(defaults_.get(), &UserDefaults::valueChanged, this, [refreshMenus](const QString& key) {
-    if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
-  });
   menus_->attachShortcutsTo(widgetOf(shell_->panel()));
-  tellStoredFileProblems();
-
-  if (bench) startBench(launchStart);
+  if (SettingsWindow* window = settings_->window()) menus_->attachShortcutsTo(widgetOf(window));
+  for (QWidget* window : answers_->shownWindows()) menus_->attachShortcutsTo(window);
+  return *menus_;
 }
 
 void Application::runMenuCommand(int commandValue, std::optional<int> formValue) {

@@ -68,9 +68,10 @@ class Application final : public QObject {
   // The reply assistant's stores with the one briefing store, workflow and page state.
   ReplyAssistStores& replyStores() const { return *replyStores_; }
   WorkbenchModel& workbench() const { return *workbench_; }
-  // The tray item with its popover, and the menus; both exist once the launch finished.
+  // The tray item with its popover, and the menus; the tray item exists once the launch
+  // finished, the menus from the first turn after it (or when asked for).
   MenuBarPanelController& tray() const { return *tray_; }
-  ApplicationMenuBar& menus() const { return *menus_; }
+  ApplicationMenuBar& menus();
   // The notch answer window and the prompter window.
   application_views::AnswerWindowSet& answers() const { return *answers_; }
 
@@ -124,6 +125,7 @@ class Application final : public QObject {
   std::unique_ptr<platform::InputFocus> inputFocus_;
   std::unique_ptr<platform::KeyboardKeeper> keyboard_;
   TimerHandle launchHook_;
+  TimerHandle menusBuild_;
   // Cancelled before the end takes down what the timed start-up run drives.
   CancellationToken benchStop_;
   bool terminated_ = false;

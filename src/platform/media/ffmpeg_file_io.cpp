@@ -30,8 +30,8 @@ FileIo::FileIo(int fd) : fd_(fd) {}
 
 FileIo::~FileIo() {
   if (context_ != nullptr) {
-    av_freep(&context_->buffer);
-    avio_context_free(&context_);
+    api().av_freep(&context_->buffer);
+    api().avio_context_free(&context_);
   }
   if (fd_ >= 0) ::close(fd_);
 }
@@ -80,13 +80,13 @@ MediaError FileIo::systemError(Code code, const QString& path) {
 }
 
 bool FileIo::allocate(bool writable) {
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+  auto* buffer = static_cast<unsigned char*>(api().av_malloc(kIoBufferSize));
   if (buffer == nullptr) return false;
-  context_ = avio_alloc_context(buffer, kIoBufferSize, writable ? 1 : 0, this,
-                                writable ? nullptr : &FileIo::read,
-                                writable ? &FileIo::write : nullptr, &FileIo::seek);
+  context_ = api().avio_alloc_context(buffer, kIoBufferSize, writable ? 1 : 0, this,
+                                      writable ? nullptr : &FileIo::read,
+                                      writable ? &FileIo::write : nullptr, &FileIo::seek);
   if (context_ == nullptr) {
-    av_free(buffer);
+    api().av_free(buffer);
     return false;
   }
   return true;

@@ -36,32 +36,32 @@ Code classifyReadError(int code) {
 
 MediaInput::MediaInput(std::unique_ptr<FileIo> io) : io_(std::move(io)) {}
 
-MediaInput::~MediaInput() { avformat_close_input(&format_); }
+MediaInput::~MediaInput() { api().avformat_close_input(&format_); }
 
 std::expected<std::unique_ptr<MediaInput>, MediaError> MediaInput::open(const QString& path) {
-  quietLibraries();
+  if (auto opened = openLibraries(); !opened) return std::unexpected(opened.error());
   auto io = FileIo::openForReading(path);
   if (!io) return std::unexpected(io.error());
   std::unique_ptr<MediaInput> input(new MediaInput(std::move(*io)));
-  AVFormatContext* format = avformat_alloc_context();
+  AVFormatContext* format = api().avformat_alloc_context();
   if (format == nullptr) {
     return std::unexpected(mediaError(Code::unreadable, QStringLiteral("out of memory")));
   }
   format->pb = input->io_->context();
   format->flags |= AVFMT_FLAG_CUSTOM_IO;
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "format_whitelist", kReadableContainers, 0);
+  api().av_dict_set(&options, "format_whitelist", kReadableContainers, 0);
   // The name only helps to tell raw formats apart by their extension; nothing opens it.
   const QByteArray name = QFile::encodeName(path);
-  int code = avformat_open_input(&format, name.constData(), nullptr, &options);
-  av_dict_free(&options);
+  int code = api().avformat_open_input(&format, name.constData(), nullptr, &options);
+  api().av_dict_free(&options);
   if (code < 0) {  // the context is freed already
     return std::unexpected(mediaError(
         classifyReadError(code),
         path + QStringLiteral(": not readable as media: ") + avErrorText(code), avErrorText(code)));
   }
   input->format_ = format;
-  code = avformat_find_stream_info(format, nullptr);
+  code = api().avformat_find_stream_info(format, nullptr);
   if (code < 0) {
     return std::unexpected(
         mediaError(classifyReadError(code),
@@ -79,7 +79,7 @@ double MediaInput::duration() const {
 
 std::expected<void, MediaError> MediaInput::openAudio() {
   const AVCodec* decoder = nullptr;
-  const int index = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  const int index = api().av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
   if (index == AVERROR_STREAM_NOT_FOUND) {
     return std::unexpected(
         mediaError(Code::noAudio, path_ + QStringLiteral(": the file has no audio track")));
@@ -92,12 +92,12 @@ std::expected<void, MediaError> MediaInput::openAudio() {
     format_->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
   }
   stream_ = format_->streams[index];
-  codec_.reset(avcodec_alloc_context3(decoder));
-  if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream_->codecpar) < 0) {
+  codec_.reset(api().avcodec_alloc_context3(decoder));
+  if (!codec_ || api().avcodec_parameters_to_context(codec_.get(), stream_->codecpar) < 0) {
     return std::unexpected(mediaError(Code::invalidData, QStringLiteral("out of memory")));
   }
   codec_->pkt_timebase = stream_->time_base;
-  if (const int code = avcodec_open2(codec_.get(), decoder, nullptr); code < 0) {
+  if (const int code = api().avcodec_open2(codec_.get(), decoder, nullptr); code < 0) {
     return std::unexpected(
         mediaError(Code::invalidData,
                    path_ + QStringLiteral(": the audio decoder cannot start: ") + avErrorText(code),
@@ -116,13 +116,13 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
     const double from = origin + std::max(0.0, start - kPreRollSeconds);
     const auto target = static_cast<std::int64_t>(std::llround(from * AV_TIME_BASE));
     // When the file cannot seek, everything before the cut is decoded and dropped.
-    if (avformat_seek_file(format_, -1, std::numeric_limits<std::int64_t>::min(), target, target,
-                           0) >= 0) {
-      avcodec_flush_buffers(codec_.get());
+    if (api().avformat_seek_file(format_, -1, std::numeric_limits<std::int64_t>::min(), target,
+                                 target, 0) >= 0) {
+      api().avcodec_flush_buffers(codec_.get());
     }
   }
-  PacketPtr packet(av_packet_alloc());
-  FramePtr frame(av_frame_alloc());
+  PacketPtr packet(api().av_packet_alloc());
+  FramePtr frame(api().av_frame_alloc());
   if (!packet || !frame) {
     return std::unexpected(mediaError(Code::invalidData, QStringLiteral("out of memory")));
   }
@@ -132,7 +132,7 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
   for (;;) {
     if (cancellation.isCancelled()) return std::unexpected(cancelledError());
     if (!flushing) {
-      const int read = av_read_frame(format_, packet.get());
+      const int read = api().av_read_frame(format_, packet.get());
       if (read == AVERROR(EAGAIN)) continue;
       if (read < 0) {
         // Damaged data ends the audio where it stands, as players do; a failing disk does not.
@@ -142,11 +142,11 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
                                             avErrorText(read)));
         }
         flushing = true;
-        avcodec_send_packet(codec_.get(), nullptr);
+        api().avcodec_send_packet(codec_.get(), nullptr);
       } else {
         const bool ours = packet->stream_index == stream_->index;
-        const int sent = ours ? avcodec_send_packet(codec_.get(), packet.get()) : 0;
-        av_packet_unref(packet.get());
+        const int sent = ours ? api().avcodec_send_packet(codec_.get(), packet.get()) : 0;
+        api().av_packet_unref(packet.get());
         if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) {
           return std::unexpected(mediaError(Code::invalidData,
                                             path_ + QStringLiteral(": ") + avErrorText(sent),
@@ -156,7 +156,7 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
       }
     }
     for (;;) {
-      const int received = avcodec_receive_frame(codec_.get(), frame.get());
+      const int received = api().avcodec_receive_frame(codec_.get(), frame.get());
       if (received == AVERROR(EAGAIN)) break;
       if (received == AVERROR_EOF) return {};
       if (received == AVERROR_INVALIDDATA) continue;  // one damaged frame: skip it
@@ -168,7 +168,7 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
       const int rate = frame->sample_rate;
       const int count = frame->nb_samples;
       if (rate <= 0 || count <= 0) {
-        av_frame_unref(frame.get());
+        api().av_frame_unref(frame.get());
         continue;
       }
       std::int64_t first = nextSample;
@@ -180,7 +180,7 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
       const double cutFrom = std::max(0.0, start) * rate;
       const double cutTo = end * rate;
       if (static_cast<double>(first) >= cutTo) {
-        av_frame_unref(frame.get());
+        api().av_frame_unref(frame.get());
         return {};
       }
       const std::int64_t low =
@@ -192,11 +192,11 @@ std::expected<void, MediaError> MediaInput::decode(double start, double end,
       if (high > low) {
         auto taken = sink(*frame, static_cast<int>(low - first), static_cast<int>(high - low));
         if (!taken) {
-          av_frame_unref(frame.get());
+          api().av_frame_unref(frame.get());
           return taken;
         }
       }
-      av_frame_unref(frame.get());
+      api().av_frame_unref(frame.get());
     }
   }
 }

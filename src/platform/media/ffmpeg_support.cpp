@@ -9,15 +9,18 @@ extern "C" {
 
 namespace orvane::platform::ffmpeg {
 
-void quietLibraries() {
+std::expected<void, MediaError> openLibraries() {
+  const auto library = load();
+  if (!library) return std::unexpected(library.error());
   static std::once_flag once;
   // Failures reach the caller as MediaError; the libraries' own chatter would only go to stderr.
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+  std::call_once(once, [&library] { (*library)->av_log_set_level(AV_LOG_QUIET); });
+  return {};
 }
 
 QString avErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  api().av_strerror(code, text, sizeof text);
   return QString::fromUtf8(text);
 }
 

@@ -6,15 +6,17 @@ extern "C" {
 }
 
 #include <QString>
+#include <expected>
 #include <memory>
 
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/media_error.h"
 
 // What the FFmpeg back-end's reader, converter and writer have in common.
 namespace orvane::platform::ffmpeg {
 
-// Keeps the libraries' own log quiet; called before they open anything.
-void quietLibraries();
+// Opens the libraries (once) and keeps their own log quiet; called before they open anything.
+std::expected<void, MediaError> openLibraries();
 
 // FFmpeg's text for one of its error codes.
 QString avErrorText(int code);
@@ -25,13 +27,13 @@ MediaError mediaError(MediaError::Code code, const QString& detail,
 MediaError cancelledError();
 
 struct FrameDeleter {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+  void operator()(AVFrame* frame) const { api().av_frame_free(&frame); }
 };
 struct PacketDeleter {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+  void operator()(AVPacket* packet) const { api().av_packet_free(&packet); }
 };
 struct CodecDeleter {
-  void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+  void operator()(AVCodecContext* codec) const { api().avcodec_free_context(&codec); }
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;

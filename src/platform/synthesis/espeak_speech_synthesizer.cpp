@@ -113,11 +113,18 @@ struct EspeakSpeechSynthesizer::Worker {
   bool shuttingDown = false;
 
   // --- worker thread ---
+  std::once_flag started;
   std::thread thread;
   pa_simple* sound = nullptr;
   bool soundTried = false;
   UtteranceId speaking = 0;
   QString speakingText;
+
+  // On first use rather than with the synthesizer: espeak-ng reads its voices, which no start
+  // of the application should wait for.
+  void ensureStarted() {
+    std::call_once(started, [this] { start(); });
+  }
 
   void start() {
     EspeakLibrary& library = EspeakLibrary::instance(options.dataPath);
@@ -265,25 +272,31 @@ int EspeakLibrary::synthCallback(short* samples, int count, espeak_EVENT* events
 EspeakSpeechSynthesizer::EspeakSpeechSynthesizer() : EspeakSpeechSynthesizer(Options{}) {}
 
 EspeakSpeechSynthesizer::EspeakSpeechSynthesizer(Options options)
-    : worker_(std::make_unique<Worker>(std::move(options))) {
-  worker_->start();
-}
+    : worker_(std::make_unique<Worker>(std::move(options))) {}
 
 EspeakSpeechSynthesizer::~EspeakSpeechSynthesizer() { worker_->shutDown(); }
 
-bool EspeakSpeechSynthesizer::isAvailable() const { return worker_->available; }
+bool EspeakSpeechSynthesizer::isAvailable() const {
+  worker_->ensureStarted();
+  return worker_->available;
+}
 
-QStringList EspeakSpeechSynthesizer::voiceLanguages() const { return worker_->voices; }
+QStringList EspeakSpeechSynthesizer::voiceLanguages() const {
+  worker_->ensureStarted();
+  return worker_->voices;
+}
 
 void EspeakSpeechSynthesizer::setDelegate(SpeechSynthesizerDelegate* delegate) {
   *worker_->delegate = delegate;
 }
 
 std::optional<QString> EspeakSpeechSynthesizer::voiceLanguage(const QString& languageId) const {
+  worker_->ensureStarted();
   return matchVoice(worker_->voices, languageId);
 }
 
 void EspeakSpeechSynthesizer::speak(const SpeechUtterance& utterance) {
+  worker_->ensureStarted();
   if (!worker_->available) {
     const UtteranceId id = utterance.id;
     worker_->post([id](SpeechSynthesizerDelegate& d) { d.didCancel(id); });

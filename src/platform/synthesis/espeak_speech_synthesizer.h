@@ -13,8 +13,9 @@ namespace orvane::platform {
 // espeak-ng on a worker thread of its own, synthesising one utterance at a time and, when asked
 // to and a sound server is there, playing it through PulseAudio as it is made (so word events
 // come when the word is heard). Without a sound server it still synthesises and reports word
-// and end events, only faster than speech. espeak-ng keeps global state: it starts with the
-// process's first synthesizer and stays until the process ends, so a later synthesizer (an
+// and end events, only faster than speech. espeak-ng keeps global state: it starts when the
+// process's first synthesizer is first used (asked for voices or to speak) and stays until the
+// process ends, so a later synthesizer (an
 // application built again in the same process) speaks with the first one's data folder.
 class EspeakSpeechSynthesizer : public SpeechSynthesizer {
  public:

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -210,11 +211,9 @@ NotchShellView::NotchShellView(Dependencies dependencies, QWidget* parent)
   accessory_ = new QWidget(column_);
   auto* accessoryRow = new QHBoxLayout(accessory_);
   accessoryRow->setContentsMargins(0, 0, 0, 0);
-  if (deps_.makeContent) content_ = deps_.makeContent(column_, accessory_);
-  if (!content_) content_ = new QWidget(column_);
-  columnLayout->addWidget(content_, 1);
 
   const auto update = [this] {
+    if (deps_.state.isExpanded()) content();
     expansion_.animateTo(deps_.state.isExpanded() ? 1.0 : 0.0, kExpansionMotion,
                          deps_.appearance.reducesMotion());
     applyLayers();
@@ -239,6 +238,15 @@ NotchShellView::NotchShellView(Dependencies dependencies, QWidget* parent)
 NotchShellView::~NotchShellView() = default;
 
 QWidget* NotchShellView::pill() const { return pill_; }
+
+QWidget* NotchShellView::content() {
+  if (content_) return content_;
+  if (deps_.makeContent) content_ = deps_.makeContent(column_, accessory_);
+  if (!content_) content_ = new QWidget(column_);
+  static_cast<QVBoxLayout*>(column_->layout())->addWidget(content_, 1);
+  content_->show();
+  return content_;
+}
 
 NotchStatusDot NotchShellView::statusDot() const {
   if (!session_) return NotchStatusDot::idle;
@@ -313,6 +321,13 @@ QWidget* NotchShellView::topBand() const { return band_->isVisibleTo(column_) ? 
 void NotchShellView::resizeEvent(QResizeEvent*) { relayout(); }
 
 void NotchShellView::paintEvent(QPaintEvent*) {
+  // The pill is on screen: the content it opens to comes on a later turn.
+  if (!content_ && !contentPosted_) {
+    contentPosted_ = true;
+    deps_.scheduler.post([view = QPointer<NotchShellView>(this)] {
+      if (view) view->content();
+    });
+  }
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRect body = bodyRect();

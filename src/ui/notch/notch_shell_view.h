@@ -65,8 +65,10 @@ class NotchCollapseButton : public QAbstractButton {
 };
 
 // The root view of the notch shell panel: the backdrop, the collapsed pill and the expanded
-// column with the panel content, on a black notch-shaped body. Both states stay built, so the
-// content keeps its state across collapses. Main thread only.
+// column with the panel content, on a black notch-shaped body. The content is built once, on the
+// turn after the pill's first paint, at the first expansion or when asked for, whichever comes
+// first, so that the pill is on screen without waiting for it; both states then stay built, and
+// the content keeps its state across collapses. Main thread only.
 class NotchShellView : public QWidget {
  public:
   // Builds the panel content under the band. The content places `collapseAccessory` as its work
@@ -93,7 +95,8 @@ class NotchShellView : public QWidget {
   QWidget* expandedColumn() const { return column_; }
   // None while the screen has no notch band.
   QWidget* topBand() const;
-  QWidget* content() const { return content_; }
+  // Builds the content when it is not built yet.
+  QWidget* content();
   NotchCollapseButton* collapseButton() const { return collapseButton_; }
   NotchPanelBackdropView* backdrop() const { return backdrop_; }
   // The outline drawn now: it moves with the expansion.
@@ -124,6 +127,7 @@ class NotchShellView : public QWidget {
   QWidget* notchGap_ = nullptr;
   QWidget* accessory_ = nullptr;
   QWidget* content_ = nullptr;
+  bool contentPosted_ = false;
   NotchCollapseButton* collapseButton_ = nullptr;
 };
 

@@ -270,6 +270,7 @@ TEST_F(NotchShellViewTest, APlainScreenShowsThePillWithTheNameAndGivesTheCollaps
   auto view = makeView(plainScreen());
   EXPECT_EQ(state.collapsedSize(), (platform::Size{200, 30}));
   EXPECT_EQ(view->topBand(), nullptr);
+  view->content();
   ASSERT_NE(stand.received, nullptr);
   EXPECT_TRUE(isInside(view->collapseButton(), stand.received));
   EXPECT_TRUE(isInside(view->collapseButton(), view->content()));
@@ -290,6 +291,8 @@ TEST_F(NotchShellViewTest, ANotchedScreenPutsTheCollapseButtonInTheBand) {
   EXPECT_EQ(state.topBandHeight(), 37);
   EXPECT_EQ(state.collapsedSize(), (platform::Size{304, 37}));
   ASSERT_NE(view->topBand(), nullptr);
+  view->content();
+  ASSERT_NE(stand.received, nullptr);
   EXPECT_FALSE(stand.received->isVisibleTo(view.get()));
   EXPECT_TRUE(isInside(view->collapseButton(), view->topBand()));
   EXPECT_FALSE(isInside(view->collapseButton(), view->content()));
@@ -318,6 +321,32 @@ TEST_F(NotchShellViewTest, BothStatesStayBuiltAndOnlyTheShownOneTakesClicks) {
   state.setExpanded(true);
   EXPECT_EQ(view->content(), content);
   EXPECT_EQ(stand.built, 1);
+}
+
+TEST_F(NotchShellViewTest, TheContentIsBuiltOnceAfterThePillIsPaintedOrAtTheFirstExpansion) {
+  auto painted = makeView(plainScreen());
+  EXPECT_EQ(stand.built, 0);
+  painted->show();
+  QApplication::processEvents();
+  painted->repaint();
+  // The pill's frame first; the content on the scheduler's next turn.
+  EXPECT_EQ(stand.built, 0);
+  scheduler.runPending();
+  EXPECT_EQ(stand.built, 1);
+  EXPECT_TRUE(isInside(painted->collapseButton(), painted->content()));
+  EXPECT_TRUE(painted->content()->isVisibleTo(painted->expandedColumn()));
+  painted->repaint();
+  scheduler.runPending();
+  EXPECT_EQ(stand.built, 1);
+  painted.reset();
+
+  // Folded and never painted (the answers hold the notch): built when it opens.
+  auto opened = makeView(notchedScreen());
+  EXPECT_EQ(stand.built, 1);
+  state.setExpanded(true);
+  EXPECT_EQ(stand.built, 2);
+  EXPECT_TRUE(opened->content()->isVisibleTo(opened.get()));
+  EXPECT_EQ(stand.built, 2);
 }
 
 TEST_F(NotchShellViewTest, TheOutlineAnimatesWithTheExpansion) {
