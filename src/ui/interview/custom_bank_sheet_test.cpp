@@ -242,6 +242,8 @@ TEST_F(CustomBankSheetTest, ACleanBankShowsOneFixedRowAndNoPickerWithoutAFile) {
   EXPECT_TRUE(shows("done"));
   EXPECT_FALSE(shows("import"));
   EXPECT_TRUE(shows("saved"));
+  EXPECT_FALSE(shows("existing")) << "the bank just saved is offered to itself";
+  EXPECT_FALSE(shows("mode"));
   // Typing brings the import button back and drops the result.
   QTest::keyClicks(&sheet->editor(), QStringLiteral("x"));
   EXPECT_FALSE(sheet->model().result());
