@@ -190,6 +190,33 @@ TEST_F(MenuBarStatusSessionTest, TheButtonsStartPauseResumeAndStop) {
   EXPECT_EQ(view.phase(), CapturePhase::idle);
 }
 
+QStringList& loggedMessages() {
+  static QStringList messages;
+  return messages;
+}
+
+// A subtitle too long for its line shrinks its font, which has a pixel size: asking Qt for a
+// point size derived from it is refused with a warning on every paint.
+TEST_F(MenuBarStatusViewTest, AShrunkenTextAsksForNoPointSizeOfNone) {
+  auto& session = makeStore();
+  const test::UiLanguage english("en-US");
+  session.setIsStarting(true);
+  session.setStatusMessage(QStringLiteral("Starting computer audio capture with a long reason"));
+  auto view = makeView(session);
+  ASSERT_EQ(view->phase(), CapturePhase::starting);
+  loggedMessages().clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        loggedMessages().append(message);
+      });
+  view->show();
+  const QImage painted = view->mainButton()->grab().toImage();
+  qInstallMessageHandler(previous);
+  EXPECT_FALSE(painted.isNull());
+  EXPECT_TRUE(loggedMessages().filter(QStringLiteral("Point size")).isEmpty())
+      << loggedMessages().join(u'\n').toStdString();
+}
+
 TEST_F(MenuBarStatusViewTest, Grabs) {
   auto& session = makeStore();
   {
