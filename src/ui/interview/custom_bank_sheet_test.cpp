@@ -308,6 +308,24 @@ TEST_F(CustomBankSheetTest, ChoosesOneFileWithTheImportConfirmLabel) {
   EXPECT_EQ(sheet->model().pasted(), u("kept")) << "a cancel changes nothing";
 }
 
+// The bank's own headings and labels stay as the file needs them; an English finding says what
+// each stands for beside it.
+TEST_F(CustomBankSheetTest, EnglishFindingsSayWhatTheBanksKeywordsStandFor) {
+  const test::UiLanguage english{"en-US"};
+  open(u("A社"));
+  sheet->resize(760, 640);
+  sheet->model().setStep(CustomBankImportModel::Step::importing);
+  sheet->model().setPasted(
+      u("# A社 题库\n\n## 面试常见问题\n\n**Q1. 自己紹介をお願いします。**\n> 私は営業を三年経験"
+        "しました。\n"));
+  QTest::mouseClick(control("check"), Qt::LeftButton);
+  const QString findings = findingTexts().join(u'\n');
+  EXPECT_TRUE(findings.contains(u("“## 公司速查卡” (company card)"))) << findings.toStdString();
+  EXPECT_TRUE(findings.contains(u("“## 逆質問” (reverse questions)"))) << findings.toStdString();
+  EXPECT_TRUE(findings.contains(u("“答题要点：” (answer points)"))) << findings.toStdString();
+  grab(u("custom-bank-keywords-en.png"));
+}
+
 TEST_F(CustomBankSheetTest, TraditionalChineseConvertsTheSheetButNotThePrompt) {
   const test::UiLanguage traditional{"zh-TW"};
   open(u("A社"));
