@@ -113,9 +113,13 @@ TEST_F(WalkRemnantsUiTest, TheGuidesPersonaShowsItsTagsInTheInterfaceLanguage) {
 
 // English into Spanish: the Display section's sample keeps its Japanese caption and translates
 // it into Spanish, as a session would.
-TEST_F(WalkRemnantsUiTest, TheDisplaySampleTranslatesIntoTheTargetLanguage) {
+class WalkDisplaySampleUiTest : public WalkRemnantsUiTest,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WalkDisplaySampleUiTest, TranslatesIntoTheTargetLanguage) {
+  const QString form = QString::fromLatin1(GetParam());
   QJsonObject settings = returningUserSettings();
-  settings.insert(QStringLiteral("orvane.answerDisplay.mode"), QStringLiteral("window"));
+  settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
   writeSettings(settings);
   Application& application = launch();
   ASSERT_EQ(application.session().targetLanguage().id, u8("es-ES"));
@@ -142,6 +146,9 @@ TEST_F(WalkRemnantsUiTest, TheDisplaySampleTranslatesIntoTheTargetLanguage) {
   const QString spanish =
       u8("Una vez en la empresa, ¿qué tipo de trabajo le gustaría asumir en "
          "concreto?");
+  // A form that shows captions shows the second row translated; one that shows the question
+  // card shows the question's translation.
+  const QString question = u8("Háblenos de sus puntos fuertes.");
   const auto showsSpanish = [&] {
     for (const PrompterLine& line : sampleLines()) {
       if (line.text == u8("入社後、具体的にどんな仕事に挑戦したいですか？") &&
@@ -149,19 +156,25 @@ TEST_F(WalkRemnantsUiTest, TheDisplaySampleTranslatesIntoTheTargetLanguage) {
         return true;
       }
     }
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* label = qobject_cast<QLabel*>(widget);
+      if (label != nullptr && label->text() == question) return true;
+    }
     return false;
   };
-  EXPECT_TRUE(waitUntil(showsSpanish, kWindowTimeout)) << "no Spanish line in the preview";
-  for (const PrompterLine& line : sampleLines()) {
-    EXPECT_FALSE(line.translation.contains(u8("你"))) << line.translation.toStdString();
+  // The notch form's section has no background sample; the layout editor's preview below shows
+  // every form.
+  if (QWidget* sample = find(QStringLiteral("orvane.display.opacitySample"))) {
+    EXPECT_TRUE(waitUntil(showsSpanish, kWindowTimeout)) << "no Spanish line in the sample";
+    for (const PrompterLine& line : sampleLines()) {
+      EXPECT_FALSE(line.translation.contains(u8("你"))) << line.translation.toStdString();
+    }
+    for (QWidget* up = sample->parentWidget(); up != nullptr; up = up->parentWidget()) {
+      if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(sample);
+    }
+    settle();
+    grab(sample, QStringLiteral("e2e-walk-display-sample-es-") + form);
   }
-  QWidget* sample = waitForWidget(QStringLiteral("orvane.display.opacitySample"));
-  ASSERT_NE(sample, nullptr);
-  for (QWidget* up = sample->parentWidget(); up != nullptr; up = up->parentWidget()) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(sample);
-  }
-  settle();
-  grab(sample, QStringLiteral("e2e-walk-display-sample-es"));
 
   auto* edit = waitForWidget<QAbstractButton>(QStringLiteral("orvane.display.editLayout"));
   ASSERT_NE(edit, nullptr);
@@ -170,8 +183,11 @@ TEST_F(WalkRemnantsUiTest, TheDisplaySampleTranslatesIntoTheTargetLanguage) {
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(waitUntil(showsSpanish, kWindowTimeout)) << "no Spanish line in the layout editor";
   settle();
-  grab(editor->window(), QStringLiteral("e2e-walk-layout-sample-es"));
+  grab(editor->window(), QStringLiteral("e2e-walk-layout-sample-es-") + form);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, WalkDisplaySampleUiTest,
+                         ::testing::Values("window", "captionBar", "notch"));
 
 // A start from the popover, then the tray's right click: the popover shows, on top, with the
 // keyboard, at the first click.
