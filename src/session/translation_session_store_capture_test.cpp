@@ -50,12 +50,10 @@ TEST_F(TranslationSessionStoreCaptureTest, TheLevelTextComparesTheUnroundedLevel
   s.setAudioInputSource(AudioInputSource::microphone);
   const LevelTextRow rows[] = {
       {-55.0f, "Hearing the microphone, captioning live..."},
-      {-55.01f,
-       "The microphone is nearly silent. Check that the right one is chosen and isn't muted."},
+      {-55.01f, "The microphone is nearly silent. Is the right one chosen and unmuted?"},
       {-50.0f, "Hearing the microphone, captioning live..."},
       {-0.4f, "Hearing the microphone, captioning live..."},
-      {-120.0f,
-       "The microphone is nearly silent. Check that the right one is chosen and isn't muted."},
+      {-120.0f, "The microphone is nearly silent. Is the right one chosen and unmuted?"},
       {std::nullopt, "Listening to the microphone, waiting for speech..."},
   };
   for (const LevelTextRow& row : rows) {

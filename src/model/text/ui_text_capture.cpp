@@ -190,12 +190,10 @@ QString receivingAudioWaiting(AudioInputSource source) {
 
 QString receivingQuietAudio(AudioInputSource source) {
   if (source == AudioInputSource::microphone) {
-    return pick({.en = "The microphone is nearly silent. Check that the right one is chosen and "
-                       "isn't muted.",
+    return pick({.en = "The microphone is nearly silent. Is the right one chosen and unmuted?",
                  .ko = "마이크 소리가 거의 없습니다. 맞는 마이크를 골랐는지, 음소거는 아닌지 "
                        "확인하세요.",
-                 .ja = "マイクの音がほとんどありません。正しいマイクを選んでいるか、ミュートに"
-                       "なっていないか確かめてください。",
+                 .ja = "マイクがほぼ無音です。選んだマイクとミュートを確かめてください。",
                  .zh = "麦克风几乎没有声音。请检查选的麦克风对不对、是不是静音了。"});
   }
   // The sound server's output monitor is silent: nothing plays.
@@ -203,8 +201,7 @@ QString receivingQuietAudio(AudioInputSource source) {
                      "muted.",
                .ko = "컴퓨터에서 소리가 나지 않습니다. 재생 중인 소리가 있는지, 음소거는 아닌지 "
                      "확인하세요.",
-               .ja = "パソコンから音が出ていません。何か再生しているか、ミュートになっていないか"
-                     "確かめてください。",
+               .ja = "パソコンから音が出ていません。再生とミュートを確かめてください。",
                .zh = "电脑没有声音。请检查是不是在播放、是不是静音了。"});
 }
 

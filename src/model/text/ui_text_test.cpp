@@ -398,8 +398,7 @@ TEST(UITextTest, AssemblesArgumentsInEachLanguagesOrder) {
       {kSimplified, [] { return UIText::receivingQuietAudio(Source::microphone); },
        "麦克风几乎没有声音。请检查选的麦克风对不对、是不是静音了。"},
       {kJapanese, [] { return UIText::receivingQuietAudio(Source::systemAudio); },
-       "パソコンから音が出ていません。何か再生しているか、ミュートになっていないか確かめてください"
-       "。"},
+       "パソコンから音が出ていません。再生とミュートを確かめてください。"},
       {kEnglish, [] { return UIText::briefingCountLine(0, "today"); }, "0 briefings · today"},
       {kKorean, [] { return UIText::briefingCountLine(2, "오늘"); }, "설명회 2회 · 오늘"},
       {kJapanese, [] { return UIText::briefingCountLine(2, "今日"); }, "説明会 2 回 · 今日"},
@@ -500,8 +499,7 @@ TEST(UITextTest, SourceTextsChooseBetweenTwoWordings) {
   EXPECT_EQ(UIText::receivingAudioWaiting(Source::systemAudio),
             "Listening to the computer's sound, waiting for speech...");
   EXPECT_EQ(UIText::receivingQuietAudio(Source::microphone),
-            "The microphone is nearly silent. Check that the right one is chosen and isn't "
-            "muted.");
+            "The microphone is nearly silent. Is the right one chosen and unmuted?");
 }
 
 // The status while audio arrives says what to check in plain words: no counts, no decibels.
