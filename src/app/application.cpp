@@ -305,7 +305,12 @@ void Application::runStartup(const QStringList& arguments) {
                 tray_->closePopover();
                 if (shell_) shell_->setExpanded(true);
               },
-          .startSession = [this] { startSession(); },
+          // The session's own windows take over from the popover, as after its other actions.
+          .startSession =
+              [this] {
+                tray_->closePopover();
+                startSession();
+              },
           .openSettings =
               [this] {
                 tray_->closePopover();

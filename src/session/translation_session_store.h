@@ -806,8 +806,8 @@ class TranslationSessionStore final : public QObject {
                          std::optional<float> level);
   void applyCaptureLevel(const MicrophoneAudioCapture& capture, std::uint64_t generation,
                          qint64 count, std::optional<float> level);
-  // The waiting status for `count` buffers at `level` dBFS in the current input source.
-  QString captureLevelStatusText(qint64 count, std::optional<float> level) const;
+  // The waiting status for audio at `level` dBFS in the current input source.
+  QString captureLevelStatusText(std::optional<float> level) const;
   // Lists the microphones again off the main thread; supersedes a listing under way. A
   // selection no longer offered falls back to the system default.
   void refreshMicrophoneInputDevices();

@@ -132,18 +132,15 @@ void TranslationSessionStore::applyCurrentCaptureLevel(std::uint64_t generation,
   const bool warns = quiet && scheduler_.now() - quietSince_->second >= kQuietBeforeWarning;
   const std::optional<float> shown = quiet && !warns ? std::nullopt : level;
   // Once captions are on screen they speak for themselves.
-  if (isRunning_ && lines_.isEmpty()) setStatusMessage(captureLevelStatusText(count, shown));
+  if (isRunning_ && lines_.isEmpty()) setStatusMessage(captureLevelStatusText(shown));
   // A quiet room after the last words settles the line under construction.
   if (level && *level < -50.0f) scheduleSilenceFinalization();
 }
 
-QString TranslationSessionStore::captureLevelStatusText(qint64 count,
-                                                        std::optional<float> level) const {
-  if (!level) return UIText::receivingAudioWaiting(count, audioInputSource_);
-  // Halves away from zero; the quiet threshold looks at the unrounded level.
-  const qint64 decibels = std::lround(static_cast<double>(*level));
-  if (*level < -55.0f) return UIText::receivingQuietAudio(count, decibels, audioInputSource_);
-  return UIText::receivingAudioTranscribing(count, decibels, audioInputSource_);
+QString TranslationSessionStore::captureLevelStatusText(std::optional<float> level) const {
+  if (!level) return UIText::receivingAudioWaiting(audioInputSource_);
+  if (*level < -55.0f) return UIText::receivingQuietAudio(audioInputSource_);
+  return UIText::receivingAudioTranscribing(audioInputSource_);
 }
 
 void TranslationSessionStore::refreshMicrophoneInputDevices() {

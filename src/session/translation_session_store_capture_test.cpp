@@ -35,8 +35,7 @@ TEST_F(TranslationSessionStoreCaptureTest,
        ComputerAudioAtTwentyDecibelsBelowFullScaleIsTranscribed) {
   TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 3);
   reportSystemLevel(s, 8, -20.0f, 3);
-  EXPECT_EQ(s.statusMessage(),
-            QStringLiteral("Receiving computer audio (8 samples, -20 dB), transcribing live..."));
+  EXPECT_EQ(s.statusMessage(), QStringLiteral("Hearing the computer's sound, captioning live..."));
   EXPECT_EQ(s.audioSampleCount(), 8);
   EXPECT_EQ(s.latestAudioLevel(), -20.0f);
 }
@@ -46,37 +45,31 @@ struct LevelTextRow {
   const char* microphoneText;
 };
 
-TEST_F(TranslationSessionStoreCaptureTest,
-       TheLevelTextComparesTheUnroundedLevelAndRoundsHalvesOut) {
+TEST_F(TranslationSessionStoreCaptureTest, TheLevelTextComparesTheUnroundedLevel) {
   TranslationSessionStore& s = makeStore();
   s.setAudioInputSource(AudioInputSource::microphone);
   const LevelTextRow rows[] = {
-      {-55.0f, "Receiving microphone audio (16 samples, -55 dB), transcribing live..."},
-      {-55.01f,
-       "Receiving quiet microphone audio (16 samples, -55 dB). Check Microphone permission or "
-       "input level."},
-      {-50.0f, "Receiving microphone audio (16 samples, -50 dB), transcribing live..."},
-      {-50.01f, "Receiving microphone audio (16 samples, -50 dB), transcribing live..."},
-      {-20.5f, "Receiving microphone audio (16 samples, -21 dB), transcribing live..."},
-      {-0.4f, "Receiving microphone audio (16 samples, 0 dB), transcribing live..."},
-      {-120.0f,
-       "Receiving quiet microphone audio (16 samples, -120 dB). Check Microphone permission or "
-       "input level."},
-      {std::nullopt, "Receiving microphone audio (16 samples), waiting for speech..."},
+      {-55.0f, "Hearing the microphone, captioning live..."},
+      {-55.01f, "The microphone is nearly silent. Is the right one chosen and unmuted?"},
+      {-50.0f, "Hearing the microphone, captioning live..."},
+      {-0.4f, "Hearing the microphone, captioning live..."},
+      {-120.0f, "The microphone is nearly silent. Is the right one chosen and unmuted?"},
+      {std::nullopt, "Listening to the microphone, waiting for speech..."},
   };
   for (const LevelTextRow& row : rows) {
     SCOPED_TRACE(row.level ? QString::number(*row.level).toStdString() : std::string("none"));
-    EXPECT_EQ(s.captureLevelStatusText(16, row.level), QString::fromUtf8(row.microphoneText));
+    EXPECT_EQ(s.captureLevelStatusText(row.level), QString::fromUtf8(row.microphoneText));
   }
 }
 
-TEST_F(TranslationSessionStoreCaptureTest, QuietComputerAudioPointsAtTheOutputDevice) {
+TEST_F(TranslationSessionStoreCaptureTest, QuietComputerAudioSaysWhatToCheck) {
   TranslationSessionStore& s = makeStore();
   s.setAudioInputSource(AudioInputSource::systemAudio);
-  EXPECT_EQ(s.captureLevelStatusText(8, -60.5f),
-            QStringLiteral("Receiving silent audio (8 samples, -61 dB). Is anything playing?"));
-  EXPECT_EQ(s.captureLevelStatusText(8, std::nullopt),
-            QStringLiteral("Receiving computer audio (8 samples), waiting for speech..."));
+  EXPECT_EQ(s.captureLevelStatusText(-60.5f),
+            QStringLiteral("No sound from the computer. Check that something is playing and "
+                           "isn't muted."));
+  EXPECT_EQ(s.captureLevelStatusText(std::nullopt),
+            QStringLiteral("Listening to the computer's sound, waiting for speech..."));
 }
 
 // The first buffers of a capture are quiet before any sound could come: the warning about quiet
@@ -84,33 +77,33 @@ TEST_F(TranslationSessionStoreCaptureTest, QuietComputerAudioPointsAtTheOutputDe
 TEST_F(TranslationSessionStoreCaptureTest, QuietAudioIsAWaitUntilItLastsTheSilenceWindow) {
   TranslationSessionStore& s = makeRunningStore(AudioInputSource::systemAudio, 5);
   const QString waiting =
-      QStringLiteral("Receiving computer audio (%1 samples), waiting for speech...");
-  const QString warning =
-      QStringLiteral("Receiving silent audio (%1 samples, -120 dB). Is anything playing?");
+      QStringLiteral("Listening to the computer's sound, waiting for speech...");
+  const QString warning = QStringLiteral(
+      "No sound from the computer. Check that something is playing and isn't muted.");
   reportSystemLevel(s, 8, -120.0f, 5);
-  EXPECT_EQ(s.statusMessage(), waiting.arg(8));
+  EXPECT_EQ(s.statusMessage(), waiting);
   EXPECT_EQ(s.latestAudioLevel(), -120.0f);  // the level itself is not held back
   advance(1.499);
   reportSystemLevel(s, 9, -120.0f, 5);
-  EXPECT_EQ(s.statusMessage(), waiting.arg(9));
+  EXPECT_EQ(s.statusMessage(), waiting);
   advance(0.001);
   reportSystemLevel(s, 10, -120.0f, 5);
-  EXPECT_EQ(s.statusMessage(), warning.arg(10));
+  EXPECT_EQ(s.statusMessage(), warning);
 
   // Sound in between starts the window again.
   reportSystemLevel(s, 11, -20.0f, 5);
   reportSystemLevel(s, 12, -120.0f, 5);
-  EXPECT_EQ(s.statusMessage(), waiting.arg(12));
+  EXPECT_EQ(s.statusMessage(), waiting);
   advance(1.5);
   reportSystemLevel(s, 13, -120.0f, 5);
-  EXPECT_EQ(s.statusMessage(), warning.arg(13));
+  EXPECT_EQ(s.statusMessage(), warning);
 
   // So does the next session's pipeline.
   s.setPipelineLifecycle({.generation = 6,
                           .phase = PipelineLifecyclePhase::running,
                           .startConfiguration = std::nullopt});
   reportSystemLevel(s, 1, -120.0f, 6);
-  EXPECT_EQ(s.statusMessage(), waiting.arg(1));
+  EXPECT_EQ(s.statusMessage(), waiting);
 }
 
 TEST_F(TranslationSessionStoreCaptureTest, AReportOfAnEarlierGenerationChangesNothing) {
@@ -220,8 +213,7 @@ TEST_F(TranslationSessionStoreCaptureTest,
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(countsOnMainThread, (QList<qint64>{1, 8}));
   EXPECT_EQ(s.latestAudioLevel(), -25.0f);
-  EXPECT_EQ(s.statusMessage(),
-            QStringLiteral("Receiving microphone audio (8 samples, -25 dB), transcribing live..."));
+  EXPECT_EQ(s.statusMessage(), QStringLiteral("Hearing the microphone, captioning live..."));
 }
 
 TEST_F(TranslationSessionStoreCaptureTest, TheRefreshKeepsASelectionThatIsStillOffered) {

@@ -471,8 +471,7 @@ TEST_F(LiveSessionEndToEnd, WithoutSavingTheComputerIsCaptionedUntilTheStop) {
   ASSERT_TRUE(playUntilFinal(*speechAudio, finalCaption));
   EXPECT_GT(s.audioSampleCount(), 0);
   EXPECT_GT(loudest, -40.0f) << "the speech's level was reported";
-  EXPECT_TRUE(s.captureLevelStatusText(s.audioSampleCount(), loudest)
-                  .contains(QLatin1String("transcribing live")));
+  EXPECT_TRUE(s.captureLevelStatusText(loudest).contains(QLatin1String("captioning live")));
 
   s.stopIfActive();
   EXPECT_FALSE(s.isRunning());

@@ -75,8 +75,9 @@ TEST_F(TranslationSessionStoreLifecycleTest,
   TranslationSessionStore& s = startRunning();
   for (int i = 0; i < 8; ++i) lastStream().deliver(monoBuffer({0.1f, -0.1f, 0.1f, -0.1f}));
   settle();
-  EXPECT_EQ(s.statusMessage(),
-            QStringLiteral("Receiving computer audio (8 samples, -20 dB), transcribing live..."));
+  EXPECT_EQ(s.audioSampleCount(), 8);
+  EXPECT_EQ(s.latestAudioLevel(), -20.0f);
+  EXPECT_EQ(s.statusMessage(), QStringLiteral("Hearing the computer's sound, captioning live..."));
   EXPECT_EQ(lastTranscriber().appendedFirstSamples().size(), 8u);
 }
 

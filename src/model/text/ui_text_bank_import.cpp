@@ -88,8 +88,8 @@ QString bankFixPointsLabel() {
 }
 
 QString bankFixInlineAnswers() {
-  return pick({.en = "Turned answers starting with “A：/回答：” into > quotes",
-               .ko = "「A：/回答：」로 시작하는 답변을 > 인용으로 바꿨습니다",
+  return pick({.en = "Turned answers starting with “A：/回答：” (answer) into > quotes",
+               .ko = "「A：/回答：」(답변)로 시작하는 답변을 > 인용으로 바꿨습니다",
                .ja = "「A：/回答：」で始まる回答を > の引用に直しました",
                .zh = "「A：/回答：」开头的回答改成了 > 引用"});
 }
@@ -102,8 +102,8 @@ QString bankFixAnswerQuote() {
 }
 
 QString bankFixConfirmationMarkers() {
-  return pick({.en = "Changed [要确认] to 【要確認】",
-               .ko = "[要确认] 를 【要確認】 로 바꿨습니다",
+  return pick({.en = "Changed [要确认] to 【要確認】 (to be confirmed)",
+               .ko = "[要确认] 를 【要確認】(확인 필요)로 바꿨습니다",
                .ja = "[要确认] を【要確認】に直しました",
                .zh = "[要确认] 改成了 【要確認】"});
 }
@@ -131,12 +131,12 @@ QString bankCompanyNotAFileName(const QString& company) {
 }
 
 QString bankNoCompanyName() {
-  return pick({.en = "No company name: enter one above, or have the AI write “# Company 题库” on "
-                     "its first line",
+  return pick({.en = "No company name: enter one above, or have the AI write “# Company 题库” "
+                     "(题库: question bank) on its first line",
                .ko = "회사 이름이 없습니다. 위에 회사 이름을 입력하거나, AI에게 첫 줄에 「# 회사명 "
-                     "题库」라고 쓰게 하세요",
+                     "题库」(题库: 질문집)라고 쓰게 하세요",
                .ja = "会社名がありません。上で会社名を入力するか、AI に 1 行目を「# 会社名 "
-                     "题库」と書かせてください",
+                     "题库」（题库＝質問集）と書かせてください",
                .zh = "没有公司名：在上面填公司名，或让 AI 第一行写「# 公司名 题库」"});
 }
 
@@ -176,10 +176,10 @@ QString bankNoQuickCard() {
 
 QString bankNoReverseQuestions() {
   return pickUnconverted(
-      {.en = "No “## 逆質問”: when asked “何か質問はありますか” only generic questions will be "
-             "offered",
-       .ko = "「## 逆質問」가 없습니다. 「何か質問はありますか」라는 질문을 받으면 일반적인 "
-             "역질문만 나옵니다",
+      {.en = "No “## 逆質問” (reverse questions): when asked “何か質問はありますか” (“Do you "
+             "have any questions?”) only generic questions will be offered",
+       .ko = "「## 逆質問」(역질문)가 없습니다. 「何か質問はありますか」(질문 있으신가요?)라는 "
+             "질문을 받으면 일반적인 역질문만 나옵니다",
        .ja = "「## 逆質問」がありません。「何か質問はありますか」と聞かれたとき、一般的な逆質問"
              "しか出せません",
        .zh = "没有「## 逆質問」：被问「何か質問はありますか」时只会用通用的反问"});
@@ -195,9 +195,10 @@ QString bankNoAnswer(const QString& excerpt) {
 QString bankPlainFormAnswer(const QString& excerpt) {
   return pickUnconverted(
       {.en = "The answer to “" + excerpt +
-             "” reads like である体／だ体; in an interview です・ます体 is better",
+             "” reads like である体／だ体 (plain style); in an interview です・ます体 (polite "
+             "style) is better",
        .ko = "「" + excerpt +
-             "」의 답변이 である体／だ体 같습니다. 면접에서는 です・ます体를 "
+             "」의 답변이 である体／だ体(평어체) 같습니다. 면접에서는 です・ます体(경어체)를 "
              "권합니다",
        .ja = "「" + excerpt +
              "」の回答がである体／だ体のようです。面接ではです・ます体がおすすめ"
@@ -232,13 +233,13 @@ QString bankMergeWouldDropContent(qint64 kept, qint64 original) {
       {.en = "The existing bank file is written in an unusual way: merging would keep only " + k +
              " of its " + o +
              " questions, so nothing was merged. Choose “Overwrite” (the old file is backed up "
-             "to 题库/备份/), or merge by hand in the file.",
+             "to the bank's backup folder 题库/备份/), or merge by hand in the file.",
        .ko = "기존 질문집 파일의 형식이 특이해서 병합하면 " + o + "개 질문 중 " + k +
              "개만 남습니다. 그래서 병합하지 않았습니다. 「덮어쓰기」를 고르거나(이전 파일은 "
-             "题库/备份/에 백업됩니다) 파일에서 직접 합치세요.",
+             "질문집 백업 폴더 题库/备份/에 백업됩니다) 파일에서 직접 합치세요.",
        .ja = "既存の質問集ファイルの書き方が特殊なため、統合すると " + o + " 問のうち " + k +
-             " 問しか残りません。統合はしていません。「上書き」を選ぶか（古いファイルは 题库/备份/ "
-             "にバックアップされます）、ファイルで手動で統合してください。",
+             " 問しか残りません。統合はしていません。「上書き」を選ぶか（古いファイルは質問集の"
+             "バックアップフォルダ 题库/备份/ に保存されます）、ファイルで手動で統合してください。",
        .zh =
            "原来的题库文件写法特殊，合并只能保留 " + o + " 题里的 " + k +
            " 题，所以没有合并。可以选「覆盖」（旧文件会备份到 题库/备份/），或在文件里手动合并。"});
@@ -262,14 +263,14 @@ QString bankSavedFileUnreadable() {
 QString bankExistingFileUnreadableNoMerge() {
   return pick(
       {.en = "The existing bank file cannot be read as UTF-8 text, so nothing was merged. "
-             "Choose “Overwrite” (the old file is backed up unchanged to 题库/备份/), or "
-             "save the file as UTF-8 first.",
+             "Choose “Overwrite” (the old file is backed up unchanged to the bank's backup "
+             "folder 题库/备份/), or save the file as UTF-8 first.",
        .ko = "기존 질문집 파일을 UTF-8 텍스트로 읽을 수 없어 병합하지 않았습니다. "
-             "「덮어쓰기」를 고르거나(이전 파일은 그대로 题库/备份/에 백업됩니다) 먼저 "
-             "파일을 UTF-8로 저장하세요.",
+             "「덮어쓰기」를 고르거나(이전 파일은 그대로 질문집 백업 폴더 题库/备份/에 "
+             "백업됩니다) 먼저 파일을 UTF-8로 저장하세요.",
        .ja = "既存の質問集ファイルを UTF-8 のテキストとして読めないため、統合していません。"
-             "「上書き」を選ぶか（古いファイルはそのまま 题库/备份/ にバックアップされます）、"
-             "先にファイルを UTF-8 で保存し直してください。",
+             "「上書き」を選ぶか（古いファイルはそのまま質問集のバックアップフォルダ 题库/备份/ "
+             "に保存されます）、先にファイルを UTF-8 で保存し直してください。",
        .zh = "原来的题库文件不是 UTF-8 文本，读不出来，所以没有合并。可以选「覆盖」（旧文件"
              "会原样备份到 题库/备份/），或先把文件另存为 UTF-8。"});
 }

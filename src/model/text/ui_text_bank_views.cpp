@@ -132,9 +132,9 @@ QString customBankCompanyName() {
 }
 
 QString customBankImportCompanyPlaceholder() {
-  return pick({.en = "Leave empty to use the bank's first line “# Company 题库”",
-               .ko = "비워 두면 첫 줄 「# 회사명 题库」을 씁니다",
-               .ja = "空欄なら質問集の 1 行目「# 会社名 题库」を使います",
+  return pick({.en = "Leave empty to use the bank's first line “# Company 题库” (question bank)",
+               .ko = "비워 두면 첫 줄 「# 회사명 题库」(질문집)을 씁니다",
+               .ja = "空欄なら質問集の 1 行目「# 会社名 题库」（質問集）を使います",
                .zh = "留空就用题库第一行「# 公司名 题库」"});
 }
 
@@ -335,12 +335,12 @@ QString bankPageReverse() {
 QString bankPageNoNotes(const QString& company) {
   const QString file = QString::fromUtf8("题库/") + company + QStringLiteral(".md");
   return pick(
-      {.en = "This company has no quick notes yet. Add them under “各社速记” in the general "
-             "bank or in " +
+      {.en = "This company has no quick notes yet. Add them under “各社速记” (company notes) in "
+             "the general bank or in " +
              file + " and they show here.",
-       .ko = "이 회사의 요약 메모가 아직 없습니다. 공통 질문 은행의 「各社速记」나 " + file +
-             "에 추가하면 여기에 표시됩니다.",
-       .ja = "この会社の速記はまだありません。共通質問集の「各社速记」か " + file +
+       .ko = "이 회사의 요약 메모가 아직 없습니다. 공통 질문 은행의 「各社速记」(회사별 메모)나 " +
+             file + "에 추가하면 여기에 표시됩니다.",
+       .ja = "この会社の速記はまだありません。共通質問集の「各社速记」（各社のメモ）か " + file +
              " に書き足すと、ここに表示されます。",
        .zh =
            "这家公司还没有速记。在通用题库的「各社速记」或 " + file + " 里补上，这里会自动显示。"});

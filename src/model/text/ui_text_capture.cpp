@@ -173,56 +173,49 @@ QString transcribeLanguage(const QString& language) {
                .zh = "转写" + language});
 }
 
-QString receivingAudioWaiting(qint64 samples, AudioInputSource source) {
-  const QString n = number(samples);
+// The receiving-audio lines say what the user can check, not the level the capture measures.
+// Short enough for the two lines the tray's status has.
+QString receivingAudioWaiting(AudioInputSource source) {
   if (source == AudioInputSource::microphone) {
-    return pick({.en = "Receiving microphone audio (" + n + " samples), waiting for speech...",
-                 .ko = "마이크 오디오 수신 중(" + n + " 샘플), 음성을 기다리는 중...",
-                 .ja = std::nullopt,
-                 .zh = "正在接收麦克风音频（" + n + " 个采样），等待语音…"});
+    return pick({.en = "Listening to the microphone, waiting for speech...",
+                 .ko = "마이크를 듣고 있습니다. 말소리를 기다리는 중...",
+                 .ja = "マイクの音を聞いています。話し声を待っています…",
+                 .zh = "正在听麦克风，等待说话声…"});
   }
-  return pick({.en = "Receiving computer audio (" + n + " samples), waiting for speech...",
-               .ko = "컴퓨터 오디오 수신 중(" + n + " 샘플), 음성을 기다리는 중...",
-               .ja = std::nullopt,
-               .zh = "正在接收电脑音频（" + n + " 个采样），等待语音…"});
+  return pick({.en = "Listening to the computer's sound, waiting for speech...",
+               .ko = "컴퓨터 소리를 듣고 있습니다. 말소리를 기다리는 중...",
+               .ja = "パソコンの音を聞いています。話し声を待っています…",
+               .zh = "正在听电脑的声音，等待说话声…"});
 }
 
-QString receivingQuietAudio(qint64 samples, qint64 decibels, AudioInputSource source) {
-  const QString n = number(samples);
-  const QString db = number(decibels);
+QString receivingQuietAudio(AudioInputSource source) {
   if (source == AudioInputSource::microphone) {
-    return pick({.en = "Receiving quiet microphone audio (" + n + " samples, " + db +
-                       " dB). Check Microphone permission or input level.",
-                 .ko = "마이크 무음에 가까운 오디오 수신 중(" + n + " 샘플, " + db +
-                       " dB). 마이크 권한 또는 입력 레벨을 확인하세요.",
-                 .ja = std::nullopt,
-                 .zh = "正在接收接近静音的麦克风音频（" + n + " 个采样，" + db +
-                       " dB）。请检查麦克风权限或输入音量。"});
+    return pick({.en = "The microphone is nearly silent. Is the right one chosen and unmuted?",
+                 .ko = "마이크 소리가 거의 없습니다. 맞는 마이크를 골랐는지, 음소거는 아닌지 "
+                       "확인하세요.",
+                 .ja = "マイクがほぼ無音です。選んだマイクとミュートを確かめてください。",
+                 .zh = "麦克风几乎没有声音。请检查选的麦克风对不对、是不是静音了。"});
   }
-  // The sound server's output monitor is silent: nothing plays. Short enough for the two lines
-  // the tray's status has.
-  return pick(
-      {.en = "Receiving silent audio (" + n + " samples, " + db + " dB). Is anything playing?",
-       .ko = "무음 오디오 수신 중(" + n + " 샘플, " + db + " dB). 재생 중인 소리가 있나요?",
-       .ja = std::nullopt,
-       .zh = "正在接收静音音频（" + n + " 个采样，" + db + " dB）。有声音在播放吗？"});
+  // The sound server's output monitor is silent: nothing plays.
+  return pick({.en = "No sound from the computer. Check that something is playing and isn't "
+                     "muted.",
+               .ko = "컴퓨터에서 소리가 나지 않습니다. 재생 중인 소리가 있는지, 음소거는 아닌지 "
+                     "확인하세요.",
+               .ja = "パソコンから音が出ていません。再生とミュートを確かめてください。",
+               .zh = "电脑没有声音。请检查是不是在播放、是不是静音了。"});
 }
 
-QString receivingAudioTranscribing(qint64 samples, qint64 decibels, AudioInputSource source) {
-  const QString n = number(samples);
-  const QString db = number(decibels);
+QString receivingAudioTranscribing(AudioInputSource source) {
   if (source == AudioInputSource::microphone) {
-    return pick({.en = "Receiving microphone audio (" + n + " samples, " + db +
-                       " dB), transcribing live...",
-                 .ko = "마이크 오디오 수신 중(" + n + " 샘플, " + db + " dB), 실시간 전사 중...",
-                 .ja = std::nullopt,
-                 .zh = "正在接收麦克风音频（" + n + " 个采样，" + db + " dB），实时转写中…"});
+    return pick({.en = "Hearing the microphone, captioning live...",
+                 .ko = "마이크 소리가 들어오고 있습니다. 실시간 자막 중...",
+                 .ja = "マイクの音が届いています。リアルタイムで文字起こし中…",
+                 .zh = "正在收到麦克风的声音，实时转写中…"});
   }
-  return pick(
-      {.en = "Receiving computer audio (" + n + " samples, " + db + " dB), transcribing live...",
-       .ko = "컴퓨터 오디오 수신 중(" + n + " 샘플, " + db + " dB), 실시간 전사 중...",
-       .ja = std::nullopt,
-       .zh = "正在接收电脑音频（" + n + " 个采样，" + db + " dB），实时转写中…"});
+  return pick({.en = "Hearing the computer's sound, captioning live...",
+               .ko = "컴퓨터 소리가 들어오고 있습니다. 실시간 자막 중...",
+               .ja = "パソコンの音が届いています。リアルタイムで文字起こし中…",
+               .zh = "正在收到电脑的声音，实时转写中…"});
 }
 
 QString translationSkippedTooSlow() {

@@ -36,9 +36,11 @@ QString speechServiceDisconnected();
 QString onDeviceMode();
 QString languagePair(const QString& first, const QString& second);
 QString transcribeLanguage(const QString& language);
-QString receivingAudioWaiting(qint64 samples, AudioInputSource source);
-QString receivingQuietAudio(qint64 samples, qint64 decibels, AudioInputSource source);
-QString receivingAudioTranscribing(qint64 samples, qint64 decibels, AudioInputSource source);
+// While no caption has come: audio arrives with no level yet, too quiet to hold speech (with what
+// to check), or loud enough to caption.
+QString receivingAudioWaiting(AudioInputSource source);
+QString receivingQuietAudio(AudioInputSource source);
+QString receivingAudioTranscribing(AudioInputSource source);
 QString translationSkippedTooSlow();
 // Told once when the cloud fails for good and the device translates instead; `reason` is the
 // cloud failure's own description.

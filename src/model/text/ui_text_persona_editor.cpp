@@ -103,6 +103,14 @@ QString personaRedLinesCard() {
 
 QString personaName() { return pick({.en = "Name", .ko = "이름", .ja = "名前", .zh = "名称"}); }
 QString personaTags() { return pick({.en = "Tags", .ko = "태그", .ja = "タグ", .zh = "标签"}); }
+
+// The Chinese interface keeps the Japanese job category as it is written.
+QString personaTagsPlaceholder() {
+  return pick({.en = "Sales, IT & DX, Japanese",
+               .ko = "영업, IT·DX, 일본어",
+               .ja = "営業, IT・DX, 日本語",
+               .zh = "営業, IT・DX, 日语"});
+}
 QString personaTagsDetail() {
   return pick({.en = "Job type / industry / language, separated by commas; the first tag decides "
                      "the group in the list.",

@@ -35,6 +35,8 @@ QString personaRedLinesCard();
 // Rows and blocks of the identity card.
 QString personaName();
 QString personaTags();
+// The tag field's example tags: "Sales, IT & DX, Japanese".
+QString personaTagsPlaceholder();
 QString personaTagsDetail();
 QString personaExistingTags();
 QString personaDefault();

@@ -73,12 +73,12 @@ const std::vector<TextCase>& allTexts() {
       TEXT(onDeviceMode(), true),
       TEXT(languagePair("English", "Japanese"), false),
       TEXT(transcribeLanguage("English"), true),
-      TEXT(receivingAudioWaiting(12000, Source::microphone), false),
-      TEXT(receivingAudioWaiting(12000, Source::systemAudio), false),
-      TEXT(receivingQuietAudio(800, -62, Source::microphone), false),
-      TEXT(receivingQuietAudio(800, -62, Source::systemAudio), false),
-      TEXT(receivingAudioTranscribing(48000, -20, Source::microphone), false),
-      TEXT(receivingAudioTranscribing(48000, -20, Source::systemAudio), false),
+      TEXT(receivingAudioWaiting(Source::microphone), true),
+      TEXT(receivingAudioWaiting(Source::systemAudio), true),
+      TEXT(receivingQuietAudio(Source::microphone), true),
+      TEXT(receivingQuietAudio(Source::systemAudio), true),
+      TEXT(receivingAudioTranscribing(Source::microphone), true),
+      TEXT(receivingAudioTranscribing(Source::systemAudio), true),
       TEXT(translationSkippedTooSlow(), true),
       TEXT(cloudTranslationSetAside("Could not connect to the server."), true),
       TEXT(fixingTypos(), true),
@@ -395,11 +395,10 @@ TEST(UITextTest, AssemblesArgumentsInEachLanguagesOrder) {
       {kJapanese, [] { return UIText::languageChangeDetected("英語", "日本語", "韓国語"); },
        "Orvaneは英語から日本語へ翻訳中でしたが、一時停止後に韓国語を検出しました。同じ記録で言語"
        "が混ざらないよう、新しいセッションを開始してください。"},
-      {kSimplified, [] { return UIText::receivingQuietAudio(800, -62, Source::microphone); },
-       "正在接收接近静音的麦克风音频（800 个采样，-62 dB）。请检查麦克风权限或输入音量。"},
-      {kSimplified,
-       [] { return UIText::receivingAudioTranscribing(48000, -20, Source::microphone); },
-       "正在接收麦克风音频（48000 个采样，-20 dB），实时转写中…"},
+      {kSimplified, [] { return UIText::receivingQuietAudio(Source::microphone); },
+       "麦克风几乎没有声音。请检查选的麦克风对不对、是不是静音了。"},
+      {kJapanese, [] { return UIText::receivingQuietAudio(Source::systemAudio); },
+       "パソコンから音が出ていません。再生とミュートを確かめてください。"},
       {kEnglish, [] { return UIText::briefingCountLine(0, "today"); }, "0 briefings · today"},
       {kKorean, [] { return UIText::briefingCountLine(2, "오늘"); }, "설명회 2회 · 오늘"},
       {kJapanese, [] { return UIText::briefingCountLine(2, "今日"); }, "説明会 2 回 · 今日"},
@@ -481,9 +480,9 @@ TEST(UITextTest, SourceTextsChooseBetweenTwoWordings) {
   const std::vector<std::function<QString(Source)>> texts = {
       [](Source s) { return UIText::listeningWaitingForSpeech(s); },
       [](Source s) { return UIText::startingCapture(s); },
-      [](Source s) { return UIText::receivingAudioWaiting(10, s); },
-      [](Source s) { return UIText::receivingQuietAudio(10, -70, s); },
-      [](Source s) { return UIText::receivingAudioTranscribing(10, -20, s); },
+      [](Source s) { return UIText::receivingAudioWaiting(s); },
+      [](Source s) { return UIText::receivingQuietAudio(s); },
+      [](Source s) { return UIText::receivingAudioTranscribing(s); },
   };
   for (std::size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
@@ -497,22 +496,32 @@ TEST(UITextTest, SourceTextsChooseBetweenTwoWordings) {
     EXPECT_FALSE(in(kKorean, system).contains(u"마이크"));
   }
   UiLanguage english(kEnglish);
-  EXPECT_EQ(UIText::receivingAudioWaiting(12000, Source::systemAudio),
-            "Receiving computer audio (12000 samples), waiting for speech...");
-  EXPECT_EQ(UIText::receivingQuietAudio(12000, -80, Source::microphone),
-            "Receiving quiet microphone audio (12000 samples, -80 dB). Check Microphone "
-            "permission or input level.");
+  EXPECT_EQ(UIText::receivingAudioWaiting(Source::systemAudio),
+            "Listening to the computer's sound, waiting for speech...");
+  EXPECT_EQ(UIText::receivingQuietAudio(Source::microphone),
+            "The microphone is nearly silent. Is the right one chosen and unmuted?");
+}
+
+// The status while audio arrives says what to check in plain words: no counts, no decibels.
+TEST(UITextTest, ReceivingAudioTextsHoldNoMeasurements) {
+  for (const char* tag : {kEnglish, kKorean, kJapanese, kSimplified, kTraditional}) {
+    for (const Source source : {Source::microphone, Source::systemAudio}) {
+      SCOPED_TRACE(std::string(tag) + (source == Source::microphone ? " mic" : " system"));
+      for (const QString& text :
+           {in(tag, [=] { return UIText::receivingAudioWaiting(source); }),
+            in(tag, [=] { return UIText::receivingQuietAudio(source); }),
+            in(tag, [=] { return UIText::receivingAudioTranscribing(source); })}) {
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]|dB"))))
+            << text.toStdString();
+      }
+    }
+  }
 }
 
 // Whole numbers go in as plain digits, never grouped, whatever the language.
 TEST(UITextTest, NumbersHaveNoGroupingSeparators) {
   for (const char* tag : {kEnglish, kKorean, kJapanese, kSimplified, kTraditional}) {
     SCOPED_TRACE(tag);
-    EXPECT_TRUE(in(tag, [] { return UIText::receivingAudioWaiting(12345, Source::microphone); })
-                    .contains(u"(12345 ") ||
-                in(tag, [] {
-                  return UIText::receivingAudioWaiting(12345, Source::microphone);
-                }).contains(u"（12345 "));
     EXPECT_TRUE(in(tag, [] { return UIText::bankFileSummary(1234567); }).contains(u"1234567"));
     EXPECT_TRUE(in(tag, [] { return UIText::questionCount(12345); }).startsWith(u"12345"));
   }

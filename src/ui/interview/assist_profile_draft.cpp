@@ -1,5 +1,7 @@
 #include "ui/interview/assist_profile_draft.h"
 
+#include <optional>
+
 #include "interview/persona/persona_text_trim.h"
 
 namespace orvane {
@@ -9,7 +11,7 @@ AssistProfileDraft AssistProfileDraft::loaded(const AssistProfile& profile) {
           .guardrailsText = profile.guardrails.join(u'\n'),
           .glossaryText = ASRGlossaryEntry::editorText(profile.asrGlossary),
           .strengthsText = profile.strengths.join(u'\n'),
-          .tagsText = tagText(profile.tags)};
+          .tagsText = tagText(shownTags(profile.tags))};
 }
 
 AssistProfile AssistProfileDraft::composed(const QString& storedName) const {
@@ -19,7 +21,7 @@ AssistProfile AssistProfileDraft::composed(const QString& storedName) const {
   result.asrGlossary = ASRGlossaryEntry::parseEditorText(glossaryText);
   result.persona = persona_text::trimAll(profile.persona);
   result.strengths = linesOf(strengthsText);
-  result.tags = tagsOf(tagsText);
+  result.tags = storedTags(tagsOf(tagsText), profile.tags);
   return result;
 }
 
@@ -55,6 +57,31 @@ QStringList AssistProfileDraft::tagsOf(const QString& text) {
   }
   pieces.append(piece);
   return AssistProfile::normalizedTags(pieces);
+}
+
+QStringList AssistProfileDraft::shownTags(const QStringList& stored) {
+  QStringList shown;
+  for (const QString& tag : stored) shown.append(AssistProfile().displayTag(tag));
+  return AssistProfile::normalizedTags(shown);
+}
+
+QStringList AssistProfileDraft::storedTags(const QStringList& shown, const QStringList& held) {
+  // A built-in's tag reads in the interface language but is stored as seeded, so that it keeps
+  // following the language and its group; the persona's own spelling of a tag wins.
+  QStringList seeds;
+  for (const AssistProfile& seed : AssistProfile::builtInPresets()) seeds += seed.tags;
+  const auto storedFor = [](const QString& tag, const QStringList& candidates) {
+    const AssistProfile any;
+    for (const QString& candidate : candidates) {
+      if (candidate == tag || any.displayTag(candidate) == tag) return std::optional(candidate);
+    }
+    return std::optional<QString>();
+  };
+  QStringList stored;
+  for (const QString& tag : shown) {
+    stored.append(storedFor(tag, held).value_or(storedFor(tag, seeds).value_or(tag)));
+  }
+  return AssistProfile::normalizedTags(stored);
 }
 
 QString AssistProfileDraft::tagText(const QStringList& tags) {

@@ -20,7 +20,7 @@ struct AssistProfileDraft {
   bool operator==(const AssistProfileDraft&) const = default;
 
   // The profile with its lists written out: one line per red line and strength, the glossary's
-  // editor text, the tags joined by ", ".
+  // editor text, the tags as shown joined by ", ".
   static AssistProfileDraft loaded(const AssistProfile& profile);
 
   // The profile Save writes; `storedName` stands in for a name that holds only blanks.
@@ -36,6 +36,12 @@ struct AssistProfileDraft {
   // Split at "," "，" "、" ";" "；" and line breaks, then normalised.
   static QStringList tagsOf(const QString& text);
   static QString tagText(const QStringList& tags);
+  // Stored tags as the editor shows them: a built-in persona's seed tag in the interface
+  // language ("総合職" reads "General track"), every other tag as stored.
+  static QStringList shownTags(const QStringList& stored);
+  // The tags to store for those shown: the persona's own tag (`held`) or a built-in's seed tag
+  // that reads as a shown one is stored as it was; any other as shown.
+  static QStringList storedTags(const QStringList& shown, const QStringList& held);
   // The tag text in its normal form with `tag` last, unless it holds it in any letter case.
   static QString withTagAppended(const QString& text, const QString& tag);
 };

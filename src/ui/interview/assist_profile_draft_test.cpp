@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt_printing.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
@@ -23,10 +24,35 @@ AssistProfile stored() {
 
 TEST(AssistProfileDraftTest, LoadingWritesTheListsOutAndComposesBackUnchanged) {
   const AssistProfileDraft draft = AssistProfileDraft::loaded(stored());
-  EXPECT_EQ(draft.tagsText, u8("営業, IT"));
+  EXPECT_EQ(draft.tagsText, u8("Sales, IT")) << "a built-in's tag in the interface language";
   EXPECT_EQ(draft.glossaryText, u8("サンプル商事 = さんぷる商事"));
   EXPECT_EQ(draft.guardrailsText, u8("no salary talk"));
   EXPECT_EQ(draft.composed(stored().name), stored());
+}
+
+// The guide's persona is a copy of a built-in with its seed tags: the field shows them in the
+// interface language and Save stores them as seeded, so they keep following the language.
+TEST(AssistProfileDraftTest, SeedTagsShowInTheInterfaceLanguageAndStayStoredAsSeeded) {
+  const test::UiLanguage english("en-US");
+  AssistProfile copy = AssistProfile::jobInterviewPreset();
+  copy.id = QUuid::createUuid();
+  copy.tags.append(u8("金融"));
+  AssistProfileDraft draft = AssistProfileDraft::loaded(copy);
+  EXPECT_EQ(draft.tagsText, u8("General track, Japanese, 金融"));
+  EXPECT_EQ(draft.composed(copy.name).tags, (QStringList{u8("総合職"), u8("日语"), u8("金融")}));
+
+  // A built-in's tag typed or picked as shown is stored as seeded; the persona's own spelling of
+  // a tag that reads the same is kept.
+  draft.tagsText = u8("Sales, japanese, Own");
+  EXPECT_EQ(draft.composed(copy.name).tags, (QStringList{u8("営業"), u8("japanese"), u8("Own")}));
+  copy.tags = {u8("Japanese")};
+  draft = AssistProfileDraft::loaded(copy);
+  EXPECT_EQ(draft.tagsText, u8("Japanese"));
+  EXPECT_EQ(draft.composed(copy.name).tags, QStringList{u8("Japanese")});
+
+  const test::UiLanguage korean("ko-KR");
+  EXPECT_EQ(AssistProfileDraft::shownTags({u8("総合職"), u8("日语")}),
+            (QStringList{u8("종합직"), u8("일본어")}));
 }
 
 TEST(AssistProfileDraftTest, ABlankNameKeepsTheStoredOne) {

@@ -199,7 +199,7 @@ SettingsGroup* AssistProfileFormView::identityCard() {
   tags_ = new QLineEdit(tagsColumn);
   tags_->setObjectName(QStringLiteral("orvane.personaEditor.tagsField"));
   tags_->setProperty("field", QStringLiteral("rounded"));
-  tags_->setPlaceholderText(QStringLiteral("営業, IT・DX, 日语"));
+  tags_->setPlaceholderText(UIText::personaTagsPlaceholder());
   tags_->setAccessibleName(UIText::personaTags());
   tags_->setFont(DesignFont::body.font());
   connect(tags_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -380,7 +380,7 @@ void AssistProfileFormView::showDraft() {
 void AssistProfileFormView::showStore(bool isDefault) {
   defaultSwitch_->setChecked(isDefault);
 
-  const QStringList tags = state_.store().library().allTags();
+  const QStringList tags = AssistProfileDraft::shownTags(state_.store().library().allTags());
   if (tags != shownTags_) {
     shownTags_ = tags;
     QMenu* menu = existingTags_->menu();

@@ -591,7 +591,9 @@ void CustomBankSheet::refreshResult() {
   save->setSpacing(12);
   auto* modeRow = new QHBoxLayout;
   modeRow->setSpacing(12);
-  const std::optional<qint64> existing = model_->existingCount();
+  // Once saved, the file on disk holds the bank just saved: it is no other bank to merge into.
+  const std::optional<qint64> existing =
+      model_->savedMessage() ? std::nullopt : model_->existingCount();
   if (existing && result->isImportable()) {
     QLabel* text = label(UIText::customBankExisting(document.company, *existing), kSmall,
                          DesignColor::warning, appearance, resultHost_);

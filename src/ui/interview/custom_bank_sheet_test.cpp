@@ -242,6 +242,8 @@ TEST_F(CustomBankSheetTest, ACleanBankShowsOneFixedRowAndNoPickerWithoutAFile) {
   EXPECT_TRUE(shows("done"));
   EXPECT_FALSE(shows("import"));
   EXPECT_TRUE(shows("saved"));
+  EXPECT_FALSE(shows("existing")) << "the bank just saved is offered to itself";
+  EXPECT_FALSE(shows("mode"));
   // Typing brings the import button back and drops the result.
   QTest::keyClicks(&sheet->editor(), QStringLiteral("x"));
   EXPECT_FALSE(sheet->model().result());
@@ -304,6 +306,24 @@ TEST_F(CustomBankSheetTest, ChoosesOneFileWithTheImportConfirmLabel) {
   sheet->model().setPasted(u("kept"));
   QTest::mouseClick(control("chooseFile"), Qt::LeftButton);
   EXPECT_EQ(sheet->model().pasted(), u("kept")) << "a cancel changes nothing";
+}
+
+// The bank's own headings and labels stay as the file needs them; an English finding says what
+// each stands for beside it.
+TEST_F(CustomBankSheetTest, EnglishFindingsSayWhatTheBanksKeywordsStandFor) {
+  const test::UiLanguage english{"en-US"};
+  open(u("A社"));
+  sheet->resize(760, 640);
+  sheet->model().setStep(CustomBankImportModel::Step::importing);
+  sheet->model().setPasted(
+      u("# A社 题库\n\n## 面试常见问题\n\n**Q1. 自己紹介をお願いします。**\n> 私は営業を三年経験"
+        "しました。\n"));
+  QTest::mouseClick(control("check"), Qt::LeftButton);
+  const QString findings = findingTexts().join(u'\n');
+  EXPECT_TRUE(findings.contains(u("“## 公司速查卡” (company card)"))) << findings.toStdString();
+  EXPECT_TRUE(findings.contains(u("“## 逆質問” (reverse questions)"))) << findings.toStdString();
+  EXPECT_TRUE(findings.contains(u("“答题要点：” (answer points)"))) << findings.toStdString();
+  grab(u("custom-bank-keywords-en.png"));
 }
 
 TEST_F(CustomBankSheetTest, TraditionalChineseConvertsTheSheetButNotThePrompt) {

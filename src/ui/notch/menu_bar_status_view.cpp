@@ -27,8 +27,12 @@ QString elided(const QString& text, const QFont& font, double width, double mini
   const double natural = QFontMetricsF(font).horizontalAdvance(text);
   if (natural > width && natural > 0) {
     const double scale = std::max(minimumScale, width / natural);
-    font2.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * scale : -1);
-    if (font.pixelSize() > 0) font2.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+    // A font has a point size or a pixel size, never both: asking for the other one is refused.
+    if (font.pixelSize() > 0) {
+      font2.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+    } else if (font.pointSizeF() > 0) {
+      font2.setPointSizeF(font.pointSizeF() * scale);
+    }
   }
   *used = font2;
   return QFontMetricsF(font2).elidedText(text, Qt::ElideRight, width);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 
+#include "model/text/ui_text_capture.h"
 #include "session/translation_session_store_lifecycle_test_fixture.h"
 #include "support/fake_desktop_appearance.h"
 
@@ -188,6 +189,55 @@ TEST_F(MenuBarStatusSessionTest, TheButtonsStartPauseResumeAndStop) {
   settle();
   EXPECT_FALSE(session.isRunning());
   EXPECT_EQ(view.phase(), CapturePhase::idle);
+}
+
+QStringList& loggedMessages() {
+  static QStringList messages;
+  return messages;
+}
+
+// A subtitle too long for its line shrinks its font, which has a pixel size: asking Qt for a
+// point size derived from it is refused with a warning on every paint.
+TEST_F(MenuBarStatusViewTest, AShrunkenTextAsksForNoPointSizeOfNone) {
+  auto& session = makeStore();
+  const test::UiLanguage english("en-US");
+  session.setIsStarting(true);
+  session.setStatusMessage(QStringLiteral("Starting computer audio capture with a long reason"));
+  auto view = makeView(session);
+  ASSERT_EQ(view->phase(), CapturePhase::starting);
+  loggedMessages().clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        loggedMessages().append(message);
+      });
+  view->show();
+  const QImage painted = view->mainButton()->grab().toImage();
+  qInstallMessageHandler(previous);
+  EXPECT_FALSE(painted.isNull());
+  EXPECT_TRUE(loggedMessages().filter(QStringLiteral("Point size")).isEmpty())
+      << loggedMessages().join(u'\n').toStdString();
+}
+
+// The quiet-audio status says what to check in at most the two lines the popover gives it.
+TEST_F(MenuBarStatusViewTest, TheQuietAudioStatusFitsItsTwoLinesInEveryLanguage) {
+  auto& session = makeStore();
+  session.setIsRunning(true);
+  for (const char* tag : {"en-US", "ko-KR", "ja-JP", "zh-CN", "zh-TW"}) {
+    for (const AudioInputSource source :
+         {AudioInputSource::systemAudio, AudioInputSource::microphone}) {
+      const test::UiLanguage language(tag);
+      const QString status = UIText::receivingQuietAudio(source);
+      session.setStatusMessage(status);
+      auto view = makeView(session);
+      EXPECT_EQ(view->statusLabel()->text(), status) << tag << " is cut";
+      grab(*view, QStringLiteral("menu-bar-status-quiet-%1-%2")
+                      .arg(QLatin1String(tag), source == AudioInputSource::microphone
+                                                   ? QStringLiteral("mic")
+                                                   : QStringLiteral("system"))
+                      .toLatin1()
+                      .constData());
+    }
+  }
 }
 
 TEST_F(MenuBarStatusViewTest, Grabs) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/text/ui_text_settings.h"
+#include "session/translation_session_store.h"
 #include "ui/design/design_color.h"
 #include "ui/design/settings_control_row.h"
 #include "ui/design/workbench_capsule_button.h"
@@ -55,8 +56,12 @@ QSize BackgroundOpacitySample::panelSize() const {
 
 void BackgroundOpacitySample::rebuild() {
   delete body_;
+  PrompterEnvironment sample = environment();
+  if (const TranslationSessionStore* session = model_.session()) {
+    sample.sampleTargetLanguage = session->targetLanguage().id;
+  }
   body_ = new PrompterPanelBody(mode_, model_.layout(mode_), PrompterSource::sample(),
-                                environment(), scheduler_, appearance_, this);
+                                std::move(sample), scheduler_, appearance_, this);
   // Drawn scaled in paintEvent; the widget itself never shows.
   body_->hide();
   body_->resize(panelSize());

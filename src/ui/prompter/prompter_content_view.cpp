@@ -161,9 +161,10 @@ PrompterContentView::State PrompterContentView::readState() const {
     state.answerText = environment_.sampleAnswer.value_or(
         environment_.defaults ? PrompterSample::answer(*environment_.defaults)
                               : PrompterSample::shortAnswer());
-    const auto [ja, zh] = PrompterSample::question(state.answerText);
+    const auto [ja, translation] =
+        PrompterSample::question(state.answerText, PrompterSample::targetLanguage(environment_));
     question = ja;
-    questionTranslation = zh;
+    questionTranslation = translation;
     const QString full = environment_.sampleFullTranslation;
     state.answer.isFullTranslation = !full.isEmpty();
     state.answer.translation =

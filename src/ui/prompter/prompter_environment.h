@@ -32,8 +32,11 @@ struct PrompterEnvironment {
   QString sampleGist = {};
   QString sampleFullTranslation = {};
   bool sampleStreaming = false;
-  // None: PrompterSample::lines().
+  // None: PrompterSample::lines() in the sample's target language.
   std::optional<QList<PrompterLine>> sampleLines = std::nullopt;
+  // The language the sample's translations are in (a LanguageOption id); none: the target of the
+  // session the models follow (PrompterSample::targetLanguage).
+  std::optional<QString> sampleTargetLanguage = std::nullopt;
   // The height available to the panel; none: the screen's.
   std::optional<double> visibleHeight = std::nullopt;
   std::optional<PrompterLine> cardLiveLine = std::nullopt;

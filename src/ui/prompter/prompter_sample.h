@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 #include "ui/prompter/prompter_line.h"
@@ -12,6 +13,7 @@
 namespace orvane {
 
 class UserDefaults;
+struct PrompterEnvironment;
 
 namespace PrompterSample {
 
@@ -22,12 +24,19 @@ QString shortAnswer();
 QString longAnswer();
 // The long sample when the default holds exactly "long", else the short one; read each call.
 QString answer(const UserDefaults& defaults);
-// The Japanese question and its Chinese translation shown with `answer`.
-std::pair<QString, QString> question(const QString& answer);
-// Three rows of an interview, made once per process in the interface language of that moment.
-const QList<PrompterLine>& lines();
+// The Japanese question shown with `answer` and its translation. The translations of the sample
+// are in `targetLanguage` (a LanguageOption id), none into Japanese; without a target they are
+// the Chinese ones, converted for a Traditional Chinese interface.
+std::pair<QString, QString> question(const QString& answer,
+                                     const std::optional<QString>& targetLanguage = std::nullopt);
+// The language a host's sample translates into: the one it names, else the target language of
+// the session its models follow; none without either.
+std::optional<QString> targetLanguage(const PrompterEnvironment& environment);
+// Three rows of an interview, made once per process and target language, in the interface
+// language of that moment.
+const QList<PrompterLine>& lines(const std::optional<QString>& targetLanguage = std::nullopt);
 // The three rows made now, with fresh identifiers.
-QList<PrompterLine> makeLines();
+QList<PrompterLine> makeLines(const std::optional<QString>& targetLanguage = std::nullopt);
 
 }  // namespace PrompterSample
 }  // namespace orvane

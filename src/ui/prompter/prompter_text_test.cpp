@@ -75,6 +75,45 @@ TEST(PrompterSampleTest, TheSampleLinesConvertTheirChineseForTraditional) {
   EXPECT_NE(lines.at(0).id, lines.at(1).id);
 }
 
+// The sample is an interview in Japanese; its translation lines are in the session's target
+// language, whatever the interface language is.
+TEST(PrompterSampleTest, TheTranslationsFollowTheTargetLanguage) {
+  const test::UiLanguage english("en-US");
+  struct Case {
+    const char* target;
+    const char* afterJoining;
+    const char* strengths;
+  };
+  const Case cases[] = {
+      {"es-ES", "Una vez en la empresa, ¿qué tipo de trabajo le gustaría asumir en concreto?",
+       "Háblenos de sus puntos fuertes."},
+      {"en-US", "After joining us, what kind of work would you like to take on, specifically?",
+       "Please tell us about your strengths."},
+      {"ko-KR", "입사 후 구체적으로 어떤 일에 도전하고 싶으신가요?",
+       "본인의 강점을 말씀해 주세요."},
+      {"de-DE", "Welche Aufgaben möchten Sie nach Ihrem Eintritt konkret angehen?",
+       "Erzählen Sie uns von Ihren Stärken."},
+      {"zh-CN", "入职后，你具体想挑战什么样的工作？", "请说说你的强项。"},
+      {"ja-JP", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const QList<PrompterLine> lines = PrompterSample::makeLines(u8(c.target));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(1).text, u8("入社後、具体的にどんな仕事に挑戦したいですか？"));
+    EXPECT_EQ(lines.at(1).translation, u8(c.afterJoining));
+    EXPECT_FALSE(lines.at(0).translation.isEmpty() && c.afterJoining[0] != 0);
+    EXPECT_EQ(PrompterSample::question(PrompterSample::shortAnswer(), u8(c.target)).second,
+              u8(c.strengths));
+  }
+  EXPECT_EQ(PrompterSample::makeLines(u8("zh-TW")).at(1).translation,
+            convertToTraditionalChinese(u8("入职后，你具体想挑战什么样的工作？")))
+      << "into Traditional Chinese whatever the interface";
+  EXPECT_EQ(&PrompterSample::lines(u8("fr-FR")), &PrompterSample::lines(u8("fr-FR")));
+  EXPECT_NE(PrompterSample::lines(u8("fr-FR")).at(1).translation,
+            PrompterSample::lines().at(1).translation);
+}
+
 TEST(PrompterSampleTest, TheSampleLinesAreMadeOnce) {
   const QList<PrompterLine>& first = PrompterSample::lines();
   const test::UiLanguage other("ko-KR");

@@ -401,7 +401,9 @@ PrompterTranscript::PrompterTranscript(const PrompterSource& source, Options opt
     showRows(live_->rows(), true);
   } else {
     const QList<PrompterLine>& sample =
-        environment.sampleLines ? *environment.sampleLines : PrompterSample::lines();
+        environment.sampleLines
+            ? *environment.sampleLines
+            : PrompterSample::lines(PrompterSample::targetLanguage(environment));
     const qsizetype count = std::min<qsizetype>(std::max(options_.lines, 0), sample.size());
     showRows(sample.mid(sample.size() - count), false);
   }
