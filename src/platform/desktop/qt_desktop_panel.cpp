@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -45,6 +46,18 @@ void markAsPanel(QWidget& widget) {
   xcb_flush(connection);
 }
 
+// The shown sheets under `widget`, innermost first: the topmost child's before the others', a
+// sheet's own sheets before it.
+void collectSheets(const QWidget& widget, QList<QWidget*>& sheets) {
+  const QObjectList& children = widget.children();
+  for (auto it = children.crbegin(); it != children.crend(); ++it) {
+    auto* child = qobject_cast<QWidget*>(*it);
+    if (child == nullptr || child->isWindow() || !child->isVisible()) continue;
+    collectSheets(*child, sheets);
+    if (child->property(QtDesktopPanel::kSheetProperty).toBool()) sheets.append(child);
+  }
+}
+
 }  // namespace
 
 class QtDesktopPanel::Window final : public QWidget {
@@ -53,7 +66,17 @@ class QtDesktopPanel::Window final : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && owner_.onCancel) {
+    if (event->key() != Qt::Key_Escape) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    // A sheet that left it passes it up to here again.
+    if (forwarding_) {
+      event->ignore();
+      return;
+    }
+    if (closeInnermostSheet(*event)) return;
+    if (owner_.onCancel) {
       owner_.onCancel();
       return;
     }
@@ -61,7 +84,25 @@ class QtDesktopPanel::Window final : public QWidget {
   }
 
  private:
+  // Where the focus is no sheet's, as after a chooser closed or the panel opened again.
+  bool closeInnermostSheet(const QKeyEvent& escape) {
+    QList<QWidget*> found;
+    collectSheets(*this, found);
+    // An earlier one may close a later one.
+    const QList<QPointer<QWidget>> sheets(found.begin(), found.end());
+    for (const QPointer<QWidget>& sheet : sheets) {
+      if (!sheet || !sheet->isVisible()) continue;
+      QKeyEvent copy(QEvent::KeyPress, escape.key(), escape.modifiers(), escape.text());
+      forwarding_ = true;
+      QCoreApplication::sendEvent(sheet, &copy);
+      forwarding_ = false;
+      if (copy.isAccepted()) return true;
+    }
+    return false;
+  }
+
   QtDesktopPanel& owner_;
+  bool forwarding_ = false;
 };
 
 QtDesktopPanel::QtDesktopPanel() : window_(std::make_unique<Window>(*this)) {
