@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/desktop/qt_screen_list.h"
 
@@ -158,8 +159,19 @@ void QtDesktopPanel::orderOut() { window_->hide(); }
 bool QtDesktopPanel::isVisible() const { return window_->isVisible(); }
 
 void QtDesktopPanel::setFlag(Qt::WindowType flag, bool on) {
-  if (window_->windowFlags().testFlag(flag) == on) return;
-  // Changing a flag hides a shown window; it comes back where it was.
+  Qt::WindowFlags flags = window_->windowFlags();
+  if (flags.testFlag(flag) == on) return;
+  flags.setFlag(flag, on);
+  QWindow* handle = window_->windowHandle();
+  if (flag == Qt::WindowTransparentForInput && handle != nullptr) {
+    // Set through the widget, a flag unmaps a shown window and maps it again, and the window
+    // manager may take the withdrawal after the new map and keep it unmapped while Qt takes it as
+    // shown. The native window takes this flag where it is.
+    window_->overrideWindowFlags(flags);
+    handle->setFlags(flags);
+    return;
+  }
+  // Shown again where it was: a window that stops taking the focus also gives it up so.
   const bool shown = window_->isVisible();
   const QRect geometry = window_->geometry();
   window_->setWindowFlag(flag, on);
