@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QWindow>
 
 #include "app/application.h"
 #include "app/reply_assist_stores.h"
@@ -25,6 +27,7 @@
 #include "model/text/ui_text_prompter.h"
 #include "model/text/ui_text_prompter_status.h"
 #include "model/text/ui_text_storage.h"
+#include "platform/desktop/file_chooser.h"
 #include "session/translation_session_store.h"
 #include "ui/design/chip.h"
 #include "ui/prompter/prompter_fit_scroll.h"
@@ -56,6 +59,38 @@ class PrompterRoadUiTest : public ApplicationUiTest {
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bytes);
+  }
+
+  // Keys as the keyboard gives them, to whichever window has the X server's focus, once `window`
+  // has it on the server as in Qt.
+  bool keyboardKey(QWidget* window, const QString& chord) {
+    const auto focused = [window] {
+      QWindow* handle = window->windowHandle();
+      if (handle == nullptr || QGuiApplication::focusWindow() != handle) return false;
+      QProcess focus;
+      focus.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+      return focus.waitForFinished(10000) &&
+             focus.readAllStandardOutput().trimmed().toULongLong() == handle->winId();
+    };
+    if (!waitUntil(focused, kWindowTimeout)) {
+      ADD_FAILURE() << "the window never had the keyboard";
+      return false;
+    }
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), chord});
+    if (!tool.waitForStarted(10000)) return false;
+    const bool ended =
+        waitUntil([&] { return tool.state() == QProcess::NotRunning; }, kWindowTimeout);
+    return ended && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  }
+
+  // Escape by the keyboard on the open panel: the sheet `name` closes and the panel stays open.
+  void escapeClosesOnly(QWidget* panel, const QString& name, const char* when) {
+    ASSERT_TRUE(keyboardKey(panel, QStringLiteral("Escape"))) << when;
+    EXPECT_TRUE(waitUntil([&] { return find(name) == nullptr; }, std::chrono::seconds(5)))
+        << "Escape leaves " << name.toStdString() << " open " << when;
+    settle();
+    EXPECT_TRUE(expanded()) << "Escape folded the panel " << when;
   }
 
   // Starts with Ctrl+Return on the work window and waits for the recording.
@@ -116,6 +151,82 @@ TEST_F(PrompterRoadUiTest, EscapeClosesTheSavedTranscriptsAndImportSheetsNotTheP
   settle();
   EXPECT_EQ(find(QStringLiteral("orvane.briefing.importPage")), nullptr);
   EXPECT_EQ(find(QStringLiteral("orvane.library.view")), nullptr);
+}
+
+// Escape by the keyboard closes the sheet on top wherever the focus is in the panel: right after
+// the import's file chooser closed, after the panel was folded and opened again with the sheet
+// on it, and with the focus left on the panel itself.
+TEST_F(PrompterRoadUiTest, EscapeClosesTheSheetWhereverTheFocusIsInThePanel) {
+  writeSettings(returningUserSettings());
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  QWidget* panel = start->window();
+  ASSERT_TRUE(expanded());
+  const QString importPage = QStringLiteral("orvane.briefing.importPage");
+  const QString library = QStringLiteral("orvane.library.view");
+  const auto openImport = [&] {
+    typeKey(panel, Qt::Key_3, Qt::ControlModifier);
+    auto* import =
+        waitForWidget<QAbstractButton>(QStringLiteral("orvane.companies.importBriefing"));
+    if (import == nullptr) return false;
+    click(import);
+    return waitForWidget(importPage) != nullptr;
+  };
+  const auto openLibrary = [&] {
+    typeKey(panel, Qt::Key_2, Qt::ControlModifier);
+    auto* all = waitForWidget<QAbstractButton>(QStringLiteral("orvane.review.allTranscripts"));
+    if (all == nullptr) return false;
+    click(all);
+    return waitForWidget(library) != nullptr;
+  };
+  const auto foldAndOpen = [&] {
+    // As a click outside folds it; the pill opens it again.
+    app().shell().setExpanded(false);
+    expandPanel();
+    return expanded();
+  };
+
+  // The file chooser, closed by its own Escape.
+  ASSERT_TRUE(openImport());
+  auto* choose = waitForWidget<QAbstractButton>(QStringLiteral("orvane.briefingImport.choose"));
+  ASSERT_NE(choose, nullptr);
+  click(choose);
+  auto* chooser = waitForWidget(QString::fromLatin1(platform::QtFileChooser::kDialogObjectName));
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(keyboardKey(chooser->window(), QStringLiteral("Escape")));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return find(QString::fromLatin1(platform::QtFileChooser::kDialogObjectName)) == nullptr;
+      },
+      kWindowTimeout));
+  EXPECT_NE(find(importPage), nullptr) << "the chooser's Escape is the chooser's own";
+  grab(panel, QStringLiteral("road-import-after-chooser"));
+  escapeClosesOnly(panel, importPage, "after the chooser closed");
+
+  // Folded and opened again with the sheet on it.
+  ASSERT_TRUE(openImport());
+  ASSERT_TRUE(foldAndOpen());
+  ASSERT_NE(find(importPage), nullptr) << "the sheet stays over the folded panel";
+  grab(panel, QStringLiteral("road-import-reopened"));
+  escapeClosesOnly(panel, importPage, "in the import sheet after the panel opened again");
+  EXPECT_EQ(app().replyStores().briefingUI().modal(), std::nullopt);
+
+  ASSERT_TRUE(openLibrary());
+  ASSERT_TRUE(foldAndOpen());
+  ASSERT_NE(find(library), nullptr);
+  grab(panel, QStringLiteral("road-library-reopened"));
+  escapeClosesOnly(panel, library, "in the library after the panel opened again");
+
+  // The focus on the panel itself, not in the sheet.
+  ASSERT_TRUE(openLibrary());
+  panel->setFocus(Qt::OtherFocusReason);
+  ASSERT_FALSE(find(library)->isAncestorOf(QApplication::focusWidget()));
+  escapeClosesOnly(panel, library, "with the focus outside the library");
+
+  // With no sheet left, Escape folds the panel.
+  ASSERT_TRUE(keyboardKey(panel, QStringLiteral("Escape")));
+  EXPECT_TRUE(waitUntil([&] { return !expanded(); }, kWindowTimeout)) << "Escape folds the panel";
 }
 
 // Long captions in the window form, at its size and made as small as it goes: the captions give
@@ -271,6 +382,77 @@ TEST_F(PrompterRoadUiTest, AfterABriefingEndsTheWindowShowsTheIdleStateOfTheNext
   EXPECT_EQ(capture->look().text, UIText::prompterStatusStart());
   settle(std::chrono::milliseconds(800));
   grab(window->window(), QStringLiteral("road-briefing-window-ended"));
+}
+
+// A briefing ended in the caption bar: the bar idles for the next briefing with the captions it
+// heard, each caption row whole, and the note below them without room left empty under it.
+TEST_F(PrompterRoadUiTest, AfterABriefingEndsTheCaptionBarShowsItsCaptionsWholeOverTheNote) {
+  QJsonObject settings = settingsWithForm(QStringLiteral("captionBar"));
+  const QJsonObject briefing = briefingSettings(QStringLiteral("ACME"));
+  for (auto it = briefing.begin(); it != briefing.end(); ++it) settings.insert(it.key(), *it);
+  writeSettings(settings);
+  launch();
+  auto* start = waitForQuickStart();
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(startByKeyboard(start->window())) << app().session().statusMessage().toStdString();
+  QWidget* prompter = waitForWidget(QStringLiteral("orvane.prompter"));
+  ASSERT_NE(prompter, nullptr);
+  ASSERT_TRUE(waitUntilListening()) << app().session().statusMessage().toStdString();
+  for (const char* sentence : {"my name is john and i live in a small house near the river",
+                               "we like to walk in the park every day"}) {
+    const qsizetype before = heardLines(app().session()).size();
+    ASSERT_TRUE(speak(QString::fromLatin1(sentence)));
+    ASSERT_TRUE(
+        waitUntil([&] { return heardLines(app().session()).size() > before; }, kCaptionTimeout))
+        << "no line heard of: " << sentence;
+  }
+  settle(std::chrono::milliseconds(1500));
+  grab(prompter->window(), QStringLiteral("road-briefing-caption-bar-live"));
+
+  app().session().stopIfActive();
+  ASSERT_TRUE(
+      waitUntil([&] { return !app().session().isRunning() && !app().session().isStarting(); },
+                kSessionTimeout));
+  const QString next = UIText::prompterBriefingNextNote(QStringLiteral("ACME"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return labelText(QStringLiteral("orvane.prompter.captionNote")).contains(next); },
+      kWindowTimeout))
+      << labelText(QStringLiteral("orvane.prompter.captionNote")).toStdString();
+  QWidget* window = waitForWidget(QStringLiteral("orvane.prompter"))->window();
+  auto* note = find<QLabel>(QStringLiteral("orvane.prompter.captionNote"));
+  ASSERT_NE(note, nullptr);
+  const auto shownRows = [&] {
+    QList<QWidget*> shown;
+    for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("caption.newest")) +
+                            window->findChildren<QWidget*>(QStringLiteral("caption.older"))) {
+      if (row->isVisible() && row->geometry().top() >= -1000) shown.append(row);
+    }
+    return shown;
+  };
+  // What of `widget` shows in the window: its rectangle cut by each parent's.
+  const auto visiblePart = [&](QWidget* widget) {
+    QRect part(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (QWidget* up = widget->parentWidget(); up != nullptr && up != window;
+         up = up->parentWidget()) {
+      part &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    }
+    return part & window->rect();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !shownRows().isEmpty(); }, kWindowTimeout))
+      << "the idle bar shows no caption row";
+  settle(std::chrono::milliseconds(800));
+  grab(window, QStringLiteral("road-briefing-caption-bar-ended"));
+  for (QWidget* row : shownRows()) {
+    const QRect whole(row->mapTo(window, QPoint(0, 0)), row->size());
+    EXPECT_EQ(visiblePart(row), whole)
+        << "a caption row is cut: " << whole.y() << "+" << whole.height() << " shows "
+        << visiblePart(row).y() << "+" << visiblePart(row).height();
+  }
+  // The note's line and the room under it: no more than a line left empty.
+  const int noteBottom = note->mapTo(window, QPoint(0, note->heightForWidth(note->width()))).y();
+  EXPECT_LE(window->height() - noteBottom, note->fontMetrics().height() + 12)
+      << "empty under the note: the window is " << window->height() << " high, the note ends at "
+      << noteBottom;
 }
 
 // A transcripts folder that takes nothing: "Not saved" in the window's status row, the reason

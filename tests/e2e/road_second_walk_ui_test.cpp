@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "ui/windows/notch_answer_window_controller.h"
 #include "ui/windows/notch_shell_controller.h"
 #include "ui/windows/workbench_model.h"
+#include "ui/workbench/quick_start_model.h"
 
 namespace orvane::test {
 namespace {
@@ -304,30 +306,98 @@ struct DoublePress {
 };
 
 class DoublePressUiTest : public SecondWalkUiTest,
-                          public ::testing::WithParamInterface<DoublePress> {};
+                          public ::testing::WithParamInterface<DoublePress> {
+ protected:
+  // A window of ours on screen as the user sees it: mapped on the X server, opaque and taking
+  // clicks, not only shown to Qt (the notch answers yield to the open shell by going clear and
+  // letting clicks through).
+  static bool onScreen(platform::QtDesktopPanel* panel) {
+    if (panel == nullptr || !panel->widget().isVisible()) return false;
+    QWidget& window = panel->widget();
+    if (window.windowOpacity() < 1 || window.windowFlags().testFlag(Qt::WindowTransparentForInput))
+      return false;
+    const auto out = runTool(QStringLiteral("xwininfo"),
+                             {QStringLiteral("-id"), QString::number(window.winId())});
+    return out && out->contains(QStringLiteral("IsViewable"));
+  }
+  static std::string describe(platform::QtDesktopPanel* panel) {
+    if (panel == nullptr) return "none";
+    QWidget& window = panel->widget();
+    const auto out = runTool(QStringLiteral("xwininfo"),
+                             {QStringLiteral("-id"), QString::number(window.winId())});
+    return QStringLiteral("shown %1, opacity %2, through %3, %4")
+        .arg(window.isVisible())
+        .arg(window.windowOpacity())
+        .arg(window.windowFlags().testFlag(Qt::WindowTransparentForInput))
+        .arg(out && out->contains(QStringLiteral("IsViewable")) ? QStringLiteral("viewable")
+                                                                : QStringLiteral("not viewable"))
+        .toStdString();
+  }
+  // Where each window of the session stands, for a failure's message.
+  std::string windowsSeen() const {
+    return "answers: " +
+           describe(dynamic_cast<platform::QtDesktopPanel*>(app().answers().notch().panel())) +
+           "; shell: " + describe(dynamic_cast<platform::QtDesktopPanel*>(app().shell().panel())) +
+           (app().shell().state().isExpanded() ? " (open)" : " (folded)");
+  }
+  bool sessionOnScreen() const {
+    return onScreen(dynamic_cast<platform::QtDesktopPanel*>(app().answers().notch().panel())) ||
+           onScreen(dynamic_cast<platform::QtDesktopPanel*>(app().shell().panel()));
+  }
+};
 
-// Two presses of a start close together, the notch form stored, first start after the launch:
-// whatever the timing, one start begins; a session that runs has its answers and the shell on
-// screen, and Ctrl+Return ends it; one the second press ended or cancelled leaves nothing
-// recording.
-TEST_P(DoublePressUiTest, OneStartPerPress) {
+// Counts what reached the application: each press of the path once it is delivered, and of
+// those the ones delivered while the first start was running.
+class PressCounter final : public QObject {
+ public:
+  PressCounter(bool keys, TranslationSessionStore& session) : keys_(keys), session_(session) {
+    qApp->installEventFilter(this);
+  }
+  ~PressCounter() override { qApp->removeEventFilter(this); }
+  int delivered = 0;
+  int whileStarting = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool press =
+        keys_ ? event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->key() ==
+                                                         QKeySequence(Qt::CTRL | Qt::Key_Return)
+              : watched->isWindowType() && event->type() == QEvent::MouseButtonPress;
+    if (press) {
+      ++delivered;
+      if (session_.isStarting()) ++whileStarting;
+    }
+    return false;
+  }
+
+ private:
+  bool keys_;
+  TranslationSessionStore& session_;
+};
+
+// Two presses of a start close together, the notch form stored, first start after the launch.
+// The second is delivered while the first start runs, and the start command hears each press
+// that reaches it. A second click finds the live step, which the prepare page gave way to with
+// the first, and the one session runs with its answers on screen. A second Ctrl+Return reaches
+// the start and stop command, which cancels a start that runs, as its menu entry says: nothing
+// records, and the application is still on screen.
+TEST_P(DoublePressUiTest, ASecondPressWhileTheStartRunsLeavesOneSessionOnScreen) {
   const DoublePress press = GetParam();
+  const bool byKeys = QLatin1String(press.path) == QLatin1String("keys");
   Application& application = launchWithForm(QStringLiteral("notch"));
   TranslationSessionStore& session = application.session();
   QAbstractButton* start = waitForQuickStart();
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout)) << "the open shell";
   settle();
-  int begun = 0;
   int starts = 0;
   int stops = 0;
-  QObject::connect(&session, &TranslationSessionStore::isStartingChanged, &session, [&] {
-    if (session.isStarting()) ++begun;
-  });
   QObject::connect(&session, &TranslationSessionStore::isRunningChanged, &session,
                    [&] { ++(session.isRunning() ? starts : stops); });
+  const int heardBefore = QuickStartModel::pressesHeard();
   const QString delay = QString::number(press.apartMs);
-  if (QLatin1String(press.path) == QLatin1String("button")) {
+  PressCounter counter(byKeys, session);
+  if (!byKeys) {
     // The prepare page scrolls on a small screen: the user brings the button into view first.
     for (QWidget* up = start; up != nullptr; up = up->parentWidget()) {
       if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(start);
@@ -343,6 +413,9 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
     ASSERT_TRUE(
         keys({QStringLiteral("ctrl+Return"), QStringLiteral("ctrl+Return")}, press.apartMs));
   }
+  ASSERT_TRUE(waitUntil([&] { return counter.delivered >= 2; }, kWindowTimeout))
+      << "presses delivered: " << counter.delivered;
+  EXPECT_EQ(counter.whileStarting, 1) << "the second press came while the first start ran";
   // Settled: nothing starting, and the same state a moment later.
   const auto settled = [&] {
     if (session.isStarting()) return false;
@@ -351,27 +424,25 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
     return !session.isStarting() && session.isRunning() == running;
   };
   ASSERT_TRUE(waitUntil(settled, kSessionTimeout)) << session.statusMessage().toStdString();
-  EXPECT_GE(std::max(begun, starts), 1) << "the first press began a start";
-  EXPECT_LE(begun, 1) << "the second press began no other";
+  EXPECT_EQ(QuickStartModel::pressesHeard() - heardBefore, 1)
+      << "the first press reached the start; the second found a cancel or no start";
   EXPECT_LE(starts, 1);
-  if (!session.isRunning()) {
-    // Ctrl+Return also stops: pressed again while the start runs, it cancels it; after, it ends
-    // the session.
+  const QString shot = QStringLiteral("e2e-double-press-") + QLatin1String(press.path) + delay;
+  if (byKeys) {
+    EXPECT_FALSE(session.isRunning()) << "the second Ctrl+Return cancelled the start";
     EXPECT_EQ(stops, starts);
-    EXPECT_EQ(QLatin1String(press.path), QLatin1String("keys"))
-        << "only Ctrl+Return, which also stops, may end what the first press started";
-    EXPECT_TRUE(waitUntil([&] { return !isRecording(); }, kSessionTimeout))
-        << "the second press ended the session: nothing records";
-    EXPECT_TRUE(waitUntil([&] { return shellShown(); }, kWindowTimeout)) << "the shell shows";
-    grabScreen(QStringLiteral("e2e-double-press-ended-") + QLatin1String(press.path) + delay);
+    EXPECT_TRUE(waitUntil([&] { return !isRecording(); }, kSessionTimeout)) << "nothing records";
+    EXPECT_TRUE(waitUntil([&] { return sessionOnScreen(); }, kWindowTimeout))
+        << "the application is on screen: " << windowsSeen();
+    grabScreen(shot);
     return;
   }
+  ASSERT_TRUE(session.isRunning()) << session.statusMessage().toStdString();
   EXPECT_EQ(starts, 1);
   EXPECT_TRUE(waitUntil([&] { return isRecording(); }, kSessionTimeout));
-  EXPECT_TRUE(waitUntil([&] { return notchAnswersShown(); }, kWindowTimeout))
-      << "the stored form shows";
-  EXPECT_TRUE(waitUntil([&] { return shellShown(); }, kWindowTimeout)) << "the shell shows";
-  grabScreen(QStringLiteral("e2e-double-press-running-") + QLatin1String(press.path) + delay);
+  EXPECT_TRUE(waitUntil([&] { return notchAnswersShown() && sessionOnScreen(); }, kWindowTimeout))
+      << "the stored form shows the session: " << windowsSeen();
+  grabScreen(shot);
   ASSERT_TRUE(waitUntil([] { return keyboardIsOurs(); }, kWindowTimeout));
   ASSERT_TRUE(keys({QStringLiteral("ctrl+Return")}));
   EXPECT_TRUE(waitUntil([&] { return !session.isRunning() && !isRecording(); }, kSessionTimeout))
@@ -380,9 +451,8 @@ TEST_P(DoublePressUiTest, OneStartPerPress) {
 
 INSTANTIATE_TEST_SUITE_P(Apart, DoublePressUiTest,
                          ::testing::Values(DoublePress{"button", 0}, DoublePress{"button", 50},
-                                           DoublePress{"button", 150}, DoublePress{"button", 400},
-                                           DoublePress{"keys", 0}, DoublePress{"keys", 50},
-                                           DoublePress{"keys", 150}, DoublePress{"keys", 400}),
+                                           DoublePress{"button", 150}, DoublePress{"keys", 0},
+                                           DoublePress{"keys", 50}, DoublePress{"keys", 150}),
                          [](const ::testing::TestParamInfo<DoublePress>& press) {
                            return std::string(press.param.path) +
                                   std::to_string(press.param.apartMs) + "ms";

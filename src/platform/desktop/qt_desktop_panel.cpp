@@ -4,8 +4,10 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/desktop/qt_screen_list.h"
 
@@ -45,6 +47,18 @@ void markAsPanel(QWidget& widget) {
   xcb_flush(connection);
 }
 
+// The shown sheets under `widget`, innermost first: the topmost child's before the others', a
+// sheet's own sheets before it.
+void collectSheets(const QWidget& widget, QList<QWidget*>& sheets) {
+  const QObjectList& children = widget.children();
+  for (auto it = children.crbegin(); it != children.crend(); ++it) {
+    auto* child = qobject_cast<QWidget*>(*it);
+    if (child == nullptr || child->isWindow() || !child->isVisible()) continue;
+    collectSheets(*child, sheets);
+    if (child->property(QtDesktopPanel::kSheetProperty).toBool()) sheets.append(child);
+  }
+}
+
 }  // namespace
 
 class QtDesktopPanel::Window final : public QWidget {
@@ -53,7 +67,17 @@ class QtDesktopPanel::Window final : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && owner_.onCancel) {
+    if (event->key() != Qt::Key_Escape) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    // A sheet that left it passes it up to here again.
+    if (forwarding_) {
+      event->ignore();
+      return;
+    }
+    if (closeInnermostSheet(*event)) return;
+    if (owner_.onCancel) {
       owner_.onCancel();
       return;
     }
@@ -61,7 +85,25 @@ class QtDesktopPanel::Window final : public QWidget {
   }
 
  private:
+  // Where the focus is no sheet's, as after a chooser closed or the panel opened again.
+  bool closeInnermostSheet(const QKeyEvent& escape) {
+    QList<QWidget*> found;
+    collectSheets(*this, found);
+    // An earlier one may close a later one.
+    const QList<QPointer<QWidget>> sheets(found.begin(), found.end());
+    for (const QPointer<QWidget>& sheet : sheets) {
+      if (!sheet || !sheet->isVisible()) continue;
+      QKeyEvent copy(QEvent::KeyPress, escape.key(), escape.modifiers(), escape.text());
+      forwarding_ = true;
+      QCoreApplication::sendEvent(sheet, &copy);
+      forwarding_ = false;
+      if (copy.isAccepted()) return true;
+    }
+    return false;
+  }
+
   QtDesktopPanel& owner_;
+  bool forwarding_ = false;
 };
 
 QtDesktopPanel::QtDesktopPanel() : window_(std::make_unique<Window>(*this)) {
@@ -117,8 +159,19 @@ void QtDesktopPanel::orderOut() { window_->hide(); }
 bool QtDesktopPanel::isVisible() const { return window_->isVisible(); }
 
 void QtDesktopPanel::setFlag(Qt::WindowType flag, bool on) {
-  if (window_->windowFlags().testFlag(flag) == on) return;
-  // Changing a flag hides a shown window; it comes back where it was.
+  Qt::WindowFlags flags = window_->windowFlags();
+  if (flags.testFlag(flag) == on) return;
+  flags.setFlag(flag, on);
+  QWindow* handle = window_->windowHandle();
+  if (flag == Qt::WindowTransparentForInput && handle != nullptr) {
+    // Set through the widget, a flag unmaps a shown window and maps it again, and the window
+    // manager may take the withdrawal after the new map and keep it unmapped while Qt takes it as
+    // shown. The native window takes this flag where it is.
+    window_->overrideWindowFlags(flags);
+    handle->setFlags(flags);
+    return;
+  }
+  // Shown again where it was: a window that stops taking the focus also gives it up so.
   const bool shown = window_->isVisible();
   const QRect geometry = window_->geometry();
   window_->setWindowFlag(flag, on);

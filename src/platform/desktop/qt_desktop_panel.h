@@ -9,10 +9,15 @@ namespace orvane::platform {
 
 // A panel of the shell on Qt: a frameless top-level widget above normal windows, on every
 // workspace and outside the task bar and pager, shown without taking the focus until activated.
-// Escape while it has the focus runs onCancel. It carries the "orvanePanel" property that the
-// placeholder guard spares.
+// Escape while it has the focus closes the innermost sheet shown in it, else runs onCancel. It
+// carries the "orvanePanel" property that the placeholder guard spares.
 class QtDesktopPanel final : public DesktopPanel {
  public:
+  // A widget inside the panel with this property true is a sheet, which closes on an Escape sent
+  // to it. Escape that no control took goes to the innermost one shown, wherever the focus is,
+  // and folds the panel only when none takes it.
+  static constexpr const char* kSheetProperty = "orvaneSheet";
+
   QtDesktopPanel();
   ~QtDesktopPanel() override;
 

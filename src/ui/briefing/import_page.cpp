@@ -24,6 +24,7 @@
 #include "model/text/ui_text_briefing_import.h"
 #include "platform/desktop/desktop_appearance.h"
 #include "platform/desktop/file_chooser.h"
+#include "platform/desktop/qt_desktop_panel.h"
 #include "ui/briefing/briefing_page_kit.h"
 #include "ui/design/dark_scroll_bar.h"
 #include "ui/design/menu_value_label.h"
@@ -387,6 +388,8 @@ ImportPage::ImportPage(BriefingStore& store, ImportPageModel::Services services,
       close_(std::move(close)),
       appearance_(appearance) {
   setObjectName(QStringLiteral("orvane.briefing.importPage"));
+  // Its own Escape closes it, not the notch page's, which waits for its answer.
+  setProperty(platform::QtDesktopPanel::kSheetProperty, true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

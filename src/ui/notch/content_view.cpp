@@ -12,6 +12,7 @@
 #include "model/text/ui_text_capture.h"
 #include "model/text/ui_text_content.h"
 #include "platform/desktop/desktop_appearance.h"
+#include "platform/desktop/qt_desktop_panel.h"
 #include "session/translation_session_store.h"
 #include "ui/design/design_color.h"
 #include "ui/design/design_surface.h"
@@ -232,7 +233,11 @@ void ContentView::refreshLibrarySheet() {
     if (model) model->setLibraryPresented(false);
   };
   QWidget* library = makeLibraryView_(session_, dismiss, sheet);
-  if (library) layout->addWidget(library, 1);
+  if (library) {
+    // Its Escape closes it, wherever the focus is in the panel.
+    library->setProperty(platform::QtDesktopPanel::kSheetProperty, true);
+    layout->addWidget(library, 1);
+  }
   sheet->setGeometry(rect());
   sheet->show();
   sheet->raise();

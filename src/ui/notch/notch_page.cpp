@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/desktop/desktop_appearance.h"
+#include "platform/desktop/qt_desktop_panel.h"
 #include "ui/design/design_color.h"
 
 namespace orvane {
@@ -50,6 +51,7 @@ NotchPage::NotchPage(QWidget& host, Options options, PageFactory makePage, Sched
       discardContent();
     }
   });
+  setProperty(platform::QtDesktopPanel::kSheetProperty, true);
   host_.installEventFilter(this);
   setGeometry(host_.rect());
   hide();

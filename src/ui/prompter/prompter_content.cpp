@@ -52,7 +52,7 @@ std::optional<int> prompterAnswerLeast(AnswerDisplayMode mode, double answerNatu
 
 std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnswer,
                                             std::optional<double> availableHeight,
-                                            double answerFontSize) {
+                                            double answerFontSize, bool showsNote) {
   if (!hasAnswer) return std::nullopt;
   switch (mode) {
     case AnswerDisplayMode::notch:
@@ -61,6 +61,7 @@ std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnsw
       if (!availableHeight) return std::nullopt;
       return std::round(0.4 * *availableHeight);
     case AnswerDisplayMode::captionBar:
+      if (showsNote) return std::nullopt;
       return std::ceil(1.45 * answerFontSize) * 2 + 2;
   }
   return std::nullopt;

@@ -29,10 +29,12 @@ bool prompterCaptionAnswerShows(bool liveBriefing, const QString& answerText);
 // The notch transcript's font size for the form's answer font size: max(0.7 × size, 13).
 double notchTranscriptFontSize(double answerFontSize);
 // The transcript's cap while an answer shows: none in the notch; in the window 40 % of the
-// available height, rounded (none without one); in the caption bar two lines and 2 points.
+// available height, rounded (none without one); in the caption bar two lines and 2 points, but
+// none while the bar shows only its note (the briefing's, a line or two that hugs its text): the
+// captions then keep the height the note leaves, so that they show whole.
 std::optional<double> prompterTranscriptCap(AnswerDisplayMode mode, bool hasAnswer,
                                             std::optional<double> availableHeight,
-                                            double answerFontSize);
+                                            double answerFontSize, bool showsNote = false);
 
 // The least height the answer keeps in the window form, so that captions give way above it
 // rather than push it out of view: its whole content while that is short, else three answer

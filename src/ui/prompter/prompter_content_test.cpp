@@ -58,6 +58,9 @@ TEST(PrompterContentTest, TheTranscriptCapPerForm) {
   EXPECT_EQ(prompterTranscriptCap(Mode::window, true, std::nullopt, 22), std::nullopt);
   EXPECT_EQ(prompterTranscriptCap(Mode::notch, true, 501, 22), std::nullopt);
   EXPECT_EQ(prompterTranscriptCap(Mode::captionBar, true, std::nullopt, 22), 32 * 2 + 2);
+  EXPECT_EQ(prompterTranscriptCap(Mode::captionBar, true, std::nullopt, 22, true), std::nullopt)
+      << "the briefing's note leaves the captions the height";
+  EXPECT_EQ(prompterTranscriptCap(Mode::window, true, 501, 22, true), 200);
   EXPECT_EQ(notchTranscriptFontSize(15), 13);
   EXPECT_DOUBLE_EQ(notchTranscriptFontSize(30), 21);
 }

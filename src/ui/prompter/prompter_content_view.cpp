@@ -130,7 +130,8 @@ bool PrompterContentView::live() const {
 }
 
 std::optional<double> PrompterContentView::transcriptCap(std::optional<double> available) const {
-  return prompterTranscriptCap(mode_, state_.hasAnswer, available, layout_.answerFontSize);
+  const bool note = built_ && !built_->card && built_->caption == CaptionContent::note;
+  return prompterTranscriptCap(mode_, state_.hasAnswer, available, layout_.answerFontSize, note);
 }
 
 int PrompterContentView::minimumContentHeight() const {

@@ -110,11 +110,11 @@ void NotchShellController::setPanelFrame(const platform::Rect& frame) {
 }
 
 void NotchShellController::applyCurrentFrame() {
-  setPanelFrame(state_.isExpanded() ? frames_.expanded : frames_.collapsed);
+  setPanelFrame(expanding_ ? frames_.expanded : frames_.collapsed);
 }
 
 void NotchShellController::updatePanelVisibility() {
-  if (!panel_ || state_.isExpanded()) return;
+  if (!panel_ || expanding_) return;
   if (deps_.answers.isNotchPanelVisible()) {
     panel_->orderOut();
   } else {
@@ -123,7 +123,10 @@ void NotchShellController::updatePanelVisibility() {
 }
 
 void NotchShellController::setExpanded(bool expanded) {
-  if (!panel_ || expanded == state_.isExpanded()) return;
+  // The state follows an expansion a turn later and a collapse once its content closed: what was
+  // asked last decides, so that neither undoes a newer request.
+  if (!panel_ || expanded == expanding_) return;
+  expanding_ = expanded;
   deps_.answers.setYieldingToShell(expanded);
   if (expanded) {
     screen_ = chooseScreen();
@@ -138,14 +141,15 @@ void NotchShellController::setExpanded(bool expanded) {
     } else {
       // The panel has its expanded frame and is in front before the content opens.
       deps_.scheduler.post([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.lock()) return;
+        if (!alive.lock() || !expanding_) return;
         deps_.animator.animate([this] { state_.setExpanded(true); }, {});
       });
     }
     return;
   }
   removeClickMonitors();
-  if (deps_.appearance.reducesMotion()) {
+  if (deps_.appearance.reducesMotion() || !state_.isExpanded()) {
+    // Also a collapse asked before the content began to open: nothing to close.
     state_.setExpanded(false);
     finishCollapse();
     return;
@@ -158,22 +162,23 @@ void NotchShellController::setExpanded(bool expanded) {
 }
 
 void NotchShellController::toggle() {
-  if (!state_.isExpanded() && lastOutsideCollapse_ &&
+  if (!expanding_ && lastOutsideCollapse_ &&
       deps_.scheduler.now() - *lastOutsideCollapse_ < kOutsideCollapseGuard) {
     return;
   }
-  setExpanded(!state_.isExpanded());
+  setExpanded(!expanding_);
 }
 
 void NotchShellController::finishCollapse() {
-  if (!panel_ || state_.isExpanded()) return;
+  // An expansion asked while the content closed keeps the panel in front with the keyboard.
+  if (!panel_ || expanding_ || state_.isExpanded()) return;
   panel_->setAllowsFocus(false);
   applyCurrentFrame();
   updatePanelVisibility();
 }
 
 void NotchShellController::handleShellCancel() {
-  if (!state_.isExpanded()) return;
+  if (!expanding_) return;
   setExpanded(false);
   panel_->deactivate();
 }
@@ -202,7 +207,7 @@ void NotchShellController::removeClickMonitors() {
 }
 
 void NotchShellController::handleOutsideClick() {
-  if (!panel_ || !state_.isExpanded()) return;
+  if (!panel_ || !expanding_) return;
   const auto [x, y] = deps_.pointer.location();
   const platform::Rect frame = panel_->frame();
   if (x >= frame.minX() && x <= frame.maxX() && y >= frame.minY() && y <= frame.maxY()) return;
@@ -234,13 +239,13 @@ void NotchShellController::handleSessionChange() {
   // tray, a shortcut or the answers' own row.
   if (!wasRunning_ && deps_.workbench.step() == WorkbenchStep::live) {
     deps_.answers.showAnswerDisplay(assist_);
-    if (state_.isExpanded()) setExpanded(false);
+    setExpanded(false);
   }
   wasRunning_ = true;
 }
 
 void NotchShellController::handleStepChange() {
-  if (!state_.isExpanded()) return;
+  if (!expanding_) return;
   computeShellFrames();
   setPanelFrame(frames_.expanded);
 }

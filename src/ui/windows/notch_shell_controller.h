@@ -126,6 +126,8 @@ class NotchShellController final : public QObject {
   std::unique_ptr<platform::MonitorToken> localClickMonitor_;
   std::vector<ObserverToken> observers_;
   std::optional<TimePoint> lastOutsideCollapse_;
+  // The expansion asked for last, which the state reaches a turn or an animation later.
+  bool expanding_ = false;
   bool wasRunning_ = false;
   bool sessionChangePending_ = false;
   bool stepChangePending_ = false;

@@ -298,6 +298,50 @@ TEST_F(NotchShellControllerTest, ThePillMakesWayForTheAnswerWindow) {
   EXPECT_FALSE(panel->isVisible());
 }
 
+// A start on the open live page folds the shell for the notch answers; a press that opens it
+// again while the fold still animates (the pill, the tray, a shortcut) must leave it open in
+// front, not ordered out behind answers that yield to it: nothing would be on screen.
+TEST_F(NotchShellControllerTest, AnOpeningAskedWhileTheFoldAnimatesKeepsTheShellInFront) {
+  shown();
+  expand();
+  answers.visible = true;
+  store->setIsStarting(true);
+  scheduler.runPending();
+  ASSERT_EQ(answers.shows, 1);
+  ASSERT_FALSE(controller.state().isExpanded()) << "the start folds the shell";
+  ASSERT_FALSE(animator.pending.empty()) << "the fold still animates";
+
+  controller.toggle();
+  // The fold's completion comes before the opening's next turn.
+  animator.finishAll();
+  scheduler.runPending();
+  EXPECT_TRUE(controller.state().isExpanded());
+  EXPECT_TRUE(panel->isVisible()) << "the open shell is on screen";
+  EXPECT_EQ(panel->frame(), kExpandedLive);
+  EXPECT_TRUE(panel->allowsFocus());
+  EXPECT_EQ(answers.yieldCalls.back(), true) << "the answers yield to the shell that shows";
+
+  // Folded by its own control, the shell gives the notch back to the answers.
+  controller.toggle();
+  animator.finishAll();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(answers.yieldCalls.back(), false) << "the answers show again";
+}
+
+// A fold asked before the opening's content began (a press and its undo in one turn) folds.
+TEST_F(NotchShellControllerTest, AFoldAskedBeforeTheContentOpensFolds) {
+  shown();
+  controller.setExpanded(true);
+  controller.setExpanded(false);
+  scheduler.runPending();
+  animator.finishAll();
+  EXPECT_TRUE(isCollapsedFully());
+  EXPECT_EQ(answers.yieldCalls, (std::vector<bool>{true, false}));
+  controller.toggle();
+  scheduler.runPending();
+  EXPECT_TRUE(controller.state().isExpanded()) << "and opens again at the next press";
+}
+
 TEST_F(NotchShellControllerTest, NoScreenLeavesTheFramesAlone) {
   screens.setScreens({});
   shown();

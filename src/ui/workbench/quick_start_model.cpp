@@ -137,7 +137,16 @@ void QuickStartModel::customBankSaved(const QString& company) {
   services_.workbench.setCompanyConfirmed(true);
 }
 
+namespace {
+
+int presses = 0;
+
+}  // namespace
+
+int QuickStartModel::pressesHeard() { return presses; }
+
 void QuickStartModel::quickStart(LiveSessionKind kind) {
+  ++presses;
   if (services_.isSessionActive && services_.isSessionActive()) return;
   const QUuid profileId = currentProfile().id;
   if (const std::optional<QString> chosen = services_.workbench.studioCompany()) {

@@ -92,6 +92,8 @@ class QuickStartModel {
   // nothing, silently. A second press while a session runs or starts (a double click, a
   // shortcut repeated) is ignored whole: the page, its choices and the session stay as they are.
   void quickStart(LiveSessionKind kind);
+  // The presses that reached a start in this process, the ignored ones too (main thread).
+  static int pressesHeard();
   // The start of the kind the prepare page shows; every way to start a session comes here.
   void quickStart();
 
