@@ -567,6 +567,7 @@ QWidget* ShellViews::makeContent(NotchShellState& state, QWidget* shellView,
                 return ContentWorkView{
                     .widget = work,
                     .setCaptionVisible = [work](bool visible) { work->setCaptionVisible(visible); },
+                    .setCoveredHeight = [work](int height) { work->setCoveredHeight(height); },
                 };
               },
           .makeLibraryView = [this](TranslationSessionStore& session, std::function<void()> dismiss,

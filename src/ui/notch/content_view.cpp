@@ -52,7 +52,9 @@ ContentView::ContentView(Dependencies dependencies, QWidget* parent)
   toast_ = new ToastMessageView(appearance_, this);
   toast_->hide();
   toastMotion_.setOnSettled([this] {
-    if (toastMotion_.value() == 0) toast_->hide();
+    if (toastMotion_.value() != 0) return;
+    toast_->hide();
+    layoutFloating();
   });
 
   connect(&model_, &NotchContentModel::failureCardChanged, this, &ContentView::refreshFailureCard);
@@ -137,7 +139,7 @@ void ContentView::layoutFloating() {
     toastSurface = QSizeF(hint.width() - room.left() - room.right(),
                           hint.height() - room.top() - room.bottom());
   }
-  const auto layout =
+  auto layout =
       NotchContentFloatingLayout::make(width(),
                                        hasCard ? std::function<double(double)>([this](double w) {
                                          return card_->heightForWidth(static_cast<int>(w));
@@ -158,6 +160,13 @@ void ContentView::layoutFloating() {
     toast_->setGeometry(static_cast<int>(layout.toast->x()) - room.left(), y, widgetWidth,
                         widgetHeight);
     toast_->setOpacity(shown);
+    // A message wrapped in a column narrower than its own line is taller than its hint.
+    layout.toast->setHeight(widgetHeight - room.top() - room.bottom());
+  }
+  if (workView_.setCoveredHeight && workView_.widget) {
+    const double covered = layout.coveredHeight(hasToast ? toastMotion_.value() : 0);
+    workView_.setCoveredHeight(
+        std::max(0, static_cast<int>(std::ceil(covered)) - workView_.widget->y()));
   }
 }
 

@@ -38,10 +38,14 @@ struct ContentWorkViewRequest {
 struct ContentWorkView {
   QWidget* widget = nullptr;
   std::function<void(bool isCaptionVisible)> setCaptionVisible;
+  // How far down from its top the failure card and the toast reach: the work view keeps that
+  // free of its content. May be empty.
+  std::function<void(int height)> setCoveredHeight = nullptr;
 };
 
 // The content of the expanded notch panel: the work view, with the start-failure card and the
-// toast floating over its top, the transcript library sheet and the language-change dialog.
+// toast floating over its top (the work view gives them room), the transcript library sheet and
+// the language-change dialog.
 // Its decisions are the model's; it renders them and forwards input.
 class ContentView : public QWidget {
   Q_OBJECT

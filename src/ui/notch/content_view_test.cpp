@@ -38,6 +38,8 @@ struct RecordedWorkView {
   std::function<void()> showLibrary;
   std::vector<bool> visibility;
   bool initiallyVisible = true;
+  // The last height the work view was told to keep free; none before the first.
+  std::optional<int> covered;
 };
 
 class ContentViewTest : public test::TranslationSessionStoreLifecycleTest {
@@ -72,9 +74,11 @@ class ContentViewTest : public test::TranslationSessionStoreLifecycleTest {
               recorded.showLibrary = request.showLibrary;
               recorded.initiallyVisible = request.isCaptionVisible;
               auto* widget = makeWorkWidget ? makeWorkWidget(parent) : new QLabel(parent);
-              return ContentWorkView{.widget = widget, .setCaptionVisible = [this](bool visible) {
-                                       recorded.visibility.push_back(visible);
-                                     }};
+              return ContentWorkView{
+                  .widget = widget,
+                  .setCaptionVisible =
+                      [this](bool visible) { recorded.visibility.push_back(visible); },
+                  .setCoveredHeight = [this](int height) { recorded.covered = height; }};
             },
         .makeLibraryView = std::move(library)});
     view->resize(704, 420);
@@ -192,6 +196,40 @@ TEST_F(ContentViewTest, TheToastComesFromAboveTheTopEdgeAndLeavesTheSameWay) {
     view.reset();
     model.reset();
   }
+}
+
+// The work view keeps free what the card and the toast cover, growing with the toast as it comes
+// in, and gets all of it back when they go.
+TEST_F(ContentViewTest, TheWorkViewKeepsFreeWhatTheCardAndTheToastCover) {
+  TranslationSessionStore& s = makeReadyStore();
+  ContentView& content = makeView(s);
+  content.show();
+  EXPECT_EQ(recorded.covered.value_or(-1), 0) << "nothing floats";
+  const QMargins room = DesignSurface::kConsoleShadowRoom;
+  const auto surfaceBottom = [&](const QWidget* floating) {
+    return floating->geometry().marginsRemoved(room).bottom() + 1;
+  };
+  s.showNotice(
+      QStringLiteral("Orvane was ended before it could save a transcript; it is kept "
+                     "in a folder whose name is long enough to wrap the line."));
+  QWidget* toast = content.toast();
+  ASSERT_TRUE(toast);
+  scheduler.advance(std::chrono::milliseconds(100));
+  const int comingIn = recorded.covered.value_or(-1);
+  EXPECT_GT(comingIn, 0);
+  EXPECT_LT(comingIn, 86 + toast->height());
+  scheduler.advance(std::chrono::seconds(1));
+  EXPECT_GT(toast->height(), toast->sizeHint().height()) << "wrapped in the column";
+  EXPECT_EQ(recorded.covered, surfaceBottom(toast) + 8);
+
+  s.setCaptureStartFailureMessage(QStringLiteral("Set up translation first."));
+  ASSERT_TRUE(content.failureCard());
+  EXPECT_EQ(recorded.covered, surfaceBottom(toast) + 8) << "the toast moved below the card";
+  s.setToastMessage(std::nullopt);
+  scheduler.advance(std::chrono::seconds(1));
+  EXPECT_EQ(recorded.covered, content.failureCard()->geometry().bottom() + 1 + 8);
+  s.setCaptureStartFailureMessage(std::nullopt);
+  EXPECT_EQ(recorded.covered, 0);
 }
 
 TEST_F(ContentViewTest, RecoveryButtonRunsTheRecovery) {

@@ -41,6 +41,13 @@ NotchContentFloatingLayout NotchContentFloatingLayout::make(
   return layout;
 }
 
+double NotchContentFloatingLayout::coveredHeight(double toastShown) const {
+  double reach = card ? card->bottom() : 0;
+  // A spring overshoots; the room follows the toast in, but never beyond its place.
+  if (toast) reach = std::max(reach, std::clamp(toastShown, 0.0, 1.0) * toast->bottom());
+  return reach > 0 ? reach + kSpacing : 0;
+}
+
 NotchContentModel::NotchContentModel(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       session_(dependencies.session),

@@ -41,6 +41,11 @@ struct NotchContentFloatingLayout {
   static NotchContentFloatingLayout make(double width,
                                          const std::function<double(double)>& cardHeightForWidth,
                                          std::optional<QSizeF> toastSize);
+
+  // How far down from the top the stack reaches, with the spacing below it, while `toastShown`
+  // of the toast has come in (0 above the top edge, 1 in place): the work view keeps that free
+  // so that nothing floats over its content. 0 while nothing shows.
+  double coveredHeight(double toastShown) const;
 };
 
 // What the notch panel's content decides: the start-failure card and its recoveries, the

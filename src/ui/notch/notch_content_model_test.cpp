@@ -216,6 +216,28 @@ TEST_F(NotchContentModelTest, CardAboveToastEightApart) {
   }
 }
 
+TEST_F(NotchContentModelTest, TheCoveredHeightFollowsTheToastInAndEndsEightBelowTheStack) {
+  const auto cardHeight = [](double) { return 50.0; };
+  const auto both = NotchContentFloatingLayout::make(800, cardHeight, QSizeF(200, 30));
+  const auto toastOnly = NotchContentFloatingLayout::make(800, nullptr, QSizeF(200, 30));
+  const auto cardOnly = NotchContentFloatingLayout::make(800, cardHeight, std::nullopt);
+  const auto none = NotchContentFloatingLayout::make(800, nullptr, std::nullopt);
+  struct Row {
+    const NotchContentFloatingLayout& layout;
+    double toastShown;
+    double covered;
+  };
+  // The toast of a stack with a card sits at 144..174; alone at 86..116; the card at 86..136.
+  const std::vector<Row> rows = {
+      {both, 1, 182},       {both, 0, 144},       {both, 0.5, 144},   {both, 0.9, 164.6},
+      {toastOnly, 1, 124},  {toastOnly, 0.5, 66}, {toastOnly, 0, 0},  {toastOnly, 1.2, 124},
+      {toastOnly, -0.1, 0}, {cardOnly, 0, 144},   {cardOnly, 1, 144}, {none, 1, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_DOUBLE_EQ(row.layout.coveredHeight(row.toastShown), row.covered) << row.toastShown;
+  }
+}
+
 TEST_F(NotchContentModelTest, PhaseChangeTable) {
   using P = CapturePhase;
   struct Row {

@@ -33,6 +33,12 @@ bool movesToReviewAtEnd(bool wasActive, bool isActive, WorkbenchStep step,
 // The update banner and the quit row are absent on the live step.
 constexpr bool showsQuitRow(WorkbenchStep step) { return step != WorkbenchStep::live; }
 
+// The room kept above the page for notices that float over the root down to `coveredHeight`,
+// when the page would begin at `pageTop`: the page then starts below them.
+constexpr int noticeRoom(int coveredHeight, int pageTop) {
+  return coveredHeight > pageTop ? coveredHeight - pageTop : 0;
+}
+
 // The top bar's tabs, in order; the live step has none.
 QList<WorkbenchStep> tabSteps();
 // Selected when the step is the tab's, and the prepare tab also while the live step shows the

@@ -119,5 +119,23 @@ TEST(WorkbenchRulesTest, ANameReportedTwiceKeepsTheLaterFrame) {
   EXPECT_TRUE(mergeFrames({}).isEmpty());
 }
 
+TEST(WorkbenchRulesTest, ThePageStartsBelowTheNoticesFloatingOverIt) {
+  struct Case {
+    int covered;
+    int pageTop;
+    int room;
+  };
+  const QList<Case> cases{
+      {0, 45, 0},     // nothing floats
+      {30, 45, 0},    // a toast still above the page
+      {45, 45, 0},    // ends where the page begins
+      {142, 45, 97},  // a notice of two lines
+      {142, 0, 142},  // no top bar above the page
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(noticeRoom(c.covered, c.pageTop), c.room) << c.covered << " over " << c.pageTop;
+  }
+}
+
 }  // namespace
 }  // namespace orvane::workbench_rules

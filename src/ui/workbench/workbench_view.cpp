@@ -56,6 +56,36 @@ class FrameWatcher : public QObject {
   }
 };
 
+// Empty room above the page for the notices floating over the root: as tall as they reach below
+// the place where the page would begin, which is where the layout puts this room.
+class NoticeRoom : public QWidget {
+ public:
+  explicit NoticeRoom(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("orvane.workbench.noticeRoom"));
+    setFixedHeight(0);
+  }
+
+  void setCoveredHeight(int height) {
+    covered_ = height;
+    apply();
+  }
+
+ protected:
+  // The top bar or the banner above changed: the page would begin elsewhere.
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    apply();
+  }
+
+ private:
+  void apply() {
+    const int room = workbench_rules::noticeRoom(covered_, y());
+    if (room != height()) setFixedHeight(room);
+  }
+
+  int covered_ = 0;
+};
+
 // An overlay page this build has nothing for: it says so, and Done closes it.
 QWidget* emptyOverlay(const QString& name, const std::function<void()>& close,
                       platform::DesktopAppearance& appearance) {
@@ -117,6 +147,8 @@ WorkbenchView::WorkbenchView(Options options, QWidget* parent)
       delete holder;
     }
   }
+  noticeRoom_ = new NoticeRoom(this);
+  column->addWidget(noticeRoom_);
   pageHost_ = new QWidget(this);
   pageHost_->setObjectName(QStringLiteral("orvane.workbench.content"));
   auto* pageLayout = new QVBoxLayout(pageHost_);
@@ -192,6 +224,10 @@ void WorkbenchView::setCaptionVisible(bool visible) {
   if (isCaptionVisible_ == visible) return;
   isCaptionVisible_ = visible;
   emit isCaptionVisibleChanged();
+}
+
+void WorkbenchView::setCoveredHeight(int height) {
+  static_cast<NoticeRoom*>(noticeRoom_)->setCoveredHeight(height);
 }
 
 void WorkbenchView::sessionActivityChanged() {

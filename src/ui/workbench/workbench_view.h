@@ -35,11 +35,11 @@ class WorkbenchTopBar;
 // views keeps the one later in the widget tree.
 void workbenchFrameProbe(QWidget& view, const QString& name);
 
-// The root of the work window: the top bar, the update banner, the page of the current step and
-// the quit row, under the briefing modal host and the four pages that open over it (onboarding,
-// question bank, persona, captions). It follows the stores and the model; it moves the step by
-// itself only from live to review when a session ends without a start failure, and to prepare
-// when the onboarding closes.
+// The root of the work window: the top bar, the update banner, the room kept for floating
+// notices, the page of the current step and the quit row, under the briefing modal host and the
+// four pages that open over it (onboarding, question bank, persona, captions). It follows the
+// stores and the model; it moves the step by itself only from live to review when a session ends
+// without a start failure, and to prepare when the onboarding closes.
 class WorkbenchView : public QWidget {
   Q_OBJECT
 
@@ -113,6 +113,9 @@ class WorkbenchView : public QWidget {
   bool isCaptionVisible() const { return isCaptionVisible_; }
   void setCaptionVisible(bool visible);
   bool isEmbedded() const { return o_.isEmbedded; }
+  // How far down from its top notices floating over it reach (its host's failure card and
+  // toast): the page starts below them.
+  void setCoveredHeight(int height);
   // The caption board of the open captions page; null while the page is closed.
   QWidget* captionBoard() const { return board_; }
   QWidget* trailingAccessory() const { return o_.trailingAccessory; }
@@ -151,6 +154,7 @@ class WorkbenchView : public QWidget {
   bool wasActive_ = false;
   WorkbenchTopBar* topBar_ = nullptr;
   QWidget* banner_ = nullptr;
+  QWidget* noticeRoom_ = nullptr;
   QWidget* pageHost_ = nullptr;
   QWidget* page_ = nullptr;
   workbench_rules::StepPage pageKind_ = workbench_rules::StepPage::prepare;
