@@ -333,10 +333,11 @@ TEST(CustomBankCheck, FindingsSpeakTheOtherInterfaceLanguagesToo) {
         (QStringList{
             QString::fromUtf8("Company card: No “## 公司速查卡” (company card): the notch will "
                               "show no company highlights during the interview"),
-            QString::fromUtf8("Reverse questions: No “## 逆質問”: when asked "
-                              "“何か質問はありますか” only generic questions will be offered"),
-            QString::fromUtf8("Q1: The answer to “強みは？” reads like である体／だ体; in an "
-                              "interview です・ます体 is better"),
+            QString::fromUtf8("Reverse questions: No “## 逆質問” (reverse questions): when "
+                              "asked “何か質問はありますか” (“Do you have any questions?”) only "
+                              "generic questions will be offered"),
+            QString::fromUtf8("Q1: The answer to “強みは？” reads like である体／だ体 (plain "
+                              "style); in an interview です・ます体 (polite style) is better"),
             QString::fromUtf8("Q1: “強みは？” has no “答题要点：” (answer points); the notch "
                               "shows only the answer's keywords")}));
   }

@@ -200,7 +200,7 @@ TEST_F(CustomBankSaveTest, FailuresSpeakEveryInterfaceLanguage) {
         merge.localizedDescription(),
         u("The existing bank file is written in an unusual way: merging would keep only 8 of "
           "its 10 questions, so nothing was merged. Choose “Overwrite” (the old file is backed "
-          "up to 题库/备份/), or merge by hand in the file."));
+          "up to the bank's backup folder 题库/备份/), or merge by hand in the file."));
     EXPECT_TRUE(unreadableExisting.localizedDescription().startsWith(
         "The existing bank file cannot be read as UTF-8 text"));
   }
