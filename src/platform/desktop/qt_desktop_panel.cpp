@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -179,6 +180,16 @@ void QtDesktopPanel::setFlag(Qt::WindowType flag, bool on) {
   if (shown) {
     markAsPanel(*window_);
     window_->show();
+    // Hidden, the window stopped being QApplication's active window, but the focus comes back
+    // to it (the pill the keyboard was handed to opening into the panel) and Qt reports no
+    // change: its widgets would take the keys without ever getting the focus.
+    if (QGuiApplication::focusWindow() == window_->windowHandle() &&
+        QApplication::activeWindow() != window_.get()) {
+      QT_WARNING_PUSH
+      QT_WARNING_DISABLE_DEPRECATED
+      QApplication::setActiveWindow(window_.get());
+      QT_WARNING_POP
+    }
   }
 }
 
