@@ -1,6 +1,6 @@
 // What a new user's walk met in an English interface: the guide's persona tags and the tag
-// field's example, the Display sample's translation line, and the tray's popover after a start
-// from it.
+// field's example, the Display sample's translation line and speaker chips, and the tray's
+// popover after a start from it.
 
 #include <gtest/gtest.h>
 
@@ -162,10 +162,22 @@ TEST_P(WalkDisplaySampleUiTest, TranslatesIntoTheTargetLanguage) {
     }
     return false;
   };
+  // The sample's speaker chips read in English; their lines keep the stored labels.
+  const auto chipsNotInEnglish = [&] {
+    QStringList names;
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* row = dynamic_cast<CaptionRow*>(widget);
+      if (row == nullptr || !row->line().label || row->line().continues) continue;
+      const QString& name = row->accessibleName();
+      if (!name.startsWith(u8("Them ")) && !name.startsWith(u8("Me "))) names << name;
+    }
+    return names;
+  };
   // The notch form's section has no background sample; the layout editor's preview below shows
   // every form.
   if (QWidget* sample = find(QStringLiteral("orvane.display.opacitySample"))) {
     EXPECT_TRUE(waitUntil(showsSpanish, kWindowTimeout)) << "no Spanish line in the sample";
+    EXPECT_EQ(chipsNotInEnglish(), QStringList()) << "in the sample";
     for (const PrompterLine& line : sampleLines()) {
       EXPECT_FALSE(line.translation.contains(u8("你"))) << line.translation.toStdString();
     }
@@ -182,6 +194,7 @@ TEST_P(WalkDisplaySampleUiTest, TranslatesIntoTheTargetLanguage) {
   QWidget* editor = waitForWidget(QStringLiteral("orvane.layout"));
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(waitUntil(showsSpanish, kWindowTimeout)) << "no Spanish line in the layout editor";
+  EXPECT_EQ(chipsNotInEnglish(), QStringList()) << "in the layout editor";
   settle();
   grab(editor->window(), QStringLiteral("e2e-walk-layout-sample-es-") + form);
 }

@@ -1,5 +1,6 @@
 #include "model/text/ui_text_prompter.h"
 
+#include "core/speaker.h"
 #include "model/text/ui_text_support.h"
 
 namespace orvane::UIText {
@@ -40,6 +41,16 @@ QString prompterTranscriptEmpty() {
 
 QString prompterTranslationPrefix() {
   return pick({.en = "Translation: ", .ko = "번역: ", .ja = "訳文：", .zh = "译文："});
+}
+
+QString prompterSpeakerChip(const QString& label) {
+  if (label == orvane::speakerLabel(Speaker::other)) {
+    return pick({.en = "Them", .ko = "상대", .ja = "相手", .zh = "对方"});
+  }
+  if (label == orvane::speakerLabel(Speaker::me)) {
+    return pick({.en = "Me", .ko = "나", .ja = "自分", .zh = "我"});
+  }
+  return label;
 }
 
 }  // namespace orvane::UIText

@@ -19,6 +19,9 @@ QString prompterSettings();
 QString prompterTranscriptTitle();
 QString prompterTranscriptEmpty();
 QString prompterTranslationPrefix();
+// What a speaker chip shows for a stored speaker label: the interface's word for the other side
+// or for the user; any other label as it is.
+QString prompterSpeakerChip(const QString& label);
 
 }  // namespace orvane::UIText
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/speaker.h"
 #include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_briefing_pages.h"
 #include "support/qt_printing.h"
@@ -277,6 +278,8 @@ const std::vector<TextCase>& allTexts() {
       TEXT(prompterTranscriptTitle(), true),
       TEXT(prompterTranscriptEmpty(), true),
       TEXT(prompterTranslationPrefix(), true),
+      TEXT(prompterSpeakerChip(*speakerLabel(Speaker::other)), true),
+      TEXT(prompterSpeakerChip(*speakerLabel(Speaker::me)), true),
       // The briefing pages.
       TEXT(briefingPageClose(), true),
       TEXT(briefingPageCancel(), true),

@@ -1,6 +1,7 @@
 #include "ui/notch/caption_line_layout.h"
 
 #include "model/text/ui_text_capture.h"
+#include "model/text/ui_text_prompter.h"
 
 namespace orvane {
 
@@ -11,9 +12,11 @@ std::optional<SpeakerChipSpec> speakerChipFor(const CaptionLine& line) {
   const QString& label = *line.speakerLabel;
   switch (line.speaker) {
     case Speaker::other:
-      return SpeakerChipSpec{label, QStringLiteral("person.wave.2.fill"), DesignColor::accent};
+      return SpeakerChipSpec{UIText::prompterSpeakerChip(label),
+                             QStringLiteral("person.wave.2.fill"), DesignColor::accent};
     case Speaker::me:
-      return SpeakerChipSpec{label, QStringLiteral("mic.fill"), DesignColor::success};
+      return SpeakerChipSpec{UIText::prompterSpeakerChip(label), QStringLiteral("mic.fill"),
+                             DesignColor::success};
     case Speaker::unknown:
       break;
   }

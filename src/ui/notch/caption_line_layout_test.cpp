@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "model/text/ui_text_capture.h"
+#include "support/ui_language.h"
 
 namespace orvane {
 namespace {
 
 TEST(CaptionLineLayoutTest, SpeakerChipByTheFourRowTable) {
+  const test::UiLanguage english("en-US");
   struct Case {
     Speaker speaker;
     std::optional<QString> label;
@@ -18,6 +20,11 @@ TEST(CaptionLineLayoutTest, SpeakerChipByTheFourRowTable) {
        SpeakerChipSpec{UIText::speakerLabel("A"), "person.fill", DesignColor::accent}},
       {Speaker::other, "Dana", SpeakerChipSpec{"Dana", "person.wave.2.fill", DesignColor::accent}},
       {Speaker::me, "Me", SpeakerChipSpec{"Me", "mic.fill", DesignColor::success}},
+      // The stored labels show in the interface language.
+      {Speaker::other, speakerLabel(Speaker::other),
+       SpeakerChipSpec{"Them", "person.wave.2.fill", DesignColor::accent}},
+      {Speaker::me, speakerLabel(Speaker::me),
+       SpeakerChipSpec{"Me", "mic.fill", DesignColor::success}},
       {Speaker::me, std::nullopt, std::nullopt},
       {Speaker::other, std::nullopt, std::nullopt},
   };

@@ -19,7 +19,7 @@ class CloudSentenceTranslator;
 // One caption row as the prompter shows it: a caption line, or one sentence-sized piece of it.
 struct PrompterLine {
   QUuid id = {};
-  std::optional<QString> label = std::nullopt;  // the speaker chip; none shows no chip
+  std::optional<QString> label = std::nullopt;  // the stored speaker label; none shows no chip
   QString text = {};
   QString translation = {};  // empty shows none
   // A second or later piece of one caption line: keeps the chip's room, hides the chip.

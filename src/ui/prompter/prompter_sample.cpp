@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/speaker.h"
 #include "foundation/user_defaults.h"
 #include "model/text/traditional_chinese.h"
 #include "model/text/ui_text_support.h"
@@ -146,7 +147,8 @@ const QList<PrompterLine>& lines(const std::optional<QString>& targetLanguage) {
 }
 
 QList<PrompterLine> makeLines(const std::optional<QString>& targetLanguage) {
-  const QString other = chinese("对方");
+  // Labelled as live lines are: the chip shows them in the interface language.
+  const std::optional<QString> other = speakerLabel(Speaker::other);
   return QList<PrompterLine>{
       {.id = QUuid::createUuid(),
        .label = other,
@@ -158,7 +160,9 @@ QList<PrompterLine> makeLines(const std::optional<QString>& targetLanguage) {
        .label = other,
        .text = QString::fromUtf8("入社後、具体的にどんな仕事に挑戦したいですか？"),
        .translation = translated(kAfterJoining, targetLanguage)},
-      {.id = QUuid::createUuid(), .label = chinese("我"), .text = QString::fromUtf8("はい、私は…")},
+      {.id = QUuid::createUuid(),
+       .label = speakerLabel(Speaker::me),
+       .text = QString::fromUtf8("はい、私は…")},
   };
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/speaker.h"
 #include "foundation/user_defaults.h"
 #include "interview/bank/interview_entry.h"
 #include "interview/bank/interview_match.h"
 #include "interview/records/reply_option.h"
 #include "model/text/traditional_chinese.h"
+#include "model/text/ui_text_prompter.h"
 #include "support/ui_language.h"
 #include "ui/prompter/prompter_sample.h"
 
@@ -61,12 +63,13 @@ TEST(PrompterSampleTest, TheSampleLinesConvertTheirChineseForTraditional) {
   const test::UiLanguage traditional("zh-TW");
   const QList<PrompterLine> lines = PrompterSample::makeLines();
   ASSERT_EQ(lines.size(), 3);
-  EXPECT_EQ(lines.at(0).label, convertToTraditionalChinese(u8("对方")));
+  EXPECT_EQ(lines.at(0).label, speakerLabel(Speaker::other)) << "stored as live lines are";
+  EXPECT_EQ(UIText::prompterSpeakerChip(*lines.at(0).label), u8("對方"));
   EXPECT_EQ(lines.at(0).translation,
             convertToTraditionalChinese(u8(
                 "感谢您今天抽出时间。首先，请尽量具体地讲讲你过去和团队一起克服困难课题的经历。")));
   EXPECT_EQ(lines.at(1).text, u8("入社後、具体的にどんな仕事に挑戦したいですか？"));
-  EXPECT_EQ(lines.at(2).label, u8("我"));
+  EXPECT_EQ(lines.at(2).label, speakerLabel(Speaker::me));
   EXPECT_TRUE(lines.at(2).translation.isEmpty());
   for (const PrompterLine& line : lines) {
     EXPECT_FALSE(line.continues);

@@ -87,7 +87,8 @@ CaptionRow::Geometry CaptionRow::measure(const PrompterLine& line, double fontSi
   double chipHeight = 0;
   if (line.label) {
     const QFontMetricsF chipMetrics(chipFont(fontSize));
-    const QSizeF text(chipMetrics.horizontalAdvance(*line.label), chipMetrics.height());
+    const QSizeF text(chipMetrics.horizontalAdvance(UIText::prompterSpeakerChip(*line.label)),
+                      chipMetrics.height());
     const QSizeF size(text.width() + 2 * kChipPaddingX, text.height() + 2 * kChipPaddingY);
     g.sourceLeft = size.width() + kChipGap;
     chipHeight = size.height();
@@ -205,7 +206,8 @@ CaptionRow::CaptionRow(const PrompterLine& line, double fontSize, bool squeezes,
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
-  QString name = line.continues || !line.label ? QString() : *line.label + u' ';
+  QString name =
+      line.continues || !line.label ? QString() : UIText::prompterSpeakerChip(*line.label) + u' ';
   name += line.text;
   if (TranscriptMetrics::showsTranslation(line)) {
     name += u'\n' + UIText::prompterTranslationPrefix() + line.translation;
@@ -273,7 +275,7 @@ void paintChip(QPainter& painter, const PrompterLine& line, const QRectF& rect, 
   painter.fillPath(shape, colour(colours.fill));
   painter.setFont(chipFont(fontSize));
   painter.setPen(colour(colours.text));
-  painter.drawText(rect, Qt::AlignCenter, *line.label);
+  painter.drawText(rect, Qt::AlignCenter, UIText::prompterSpeakerChip(*line.label));
 }
 
 }  // namespace

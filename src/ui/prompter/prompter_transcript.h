@@ -37,8 +37,8 @@ double newestFloor(double fontSize);
 bool showsTranslation(const PrompterLine& line);
 // How much of `maxHeight` rows `height` high leave free, rounded, never below 0.
 double shortfall(double maxHeight, double height);
-// The chip's text and fill: grey on faint white for the user's own "我", light blue on blue for
-// the other party.
+// The chip's text and fill by its stored label: grey on faint white for the user's own "我",
+// light blue on blue for the other party.
 struct ChipColours {
   ColorToken text;
   ColorToken fill;

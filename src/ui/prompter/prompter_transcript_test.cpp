@@ -6,6 +6,8 @@
 #include "model/text/ui_text_prompter.h"
 #include "session/translation_session_store_test_fixture.h"
 #include "support/fake_desktop_appearance.h"
+#include "support/ui_language.h"
+#include "ui/design/design_font.h"
 #include "ui/prompter/prompter_sample.h"
 
 namespace orvane {
@@ -89,6 +91,40 @@ TEST(CaptionRowTest, AWholeLineHoldsAOneLineRowAndGrowsWithTheFont) {
     smallerSource = source;
     smallerBoth = both;
   }
+}
+
+// The chip shows the stored speaker label in the interface language, is as wide as what it
+// shows, and keeps its colours by the stored label.
+TEST(CaptionRowTest, TheChipShowsTheSpeakerInTheInterfaceLanguage) {
+  struct Case {
+    const char* language;
+    const char* other;
+    const char* me;
+  };
+  const QFont chipFont = FontToken{TranscriptMetrics::chipFontSize(20), QFont::DemiBold}.font();
+  for (const Case& c :
+       {Case{"en-US", "Them", "Me"}, Case{"ko-KR", "상대", "나"}, Case{"ja-JP", "相手", "自分"},
+        Case{"zh-CN", "对方", "我"}, Case{"zh-TW", "對方", "我"}}) {
+    SCOPED_TRACE(c.language);
+    const test::UiLanguage language(c.language);
+    for (const auto& [speaker, shown] :
+         {std::pair{Speaker::other, c.other}, std::pair{Speaker::me, c.me}}) {
+      const QString label = *speakerLabel(speaker);
+      EXPECT_EQ(UIText::prompterSpeakerChip(label), QString::fromUtf8(shown));
+      const CaptionRow row({.label = label, .text = QStringLiteral("はい。")}, 20, false);
+      EXPECT_DOUBLE_EQ(row.chipRect().width(),
+                       QFontMetricsF(chipFont).horizontalAdvance(QString::fromUtf8(shown)) + 14);
+      EXPECT_TRUE(row.accessibleName().startsWith(QString::fromUtf8(shown) + u' '))
+          << row.accessibleName().toStdString();
+    }
+  }
+  EXPECT_EQ(UIText::prompterSpeakerChip(QStringLiteral("Dana")), QStringLiteral("Dana"))
+      << "a name is no speaker word";
+  const test::UiLanguage english("en-US");
+  EXPECT_EQ(TranscriptMetrics::chipColours(*speakerLabel(Speaker::me)),
+            TranscriptMetrics::chipColours(QStringLiteral("我")));
+  EXPECT_NE(TranscriptMetrics::chipColours(*speakerLabel(Speaker::me)),
+            TranscriptMetrics::chipColours(*speakerLabel(Speaker::other)));
 }
 
 TEST(SqueezedCaptionTest, WholeLinesFitAndTwoOrMoreFadeTheirTop) {
