@@ -153,8 +153,11 @@ AnalyzerSpeechTranscriber::beginLifecycleTransition(std::uint64_t expectedGenera
     previousCleanup = std::exchange(cleanupTask_, cleanupDone);
   }
 
-  runCleanup(&scheduler_, producerTeardownGate, previousCleanup, taken.analyzer,
-             std::move(taken.assetReservations), coordinator_, cleanupDone);
+  // A teardown with nothing to finish takes no turn of the scheduler: it is also the one a start
+  // stopped while loading makes when it ends, which may be after the scheduler's owner is gone.
+  const bool finishesSomething = taken.analyzer || !taken.assetReservations.empty();
+  runCleanup(finishesSomething ? &scheduler_ : nullptr, producerTeardownGate, previousCleanup,
+             taken.analyzer, std::move(taken.assetReservations), coordinator_, cleanupDone);
 
   // Producer side: the analyzer gets what the adapter still holds, then the end of its input.
   if (taken.inputAdapter) {
@@ -182,7 +185,7 @@ QCoro::Task<void> AnalyzerSpeechTranscriber::runCleanup(
     std::vector<SpeechAssetReservation> reservations,
     std::shared_ptr<SpeechAssetReservationCoordinator> coordinator,
     std::shared_ptr<LifecycleOneShotGate> done) {
-  co_await ResumeLater(scheduler);
+  if (scheduler) co_await ResumeLater(scheduler);
   co_await producerTeardownGate->wait();
   if (previousCleanup) co_await previousCleanup->wait();
   if (analyzer) co_await analyzer->cancelAndFinishNow();

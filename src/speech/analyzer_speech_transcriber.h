@@ -37,7 +37,9 @@ namespace orvane {
 //
 // Create with create(); keep by std::shared_ptr. start(), stop(), stopAndWait() and destruction
 // on the main thread; append() and setPaused() from any thread. Result tasks, delayed flushes
-// and clean-ups run on the main thread, the clean-ups after a turn of the scheduler.
+// and clean-ups run on the main thread, a clean-up with an analyzer or assets to finish after a
+// turn of the scheduler. Once stopped and cleaned up it never reaches for the scheduler again:
+// a start that was stopped while loading may end after the scheduler's owner has gone.
 class AnalyzerSpeechTranscriber final
     : public LiveSpeechTranscriber,
       public SpeechAssetReservationOwner,

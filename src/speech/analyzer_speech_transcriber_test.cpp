@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "foundation/latency_trace.h"
 #include "speech/recognition_metadata_builder.h"
@@ -175,6 +177,49 @@ TEST_F(AnalyzerSpeechTranscriberTest, CancellingTheCallerEndsTheStart) {
   EXPECT_FALSE(transcriber->hasAnalyzer());
   scheduler.runPending();
   EXPECT_TRUE(service.reservedNow.isEmpty());
+}
+
+// The owner ends its scheduler once the session is stopped, and a start cancelled while its
+// recogniser still loads ends only after that, its caller then giving up on the transcriber.
+// Nothing is left to finish then, so nothing may reach for the scheduler any more.
+TEST(AnalyzerSpeechTranscriberEndTest, AStartCancelledWhileLoadingMayEndAfterTheScheduler) {
+  for (const bool cancelledByStop : {false, true}) {
+    SCOPED_TRACE(cancelledByStop ? "stopped" : "cancelled by the caller");
+    test::FakeSpeechService service;
+    service.prepareAnalysis = [](test::FakeAnalysis& a) {
+      a.holdPreparation = std::make_shared<test::FakeHold>();
+    };
+    const auto coordinator = SpeechAssetReservationCoordinator::forService(service);
+    auto scheduler = std::make_unique<ManualScheduler>();
+    auto transcriber = AnalyzerSpeechTranscriber::create(
+        {.service = service, .coordinator = coordinator, .scheduler = *scheduler});
+    CancellationToken caller;
+    auto pending = transcriber->start({kEnglish}, false, caller);
+    ASSERT_TRUE(test::fixture_detail::driveUntil([&] { return !service.analyses.empty(); },
+                                                 *scheduler, 100));
+    const std::shared_ptr<test::FakeAnalysis> loading = service.lastAnalysis();
+    if (cancelledByStop) {
+      transcriber->stop();
+    } else {
+      caller.cancel();
+    }
+    scheduler->runPending();
+    EXPECT_TRUE(service.reservedNow.isEmpty()) << "the stop gave the assets back";
+    EXPECT_EQ(loading->cancelCount, 1);
+
+    scheduler.reset();
+    loading->holdPreparation->open();
+    ASSERT_TRUE(pending.isReady());
+    std::optional<std::expected<void, TranscriberError>> outcome;
+    test::fixture_detail::collect(pending, outcome);
+    ASSERT_TRUE(outcome);
+    ASSERT_FALSE(*outcome);
+    EXPECT_TRUE(outcome->error().isCancelled());
+    transcriber->stop();
+    transcriber.reset();
+    EXPECT_TRUE(service.reservedNow.isEmpty());
+    EXPECT_EQ(service.releaseCalls, QStringList{"en-US"});
+  }
 }
 
 // The lifecycle the live session goes through: a start, a stop while the speech assets are

@@ -338,6 +338,8 @@ QCoro::Task<std::expected<void, TranscriberError>> RecognizerSpeechTranscriber::
   const bool authorized = co_await authorizationRequester_();
   if (!authorized) co_return std::unexpected(TranscriberError(SpeechError::notAuthorized));
   if (cancellation.isCancelled()) co_return std::unexpected(TranscriberError::cancelled());
+  // Stopped meanwhile: the service and the scheduler may be gone with the owner that stopped it.
+  if (this->generation() != generation) co_return std::unexpected(TranscriberError::cancelled());
 
   std::vector<std::shared_ptr<Runner>> made;
   QSet<QString> seen;

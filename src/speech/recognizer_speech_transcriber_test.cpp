@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "support/fake_speech_service.h"
 #include "support/manual_scheduler_fixture.h"
 #include "support/recording_transcriber_delegate.h"
@@ -129,6 +132,30 @@ TEST_F(RecognizerSpeechTranscriberTest, ANewerStartOrAStopOvertakesOneAwaitingPe
   ASSERT_FALSE(stoppedResult);
   EXPECT_TRUE(stoppedResult.error().isCancelled());
   EXPECT_EQ(transcriber->runnerCount(), 0u);
+}
+
+// A start stopped while it waits for permission may go on after the owner has ended the
+// scheduler: it then makes no recogniser, which would run on that scheduler.
+TEST(RecognizerSpeechTranscriberEndTest, AStoppedStartMayEndAfterTheScheduler) {
+  test::FakeSpeechService service;
+  auto scheduler = std::make_unique<ManualScheduler>();
+  const auto hold = std::make_shared<FakeHold>();
+  auto transcriber = RecognizerSpeechTranscriber::create(
+      {.service = service, .scheduler = *scheduler, .authorizationRequester = [hold] {
+         return grantWhenOpened(hold);
+       }});
+  auto stopped = transcriber->start({kEnglish}, false);
+  transcriber->stop();
+  scheduler.reset();
+  hold->open();
+  ASSERT_TRUE(stopped.isReady());
+  std::optional<std::expected<void, TranscriberError>> outcome;
+  test::fixture_detail::collect(stopped, outcome);
+  ASSERT_TRUE(outcome);
+  ASSERT_FALSE(*outcome);
+  EXPECT_TRUE(outcome->error().isCancelled());
+  EXPECT_TRUE(service.recognizersMade.isEmpty());
+  transcriber.reset();
 }
 
 TEST_F(RecognizerSpeechTranscriberTest, ACancelledCallerGetsACancellation) {
