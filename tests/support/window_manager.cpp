@@ -96,27 +96,40 @@ bool WindowManager::start() {
   std::string program = "openbox";
   std::string noSession = "--sm-disable";
   char* argv[] = {program.data(), noSession.data(), nullptr};
-  if (::posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, envp.data()) != 0) {
-    pid_ = -1;
-    error_ = QStringLiteral("openbox could not be started (is the openbox package installed?)");
-    return false;
-  }
   // Generous for a machine that other builds keep busy.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+  // On a busy machine openbox now and then fails to open a display that takes connections, for
+  // a second or more: it is started again on the same display after a growing pause.
+  QStringList endings;
+  for (int start = 0; start < kStarts; ++start) {
+    if (start > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250) * start);
+    if (::posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, envp.data()) != 0) {
       pid_ = -1;
-      error_ = QStringLiteral("openbox ended at once on ") + display_ +
-               QStringLiteral(" (exit status %1)").arg(status);
+      error_ = QStringLiteral("openbox could not be started (is the openbox package installed?)");
       return false;
     }
-    if (isManaged(display_)) {
-      error_.clear();
-      return true;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        endings.append(QStringLiteral("exit status %1").arg(status));
+        ended = true;
+        break;
+      }
+      if (isManaged(display_)) {
+        error_.clear();
+        return true;
+      }
+      // The poll's interval, not a wait for a speed.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // The poll's interval, not a wait for a speed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!ended) break;
+  }
+  if (pid_ <= 0) {
+    error_ = QStringLiteral("openbox ended at once on ") + display_ + QStringLiteral(" (") +
+             endings.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return false;
   }
   stop();
   error_ = QStringLiteral("openbox did not manage ") + display_;

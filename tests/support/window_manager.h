@@ -28,6 +28,9 @@ class WindowManager {
   const QString& error() const { return error_; }
 
  private:
+  // How often openbox is started on the display before it counts as one it cannot manage.
+  static constexpr int kStarts = 5;
+
   // Whether it manages the screen.
   bool start();
   void stop();

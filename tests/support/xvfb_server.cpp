@@ -61,14 +61,17 @@ std::optional<QString> XvfbServer::startOn(int number) {
   std::string displayName = display.toStdString();
   std::string displayFd = "-displayfd";
   std::string fd = std::to_string(fds[1]);
+  // Without it the server resets each time its last client leaves, as the connection check
+  // below does, just before the window manager connects.
+  std::string noReset = "-noreset";
   std::string noTcp = "-nolisten";
   std::string tcp = "tcp";
   std::string screen = "-screen";
   std::string zero = "0";
   std::string geometry = "1280x800x24";
-  char* argv[] = {
-      program.data(), displayName.data(), displayFd.data(), fd.data(),       noTcp.data(),
-      tcp.data(),     screen.data(),      zero.data(),      geometry.data(), nullptr};
+  char* argv[] = {program.data(), displayName.data(), displayFd.data(), fd.data(),
+                  noReset.data(), noTcp.data(),       tcp.data(),       screen.data(),
+                  zero.data(),    geometry.data(),    nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
