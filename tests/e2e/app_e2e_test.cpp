@@ -38,12 +38,6 @@ namespace {
 
 // Generous for the sanitised build on a busy machine.
 constexpr int kBenchTimeoutMs = 120000;
-// A launch of the sanitised build on a machine kept busy by others may take long to show.
-constexpr int kWindowTimeoutMs = 90000;
-// From the launch to a running session: the recogniser and the translation engine load first.
-constexpr int kSessionTimeoutMs = 90000;
-// From the end of the speech to its translated caption on the board.
-constexpr int kCaptionTimeoutMs = 60000;
 
 class ApplicationEndToEnd : public TempDirTest {
  protected:

@@ -98,6 +98,13 @@ class AppHarness {
   std::unique_ptr<QProcess> tray_;
 };
 
+// A launch of the sanitised build on a machine kept busy by others may take long to show.
+inline constexpr int kWindowTimeoutMs = 90000;
+// From the launch to a running session: the recogniser and the translation engine load first.
+inline constexpr int kSessionTimeoutMs = 90000;
+// From the end of the speech to its caption (and its translation) on the board.
+inline constexpr int kCaptionTimeoutMs = 60000;
+
 // Reads standard output until `process` ends or `timeoutMs` passes; everything it wrote.
 QByteArray readUntilFinished(QProcess& process, int timeoutMs);
 

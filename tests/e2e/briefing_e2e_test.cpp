@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,11 +23,6 @@
 
 namespace orvane::test {
 namespace {
-
-// A launch of the sanitised build on a machine kept busy by others may take long to show.
-constexpr int kWindowTimeoutMs = 90000;
-constexpr int kSessionTimeoutMs = 90000;
-constexpr int kCaptionTimeoutMs = 60000;
 
 class BriefingEndToEnd : public TempDirTest {
  protected:
@@ -106,20 +100,7 @@ class BriefingEndToEnd : public TempDirTest {
         },
         kWindowTimeoutMs));
     // The caption is presented; then the recogniser's flush makes it final and the trace quiets.
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    qsizetype seen = 0;
-    while (clock.elapsed() < kCaptionTimeoutMs) {
-      read();
-      const qsizetype marks = out.count("ORVANE_LATENCY ") - out.count("\"speech.audio\"");
-      if (marks != seen) {
-        seen = marks;
-        quiet.restart();
-      }
-      if (out.contains("\"caption.present\"") && quiet.elapsed() > 3000) break;
-    }
+    waitForStillCaptions(out, read, kCaptionTimeoutMs);
     ASSERT_TRUE(out.contains("\"caption.present\""))
         << "no caption presented: " << err.right(4000).toStdString() << "\nmarks: " << [&] {
              QByteArray marks;

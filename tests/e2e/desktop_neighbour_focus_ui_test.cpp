@@ -14,6 +14,7 @@
 #include "app/application_menu_bar.h"
 #include "app/application_views.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/desktop_tools.h"
 #include "model/answer_display_mode.h"
 #include "model/text/ui_text_app.h"
 #include "model/text/ui_text_display.h"
@@ -38,11 +39,11 @@ class NeighbourFocusUiTest : public ApplicationUiTest {
     typed_ = path(QStringLiteral("typed.txt"));
     // A terminal in the lower left corner, away from the shell, the answers and the tray, whose
     // keys go to a file.
-    xterm_.start(
-        QStringLiteral("xterm"),
+    ASSERT_TRUE(startXterm(
+        xterm_,
         {QStringLiteral("-geometry"), QStringLiteral("60x8+20+560"), QStringLiteral("-e"),
-         QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("exec cat > \"$0\""), typed_});
-    ASSERT_TRUE(xterm_.waitForStarted(10000)) << "xterm: " << xterm_.errorString().toStdString();
+         QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("exec cat > \"$0\""), typed_}))
+        << "xterm: " << xterm_.errorString().toStdString();
     ASSERT_TRUE(waitUntil(
         [this] {
           const auto found = tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -55,34 +56,15 @@ class NeighbourFocusUiTest : public ApplicationUiTest {
   }
 
   void TearDown() override {
-    if (xterm_.state() != QProcess::NotRunning) {
-      xterm_.terminate();
-      if (!xterm_.waitForFinished(5000)) xterm_.kill();
-      xterm_.waitForFinished(5000);
-    }
+    stopProgram(xterm_);
     ApplicationUiTest::TearDown();
   }
 
-  // xdotool run to its end while the application goes on handling what it does; its output, or
-  // nothing when it failed.
-  std::optional<QString> tool(const QStringList& arguments) {
-    QProcess run;
-    run.start(QStringLiteral("xdotool"), arguments);
-    if (!run.waitForStarted(10000)) return std::nullopt;
-    if (!waitUntil([&] { return run.state() == QProcess::NotRunning; }, kWindowTimeout)) {
-      run.kill();
-      run.waitForFinished(5000);
-      return std::nullopt;
-    }
-    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return std::nullopt;
-    return QString::fromLocal8Bit(run.readAllStandardOutput());
+  // xdotool to its end while the application handles what it does.
+  static std::optional<QString> tool(const QStringList& arguments) {
+    return xdotoolWhileRunning(arguments, kWindowTimeout);
   }
 
-  // The client window that has the X server's input focus.
-  quint64 inputFocus() {
-    const auto out = tool({QStringLiteral("getwindowfocus")});
-    return out ? out->trimmed().toULongLong() : 0;
-  }
   bool terminalHasTheKeyboard() { return terminal_ != 0 && inputFocus() == terminal_; }
   // Whether a window of the application has the keyboard, on the X server as in Qt.
   bool keyboardIsOurs() {

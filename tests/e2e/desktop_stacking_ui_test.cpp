@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "app/reply_assist_stores.h"
 #include "briefing/briefing_ui.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/desktop_tools.h"
 #include "model/language_option.h"
 #include "model/text/ui_text_quit.h"
 #include "platform/desktop/file_chooser.h"
@@ -37,72 +37,21 @@ using std::chrono::milliseconds;
 
 const QString kOtherTitle = QStringLiteral("orvane-stacking-other-program");
 
-// A desktop tool run to its end; its standard output, or nothing when it failed.
-std::optional<QString> runTool(const QString& program, const QStringList& arguments) {
-  QProcess tool;
-  tool.start(program, arguments);
-  if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return std::nullopt;
-  return QString::fromLocal8Bit(tool.readAllStandardOutput());
-}
-
-// The managed windows from the bottom of the window manager's stacking order to its top.
-QList<quint64> stackingOrder() {
-  QList<quint64> windows;
-  const auto out = runTool(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  if (!out) return windows;
-  static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (auto it = hex.globalMatch(*out); it.hasNext();) {
-    windows.append(it.next().captured(0).toULongLong(nullptr, 16));
-  }
-  return windows;
-}
-
-QString describe(const QList<quint64>& order) {
-  QStringList ids;
-  for (const quint64 each : order) ids.append(QString::number(each, 16));
-  return ids.join(u' ');
-}
-
-// The window that has the X server's input focus.
-quint64 inputFocus() {
-  const auto out = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-  return out ? out->trimmed().toULongLong() : 0;
-}
-
-// The X window of a widget's top-level window as it is now: a flag set at a show may give it a
-// new one.
-quint64 windowIdOf(const QWidget* widget) {
-  const QWidget* window = widget != nullptr ? widget->window() : nullptr;
-  return window != nullptr && window->windowHandle() != nullptr ? window->windowHandle()->winId()
-                                                                : 0;
-}
-
-class DesktopStackingUiTest : public ApplicationUiTest {
+class DesktopStackingUiTest : public DesktopUiTest {
  protected:
   void TearDown() override {
-    if (other_ != nullptr && other_->state() != QProcess::NotRunning) {
-      other_->kill();
-      other_->waitForFinished(5000);
-    }
-    ApplicationUiTest::TearDown();
-  }
-
-  Application& launchWithForm(const QString& form) {
-    QJsonObject settings = returningUserSettings();
-    settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
-    writeSettings(settings);
-    return launch();
+    if (other_ != nullptr) stopProgram(*other_);
+    DesktopUiTest::TearDown();
   }
 
   // The other program, large over the middle of the screen, once the window manager manages it;
   // being new, it takes the focus.
   bool startOtherProgram() {
     other_ = std::make_unique<QProcess>();
-    other_->start(QStringLiteral("xterm"),
-                  {QStringLiteral("-title"), kOtherTitle, QStringLiteral("-geometry"),
-                   QStringLiteral("150x45+100+80")});
-    if (!other_->waitForStarted(10000)) return false;
+    if (!startXterm(*other_, {QStringLiteral("-title"), kOtherTitle, QStringLiteral("-geometry"),
+                              QStringLiteral("150x45+100+80")})) {
+      return false;
+    }
     return waitUntil(
         [this] {
           const auto found = runTool(
@@ -121,17 +70,9 @@ class DesktopStackingUiTest : public ApplicationUiTest {
         kWindowTimeout);
   }
 
-  // xdotool run to its end while the application goes on handling what it sends.
-  bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(10000)) return false;
-    if (!waitUntil([&] { return tool.state() == QProcess::NotRunning; }, kWindowTimeout)) {
-      tool.kill();
-      tool.waitForFinished(5000);
-      return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  // xdotool to its end while the application handles what it sends.
+  static bool xdotool(const QStringList& arguments) {
+    return xdotoolWhileRunning(arguments, kWindowTimeout).has_value();
   }
 
   // The user raises the other program, as a click on it or the task bar does.
@@ -156,14 +97,6 @@ class DesktopStackingUiTest : public ApplicationUiTest {
     const QList<quint64> order = stackingOrder();
     const qsizetype at = place(window, order);
     return at >= 0 && at < place(otherId_, order);
-  }
-
-  bool waitUntilRunning(Application& application) {
-    TranslationSessionStore& session = application.session();
-    const bool running =
-        waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout);
-    EXPECT_TRUE(running) << session.statusMessage().toStdString();
-    return running;
   }
 
   QWidget* notchAnswers() const {
@@ -293,19 +226,21 @@ TEST_P(RaisedProgramUiTest, TheWindowGoesBelowTheProgramTheUserRaises) {
 
   const quint64 id = windowIdOf(window);
   EXPECT_TRUE(waitUntil([&] { return topmostWithTheKeyboard(windowIdOf(window)); }, kWindowTimeout))
-      << "opened: on top with the keyboard; stacking " << describe(stackingOrder()).toStdString()
-      << " / window " << QString::number(id, 16).toStdString();
+      << "opened: on top with the keyboard; stacking "
+      << describeStacking(stackingOrder()).toStdString() << " / window "
+      << QString::number(id, 16).toStdString();
   grabScreen(QStringLiteral("e2e-stacking-%1-opened").arg(kind));
 
   ASSERT_TRUE(raiseOtherProgram());
   EXPECT_TRUE(waitUntil([&] { return belowTheOtherProgram(windowIdOf(window)); }, kWindowTimeout))
       << "raised, the other program is above it; stacking "
-      << describe(stackingOrder()).toStdString() << " / window "
+      << describeStacking(stackingOrder()).toStdString() << " / window "
       << QString::number(windowIdOf(window), 16).toStdString() << ", other "
       << QString::number(otherId_, 16).toStdString();
   // And stays so: nothing of ours takes the place back.
   settle(milliseconds(1500));
-  EXPECT_TRUE(belowTheOtherProgram(windowIdOf(window))) << describe(stackingOrder()).toStdString();
+  EXPECT_TRUE(belowTheOtherProgram(windowIdOf(window)))
+      << describeStacking(stackingOrder()).toStdString();
   EXPECT_EQ(inputFocus(), otherId_) << "the other program keeps the keyboard";
   grabScreen(QStringLiteral("e2e-stacking-%1-under-other-program").arg(kind));
 
@@ -313,7 +248,7 @@ TEST_P(RaisedProgramUiTest, TheWindowGoesBelowTheProgramTheUserRaises) {
   ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
                        QString::number(windowIdOf(window))}));
   EXPECT_TRUE(waitUntil([&] { return topmostWithTheKeyboard(windowIdOf(window)); }, kWindowTimeout))
-      << "back on top; stacking " << describe(stackingOrder()).toStdString();
+      << "back on top; stacking " << describeStacking(stackingOrder()).toStdString();
 
   if (download) {
     auto* cancel = window->findChild<QAbstractButton*>(QStringLiteral("cancel"));
@@ -362,7 +297,7 @@ TEST_P(SettingsOverAnswersUiTest, TheSettingsWindowOpensAboveTheAnswers) {
            inputFocus() == windowIdOf(settings);
   };
   const auto where = [&](const QString& shown) {
-    return "stacking " + describe(stackingOrder()).toStdString() + " / settings " +
+    return "stacking " + describeStacking(stackingOrder()).toStdString() + " / settings " +
            QString::number(windowIdOf(settings), 16).toStdString() + ", answers " +
            QString::number(windowIdOf(answersWindow(shown)), 16).toStdString();
   };
@@ -387,7 +322,7 @@ TEST_P(SettingsOverAnswersUiTest, TheSettingsWindowOpensAboveTheAnswers) {
 
   ASSERT_TRUE(raiseOtherProgram());
   EXPECT_TRUE(waitUntil([&] { return belowTheOtherProgram(windowIdOf(settings)); }, kWindowTimeout))
-      << describe(stackingOrder()).toStdString();
+      << describeStacking(stackingOrder()).toStdString();
   const QList<quint64> order = stackingOrder();
   EXPECT_GT(place(windowIdOf(answersWindow(next)), order), place(otherId_, order))
       << "the answers float over the other program";
@@ -432,7 +367,7 @@ TEST_P(QuitQuestionBesideAProgramUiTest, TheQuestionIsTopmostWithTheKeyboard) {
     focused = inputFocus() == id;
     if (!(onTop && focused) && ++polls < 50) return;
     timer.stop();
-    stacking = describe(order) + QStringLiteral(" / question ") + QString::number(id, 16);
+    stacking = describeStacking(order) + QStringLiteral(" / question ") + QString::number(id, 16);
     text = static_cast<QMessageBox*>(question)->text();
     grabScreen(QStringLiteral("e2e-stacking-quit-question-") + form);
     asked = true;

@@ -1,5 +1,6 @@
 #include "e2e/latency_marks.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -85,6 +86,23 @@ std::string captionMarksText(const QByteArray& out) {
     }
   }
   return marks.right(4000).toStdString();
+}
+
+void waitForStillCaptions(const QByteArray& out, const std::function<void()>& read, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  QElapsedTimer quiet;
+  quiet.start();
+  qsizetype seen = 0;
+  while (clock.elapsed() < timeoutMs) {
+    read();
+    const qsizetype marks = out.count("ORVANE_LATENCY ") - out.count("\"speech.audio\"");
+    if (marks != seen) {
+      seen = marks;
+      quiet.restart();
+    }
+    if (out.contains("\"caption.present\"") && quiet.elapsed() > 3000) break;
+  }
 }
 
 }  // namespace orvane::test

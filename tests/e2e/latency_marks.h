@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 // What the application's latency trace (ORVANE_LATENCY_TRACE=1) says it did with the speech it
@@ -53,5 +54,10 @@ QStringList meetingRecordLines(const QString& record);
 
 // The marks but the capture's steady audio marks, for a failure's message.
 std::string captionMarksText(const QByteArray& out);
+
+// Calls `read` (which adds to `out`) until a caption is presented and the trace, but for the
+// capture's steady audio marks, has been quiet for three seconds, or `timeoutMs` passes: the last
+// caption comes with the recogniser's flush a while after the speech.
+void waitForStillCaptions(const QByteArray& out, const std::function<void()>& read, int timeoutMs);
 
 }  // namespace orvane::test

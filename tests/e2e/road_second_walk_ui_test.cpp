@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QShortcutEvent>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "app/application.h"
 #include "app/application_views.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/desktop_tools.h"
 #include "model/text/ui_text_quit.h"
 #include "platform/desktop/qt_desktop_panel.h"
 #include "session/translation_session_store.h"
@@ -30,33 +30,6 @@ namespace orvane::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-// A desktop tool run to its end; its standard output, or nothing when it failed.
-std::optional<QString> runTool(const QString& program, const QStringList& arguments) {
-  QProcess tool;
-  tool.start(program, arguments);
-  if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return std::nullopt;
-  return QString::fromLocal8Bit(tool.readAllStandardOutput());
-}
-
-// The managed windows from the bottom of the window manager's stacking order to its top.
-QList<quint64> stackingOrder() {
-  QList<quint64> windows;
-  const auto out = runTool(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  if (!out) return windows;
-  static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (auto it = hex.globalMatch(*out); it.hasNext();) {
-    windows.append(it.next().captured(0).toULongLong(nullptr, 16));
-  }
-  return windows;
-}
-
-// The window that has the X server's input focus.
-quint64 inputFocus() {
-  const auto out = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-  return out ? out->trimmed().toULongLong() : 0;
-}
 
 // Where a dialog stood when it was asked: the top of the stacking order, with the focus.
 struct Seen {
@@ -73,26 +46,11 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
              << ")";
 }
 
-class SecondWalkUiTest : public ApplicationUiTest {
+class SecondWalkUiTest : public DesktopUiTest {
  protected:
-  Application& launchWithForm(const QString& form) {
-    QJsonObject settings = returningUserSettings();
-    settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
-    writeSettings(settings);
-    return launch();
-  }
-
-  // xdotool run to its end while the application goes on handling what it sends.
-  bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(10000)) return false;
-    if (!waitUntil([&] { return tool.state() == QProcess::NotRunning; }, kWindowTimeout)) {
-      tool.kill();
-      tool.waitForFinished(5000);
-      return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  // xdotool to its end while the application handles what it sends.
+  static bool xdotool(const QStringList& arguments) {
+    return xdotoolWhileRunning(arguments, kWindowTimeout).has_value();
   }
 
   // Keys as the keyboard gives them: to whichever window has the X server's focus, with no
@@ -120,9 +78,8 @@ class SecondWalkUiTest : public ApplicationUiTest {
       seen.focused = inputFocus() == id;
       if (!(seen.onTop && seen.focused) && ++*polls < 50) return;
       timer.stop();
-      QStringList ids;
-      for (const quint64 each : order) ids.append(QString::number(each, 16));
-      seen.stacking = ids.join(u' ') + QStringLiteral(" / dialog ") + QString::number(id, 16);
+      seen.stacking =
+          describeStacking(order) + QStringLiteral(" / dialog ") + QString::number(id, 16);
       if (auto* box = qobject_cast<QMessageBox*>(dialog)) seen.text = box->text();
       grabScreen(shot);
       seen.asked = true;
@@ -138,37 +95,6 @@ class SecondWalkUiTest : public ApplicationUiTest {
     return nullptr;
   }
 
-  // The shell opened by its pill, or, while the notch answers take the pill's place, as the tray
-  // item's click opens it.
-  void openShell(Application& application) {
-    if (waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
-                  std::chrono::seconds(2))) {
-      expandPanel();
-    } else {
-      application.shell().setExpanded(true);
-    }
-    EXPECT_TRUE(
-        waitUntil([&] { return application.shell().state().isExpanded(); }, kWindowTimeout));
-    waitForWidget(QStringLiteral("orvane.workbench"));
-    settle();
-  }
-
-  bool waitUntilRunning(Application& application) {
-    TranslationSessionStore& session = application.session();
-    const bool running =
-        waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout);
-    EXPECT_TRUE(running) << session.statusMessage().toStdString();
-    return running;
-  }
-
-  bool notchAnswersShown() const {
-    auto* panel = dynamic_cast<platform::QtDesktopPanel*>(app().answers().notch().panel());
-    return panel != nullptr && panel->widget().isVisible();
-  }
-  bool prompterShown() const { return find(QStringLiteral("orvane.prompter")) != nullptr; }
-  bool answersShown(const QString& form) const {
-    return form == QLatin1String("notch") ? notchAnswersShown() : prompterShown();
-  }
   // The shell on screen: its panel, or the notch answers in the pill's place.
   bool shellShown() const {
     auto* panel = dynamic_cast<platform::QtDesktopPanel*>(app().shell().panel());

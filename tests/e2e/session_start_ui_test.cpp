@@ -15,6 +15,7 @@
 #include "app/application_menu_bar.h"
 #include "app/application_views.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/desktop_tools.h"
 #include "foundation/env.h"
 #include "model/text/ui_text_app.h"
 #include "platform/desktop/qt_desktop_panel.h"
@@ -29,50 +30,9 @@
 namespace orvane::test {
 namespace {
 
-class SessionStartUiTest : public ApplicationUiTest {
+class SessionStartUiTest : public DesktopUiTest {
  protected:
-  Application& launchWithForm(const QString& form) {
-    QJsonObject settings = returningUserSettings();
-    settings.insert(QStringLiteral("orvane.answerDisplay.mode"), form);
-    writeSettings(settings);
-    return launch();
-  }
-
-  // The answers on screen: the notch answer window, or the prompter window (the free window and
-  // the caption bar).
-  bool notchAnswersShown() const {
-    if (!isLaunched()) return false;
-    auto* panel = dynamic_cast<platform::QtDesktopPanel*>(app().answers().notch().panel());
-    return panel != nullptr && panel->widget().isVisible();
-  }
-  bool prompterShown() const { return find(QStringLiteral("orvane.prompter")) != nullptr; }
-  bool answersShown(const QString& form) const {
-    return form == QLatin1String("notch") ? notchAnswersShown() : prompterShown();
-  }
   bool nothingShown() const { return !notchAnswersShown() && !prompterShown(); }
-
-  // The panel opened again: by its pill, or, while the notch answers take the pill's place, as the
-  // tray item's click opens it.
-  void openPanel(Application& application) {
-    if (waitUntil([this] { return find(QStringLiteral("orvane.shell.pill")) != nullptr; },
-                  std::chrono::seconds(2))) {
-      expandPanel();
-    } else {
-      application.shell().setExpanded(true);
-    }
-    EXPECT_TRUE(
-        waitUntil([&] { return application.shell().state().isExpanded(); }, kWindowTimeout));
-    waitForWidget(QStringLiteral("orvane.workbench"));
-    settle();
-  }
-
-  bool waitUntilRunning(Application& application) {
-    TranslationSessionStore& session = application.session();
-    const bool running =
-        waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout);
-    EXPECT_TRUE(running) << session.statusMessage().toStdString();
-    return running;
-  }
 
   // Where the prepare page's Start ends: the live step, the panel folded away, the answers in
   // the stored form; opened again, the panel shows End and names that form by its short title.
@@ -87,7 +47,7 @@ class SessionStartUiTest : public ApplicationUiTest {
     settle(std::chrono::milliseconds(800));
     grabScreen(grabName + QStringLiteral("-answers"));
 
-    openPanel(application);
+    openShell(application);
     auto* end = waitForWidget<QAbstractButton>(QStringLiteral("orvane.workbench.liveEnd"));
     ASSERT_NE(end, nullptr) << "the live step with End";
     EXPECT_EQ(find(QStringLiteral("orvane.workbench.quickStart")), nullptr);
@@ -181,7 +141,7 @@ TEST_P(CaptionsPageStartUiTest, StartsAgainWhereThePreparePagesStartEnds) {
   ASSERT_NE(start, nullptr);
   click(start);
   ASSERT_TRUE(waitUntilRunning(application));
-  openPanel(application);
+  openShell(application);
   ASSERT_NE(openCaptionsPage(), nullptr);
   auto* console = waitForWidget<QAbstractButton>(QStringLiteral("orvane.console.startStop"));
   ASSERT_NE(console, nullptr);
@@ -228,7 +188,7 @@ TEST_P(AnswerShortcutUiTest, TogglesTheAnswersDuringASession) {
   click(start);
   ASSERT_TRUE(waitUntilRunning(application));
   ASSERT_TRUE(waitUntil([&] { return answersShown(form); }, kWindowTimeout));
-  openPanel(application);
+  openShell(application);
   ASSERT_TRUE(application.shell().state().isExpanded());
 
   const bool expected[] = {false, true, false};

@@ -33,8 +33,6 @@
 namespace orvane::test {
 namespace {
 
-// A launch of the sanitised build on a machine kept busy by others may take long to show.
-constexpr int kWindowTimeoutMs = 90000;
 constexpr int kEndTimeoutMs = 60000;
 
 // Sends `signal` to the process, never to a pid of 0 (this test's own group) once it ended.

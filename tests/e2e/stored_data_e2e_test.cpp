@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -28,10 +27,6 @@
 namespace orvane::test {
 namespace {
 
-// A launch of the sanitised build on a machine kept busy by others may take long to show.
-constexpr int kWindowTimeoutMs = 90000;
-constexpr int kSessionTimeoutMs = 90000;
-constexpr int kCaptionTimeoutMs = 60000;
 // A checkpoint comes 30 s after the capture began; the sanitised build may be slow to write.
 constexpr int kCheckpointTimeoutMs = 75000;
 
@@ -114,20 +109,8 @@ class StoredDataEndToEnd : public TempDirTest {
     ASSERT_TRUE(
         poll([&] { return player->waitForFinished(50) || player->state() == QProcess::NotRunning; },
              kWindowTimeoutMs));
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    qsizetype seen = 0;
-    while (clock.elapsed() < kCaptionTimeoutMs) {
-      read();
-      const qsizetype marks = out.count("ORVANE_LATENCY ") - out.count("\"speech.audio\"");
-      if (marks != seen) {
-        seen = marks;
-        quiet.restart();
-      }
-      if (out.contains("\"caption.present\"") && quiet.elapsed() > 3000) break;
-    }
+    waitForStillCaptions(
+        out, [this] { read(); }, kCaptionTimeoutMs);
     ASSERT_TRUE(out.contains("\"caption.present\""))
         << "no caption presented: " << err.right(4000).toStdString();
   }

@@ -15,6 +15,7 @@
 
 #include "app/application.h"
 #include "e2e/app_ui_fixture.h"
+#include "e2e/desktop_tools.h"
 #include "interview/persona/assist_profile_store.h"
 #include "interview/persona/profile_draft.h"
 #include "session/translation_session_store.h"
@@ -28,10 +29,10 @@ namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-class WalkRemnantsUiTest : public ApplicationUiTest {
+class WalkRemnantsUiTest : public DesktopUiTest {
  protected:
   void TearDown() override {
-    ApplicationUiTest::TearDown();
+    DesktopUiTest::TearDown();
     if (tray_) {
       tray_->kill();
       tray_->waitForFinished(5000);
@@ -53,14 +54,6 @@ class WalkRemnantsUiTest : public ApplicationUiTest {
           return tray_->state() == QProcess::Running && QSystemTrayIcon::isSystemTrayAvailable();
         },
         kWindowTimeout);
-  }
-
-  bool waitUntilRunning(Application& application) {
-    TranslationSessionStore& session = application.session();
-    const bool running =
-        waitUntil([&] { return session.isRunning() && isRecording(); }, kSessionTimeout);
-    EXPECT_TRUE(running) << session.statusMessage().toStdString();
-    return running;
   }
 
  private:
