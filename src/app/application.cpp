@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/after_first_frame.h"
 #include "app/application_menu_bar.h"
 #include "app/application_views.h"
 #include "app/dark_panel_appearance.h"
@@ -69,7 +70,7 @@
 #include "platform/desktop/qt_status_item.h"
 #include "platform/desktop/screen_change_notifier.h"
 #include "platform/desktop/xcb_input_focus.h"
-#include "platform/documents/linux_document_reader.h"
+#include "platform/documents/on_demand_document_reader.h"
 #include "platform/intelligence/system_language_model_service.h"
 #include "platform/keychain/secret_service_credential_store.h"
 #include "platform/media/ffmpeg_media_service.h"
@@ -177,6 +178,9 @@ struct Application::Services {
   platform::QtFileChooser fileChooser;
   // The briefing import's decoding and its transcription of recordings, chunk by chunk.
   platform::FfmpegMediaService media;
+  // One for every page that reads a file the user chose; its module opens at the first read.
+  std::shared_ptr<platform::OnDemandDocumentReader> documents =
+      std::make_shared<platform::OnDemandDocumentReader>();
   std::unique_ptr<AudioChunkTranscriber> chunkTranscriber;
   QtClipboard clipboard;
   platform::SystemLanguageModelService languageModel;
@@ -220,7 +224,7 @@ Application::~Application() {
   inputFocus_.reset();
   // A launch hook or a timed run still waiting would reach for the windows taken down below.
   launchHook_.cancel();
-  menusBuild_.cancel();
+  afterFirstFrame_.reset();
   benchStop_.cancel();
   if (session_) {
     session_->stopIfActive();
@@ -425,6 +429,7 @@ void Application::runStartup(const QStringList& arguments) {
                                       .profilesFile = std::nullopt,
                                       .missedQuestionsFile = std::nullopt,
                                       .pool = nullptr,
+                                      .documents = s.documents.get(),
                                       .briefingsDirectory = std::nullopt});
   assistant_ =
       std::make_unique<StoreReplyAssistant>(replyStores_->store(), &replyStores_->briefing());
@@ -528,7 +533,7 @@ void Application::runStartup(const QStringList& arguments) {
            .dataFolder = dataFolder_.get(),
            .clipboard = &s.clipboard,
            .fileChooser = &s.fileChooser,
-           .documents = std::make_shared<platform::LinuxDocumentReader>(),
+           .documents = s.documents,
            .screens = s.screens.get(),
            .showAnswerDisplay = [this] { answers_->showAnswerDisplay(assistant_.get()); },
            .prompter = prompter_.get(),
@@ -568,7 +573,7 @@ void Application::runStartup(const QStringList& arguments) {
           .workspace = &s.workspace,
           .permissions = &s.permissions,
           .fileChooser = &s.fileChooser,
-          .documents = std::make_shared<platform::LinuxDocumentReader>(),
+          .documents = s.documents,
           .briefingImport =
               {.chooser = &s.fileChooser,
                .duration = [&s](QString path) { return mediaDuration(s.media, std::move(path)); },
@@ -689,11 +694,6 @@ void Application::finishLaunching() {
              }});
   });
   shell_->show(session_.get(), assistant_.get());
-  // The pill shows without it; read as PNG, so that no image plugin is loaded to guess the format.
-  scheduler_->post([] {
-    const QIcon icon(QPixmap::fromImage(QImageReader(QStringLiteral(":/AppIcon"), "png").read()));
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
-  });
   tray_->install(session_.get());
   // The shell first: open, it takes the keys; folded, the answers' window form does.
   inputFocus_ = std::make_unique<platform::XcbInputFocus>();
@@ -714,7 +714,16 @@ void Application::finishLaunching() {
     if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
   });
   // Its standard icons load Qt's image plugins: once the pill is mapped.
-  menusBuild_ = scheduler_->after(Duration::zero(), [this] { menus(); });
+  // What the pill's first frame does not need waits for it, since work queued before its map
+  // holds the map back: the icon, and the menus, whose standard icons load Qt's image plugins.
+  afterFirstFrame_ = std::make_unique<AfterFirstFrame>(
+      *scheduler_, widgetOf(shell_->panel()), std::chrono::seconds(1), [this] {
+        // Read as PNG, so that no image plugin is loaded to guess the format.
+        const QIcon icon(
+            QPixmap::fromImage(QImageReader(QStringLiteral(":/AppIcon"), "png").read()));
+        if (!icon.isNull()) QApplication::setWindowIcon(icon);
+        (void)menus();
+      });
   tellStoredFileProblems();
 
   if (bench) startBench(launchStart);

@@ -14,6 +14,7 @@ namespace orvane {
 
 class ApplicationMenuBar;
 class AccountStore;
+class AfterFirstFrame;
 class AppUpdateChecker;
 class AssistModelRouter;
 class DataFolderModel;
@@ -125,7 +126,7 @@ class Application final : public QObject {
   std::unique_ptr<platform::InputFocus> inputFocus_;
   std::unique_ptr<platform::KeyboardKeeper> keyboard_;
   TimerHandle launchHook_;
-  TimerHandle menusBuild_;
+  std::unique_ptr<AfterFirstFrame> afterFirstFrame_;
   // Cancelled before the end takes down what the timed start-up run drives.
   CancellationToken benchStop_;
   bool terminated_ = false;

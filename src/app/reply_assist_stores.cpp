@@ -19,7 +19,7 @@
 #include "interview/reply/reply_assist_store.h"
 #include "model/company_key.h"
 #include "model/data_layout.h"
-#include "platform/documents/linux_document_reader.h"
+#include "platform/documents/on_demand_document_reader.h"
 
 namespace orvane {
 namespace {
@@ -176,7 +176,7 @@ struct ReplyAssistStores::Parts {
   }
 
   // Declared first: the store's calls use it until the store is gone.
-  platform::LinuxDocumentReader ownDocuments;
+  platform::OnDemandDocumentReader ownDocuments;
   AssistProfileStore profiles;
   MissedQuestionStore missed;
   BriefingStore briefings;

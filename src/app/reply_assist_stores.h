@@ -44,7 +44,7 @@ class ReplyAssistStores {
     std::optional<QString> missedQuestionsFile;
     // The shared pools when none is given.
     BackgroundPool* pool = nullptr;
-    // Reads the PDF reference files; a Linux reader of our own when none is given.
+    // Reads the PDF reference files; a reader of our own when none is given.
     platform::DocumentReader* documents = nullptr;
     // ORVANE_SUPPORT_DIR's or the data folder's "Briefings" when none is given.
     std::optional<QString> briefingsDirectory;
