@@ -1,11 +1,10 @@
 #include "platform/media/ffmpeg_library.h"
 
-#include <dlfcn.h>
-
 #include <QString>
 #include <cstdlib>
-#include <iterator>
 #include <optional>
+
+#include "foundation/shared_libraries.h"
 
 namespace orvane::platform::ffmpeg {
 
@@ -21,36 +20,28 @@ struct Loaded {
 
 Loaded open() {
   Loaded loaded;
-  // Each after the ones it links to, so that its own dependencies are found already loaded.
-  const char* const names[] = {ORVANE_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
-                               ORVANE_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
-                               ORVANE_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
-                               ORVANE_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)};
-  void* handles[std::size(names)] = {};
-  const auto fail = [&loaded](const QString& detail) {
-    const char* reason = dlerror();
+  const auto fail = [&loaded](const QString& detail, const SharedLibraryError& error) {
     loaded.error = MediaError{.code = MediaError::Code::invalidData,
                               .detail = detail,
-                              .systemMessage = reason ? QString::fromLocal8Bit(reason) : QString()};
+                              .systemMessage = error.systemMessage};
   };
-  for (std::size_t i = 0; i < std::size(names); ++i) {
-    handles[i] = dlopen(names[i], RTLD_NOW | RTLD_LOCAL);
-    if (handles[i] == nullptr) {
-      fail(QStringLiteral("FFmpeg's %1 could not be opened").arg(QLatin1String(names[i])));
-      return loaded;
-    }
+  // Each after the ones it links to, so that its own dependencies are found already loaded.
+  const auto libraries =
+      SharedLibraries::open({ORVANE_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
+                             ORVANE_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
+                             ORVANE_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
+                             ORVANE_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)});
+  if (!libraries) {
+    fail(QStringLiteral("FFmpeg's %1 could not be opened").arg(libraries.error().name),
+         libraries.error());
+    return loaded;
   }
-  const auto find = [&handles](const char* name) -> void* {
-    for (void* handle : handles) {
-      if (void* symbol = dlsym(handle, name)) return symbol;
-    }
-    return nullptr;
-  };
-#define ORVANE_FFMPEG_RESOLVE(name)                                       \
-  loaded.library.name = reinterpret_cast<decltype(&::name)>(find(#name)); \
-  if (loaded.library.name == nullptr) {                                   \
-    fail(QStringLiteral("FFmpeg has no %1").arg(QLatin1String(#name)));   \
-    return loaded;                                                        \
+#define ORVANE_FFMPEG_RESOLVE(name)                                                    \
+  if (auto found = libraries->find<decltype(&::name)>(#name)) {                        \
+    loaded.library.name = *found;                                                      \
+  } else {                                                                             \
+    fail(QStringLiteral("FFmpeg has no %1").arg(QLatin1String(#name)), found.error()); \
+    return loaded;                                                                     \
   }
   ORVANE_FFMPEG_FUNCTIONS(ORVANE_FFMPEG_RESOLVE)
 #undef ORVANE_FFMPEG_RESOLVE

@@ -1,7 +1,5 @@
 #include "platform/net/curl_http_transport.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -9,11 +7,14 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/net/curl_library.h"
+
 namespace orvane::platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using curl::api;
 
 // Longest single wait inside the transfer loop; cancellation wakes it earlier.
 constexpr auto kLongestPoll = std::chrono::milliseconds(500);
@@ -45,19 +46,19 @@ struct CurlHttpTransport::Resources {
   std::vector<CURLM*> idleMultis;
 
   Resources() {
-    share = curl_share_init();
+    share = api().curl_share_init();
     // DNS answers and TLS sessions are shared; connections are not (libcurl cannot share them
     // between threads safely), they stay with the multi handle that opened them.
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Resources::lock);
-    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Resources::unlock);
-    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+    api().curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    api().curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    api().curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Resources::lock);
+    api().curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Resources::unlock);
+    api().curl_share_setopt(share, CURLSHOPT_USERDATA, this);
   }
 
   ~Resources() {
-    for (CURLM* multi : idleMultis) curl_multi_cleanup(multi);
-    curl_share_cleanup(share);
+    for (CURLM* multi : idleMultis) api().curl_multi_cleanup(multi);
+    api().curl_share_cleanup(share);
   }
 
   static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -76,7 +77,7 @@ struct CurlHttpTransport::Resources {
         return multi;
       }
     }
-    return curl_multi_init();
+    return api().curl_multi_init();
   }
 
   void returnMulti(CURLM* multi) {
@@ -87,7 +88,7 @@ struct CurlHttpTransport::Resources {
         return;
       }
     }
-    curl_multi_cleanup(multi);
+    api().curl_multi_cleanup(multi);
   }
 };
 
@@ -102,11 +103,11 @@ class CurlTransfer final : public HttpStream {
   ~CurlTransfer() override {
     wake_.reset();
     if (multi_ != nullptr) {
-      if (easy_ != nullptr) curl_multi_remove_handle(multi_, easy_);
+      if (easy_ != nullptr) api().curl_multi_remove_handle(multi_, easy_);
       resources_.returnMulti(multi_);
     }
-    if (easy_ != nullptr) curl_easy_cleanup(easy_);
-    curl_slist_free_all(fieldList_);
+    if (easy_ != nullptr) api().curl_easy_cleanup(easy_);
+    api().curl_slist_free_all(fieldList_);
   }
 
   CurlTransfer(const CurlTransfer&) = delete;
@@ -118,11 +119,11 @@ class CurlTransfer final : public HttpStream {
       return std::unexpected(*refused);
     }
     multi_ = resources_.takeMulti();
-    if (multi_ == nullptr || curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+    if (multi_ == nullptr || api().curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
       return std::unexpected(error(TransportError::Kind::other, QStringLiteral("cannot start")));
     }
     CURLM* multi = multi_;
-    wake_ = cancellation_.onCancel([multi] { curl_multi_wakeup(multi); });
+    wake_ = cancellation_.onCancel([multi] { api().curl_multi_wakeup(multi); });
     lastActivity_ = Clock::now();
     pump([this] { return headersDone_; });
     if (!headersDone_) {
@@ -162,50 +163,50 @@ class CurlTransfer final : public HttpStream {
         return error(TransportError::Kind::badRequest, QStringLiteral("invalid header field"));
       }
       const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
-      fieldList_ = curl_slist_append(fieldList_, line.constData());
+      fieldList_ = api().curl_slist_append(fieldList_, line.constData());
     }
     // libcurl would otherwise wait for "100 Continue" before sending larger bodies.
-    fieldList_ = curl_slist_append(fieldList_, "Expect:");
+    fieldList_ = api().curl_slist_append(fieldList_, "Expect:");
 
-    easy_ = curl_easy_init();
+    easy_ = api().curl_easy_init();
     if (easy_ == nullptr) {
       return error(TransportError::Kind::other, QStringLiteral("cannot create a transfer"));
     }
     idleTimeout_ = request.idleTimeout;
     bodyLimit_ = std::max<qsizetype>(request.bodyLimit, 0);
     errorText_[0] = '\0';
-    curl_easy_setopt(easy_, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy_, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
-    curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+    api().curl_easy_setopt(easy_, CURLOPT_URL, url.constData());
+    api().curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    api().curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+    api().curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    api().curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    api().curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    api().curl_easy_setopt(easy_, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+    api().curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
     // Refuses at once a reply that announces more; onBody counts what really arrives, unpacked.
-    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit_));
-    curl_easy_setopt(easy_, CURLOPT_SHARE, resources_.share);
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, fieldList_);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_.data());
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    api().curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit_));
+    api().curl_easy_setopt(easy_, CURLOPT_SHARE, resources_.share);
+    api().curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, fieldList_);
+    api().curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_.data());
+    api().curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    api().curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    api().curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    api().curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    api().curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    api().curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    api().curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
 
     if (request.method == "GET") {
-      curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+      api().curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
-      curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+      api().curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
     } else {
-      curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+      api().curl_easy_setopt(easy_, CURLOPT_POST, 1L);
+      api().curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request.body.size()));
+      api().curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request.body.constData());
       if (request.method != "POST") {
-        curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        api().curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.constData());
       }
     }
     return std::nullopt;
@@ -220,7 +221,7 @@ class CurlTransfer final : public HttpStream {
         return;
       }
       int running = 0;
-      if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+      if (api().curl_multi_perform(multi_, &running) != CURLM_OK) {
         fail(error(TransportError::Kind::other, QStringLiteral("transfer loop failed")));
         return;
       }
@@ -237,18 +238,18 @@ class CurlTransfer final : public HttpStream {
         }
         wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(left));
       }
-      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+      api().curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
   }
 
   void collectResult() {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = api().curl_multi_info_read(multi_, &left)) {
       if (message->msg != CURLMSG_DONE || message->easy_handle != easy_) continue;
       const CURLcode code = message->data.result;
       if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        api().curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         status_ = static_cast<int>(status);
         headersDone_ = true;
         finished_ = true;
@@ -272,8 +273,9 @@ class CurlTransfer final : public HttpStream {
 
   TransportError mapCode(CURLcode code) const {
     using Kind = TransportError::Kind;
-    const QString detail = errorText_[0] != '\0' ? QString::fromUtf8(errorText_.data())
-                                                 : QString::fromUtf8(curl_easy_strerror(code));
+    const QString detail = errorText_[0] != '\0'
+                               ? QString::fromUtf8(errorText_.data())
+                               : QString::fromUtf8(api().curl_easy_strerror(code));
     switch (code) {
       case CURLE_WRITE_ERROR:
       case CURLE_FILESIZE_EXCEEDED:
@@ -292,7 +294,7 @@ class CurlTransfer final : public HttpStream {
         return error(Kind::dnsLookupFailed, detail);
       case CURLE_COULDNT_CONNECT: {
         long osError = 0;
-        curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osError);
+        api().curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osError);
         if (osError == ENETUNREACH || osError == ENETDOWN) {
           return error(Kind::notConnectedToInternet, detail);
         }
@@ -411,19 +413,19 @@ class CurlTransfer final : public HttpStream {
 
 std::shared_ptr<CurlHttpTransport> CurlHttpTransport::shared() {
   // Never destroyed: transfers abandoned on worker threads may still be running at exit.
-  static auto* instance = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return new std::shared_ptr<CurlHttpTransport>(new CurlHttpTransport());
-  }();
+  static auto* instance = new std::shared_ptr<CurlHttpTransport>(new CurlHttpTransport());
   return *instance;
 }
 
-CurlHttpTransport::CurlHttpTransport() : resources_(std::make_unique<Resources>()) {}
+CurlHttpTransport::CurlHttpTransport() = default;
 
 CurlHttpTransport::~CurlHttpTransport() = default;
 
 std::expected<std::unique_ptr<HttpStream>, TransportError> CurlHttpTransport::open(
     const HttpRequest& request, const CancellationToken& cancellation) {
+  // By the first request, on its worker thread: no launch waits for libcurl.
+  if (auto loaded = curl::load(); !loaded) return std::unexpected(loaded.error());
+  std::call_once(resourcesMade_, [this] { resources_ = std::make_unique<Resources>(); });
   auto transfer = std::make_unique<CurlTransfer>(*resources_, cancellation);
   if (auto started = transfer->start(request); !started) {
     return std::unexpected(started.error());

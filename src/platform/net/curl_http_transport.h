@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "platform/net/http_transport.h"
 
@@ -8,7 +9,8 @@ namespace orvane::platform {
 
 // The libcurl back-end: one process-wide configuration (HTTP and HTTPS only, TLS peer and host
 // verification on, redirections never followed, no cookies, no cache, no stored credentials).
-// Idle time-outs are measured on the monotonic clock and may be shorter than a second.
+// Idle time-outs are measured on the monotonic clock and may be shorter than a second. libcurl
+// is opened by the first request; without it every request fails with `other`.
 class CurlHttpTransport final : public HttpTransport {
  public:
   // The one instance of the process, created on first use; never destroyed.
@@ -26,6 +28,7 @@ class CurlHttpTransport final : public HttpTransport {
  private:
   CurlHttpTransport();
 
+  std::once_flag resourcesMade_;
   std::unique_ptr<Resources> resources_;
 };
 

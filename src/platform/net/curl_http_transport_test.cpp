@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/fake_cloud_server.h"
+#include "support/without_library.h"
 
 namespace orvane::platform {
 namespace {
@@ -460,6 +461,26 @@ TEST_F(CurlHttpTransportTest, OnlyHttpAndHttpsAreSpoken) {
   auto response = send(made);
   ASSERT_FALSE(response.has_value());
   EXPECT_EQ(response.error().kind, TransportError::Kind::badRequest);
+}
+
+TEST(CurlHttpTransportWithoutLibcurl, EveryRequestFailsWithTheLoadersWords) {
+  const std::optional<QString> folder = test::withoutLibraryFolder();
+  if (!folder) {
+    const auto run = test::runCurrentTestWithout(QStringLiteral("libcurl.so.4"));
+    EXPECT_TRUE(run.has_value()) << run.error().toStdString();
+    return;
+  }
+  HttpRequest made;
+  made.url = QUrl(QStringLiteral("http://127.0.0.1:9/v1/x"));
+  made.idleTimeout = 5s;
+  // The failed opening is kept: the second request gets the same answer.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto response = CurlHttpTransport::shared()->send(made, CancellationToken());
+    ASSERT_FALSE(response.has_value());
+    EXPECT_EQ(response.error().kind, TransportError::Kind::other);
+    EXPECT_TRUE(response.error().detail.contains(*folder + QStringLiteral("/libcurl.so.4")))
+        << response.error().detail.toStdString();
+  }
 }
 
 }  // namespace

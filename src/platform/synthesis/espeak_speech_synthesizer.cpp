@@ -1,6 +1,5 @@
 #include "platform/synthesis/espeak_speech_synthesizer.h"
 
-#include <espeak-ng/speak_lib.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -15,9 +14,12 @@
 
 #include "foundation/log.h"
 #include "foundation/main_thread.h"
+#include "platform/synthesis/espeak_library.h"
 
 namespace orvane::platform {
 namespace {
+
+using espeak::api;
 
 constexpr int kBufferMs = 100;
 constexpr auto kLogCategory = "speech.output";
@@ -49,6 +51,8 @@ std::optional<QString> matchVoice(const QStringList& voices, const QString& lang
 // ends; synthesizers made one after another share it, one utterance at a time.
 struct EspeakLibrary {
   int sampleRate = 0;
+  // Why espeak-ng could not be opened; empty when it was.
+  QString openFailure;
   QStringList voices;
   // espeak_Synth and the voice and parameters it reads are global.
   std::mutex synthesis;
@@ -63,13 +67,17 @@ struct EspeakLibrary {
   static int synthCallback(short* samples, int count, espeak_EVENT* events);
 
   explicit EspeakLibrary(const QString& dataPath) {
+    if (auto loaded = espeak::load(); !loaded) {
+      openFailure = loaded.error().message();
+      return;
+    }
     const QByteArray path = dataPath.toUtf8();
-    sampleRate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMs,
-                          path.isEmpty() ? nullptr : path.constData(), espeakINITIALIZE_DONT_EXIT);
+    sampleRate = api().espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMs,
+                                         path.isEmpty() ? nullptr : path.constData(),
+                                         espeakINITIALIZE_DONT_EXIT);
     if (sampleRate <= 0) return;
-    espeak_SetSynthCallback(&EspeakLibrary::synthCallback);
-    if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
+    api().espeak_SetSynthCallback(&EspeakLibrary::synthCallback);
+    if (const espeak_VOICE** list = api().espeak_ListVoices(nullptr)) {
       for (; *list; ++list) {
         // A priority byte, a language, a zero byte; repeated; an empty language ends the list.
         for (const char* entry = (*list)->languages; entry && *entry;
@@ -131,7 +139,10 @@ struct EspeakSpeechSynthesizer::Worker {
     sampleRate = library.sampleRate;
     available = sampleRate > 0;
     if (!available) {
-      log::error(kLogCategory, QStringLiteral("espeak-ng could not start"));
+      log::error(kLogCategory,
+                 library.openFailure.isEmpty()
+                     ? QStringLiteral("espeak-ng could not start")
+                     : QStringLiteral("espeak-ng could not be opened: ") + library.openFailure);
       return;
     }
     voices = library.voices;
@@ -181,20 +192,21 @@ struct EspeakSpeechSynthesizer::Worker {
   bool synthesize(EspeakLibrary& library, const SpeechUtterance& utterance) {
     if (options.playAudio && !soundTried) openSound();
     std::unique_lock espeak(library.synthesis);
-    espeak_SetParameter(espeakRATE, wordsPerMinute(utterance.rate), 0);
-    espeak_SetParameter(espeakVOLUME,
-                        int(std::lround(std::clamp(utterance.volume, 0.0f, 1.0f) * 100)), 0);
+    api().espeak_SetParameter(espeakRATE, wordsPerMinute(utterance.rate), 0);
+    api().espeak_SetParameter(espeakVOLUME,
+                              int(std::lround(std::clamp(utterance.volume, 0.0f, 1.0f) * 100)), 0);
     const QByteArray language = utterance.voiceLanguage.value_or(QStringLiteral("en")).toUtf8();
     espeak_VOICE voice{};
     voice.languages = language.constData();
-    espeak_SetVoiceByProperties(&voice);
+    api().espeak_SetVoiceByProperties(&voice);
 
     speaking = utterance.id;
     speakingText = utterance.text;
     const QByteArray text = utterance.text.toUtf8();
     unsigned int uniqueId = 0;
-    const espeak_ERROR result = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0,
-                                             POS_CHARACTER, 0, espeakCHARS_UTF8, &uniqueId, this);
+    const espeak_ERROR result =
+        api().espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
+                           espeakCHARS_UTF8, &uniqueId, this);
     espeak.unlock();
     bool stopped;
     {

@@ -30,7 +30,8 @@ class EspeakSpeechSynthesizer : public SpeechSynthesizer {
   EspeakSpeechSynthesizer(const EspeakSpeechSynthesizer&) = delete;
   EspeakSpeechSynthesizer& operator=(const EspeakSpeechSynthesizer&) = delete;
 
-  // False when espeak-ng could not start; every utterance is then reported cancelled.
+  // False when espeak-ng could not be opened or start; every utterance is then reported
+  // cancelled.
   bool isAvailable() const;
   // The languages of the installed voices ("en-us", "es", "cmn", ...).
   QStringList voiceLanguages() const;

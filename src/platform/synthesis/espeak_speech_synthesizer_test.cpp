@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/log_capture.h"
+#include "support/without_library.h"
+
 namespace orvane::platform {
 namespace {
 
@@ -144,6 +147,37 @@ TEST(EspeakRate, MapsTheSharedScaleToWordsPerMinute) {
   EXPECT_EQ(EspeakSpeechSynthesizer::wordsPerMinute(0.62f), 217);
   EXPECT_EQ(EspeakSpeechSynthesizer::wordsPerMinute(0.0f), 80);
   EXPECT_EQ(EspeakSpeechSynthesizer::wordsPerMinute(1.0f), 350);
+}
+
+TEST(EspeakWithoutLibrary, TheSynthesizerIsUnavailableAndCancelsEveryUtterance) {
+  const std::optional<QString> folder = test::withoutLibraryFolder();
+  if (!folder) {
+    const auto run = test::runCurrentTestWithout(QStringLiteral("libespeak-ng.so.1"));
+    EXPECT_TRUE(run.has_value()) << run.error().toStdString();
+    return;
+  }
+  test::LogCapture log;
+  EspeakSpeechSynthesizer synthesizer({.playAudio = false, .dataPath = {}});
+  Events events;
+  synthesizer.setDelegate(&events);
+  EXPECT_FALSE(synthesizer.isAvailable());
+  // The loader's words name the file it refused.
+  EXPECT_EQ(log.messages(QStringLiteral("espeak-ng could not be opened: ") + *folder +
+                         QStringLiteral("/libespeak-ng.so.1"))
+                .size(),
+            1)
+      << log.messages().join(u'\n').toStdString();
+  EXPECT_TRUE(synthesizer.voiceLanguages().isEmpty());
+  EXPECT_EQ(synthesizer.voiceLanguage(QStringLiteral("en-US")), std::nullopt);
+  synthesizer.speak({.id = 3,
+                     .text = QStringLiteral("Nobody hears this."),
+                     .voiceLanguage = {},
+                     .volume = 1.0f,
+                     .rate = kDefaultSpeechRate});
+  ASSERT_TRUE(waitFor([&] { return events.ended() == 1; }));
+  EXPECT_EQ(events.cancelled, std::vector<UtteranceId>{3});
+  EXPECT_TRUE(events.words.empty());
+  synthesizer.setDelegate(nullptr);
 }
 
 }  // namespace
