@@ -1,17 +1,18 @@
-# Fails when PROGRAM lists among the libraries it loads at start one that only a back-end opened
-# at first use needs (FORBIDDEN, a regular expression): each of them delays every launch.
-execute_process(COMMAND readelf -d "${PROGRAM}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+# Fails when PROGRAM loads at start, itself or through another library, one that only a back-end
+# opened at first use needs (FORBIDDEN, a regular expression): each of them delays every launch.
+execute_process(COMMAND ldd "${PROGRAM}" OUTPUT_VARIABLE loaded RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "readelf could not read ${PROGRAM}")
+  message(FATAL_ERROR "ldd could not read ${PROGRAM}")
 endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[([^]\n]+)\\]" needed "${dynamic}")
-list(LENGTH needed count)
+# One line per library: its name, and where it was found.
+string(REGEX MATCHALL "[^\n]+" libraries "${loaded}")
+list(LENGTH libraries count)
 if(count EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM} names no libraries: not the program expected")
+  message(FATAL_ERROR "${PROGRAM} loads no libraries: not the program expected")
 endif()
-foreach(entry IN LISTS needed)
-  if(entry MATCHES "${FORBIDDEN}")
-    message(FATAL_ERROR "${PROGRAM} loads at start what only a back-end opened at first use needs: ${entry}")
+foreach(library IN LISTS libraries)
+  if(library MATCHES "${FORBIDDEN}")
+    message(FATAL_ERROR "${PROGRAM} loads at start what only a back-end opened at first use needs:${library}")
   endif()
 endforeach()
 message(STATUS "${count} libraries at start, none of those opened at first use")
