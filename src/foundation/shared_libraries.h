@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdlib>
 #include <expected>
 #include <initializer_list>
 #include <vector>
@@ -44,4 +45,35 @@ class SharedLibraries {
   std::vector<void*> handles_;
 };
 
+// A back-end's table of functions (a struct with a pointer member per function), opened once
+// with the answer kept for the run: `open` runs at the first use, on whichever thread.
+template <class Table, class Error>
+class LoadedFunctions {
+ public:
+  explicit LoadedFunctions(std::expected<Table, Error> opened) : opened_(std::move(opened)) {}
+
+  std::expected<const Table*, Error> load() const {
+    if (!opened_) return std::unexpected(opened_.error());
+    return &*opened_;
+  }
+  // Only after load() succeeded, which every way into the back-end checks.
+  const Table& api() const {
+    if (!opened_) std::abort();
+    return *opened_;
+  }
+
+ private:
+  std::expected<Table, Error> opened_;
+};
+
 }  // namespace orvane
+
+// In a function returning std::expected<..., SharedLibraryError>: `table.name` set to the function
+// `name` as found in `libraries`, or the error returned. Used with a back-end's list of functions:
+// `#define X(name) ORVANE_FIND_FUNCTION(libraries, table, name)`.
+#define ORVANE_FIND_FUNCTION(libraries, table, name)             \
+  if (auto found = (libraries).find<decltype(&::name)>(#name)) { \
+    (table).name = *found;                                       \
+  } else {                                                       \
+    return std::unexpected(found.error());                       \
+  }

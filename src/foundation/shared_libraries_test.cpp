@@ -2,8 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
+// Declared only, as a header would declare a function the installed library lacks.
+extern "C" double orvane_no_such_function(double);
+
 namespace orvane {
 namespace {
+
+// A back-end's table as the back-ends write it: a pointer per function of a list.
+#define ORVANE_TEST_FUNCTIONS(X) \
+  X(cos)                         \
+  X(strlen)
+struct Table {
+#define ORVANE_TEST_POINTER(name) decltype(&::name) name = nullptr;
+  ORVANE_TEST_FUNCTIONS(ORVANE_TEST_POINTER)
+#undef ORVANE_TEST_POINTER
+  decltype(&::orvane_no_such_function) orvane_no_such_function = nullptr;
+};
+
+std::expected<Table, SharedLibraryError> listed(const SharedLibraries& libraries) {
+  Table table;
+#define ORVANE_TEST_FIND(name) ORVANE_FIND_FUNCTION(libraries, table, name)
+  ORVANE_TEST_FUNCTIONS(ORVANE_TEST_FIND)
+#undef ORVANE_TEST_FIND
+  return table;
+}
+
+// The list with one function no library has, after those it has.
+std::expected<Table, SharedLibraryError> listedWithAMissingOne(const SharedLibraries& libraries) {
+  auto table = listed(libraries);
+  if (!table) return table;
+  ORVANE_FIND_FUNCTION(libraries, *table, orvane_no_such_function)
+  return table;
+}
 
 TEST(SharedLibraries, FindsAFunctionInAnyOfTheLibrariesAndCallsIt) {
   const auto libraries = SharedLibraries::open({"libc.so.6", "libm.so.6"});
@@ -34,6 +67,23 @@ TEST(SharedLibraries, AMissingLibraryOrSymbolIsNamedWithTheLoadersWords) {
       << symbol.error().systemMessage.toStdString();
   // A failure leaves the libraries usable.
   EXPECT_TRUE(libraries->find("sqrt").has_value());
+}
+
+TEST(LoadedFunctions, AListIsFoundWholeOrItsFirstMissingFunctionIsTheAnswerForTheRun) {
+  const auto libraries = SharedLibraries::open({"libc.so.6", "libm.so.6"});
+  ASSERT_TRUE(libraries.has_value());
+  const LoadedFunctions<Table, SharedLibraryError> found(listed(*libraries));
+  const auto table = found.load();
+  ASSERT_TRUE(table.has_value()) << table.error().message().toStdString();
+  EXPECT_DOUBLE_EQ((*table)->cos(0.0), 1.0);
+  EXPECT_EQ(found.api().strlen("three"), 5u);
+
+  const LoadedFunctions<Table, SharedLibraryError> missing(listedWithAMissingOne(*libraries));
+  for (int call = 0; call < 2; ++call) {
+    const auto again = missing.load();
+    ASSERT_FALSE(again.has_value());
+    EXPECT_EQ(again.error().name, QStringLiteral("orvane_no_such_function"));
+  }
 }
 
 TEST(SharedLibraryError, MessageNamesWhatTheLoaderDidNot) {

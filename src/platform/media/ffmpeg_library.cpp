@@ -1,8 +1,6 @@
 #include "platform/media/ffmpeg_library.h"
 
 #include <QString>
-#include <cstdlib>
-#include <optional>
 
 #include "foundation/shared_libraries.h"
 
@@ -13,17 +11,19 @@ namespace {
 #define ORVANE_STRING(x) #x
 #define ORVANE_SONAME(lib, major) "lib" lib ".so." ORVANE_STRING(major)
 
-struct Loaded {
-  Library library;
-  std::optional<MediaError> error;
-};
+std::expected<Library, SharedLibraryError> functions(const SharedLibraries& libraries) {
+  Library table;
+#define ORVANE_FFMPEG_FIND(name) ORVANE_FIND_FUNCTION(libraries, table, name)
+  ORVANE_FFMPEG_FUNCTIONS(ORVANE_FFMPEG_FIND)
+#undef ORVANE_FFMPEG_FIND
+  return table;
+}
 
-Loaded open() {
-  Loaded loaded;
-  const auto fail = [&loaded](const QString& detail, const SharedLibraryError& error) {
-    loaded.error = MediaError{.code = MediaError::Code::invalidData,
-                              .detail = detail,
-                              .systemMessage = error.systemMessage};
+std::expected<Library, MediaError> open() {
+  const auto failure = [](const QString& detail, const SharedLibraryError& error) {
+    return std::unexpected(MediaError{.code = MediaError::Code::invalidData,
+                                      .detail = detail,
+                                      .systemMessage = error.systemMessage});
   };
   // Each after the ones it links to, so that its own dependencies are found already loaded.
   const auto libraries =
@@ -32,40 +32,26 @@ Loaded open() {
                              ORVANE_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
                              ORVANE_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)});
   if (!libraries) {
-    fail(QStringLiteral("FFmpeg's %1 could not be opened").arg(libraries.error().name),
-         libraries.error());
-    return loaded;
+    return failure(QStringLiteral("FFmpeg's %1 could not be opened").arg(libraries.error().name),
+                   libraries.error());
   }
-#define ORVANE_FFMPEG_RESOLVE(name)                                                    \
-  if (auto found = libraries->find<decltype(&::name)>(#name)) {                        \
-    loaded.library.name = *found;                                                      \
-  } else {                                                                             \
-    fail(QStringLiteral("FFmpeg has no %1").arg(QLatin1String(#name)), found.error()); \
-    return loaded;                                                                     \
+  auto table = functions(*libraries);
+  if (!table) {
+    return failure(QStringLiteral("FFmpeg has no %1").arg(table.error().name), table.error());
   }
-  ORVANE_FFMPEG_FUNCTIONS(ORVANE_FFMPEG_RESOLVE)
-#undef ORVANE_FFMPEG_RESOLVE
-  return loaded;
+  return *table;
 }
 
-const Loaded& loadedOnce() {
+const LoadedFunctions<Library, MediaError>& loadedOnce() {
   // Kept open for the run: the codecs' threads and tables must outlive every caller.
-  static const Loaded loaded = open();
+  static const LoadedFunctions<Library, MediaError> loaded(open());
   return loaded;
 }
 
 }  // namespace
 
-std::expected<const Library*, MediaError> load() {
-  const Loaded& loaded = loadedOnce();
-  if (loaded.error) return std::unexpected(*loaded.error);
-  return &loaded.library;
-}
+std::expected<const Library*, MediaError> load() { return loadedOnce().load(); }
 
-const Library& api() {
-  const Loaded& loaded = loadedOnce();
-  if (loaded.error) std::abort();
-  return loaded.library;
-}
+const Library& api() { return loadedOnce().api(); }
 
 }  // namespace orvane::platform::ffmpeg

@@ -1,8 +1,6 @@
 #include "platform/net/curl_library.h"
 
 #include <QString>
-#include <cstdlib>
-#include <optional>
 
 #include "foundation/shared_libraries.h"
 
@@ -12,58 +10,45 @@ namespace {
 
 constexpr auto kSoname = "libcurl.so.4";
 
-struct Loaded {
-  Library library;
-  std::optional<TransportError> error;
-};
+std::expected<Library, SharedLibraryError> functions(const SharedLibraries& libraries) {
+  Library table;
+#define ORVANE_CURL_FIND(name) ORVANE_FIND_FUNCTION(libraries, table, name)
+  ORVANE_CURL_FUNCTIONS(ORVANE_CURL_FIND)
+#undef ORVANE_CURL_FIND
+  return table;
+}
 
-Loaded open() {
-  Loaded loaded;
-  const auto fail = [&loaded](const QString& detail) {
-    loaded.error = TransportError{TransportError::Kind::other, detail};
+std::expected<Library, TransportError> open() {
+  const auto failure = [](const QString& detail) {
+    return std::unexpected(TransportError{TransportError::Kind::other, detail});
   };
   const auto libraries = SharedLibraries::open({kSoname});
   if (!libraries) {
-    fail(QStringLiteral("libcurl could not be opened: ") + libraries.error().message());
-    return loaded;
+    return failure(QStringLiteral("libcurl could not be opened: ") + libraries.error().message());
   }
-#define ORVANE_CURL_RESOLVE(name)                                          \
-  if (auto found = libraries->find<decltype(&::name)>(#name)) {            \
-    loaded.library.name = *found;                                          \
-  } else {                                                                 \
-    fail(QStringLiteral("libcurl has no %1: ").arg(QLatin1String(#name)) + \
-         found.error().message());                                         \
-    return loaded;                                                         \
+  const auto table = functions(*libraries);
+  if (!table) {
+    return failure(QStringLiteral("libcurl has no %1: ").arg(table.error().name) +
+                   table.error().message());
   }
-  ORVANE_CURL_FUNCTIONS(ORVANE_CURL_RESOLVE)
-#undef ORVANE_CURL_RESOLVE
   // Once per process, before any other call, and while no other thread uses libcurl.
-  if (const CURLcode code = loaded.library.curl_global_init(CURL_GLOBAL_DEFAULT);
-      code != CURLE_OK) {
-    fail(QStringLiteral("libcurl could not start: ") +
-         QString::fromUtf8(loaded.library.curl_easy_strerror(code)));
+  if (const CURLcode code = table->curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+    return failure(QStringLiteral("libcurl could not start: ") +
+                   QString::fromUtf8(table->curl_easy_strerror(code)));
   }
-  return loaded;
+  return *table;
 }
 
-const Loaded& loadedOnce() {
+const LoadedFunctions<Library, TransportError>& loadedOnce() {
   // Kept open for the run: transfers abandoned on worker threads may still be running at exit.
-  static const Loaded loaded = open();
+  static const LoadedFunctions<Library, TransportError> loaded(open());
   return loaded;
 }
 
 }  // namespace
 
-std::expected<const Library*, TransportError> load() {
-  const Loaded& loaded = loadedOnce();
-  if (loaded.error) return std::unexpected(*loaded.error);
-  return &loaded.library;
-}
+std::expected<const Library*, TransportError> load() { return loadedOnce().load(); }
 
-const Library& api() {
-  const Loaded& loaded = loadedOnce();
-  if (loaded.error) std::abort();
-  return loaded.library;
-}
+const Library& api() { return loadedOnce().api(); }
 
 }  // namespace orvane::platform::curl
