@@ -713,9 +713,9 @@ void Application::finishLaunching() {
   connect(defaults_.get(), &UserDefaults::valueChanged, this, [refreshMenus](const QString& key) {
     if (key == QLatin1String(kAnswerDisplayModeKey)) refreshMenus();
   });
-  // Its standard icons load Qt's image plugins: once the pill is mapped.
   // What the pill's first frame does not need waits for it, since work queued before its map
-  // holds the map back: the icon, and the menus, whose standard icons load Qt's image plugins.
+  // holds the map back: the icon, the menus, whose standard icons load Qt's image plugins, and
+  // the Japanese dictionary.
   afterFirstFrame_ = std::make_unique<AfterFirstFrame>(
       *scheduler_, widgetOf(shell_->panel()), std::chrono::seconds(1), [this] {
         // Read as PNG, so that no image plugin is loaded to guess the format.
@@ -723,6 +723,9 @@ void Application::finishLaunching() {
             QPixmap::fromImage(QImageReader(QStringLiteral(":/AppIcon"), "png").read()));
         if (!icon.isNull()) QApplication::setWindowIcon(icon);
         (void)menus();
+        // The Japanese dictionary opens on the pool, before the first reading waits for it.
+        BackgroundPool::general().dispatch(
+            [] { (void)platform::MecabReadingService::shared().isAvailable(); }, [] {});
       });
   tellStoredFileProblems();
 

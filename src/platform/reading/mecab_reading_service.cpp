@@ -80,20 +80,28 @@ QString defaultDictionaryDirectory() {
 }  // namespace
 
 const MecabReadingService& MecabReadingService::shared() {
-  static const MecabReadingService service(defaultDictionaryDirectory());
-  return service;
+  // Never destroyed: a pool thread may still be reading, or opening the dictionary, at exit.
+  static const MecabReadingService* const service =
+      new MecabReadingService(defaultDictionaryDirectory());
+  return *service;
 }
 
-MecabReadingService::MecabReadingService(const QString& dictionaryDirectory) {
-  QByteArray arguments = "mecab";
-  if (!dictionaryDirectory.isEmpty()) arguments += " -d " + dictionaryDirectory.toUtf8();
-  model_.reset(MeCab::createModel(arguments.constData()));
-  if (model_) tagger_.reset(model_->createTagger());
-  if (!model_ || !tagger_) {
-    model_.reset();
-    log::error(QStringLiteral("reading"), QStringLiteral("MeCab dictionary unavailable: %1")
-                                              .arg(QString::fromUtf8(MeCab::getLastError())));
-  }
+MecabReadingService::MecabReadingService(QString dictionaryDirectory)
+    : dictionaryDirectory_(std::move(dictionaryDirectory)) {}
+
+const MeCab::Model* MecabReadingService::open() const {
+  std::call_once(opened_, [this] {
+    QByteArray arguments = "mecab";
+    if (!dictionaryDirectory_.isEmpty()) arguments += " -d " + dictionaryDirectory_.toUtf8();
+    model_.reset(MeCab::createModel(arguments.constData()));
+    if (model_) tagger_.reset(model_->createTagger());
+    if (!model_ || !tagger_) {
+      model_.reset();
+      log::error(QStringLiteral("reading"), QStringLiteral("MeCab dictionary unavailable: %1")
+                                                .arg(QString::fromUtf8(MeCab::getLastError())));
+    }
+  });
+  return model_.get();
 }
 
 MecabReadingService::~MecabReadingService() = default;
@@ -106,9 +114,11 @@ std::optional<QString> MecabReadingService::romajiOfKana(const QString& kana) {
 
 QList<ReadingWord> MecabReadingService::words(const QString& input) const {
   QList<ReadingWord> result;
-  if (!model_ || input.trimmed().isEmpty()) return result;
+  if (input.trimmed().isEmpty()) return result;
+  const MeCab::Model* model = open();
+  if (model == nullptr) return result;
   // A lattice per call holds all parse state; the model and the tagger are only read.
-  std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
+  std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
   if (!lattice) return result;
   const QByteArray utf8 = input.toUtf8();
   lattice->set_sentence(utf8.constData(), static_cast<size_t>(utf8.size()));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <mutex>
 
 #include "platform/reading/reading_service.h"
 
@@ -21,14 +22,16 @@ class MecabReadingService final : public ReadingService {
   // The one instance of the process, on the installed dictionary, created on first use.
   static const MecabReadingService& shared();
 
-  // `dictionaryDirectory` empty: the system's default dictionary (mecabrc).
-  explicit MecabReadingService(const QString& dictionaryDirectory = {});
+  // `dictionaryDirectory` empty: the system's default dictionary (mecabrc). The dictionary is
+  // opened at the first reading, on whichever thread asks (the program's launch need not wait for
+  // it); a reading asked meanwhile on another thread waits for that.
+  explicit MecabReadingService(QString dictionaryDirectory = {});
   ~MecabReadingService() override;
   MecabReadingService(const MecabReadingService&) = delete;
   MecabReadingService& operator=(const MecabReadingService&) = delete;
 
   // False when the dictionary could not be loaded; every word then has no reading.
-  bool isAvailable() const { return model_ != nullptr; }
+  bool isAvailable() const { return open() != nullptr; }
 
   QList<ReadingWord> words(const QString& text) const override;
   QString hiragana(const QString& romaji) const override;
@@ -38,8 +41,13 @@ class MecabReadingService final : public ReadingService {
   static std::optional<QString> romajiOfKana(const QString& kana);
 
  private:
-  std::unique_ptr<MeCab::Model> model_;
-  std::unique_ptr<MeCab::Tagger> tagger_;  // parses on the caller's lattice: shareable
+  // The model once opened; none when the dictionary could not be loaded.
+  const MeCab::Model* open() const;
+
+  const QString dictionaryDirectory_;
+  mutable std::once_flag opened_;
+  mutable std::unique_ptr<MeCab::Model> model_;
+  mutable std::unique_ptr<MeCab::Tagger> tagger_;  // parses on the caller's lattice: shareable
 };
 
 }  // namespace orvane::platform

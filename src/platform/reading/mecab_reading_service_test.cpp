@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 #include <vector>
+
+#include "support/log_capture.h"
 
 namespace orvane::platform {
 namespace {
@@ -71,6 +74,28 @@ TEST(MecabReadingService, GivesTheSameReadingsFromManyThreadsAtOnce) {
     }));
   }
   for (QFuture<bool>& run : runs) EXPECT_TRUE(run.result());
+}
+
+TEST(MecabReadingService, OpensTheDictionaryAtTheFirstReadingOnceForAllThreads) {
+  test::LogCapture log;
+  const MecabReadingService missing(QStringLiteral("/nonexistent/orvane-dictionary"));
+  EXPECT_TRUE(log.messages(QStringLiteral("MeCab dictionary unavailable")).isEmpty())
+      << "nothing is opened before a reading";
+  EXPECT_TRUE(missing.words(u8("志望動機")).isEmpty());
+  EXPECT_FALSE(missing.isAvailable());
+  EXPECT_EQ(log.messages(QStringLiteral("MeCab dictionary unavailable")).size(), 1);
+
+  // Fresh, on the dictionary the shared one prefers, first read by several threads at once.
+  const QString utf8 = QStringLiteral("/var/lib/mecab/dic/ipadic-utf8");
+  const MecabReadingService fresh(QFileInfo(utf8).isDir() ? utf8 : QString());
+  std::vector<QFuture<QStringList>> firsts;
+  for (int i = 0; i < 8; ++i) {
+    firsts.push_back(QtConcurrent::run([&fresh] { return romajiOf(fresh.words(u8("自己紹介"))); }));
+  }
+  for (QFuture<QStringList>& first : firsts) {
+    EXPECT_EQ(first.result(), (QStringList{"jiko", "shoukai"}));
+  }
+  EXPECT_TRUE(fresh.isAvailable());
 }
 
 }  // namespace
