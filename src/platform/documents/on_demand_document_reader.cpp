@@ -1,11 +1,10 @@
 #include "platform/documents/on_demand_document_reader.h"
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include "foundation/log.h"
+#include "foundation/shared_libraries.h"
 
 namespace orvane::platform {
 
@@ -42,20 +41,18 @@ DocumentReader* OnDemandDocumentReader::backEnd() {
         continue;
       }
       // Kept open for the run: the back-end's code and its libraries' tables outlive every read.
-      void* module = dlopen(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(),
-                            RTLD_NOW | RTLD_LOCAL);
-      if (module == nullptr) {
-        const char* reason = dlerror();
-        reasons.append(reason != nullptr ? QString::fromLocal8Bit(reason) : path);
+      const auto module =
+          SharedLibraries::open({QFileInfo(path).absoluteFilePath().toLocal8Bit().constData()});
+      if (!module) {
+        reasons.append(module.error().message());
         continue;
       }
-      using Factory = DocumentReader* (*)();
-      const auto make = reinterpret_cast<Factory>(dlsym(module, kFactorySymbol));
-      if (make == nullptr) {
-        reasons.append(path + QStringLiteral(": no ") + QLatin1String(kFactorySymbol));
+      const auto make = module->find<DocumentReader* (*)()>(kFactorySymbol);
+      if (!make) {
+        reasons.append(make.error().message());
         continue;
       }
-      backEnd_.reset(make());
+      backEnd_.reset((*make)());
       return;
     }
     loadError_ = reasons.isEmpty() ? QStringLiteral("no place to look for the document module")
